@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace orvane::bench {
+
+/// The wall-clock seconds that `work` takes.
+double secondsFor(const std::function<void()>& work);
+
+/// One of our figures beside a reference from the same run.
+struct Comparison {
+    std::string title;
+    double ours = 0;
+    std::string referenceName;
+    double reference = 0;
+    std::string unit;
+};
+
+/// Prints comparisons, each ending in its ratio, and remembers whether a target was missed.
+class Scorecard {
+public:
+    void expectRatioAtLeast(double target, const Comparison& comparison);
+    void expectRatioAtMost(double target, const Comparison& comparison);
+
+    int exitStatus() const { return m_hasMissed ? 1 : 0; }
+
+private:
+    void report(const Comparison& comparison, const char* bound, double target, bool isMet);
+
+    bool m_hasMissed = false;
+};
+
+} // namespace orvane::bench

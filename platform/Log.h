@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace orvane {
+
+/// Carries one log line to the console, always on the main thread.
+inline const QString kQVLNotificationLoggingInformation =
+    QStringLiteral("kQVLNotificationLoggingInformation");
+inline const QString kLogDescriptionKey = QStringLiteral("description");
+inline const QString kLogSenderKey = QStringLiteral("sender");
+
+enum class LogLevel { basic = 0, verbose = 1 };
+
+std::optional<LogLevel> logLevelFromRawValue(int value);
+
+/// Sends a line to the console under the program's name. Any thread may log.
+void sendLogMessage(const QString& line);
+void sendLogMessage(const QString& line, const QString& sender);
+
+/// Verbose lines are discarded: nothing logs above LogLevel::basic.
+inline void sendVerboseLogMessage(const QString&) {}
+
+/// Writes a diagnostic to the system log (standard error); the user never sees it.
+/// QT_LOGGING_RULES="orvane.info=true" switches these lines on.
+void systemLog(const QString& line);
+
+/// For objects that report their start and their results to the console.
+class Loggable {
+public:
+    virtual ~Loggable() = default;
+
+    /// The name of the object's class, unless overridden.
+    virtual QString logName() const;
+    virtual QString logDescription() const { return description(); }
+    virtual QString logResults() const { return description(); }
+    virtual QString description() const;
+
+    LogLevel logLevel() const { return LogLevel::basic; }
+
+    void sendInfoLog() const;
+    void sendResultsLog() const;
+};
+
+} // namespace orvane

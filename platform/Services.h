@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Where the outside services are. All are settings and empty by default; no address, no request.
+
+namespace orvane {
+
+enum class Service {
+    updates,
+    manifests,
+    downloads,
+    documentation,
+    productPage,
+    mail,
+    crashReports,
+    connect,
+    connectStaging,
+    connectDevelopment,
+    connectWeb,
+    connectWebStaging,
+    connectWebDevelopment,
+};
+
+/// The setting that holds the service's address.
+QString serviceSettingKey(Service service);
+
+/// Nothing when no address is set, or one that isPermittedAddress() refuses.
+std::optional<QUrl> serviceAddress(Service service);
+
+/// HTTPS, or HTTP to this machine.
+bool isPermittedAddress(const QUrl& address);
+
+/// `address` with `path` added to its own path.
+QUrl appendingPath(QUrl address, const QString& path);
+
+/// Where support mail goes; may be empty.
+QString supportEmail();
+
+/// The mail service's key; may be empty. Never log or show it.
+QString mailServiceKey();
+
+/// The connect web application that the setting "ConnectURL" chooses: a channel's, or its own text.
+QString QVIConnectWebAddress();
+
+} // namespace orvane

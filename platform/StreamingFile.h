@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <string>
+
+namespace orvane {
+
+/// Whether a file's pages may stay in the page cache.
+enum class Cache { off, on };
+
+/// A file that is read or written once, front to back, by one thread at a time.
+///
+/// With the cache off, reading first drops the pages that the kernel holds, so the bytes really
+/// come from the medium, and pages are dropped behind the cursor, so terabytes can pass without
+/// evicting everything else.
+class StreamingFile {
+public:
+    static StreamingFile forReading(FileDescriptor file, Cache cache = Cache::off);
+    static StreamingFile forWriting(FileDescriptor file, Cache cache = Cache::off);
+
+    const FileDescriptor& descriptor() const { return m_file; }
+
+    /// Fills the buffer; a smaller count means that the file has ended.
+    Result<std::size_t> read(std::span<std::byte> buffer);
+    Result<void> write(std::span<const std::byte> bytes);
+    Result<void> close() { return m_file.close(); }
+
+private:
+    StreamingFile(FileDescriptor file, Cache cache);
+
+    Result<void> paceWriteBack();
+
+    FileDescriptor m_file;
+    Cache m_cache;
+    off_t m_position = 0;
+    off_t m_writeBackStarted = 0;
+    off_t m_dropped = 0;
+};
+
+/// Drops the file's cached pages. Dirty ones stay until they are written: flush first.
+void evictFromCache(const FileDescriptor& file);
+
+/// Opens for reading, with read-ahead.
+Result<StreamingFile> fileReadDescriptorForPath(const std::string& path, Cache cache);
+
+/// Opens with the given flags, without read-ahead. Permissions of 0 mean 0644.
+Result<StreamingFile> qvi_fileDescriptorForPath(const std::string& path, int flags,
+                                                mode_t permissions, Cache cache);
+Result<StreamingFile> qvi_fileWriteDescriptorForPath(const std::string& path, Cache cache);
+Result<StreamingFile> qvi_fileReadWriteDescriptorForPath(const std::string& path, Cache cache);
+
+} // namespace orvane

@@ -1,0 +1,37 @@
+#include "tests/support/TestHome.h"
+
+#include "platform/Files.h"
+#include "platform/UserDefaults.h"
+
+#include <QLocale>
+
+namespace orvane::test {
+
+TestHome::TestHome()
+{
+    constexpr std::pair<const char*, const char*> folders[] = {
+        {"HOME", "home"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_RUNTIME_DIR", "run"},
+        {"ORVANE_SYSROOT", "root"},
+    };
+    for (const auto& [variable, name] : folders) {
+        createDirectories(m_folder / name, 0700);
+        qputenv(variable, (m_folder / name).c_str());
+    }
+
+    const std::string noBus = "unix:path=" + m_folder / "no-bus";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+
+    QLocale::setDefault(QLocale::c());
+    UserDefaults::standard().reload();
+}
+
+} // namespace orvane::test

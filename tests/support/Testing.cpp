@@ -1,0 +1,74 @@
+#include "tests/support/Testing.h"
+
+#include "platform/ChildProcess.h"
+#include "platform/FileDescriptor.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <future>
+
+void PrintTo(const QVariant& value, std::ostream* out)
+{
+    *out << QDebug::toString(value).toStdString();
+}
+
+namespace orvane::test {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+void runOffMainThread(const Work& work)
+{
+    auto running = std::async(std::launch::async, work);
+    if (waitUntil([&] { return running.wait_for(0s) == std::future_status::ready; }, 24h))
+        running.get();
+}
+
+NotificationSpy::NotificationSpy(const QString& name)
+    : m_token(NotificationCenter::defaultCenter().observe(name, [this](const QVariantMap& info) {
+        const std::scoped_lock lock(m_mutex);
+        m_received.push_back(info);
+    }))
+{}
+
+std::vector<QVariantMap> NotificationSpy::received() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_received;
+}
+
+LogSpy::LogSpy()
+    : NotificationSpy(kQVLNotificationLoggingInformation)
+{}
+
+QStringList LogSpy::lines() const
+{
+    QStringList lines;
+    for (const QVariantMap& info : received())
+        lines << info[kLogDescriptionKey].toString();
+    return lines;
+}
+
+bool isFuseAvailable()
+{
+    return FileDescriptor::open("/dev/fuse", O_RDWR) && findExecutable("fusermount3");
+}
+
+bool isContinuousIntegration()
+{
+    return qgetenv("CI") == "true";
+}
+
+} // namespace orvane::test
