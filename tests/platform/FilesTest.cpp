@@ -1,0 +1,111 @@
+#include "platform/Files.h"
+
+#include "platform/Desktop.h"
+#include "platform/Directory.h"
+#include "platform/Paths.h"
+#include "platform/StreamingFile.h"
+#include "platform/Volumes.h"
+#include "tests/support/DesktopSpy.h"
+#include "tests/support/Testing.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Paths, WorkOnWholeComponents)
+{
+    EXPECT_THAT(pathComponents("/a//b/"), ElementsAre("/", "a", "b"));
+    EXPECT_EQ(normalizedPath("/../a/./b/../c/"), "/a/c");
+    EXPECT_EQ(parentPath("/a"), "/");
+    EXPECT_EQ(pathExtension("/a.b/.hidden"), "");
+    EXPECT_EQ(pathWithoutExtension("a/b.tar.gz"), "a/b.tar");
+    EXPECT_FALSE(isAtOrBelow("/m/123/a", "/m/12"));
+    EXPECT_EQ(pathRelativeTo("/a/b", "/"), "a/b");
+    EXPECT_THAT(arrayByRemovingRootPath({"/a/b/c", "/x/y", "/a/b"}, "/a/b/"), ElementsAre("c", ""));
+    EXPECT_EQ(sharedRootPathOfContentStrings({"/m/card/A/x", "/m/card/AB"}), "/m/card");
+    EXPECT_EQ(sharedRootPathOfContentStrings({"/a", "/b"}), "/");
+    EXPECT_EQ(sharedRootPathOfContentStrings({}), std::nullopt);
+}
+
+TEST(Files, NothingFollowsALinkOrReplacesAnItem)
+{
+    const TemporaryFolder folder;
+    folder.write("outside/kept", "precious");
+    folder.write("inside/caf\xE9", "not UTF-8");
+    const auto inside = Directory::open(folder / "inside");
+    ASSERT_TRUE(succeeded(inside->createLink("link", folder / "outside")));
+
+    EXPECT_FALSE(inside->openOrCreateDirectory("link"));
+    EXPECT_TRUE(inside->renameWithoutReplacing("caf\xE9", "link").error().isPosix(EEXIST));
+    EXPECT_THAT(*listDirectory(folder / "inside"), ElementsAre("caf\xE9", "link"));
+
+    EXPECT_TRUE(succeeded(writeFileAtomically(folder / "inside/caf\xE9", "new")));
+    EXPECT_EQ(readFile(folder / "inside/caf\xE9"), "new");
+    EXPECT_FALSE(writeFileAtomically(folder / "outside", "a folder is in the way"));
+    EXPECT_THAT(*listDirectory(folder.path()), ElementsAre("inside", "outside"));
+
+    EXPECT_TRUE(succeeded(removeRecursively(folder / "inside")));
+    EXPECT_FALSE(itemExists(folder / "inside"));
+    EXPECT_EQ(readFile(folder / "outside/kept"), "precious");
+}
+
+TEST(Files, IntermediateFoldersArePrivateAndListedInPathOrder)
+{
+    const TemporaryFolder folder;
+    std::string tooLong = folder.path();
+    while (tooLong.size() < 1024)
+        tooLong += "/folder";
+    EXPECT_EQ(qvl_createIntermediateDirectories(tooLong), ENAMETOOLONG);
+    EXPECT_EQ(qvl_createIntermediateDirectories(folder / "b/c/d"), 0);
+    EXPECT_EQ(linkStatus(folder / "b/c")->st_mode & 0777, 0700u);
+    EXPECT_FALSE(createDirectories(folder.write("a")));
+
+    std::vector<std::string> visited;
+    qvl_enumerateDirectory(folder.path(), [&](const std::string& path, const auto&, bool& stop) {
+        visited.push_back(*pathRelativeTo(path, folder.path()));
+        stop = visited.size() == 3;
+    });
+    EXPECT_THAT(visited, ElementsAre("a", "b", "b/c"));
+}
+
+TEST(StreamingFile, CarriesAFileOfSeveralCacheWindowsWhole)
+{
+    const TemporaryFolder folder;
+    const std::string content = randomBytes((50 << 20) + 7);
+    auto out = qvi_fileWriteDescriptorForPath(folder / "clip", Cache::off);
+    for (std::size_t at = 0; at < content.size(); at += 1 << 20)
+        ASSERT_TRUE(succeeded(
+            out->write(std::as_bytes(std::span(std::string_view(content).substr(at, 1 << 20))))));
+    ASSERT_TRUE(succeeded(out->close()));
+
+    std::string back(content.size() + 1, '\0');
+    auto in = fileReadDescriptorForPath(folder / "clip", Cache::off);
+    back.resize(in->read(std::as_writable_bytes(std::span(back))).value());
+    EXPECT_TRUE(back == content);
+    EXPECT_TRUE(qvi_fileWriteDescriptorForPath("/dev/full", Cache::off)
+                    ->write(std::as_bytes(std::span(content)))
+                    .error()
+                    .isPosix(ENOSPC));
+}
+
+TEST(Volumes, AreFoundByTheLongestMountPoint)
+{
+    const TemporaryFolder folder;
+    EXPECT_EQ(rootFilePath("/proc/self/status"), "/proc");
+    EXPECT_EQ(diskDescriptionVolumeKind("/proc/self"), "proc");
+    EXPECT_EQ(rootFilePath(folder / "missing"), std::nullopt);
+    EXPECT_NE(fileSystemFreeSize(folder / "not/there/yet"), kUnknownSize);
+    EXPECT_EQ(fileSystemFreeSize("/"), kUnknownSize);
+}
+
+TEST(Desktop, RevealFallsBackToTheFolderWithoutABus)
+{
+    const DesktopSpy spy;
+    desktop::reveal("/logs/$(a b)/today.txt");
+    ASSERT_TRUE(waitUntil([&] { return !spy.opened().empty(); }));
+    EXPECT_THAT(spy.opened(), ElementsAre("/logs/$(a b)"));
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,73 @@
+#include "platform/Files.h"
+#include "platform/Places.h"
+#include "platform/Services.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/Testing.h"
+
+namespace orvane::test {
+namespace {
+
+std::string settingsFile()
+{
+    return places::configFolder() + "/Orvane.ini";
+}
+
+TEST(UserDefaults, ValuesSurviveTheFileWhichOnlyItsOwnerReads)
+{
+    UserDefaults written("Orvane");
+    written.setValue("on", true);
+    written.setValue("off", false);
+    written.setValue("big", qint64{1} << 40);
+    written.setValue("share", 2.5);
+    written.setValue("text", " a, b; \"ü\" ");
+    EXPECT_EQ(linkStatus(settingsFile())->st_mode & 0777, 0600u);
+
+    // Under another name, so that nothing comes from Qt's cache of the file.
+    writeFile(places::configFolder() + "/Copy.ini", readFile(settingsFile()).value());
+    const UserDefaults read("Copy");
+    EXPECT_TRUE(read.boolForKey("on"));
+    EXPECT_FALSE(read.boolForKey("off"));
+    EXPECT_EQ(read.integerForKey("big"), qint64{1} << 40);
+    EXPECT_EQ(read.doubleForKey("share"), 2.5);
+    EXPECT_EQ(read.stringForKey("text"), " a, b; \"ü\" ");
+}
+
+TEST(UserDefaults, ADamagedFileGivesFactoryValuesAndCanBeWrittenAgain)
+{
+    writeFile(settingsFile(), "[General\nChecksumType=md5\n" + randomBytes(4096));
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.reload();
+    EXPECT_EQ(defaults.stringForKey("ChecksumType"), "xxhash64be");
+    EXPECT_FALSE(defaults.isStored("ChecksumType"));
+
+    defaults.setValue("ChecksumType", "None");
+    defaults.reload();
+    EXPECT_EQ(defaults.stringForKey("ChecksumType"), "None");
+}
+
+TEST(Services, OnlySecureOrLocalAddressesCount)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"not a url", false},
+        {"http://example.org", false},
+        {"http://127.0.0.1.example.org", false},
+        {"ftp://localhost", false},
+        {"https://example.org/2.0", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://[::1]:8080", true},
+    };
+    for (const auto& [address, isAccepted] : cases) {
+        UserDefaults::standard().setValue(serviceSettingKey(Service::mail), address);
+        EXPECT_EQ(serviceAddress(Service::mail).has_value(), isAccepted) << address;
+    }
+
+    UserDefaults::standard().setValue(serviceSettingKey(Service::connectWebStaging),
+                                      "https://staging.example.org");
+    EXPECT_EQ(QVIConnectWebAddress(), "");
+    UserDefaults::standard().setValue("ConnectURL", "Beta");
+    EXPECT_EQ(QVIConnectWebAddress(), "https://staging.example.org");
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,41 @@
+#include "tests/support/DesktopSpy.h"
+
+#include "platform/Files.h"
+
+#include <sstream>
+
+namespace orvane::test {
+
+DesktopSpy::DesktopSpy()
+{
+    for (const char* tool : {"xdg-open", "xdg-email"})
+        writeFileAtomically(m_tools / tool, "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$0.calls\"\n",
+                            0755);
+    qputenv("PATH", QByteArray::fromStdString(m_tools.path()) + ':' + m_earlierPath);
+}
+
+DesktopSpy::~DesktopSpy()
+{
+    qputenv("PATH", m_earlierPath);
+}
+
+std::vector<std::string> DesktopSpy::opened() const
+{
+    return argumentsOf("xdg-open");
+}
+
+std::vector<std::string> DesktopSpy::mailArguments() const
+{
+    return argumentsOf("xdg-email");
+}
+
+std::vector<std::string> DesktopSpy::argumentsOf(const std::string& tool) const
+{
+    std::istringstream calls(readFile(m_tools / (tool + ".calls")).value_or(""));
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(calls, argument, '\0');)
+        arguments.push_back(argument);
+    return arguments;
+}
+
+} // namespace orvane::test
