@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+/// The characters that are percent-encoded on tape. Stored tapes rely on this exact set.
+inline constexpr std::string_view kIllegalChars = "%*?<>\"|\\:/^";
+
+bool contains_unichar(std::string_view characters, char character);
+
+/// One name with each of `characters` written as "%XX". The result is never shortened: a name that
+/// grows past the tape's limit is refused by the tape.
+std::string
+stringByAddingPercentEncodingForUnicodeChars(std::string_view name,
+                                             std::string_view characters = kIllegalChars);
+
+/// A path with every component encoded. A leading slash is kept.
+std::string
+stringByEncodingPathComponentsContainingCharacters(std::string_view path,
+                                                   std::string_view characters = kIllegalChars);
+
+/// One name with every escape decoded. The name comes back unchanged when an escape is malformed,
+/// when the result is not UTF-8, or when it would not be a single path component.
+std::string decodedString(std::string_view name);
+
+/// A path with every component decoded.
+std::string stringByDecodingPathComponents(std::string_view path);
+
+/// Whether joining `name` to a folder names an entry of that very folder.
+bool isSinglePathComponent(std::string_view name);
+
+} // namespace orvane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace orvane {
+
+class QVTLTFSFileItem;
+
+inline const QString kQVTLTODefaultsCatalogLocation = QStringLiteral("CatalogLocation");
+inline const std::string kQVTapeCatalogDirectoryName = "Catalogs";
+inline const std::string kQVLTapeCatalogFuseMountName = "LTO Archive";
+inline const std::string kQVITapeNamelessString = "NOTAPENAME";
+
+/// The offline catalogue: for each tape a folder that mirrors it with empty files, a hidden history
+/// of its earlier states, and media pools of links to the tapes of a spanning transfer.
+///
+/// It keeps no state. Any thread may call it, one at a time for each tape. Element paths must lie
+/// below catalogsRootPath(), and no link below a tape's folder is ever followed.
+class QVLCatalogManager {
+public:
+    /// An element's kind and its times, in whole seconds. Permissions are not mirrored.
+    using Attributes = std::optional<struct stat>;
+
+    QVLCatalogManager() = delete;
+
+    static QString logName() { return "Update Tape Catalog"; }
+    static QString logDescription() { return "Start..."; }
+    static QString logResults() { return "Completed"; }
+
+    // Locations and names
+
+    static std::string catalogsRootPath();
+    static Result<void> initCatalogRoot();
+    /// "name (barcode)", always a single path component.
+    static std::string catalogFolderWithName(const QString& name, const QString& serial);
+    static std::string catalogPathForTape(const QString& name, const QString& barcode);
+    /// The same, but the root itself for an empty name.
+    static std::string catalogPathForTapeWithName(const QString& name, const QString& serial);
+    /// The tape that a path inside the catalogue mount belongs to.
+    static std::optional<QString> tapeNameFromCatalogPath(const std::string& path);
+    static void openCatalogFolderLocation();
+
+    // Writing a tape's catalogue
+
+    /// Mirrors a tape's tree into its catalogue folder and, unless the tape is empty, gives that
+    /// the tape icon. Calls `onLeaf` for each leaf. Fails only when the folder cannot be made: an
+    /// element that cannot be written is logged and passed over.
+    static Result<void> writeCatalog(const QVTLTFSFileItem& tapeRoot,
+                                     const std::string& catalogPath,
+                                     const std::function<void()>& onLeaf = {});
+
+    static Result<void> createCatalogFolderForPath(const std::string& path,
+                                                   const Attributes& attributes = {});
+    /// Replaces a file or link of that name.
+    static Result<void> createCatalogFileForPath(const std::string& path,
+                                                 const Attributes& attributes = {},
+                                                 bool withIntermediateDirectories = true);
+    static Result<void> createCatalogSymlinkFromTapePath(const std::string& tapePath,
+                                                         const std::string& localPath,
+                                                         const Attributes& attributes = {});
+    /// A folder or an empty file, by the attributes' kind. A link is copied from `sourcePath`.
+    static Result<void> createCatalogElementForPath(const std::string& path,
+                                                    const struct stat& attributes,
+                                                    const std::string& sourcePath = {});
+    static Result<struct stat> attributesForCatalogElementFromPath(const std::string& path);
+    /// Sets the element's own times, never those of a link's target.
+    static Result<void> modifyFileAttributesAtPath(const std::string& path,
+                                                   const struct stat& info);
+
+    // History and renames
+
+    /// Moves the tape's current catalogue, if it has one, into its history.
+    static Result<void> refreshCatalogRootFolderWithMountedDrive(const QString& name,
+                                                                 const QString& barcode);
+    /// Renames the tape's folder, its history and its links in media pools.
+    static Result<void> renameCatalogFolderForDriveBarcode(const QString& barcode,
+                                                           const QString& oldName,
+                                                           const QString& newName);
+
+    // Media pools
+
+    static Result<void> createMediaPoolWithName(const QString& name,
+                                                const Attributes& attributes = {});
+    /// Links a tape's catalogue into the pool. Fails with EEXIST when it is there already.
+    static Result<void> updateMediaPool(const QString& name, const std::string& catalogPath);
+
+    // The read-only mount. All but openCatalogFuseMountLocation() wait: not for the main thread.
+
+    static bool mountCatalogRoot();
+    /// Mounts in the background if need be, then shows the volume.
+    static void openCatalogFuseMountLocation();
+    static void mountAllCatalogs();
+    static void unmountAllCatalogs();
+    static void tearDown();
+};
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#include "tapekit/content/QVTLTOTapeContentEnumerator.h"
+
+#include "platform/Log.h"
+#include "platform/MountTable.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/content/HiddenNames.h"
+#include "tapekit/content/LTFSEncoding.h"
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+using Item = QVTLTFSSelectableFileItem;
+
+void markUnreadable(Item& item, const Error& error)
+{
+    item.setErrorNumber(error.code);
+    systemLog(QString("QVTLTOTapeContentEnumerator Error reading %1 (%2)")
+                  .arg(toQString(item.path()), error.description));
+}
+
+} // namespace
+
+QVTLTOTapeContentEnumerator::QVTLTOTapeContentEnumerator(std::string rootPath,
+                                                         ValidatePathBlock isValidPathBlock,
+                                                         UpdateBlock updateBlock,
+                                                         CompletionBlock completionBlock)
+    : m_rootPath(std::move(rootPath))
+    , m_isValidPathBlock(std::move(isValidPathBlock))
+    , m_updateBlock(std::move(updateBlock))
+    , m_completionBlock(std::move(completionBlock))
+{}
+
+Result<void> QVTLTOTapeContentEnumerator::main()
+{
+    const auto mount = mountAt(m_rootPath);
+    if (!mount)
+        return posixFailure(ENOMEDIUM, m_rootPath);
+
+    auto root = readTree();
+    if (!root)
+        return failure(root.error());
+    if (mountAt(m_rootPath) != mount)
+        return posixFailure(ENOMEDIUM, m_rootPath);
+    // A volume whose process died during the walk stays in the table, but answers nothing.
+    if (const auto listing = Directory::open(m_rootPath).and_then(&Directory::entries); !listing)
+        return failure(listing.error());
+
+    if (m_completionBlock)
+        m_completionBlock(std::move(*root));
+    return {};
+}
+
+Result<std::unique_ptr<Item>> QVTLTOTapeContentEnumerator::readTree() const
+{
+    auto root = Item::rootItemWithPath(m_rootPath);
+    const auto added = Directory::open(m_rootPath).and_then([&](const Directory& folder) {
+        return addContent(*root, folder, m_rootPath);
+    });
+    if (!added)
+        return failure(added.error());
+    return root;
+}
+
+Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, const Directory& folder,
+                                                     const std::string& path) const
+{
+    const auto names = folder.entries();
+    if (!names)
+        return failure(names.error());
+    const bool hasList = std::ranges::find(*names, kHiddenListName) != names->end();
+    const auto hidden = hasList ? HiddenNames(folder) : HiddenNames();
+
+    for (const auto& name : *names) {
+        const std::string itemPath = joinPath(path, name);
+        if (m_isValidPathBlock && !m_isValidPathBlock(itemPath))
+            continue;
+
+        const auto status = folder.status(name);
+        parent.addChildWithStatus(name, decodedString(name), status.value_or(Item::emptyStat()),
+                                  hidden.hides(name));
+        Item& item = *parent.lastChild();
+        if (!status)
+            markUnreadable(item, status.error());
+        if (m_updateBlock)
+            m_updateBlock(item);
+        if (item.isDirectory())
+            descend(item, folder, itemPath);
+    }
+    return {};
+}
+
+void QVTLTOTapeContentEnumerator::descend(Item& item, const Directory& parent,
+                                          const std::string& path) const
+{
+    const auto added = parent.openDirectory(item.name()).and_then([&](const Directory& folder) {
+        return addContent(item, folder, path);
+    });
+    if (!added)
+        markUnreadable(item, added.error());
+}
+
+} // namespace orvane

@@ -1,0 +1,51 @@
+#include "tapekit/content/LTFSEncoding.h"
+#include "tapekit/content/QVLLTFSStringEncoder.h"
+
+#include "tests/support/Testing.h"
+
+namespace orvane::test {
+namespace {
+
+using Case = std::pair<std::string, std::string>;
+
+const QVLLTFSStringEncoder encoder(QVLLTFSStringEncoderType::Encode);
+const QVLLTFSStringEncoder decoder(QVLLTFSStringEncoderType::Decode);
+
+TEST(LTFSEncoding, NamesMakeTheRoundTrip)
+{
+    std::string longStored;
+    for (int count = 0; count < 200; ++count)
+        longStored += "%3A";
+
+    for (const auto& [plain, stored] : std::vector<Case>{
+             {"%*?<>\"|\\:^", "%25%2A%3F%3C%3E%22%7C%5C%3A%5E"},
+             {"%41", "%2541"},
+             {"%2E%2E", "%252E%252E"},
+             {"🎬 café: e\u0301", "🎬 café%3A e\u0301"},
+             {"/Volumes/T/x?y", "/Volumes/T/x%3Fy"},
+             {"a:b/c", "a%3Ab/c"},
+             {std::string(200, ':'), longStored},
+             {"", ""},
+         }) {
+        EXPECT_EQ(encoder.encodedStringForString(plain), stored);
+        EXPECT_EQ(decoder.encodedStringForString(stored), plain);
+    }
+    EXPECT_EQ(encoder.encodedStringForString("/"), "%2F");
+}
+
+TEST(LTFSEncoding, DecodesEveryValidEscape)
+{
+    EXPECT_EQ(decodedString("%41%3a%C3%A9%2E"), "A:é.");
+}
+
+TEST(LTFSEncoding, KeepsNamesThatAreMalformedOrWouldLeaveTheirFolder)
+{
+    for (const std::string name : {"100%", "%4", "%41%", "%4G", "%-1", "%+1", "%FF", "%C3", "%2E",
+                                   "%2E%2E", ".%2e", "..%2Fx", "a%2Fb", "%2F", "a%00b"}) {
+        EXPECT_EQ(decodedString(name), name);
+        EXPECT_EQ(decoder.encodedStringForString("/T/" + name), "/T/" + name);
+    }
+}
+
+} // namespace
+} // namespace orvane::test
