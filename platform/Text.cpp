@@ -52,6 +52,33 @@ QString stringByAppendingLines(const QString& key, const QStringList& lines, int
     return stringByAppendingLine(key, lines.join('\n' + QString(padding, ' ')), padding);
 }
 
+int lengthOfLongestKey(const KeyValuePairs& pairs)
+{
+    qsizetype longest = 0;
+    for (const auto& [key, value] : pairs)
+        longest = std::max(longest, key.size());
+    return static_cast<int>(longest);
+}
+
+void appendLinesFromKeyValuePairsFromArray(QString& text, const KeyValuePairs& pairs, int padding)
+{
+    const int width = padding != 0 ? padding : lengthOfLongestKey(pairs) + 1;
+    for (const auto& [key, value] : pairs) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += key.leftJustified(width, ' ', true) + value;
+    }
+}
+
+std::string safeFileName(const QString& name, std::size_t limit)
+{
+    const std::string bytes = QString(name).replace('/', '-').replace(QChar(), '-').toStdString();
+    std::string safe(truncatedUtf8(bytes, limit));
+    if (safe == "." || safe == "..")
+        safe.assign(safe.size(), '-');
+    return safe;
+}
+
 std::optional<QByteArray> qvc_dataFromHexadecimalLittleEndian(const QString& digits)
 {
     const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());

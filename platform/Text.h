@@ -32,6 +32,18 @@ QString stringByAppendingLine(const QString& key, const QString& line, int paddi
 /// The same with a hanging indent for further lines. No lines give `key` unchanged.
 QString stringByAppendingLines(const QString& key, const QStringList& lines, int padding);
 
+using KeyValuePairs = QList<std::pair<QString, QString>>;
+
+int lengthOfLongestKey(const KeyValuePairs& pairs);
+
+/// Appends one padded line per pair, with line feeds between the lines and none after the last.
+/// A padding of 0 means one more than the longest key.
+void appendLinesFromKeyValuePairsFromArray(QString& text, const KeyValuePairs& pairs, int padding);
+
+/// `name` as one path component of at most `limit` bytes: slashes and NULs become "-", and so does
+/// each dot of "." and "..".
+std::string safeFileName(const QString& name, std::size_t limit = 255);
+
 /// The bytes that the digit pairs spell, in text order.
 std::optional<QByteArray> qvc_dataFromHexadecimalLittleEndian(const QString& digits);
 
