@@ -25,11 +25,13 @@ public:
     static void removeDirectoryForCatalogMountAtPath(const std::string& mountPoint);
 
     static std::optional<std::string> createMountPathForCatalogWithName(const std::string& name);
-    /// The folder of all catalogue mount points, created if need be.
+    /// The folder of all catalogue mount points, whether or not it exists.
+    static std::string mountsFolder();
+    /// The same, created if need be.
     static std::optional<std::string> catalogMountsPath();
     static bool isFuseFileSystemAvailable();
 
-    /// Icon names for setFolderIcon().
+    /// For setFolderIcon(): the icon theme's names of the installed LTOTapeIcon and LTOStackedIcon.
     static QString tapeImage();
     static QString stackedTapeImage();
 };

@@ -1,0 +1,93 @@
+#include "tapekit/content/CatalogElements.h"
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/content/LTFSEncoding.h"
+
+#include <array>
+
+namespace orvane::catalog {
+namespace {
+
+constexpr mode_t kFolderMode = 0755;
+
+Result<Directory> openBelow(const Directory& parent, const std::string& name, Missing missing)
+{
+    if (!isSinglePathComponent(name))
+        return posixFailure(EINVAL, name);
+    return missing == Missing::Create ? parent.openOrCreateDirectory(name, kFolderMode)
+                                      : parent.openDirectory(name);
+}
+
+Result<Directory> openFolderQuietly(const std::string& path, Missing missing)
+{
+    const std::string root = catalogLocation();
+    const auto rootNames = pathComponents(root);
+    const auto names = pathComponents(path);
+    const auto [rootEnd, below] = std::ranges::mismatch(rootNames, names);
+    if (rootEnd != rootNames.end())
+        return posixFailure(EPERM, path);
+
+    auto folder = createDirectories(root).and_then([&] { return Directory::open(root); });
+    for (auto name = below; folder && name != names.end(); ++name)
+        folder = openBelow(*folder, *name, missing);
+    return folder;
+}
+
+void logFolderFailure(const Error& error)
+{
+    systemLog(QString("QVLCatalogManager Something went wrong creating the local tape Catalog %1.")
+                  .arg(error.toString()));
+}
+
+} // namespace
+
+Result<Directory> openFolder(const std::string& path, Missing missing)
+{
+    return openFolderQuietly(path, missing).or_else(logFolderFailure);
+}
+
+Result<Directory> createFolder(const Directory& parent, const std::string& name)
+{
+    return openBelow(parent, name, Missing::Create).or_else(logFolderFailure);
+}
+
+Result<void> createPlaceholder(const Directory& parent, const std::string& name)
+{
+    const auto create = [&] { return parent.openFile(name, O_WRONLY | O_CREAT | O_EXCL); };
+    auto file = create();
+    if (!file && file.error().isPosix(EEXIST))
+        file = parent.removeFile(name).and_then(create);
+    if (file)
+        return {};
+    logFailure("Error creating file", file.error());
+    return failure(file.error());
+}
+
+Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath)
+{
+    auto copied = readLink(tapePath).and_then(
+        [&](const std::string& target) { return parent.createLink(name, target); });
+    if (!copied)
+        logFailure("Error creating symlink", copied.error());
+    return copied;
+}
+
+Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status)
+{
+    const std::array times = {timespec{status.st_atime, 0}, timespec{status.st_mtime, 0}};
+    auto set = checkSystemCall(
+        ::utimensat(parent.descriptor(), name.c_str(), times.data(), AT_SYMLINK_NOFOLLOW), name);
+    if (!set)
+        logFailure("Error setting attributes", set.error());
+    return set;
+}
+
+void logFailure(const QString& what, const Error& error)
+{
+    systemLog(QString("QVLCatalogManager %1: %2").arg(what, error.toString()));
+}
+
+} // namespace orvane::catalog

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Directory.h"
+
+// The single steps of writing a catalogue. Names and links come from a tape that anyone may have
+// written, so every step works inside an open folder and follows no link.
+
+namespace orvane::catalog {
+
+/// Opens a folder at or below the catalogue root by its path.
+enum class Missing { Fail, Create };
+Result<Directory> openFolder(const std::string& path, Missing missing);
+
+Result<Directory> createFolder(const Directory& parent, const std::string& name);
+
+/// An empty file, in place of any file or link of that name.
+Result<void> createPlaceholder(const Directory& parent, const std::string& name);
+
+/// A link with the target of the one at `tapePath`; none when that cannot be read.
+Result<void> copyLink(const Directory& parent, const std::string& name,
+                      const std::string& tapePath);
+
+/// Sets the access and modification times, in whole seconds.
+Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status);
+
+/// Writes "QVLCatalogManager <what>: <error>" to the system log.
+void logFailure(const QString& what, const Error& error);
+
+} // namespace orvane::catalog

@@ -1,0 +1,39 @@
+#include "tapekit/content/CatalogHistory.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+
+namespace orvane::catalog {
+
+std::string historyPath(const std::string& catalogPath)
+{
+    return catalogPath + '.' + kHistoryExtension;
+}
+
+bool isHistoryPath(const std::string& path)
+{
+    return pathExtension(path) == kHistoryExtension;
+}
+
+Result<std::string> timestamp(const std::string& path)
+{
+    return linkStatus(path).map([](const struct stat& status) {
+        return QDateTime::fromSecsSinceEpoch(status.st_mtime)
+            .toString("yyyyMMddHHmmss")
+            .toStdString();
+    });
+}
+
+std::string freeVersionPath(const std::string& history, const std::string& name,
+                            const std::string& stamp)
+{
+    const std::string first = joinPath(history, name + '.' + stamp);
+    std::string path = first;
+    for (int number = 2; itemExists(path); ++number)
+        path = first + ' ' + std::to_string(number);
+    return path;
+}
+
+} // namespace orvane::catalog

@@ -1,0 +1,66 @@
+#include "tapekit/content/QVLCatalogIconPruner.h"
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/content/CatalogHistory.h"
+#include "tapekit/content/FolderIcon.h"
+#include "tapekit/content/QVLCatalogManager.h"
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+constexpr auto kMarkerName = ".pruned";
+
+std::string inCatalogRoot(const std::string& name)
+{
+    return joinPath(QVLCatalogManager::catalogsRootPath(), name);
+}
+
+} // namespace
+
+void QVLCatalogIconPruner::pruneCatalogVersionIcons() const
+{
+    const std::string root = QVLCatalogManager::catalogsRootPath();
+    const auto names = listDirectory(root);
+    if (!names) {
+        systemLog(QString("Couldn't fetch contents of '%1': %2")
+                      .arg(toQString(root), names.error().description));
+        return;
+    }
+    if (pruneFileFoundInDirectoryContents(*names))
+        return;
+    pruneCatalogIcons(*names);
+    createPruneFile();
+}
+
+void QVLCatalogIconPruner::pruneCatalogIcons(const std::vector<std::string>& names) const
+{
+    for (const auto& name : names) {
+        if (shouldSkipType(pathExtension(name)))
+            continue;
+        const std::string history = inCatalogRoot(name);
+        for (const auto& version : listDirectory(history).value_or(std::vector<std::string>()))
+            removeFolderIcon(joinPath(history, version));
+    }
+}
+
+void QVLCatalogIconPruner::createPruneFile() const
+{
+    QVLCatalogManager::createCatalogFileForPath(inCatalogRoot(kMarkerName));
+}
+
+bool QVLCatalogIconPruner::pruneFileFoundInDirectoryContents(const std::vector<std::string>& names)
+{
+    return std::ranges::find(names, kMarkerName) != names.end();
+}
+
+bool QVLCatalogIconPruner::shouldSkipType(const std::string& extension)
+{
+    return extension != catalog::kHistoryExtension;
+}
+
+} // namespace orvane

@@ -1,0 +1,243 @@
+#include "tapekit/content/QVLCatalogManager.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/content/CatalogElements.h"
+#include "tapekit/content/CatalogHistory.h"
+#include "tapekit/content/CatalogMirror.h"
+#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/content/FolderIcon.h"
+#include "tapekit/content/HiddenNames.h"
+#include "tapekit/content/LTFSEncoding.h"
+#include "tapekit/content/QVLCatalogMountController.h"
+
+#include <QCoreApplication>
+
+namespace orvane {
+namespace {
+
+using catalog::Missing;
+using namespace std::string_view_literals;
+
+/// Tape names, barcodes and pool labels are anyone's text; none of them may step out of the root.
+std::string asPathComponent(const QString& text)
+{
+    const bool isPathStep = text == "." || text == "..";
+    return stringByAddingPercentEncodingForUnicodeChars(text.toStdString(),
+                                                        isPathStep ? "."sv : "/\0"sv);
+}
+
+std::string mediaPoolPath(const QString& name)
+{
+    return joinPath(catalogLocation(), asPathComponent(name));
+}
+
+/// Runs `make` with the element's folder and name, then gives the element its times.
+template <typename Make>
+Result<void> makeElement(const std::string& path, Missing missing,
+                         const QVLCatalogManager::Attributes& attributes, Make make)
+{
+    const std::string name = lastPathComponent(path);
+    if (!isSinglePathComponent(name))
+        return posixFailure(EINVAL, path);
+    const auto parent = catalog::openFolder(parentPath(path), missing);
+    if (!parent)
+        return failure(parent.error());
+    if (const auto made = make(*parent, name); !made)
+        return failure(made.error());
+    return attributes ? catalog::setTimes(*parent, name, *attributes) : Result<void>();
+}
+
+Result<void> renameHistory(const std::string& oldCatalog, const std::string& newCatalog)
+{
+    const std::string from = catalog::historyPath(oldCatalog);
+    const std::string to = catalog::historyPath(newCatalog);
+    if (!isDirectory(from))
+        return {};
+    return renameWithoutReplacing(from, to).map([&] {
+        setHidden(from, false);
+        setHidden(to, true);
+    });
+}
+
+void repointMediaPoolLinks(const std::string& oldCatalog, const std::string& newCatalog)
+{
+    const std::string root = parentPath(oldCatalog);
+    const std::string oldName = lastPathComponent(oldCatalog);
+    for (const auto& name : listDirectory(root).value_or(std::vector<std::string>())) {
+        const auto pool = Directory::open(joinPath(root, name));
+        if (!pool || pool->readLink(oldName) != oldCatalog)
+            continue;
+        const auto linked = pool->createLink(lastPathComponent(newCatalog), newCatalog);
+        if (linked || linked.error().isPosix(EEXIST))
+            pool->removeFile(oldName);
+        else
+            catalog::logFailure("Error creating symlink", linked.error());
+    }
+}
+
+} // namespace
+
+std::string QVLCatalogManager::catalogsRootPath()
+{
+    return catalogLocation();
+}
+
+Result<void> QVLCatalogManager::initCatalogRoot()
+{
+    auto created = createDirectories(catalogsRootPath());
+    if (!created)
+        catalog::logFailure("Error creating Local Tape Catalog Folder", created.error());
+    return created;
+}
+
+std::string QVLCatalogManager::catalogFolderWithName(const QString& name, const QString& serial)
+{
+    const QString tapeName = name.isEmpty() ? toQString(kQVITapeNamelessString) : name;
+    return asPathComponent(serial.isEmpty() ? tapeName : QString("%1 (%2)").arg(tapeName, serial));
+}
+
+std::string QVLCatalogManager::catalogPathForTape(const QString& name, const QString& barcode)
+{
+    return joinPath(catalogsRootPath(), catalogFolderWithName(name, barcode));
+}
+
+std::string QVLCatalogManager::catalogPathForTapeWithName(const QString& name,
+                                                          const QString& serial)
+{
+    return name.isEmpty() ? catalogsRootPath() : catalogPathForTape(name, serial);
+}
+
+std::optional<QString> QVLCatalogManager::tapeNameFromCatalogPath(const std::string& path)
+{
+    const auto names = pathComponents(path);
+    auto found = std::ranges::find(names, kQVLTapeCatalogFuseMountName);
+    if (found == names.end())
+        return std::nullopt;
+    if (++found == names.end())
+        return QCoreApplication::translate("QVLCatalogManager", "Unknown");
+    return toQString(*found);
+}
+
+Result<void> QVLCatalogManager::writeCatalog(const QVTLTFSFileItem& tapeRoot,
+                                             const std::string& catalogPath,
+                                             const std::function<void()>& onLeaf)
+{
+    return catalog::openFolder(catalogPath, Missing::Create).map([&](const Directory& mirror) {
+        catalog::mirrorContent(tapeRoot, mirror, onLeaf);
+        if (tapeRoot.hasChildren())
+            setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
+    });
+}
+
+Result<void> QVLCatalogManager::createCatalogFolderForPath(const std::string& path,
+                                                           const Attributes& attributes)
+{
+    return makeElement(path, Missing::Create, attributes, catalog::createFolder);
+}
+
+Result<void> QVLCatalogManager::createCatalogFileForPath(const std::string& path,
+                                                         const Attributes& attributes,
+                                                         bool withIntermediateDirectories)
+{
+    const auto missing = withIntermediateDirectories ? Missing::Create : Missing::Fail;
+    return makeElement(path, missing, attributes, catalog::createPlaceholder);
+}
+
+Result<void> QVLCatalogManager::createCatalogSymlinkFromTapePath(const std::string& tapePath,
+                                                                 const std::string& localPath,
+                                                                 const Attributes& attributes)
+{
+    return makeElement(localPath, Missing::Create, attributes,
+                       [&](const Directory& parent, const std::string& name) {
+                           return catalog::copyLink(parent, name, tapePath);
+                       });
+}
+
+Result<void> QVLCatalogManager::createCatalogElementForPath(const std::string& path,
+                                                            const struct stat& attributes,
+                                                            const std::string& sourcePath)
+{
+    if (S_ISDIR(attributes.st_mode))
+        return createCatalogFolderForPath(path, attributes);
+    if (S_ISLNK(attributes.st_mode))
+        return createCatalogSymlinkFromTapePath(sourcePath, path, attributes);
+    return createCatalogFileForPath(path, attributes);
+}
+
+Result<struct stat> QVLCatalogManager::attributesForCatalogElementFromPath(const std::string& path)
+{
+    return linkStatus(path);
+}
+
+Result<void> QVLCatalogManager::modifyFileAttributesAtPath(const std::string& path,
+                                                           const struct stat& info)
+{
+    return makeElement(
+        path, Missing::Fail, info,
+        [](const Directory& parent, const std::string& name) { return parent.status(name); });
+}
+
+Result<void> QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(const QString& name,
+                                                                         const QString& barcode)
+{
+    const std::string current = catalogPathForTape(name, barcode);
+    if (!isDirectory(current))
+        return {};
+    const auto stamp = catalog::timestamp(current);
+    if (!stamp)
+        return failure(stamp.error());
+
+    const std::string history = catalog::historyPath(current);
+    if (auto created = createDirectories(history); !created)
+        return created;
+    setHidden(history, true);
+
+    const std::string version =
+        catalog::freeVersionPath(history, lastPathComponent(current), *stamp);
+    // Icons are kept by path, so the version has none; the old path is the one to clear.
+    removeFolderIcon(current);
+    return renameWithoutReplacing(current, version);
+}
+
+Result<void> QVLCatalogManager::renameCatalogFolderForDriveBarcode(const QString& barcode,
+                                                                   const QString& oldName,
+                                                                   const QString& newName)
+{
+    const std::string from = catalogPathForTape(oldName, barcode);
+    const std::string to = catalogPathForTape(newName, barcode);
+    if (from == to || !itemExists(from))
+        return {};
+    if (auto moved = renameWithoutReplacing(from, to); !moved)
+        return moved;
+
+    setFolderIcon(to, QVLCatalogMountController::tapeImage());
+    repointMediaPoolLinks(from, to);
+    return renameHistory(from, to);
+}
+
+Result<void> QVLCatalogManager::createMediaPoolWithName(const QString& name,
+                                                        const Attributes& attributes)
+{
+    if (name.isEmpty())
+        return posixFailure(EINVAL);
+    const std::string path = mediaPoolPath(name);
+    if (isDirectory(path))
+        return {};
+    return createCatalogFolderForPath(path, attributes).map([&] {
+        setFolderIcon(path, QVLCatalogMountController::stackedTapeImage());
+    });
+}
+
+Result<void> QVLCatalogManager::updateMediaPool(const QString& name, const std::string& catalogPath)
+{
+    if (name.isEmpty())
+        return posixFailure(EINVAL);
+    return catalog::openFolder(mediaPoolPath(name), Missing::Fail)
+        .and_then([&](const Directory& pool) {
+            return pool.createLink(lastPathComponent(catalogPath), catalogPath);
+        });
+}
+
+} // namespace orvane

@@ -1,0 +1,107 @@
+#include "platform/ChildProcess.h"
+#include "platform/Files.h"
+#include "platform/MountTable.h"
+#include "platform/Paths.h"
+#include "platform/Places.h"
+#include "platform/UserDefaults.h"
+#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/content/QVLCatalogMountController.h"
+#include "tests/support/Testing.h"
+
+#include <future>
+
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+using Manager = QVLCatalogManager;
+using Controller = QVLCatalogMountController;
+
+class CatalogMount : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_FUSE();
+        writeFile(root + "/T/clip", "text");
+    }
+    void TearDown() override { Manager::tearDown(); }
+
+    auto mountCount() const
+    {
+        return std::ranges::count(mountTable(), mountPoint, &Mount::mountPoint);
+    }
+
+    const std::string root = Manager::catalogsRootPath();
+    const std::string mountPoint = places::runtimeFolder() + "/Orvane.TapeCatalog/LTO Archive";
+};
+
+TEST_F(CatalogMount, IsReadOnlyMadeOnceAndRemovedAtTearDown)
+{
+    ASSERT_EQ(::symlink("T", (root + "/link").c_str()), 0);
+    auto second = std::async(std::launch::async, Manager::mountCatalogRoot);
+    EXPECT_TRUE(Manager::mountCatalogRoot());
+    EXPECT_TRUE(second.get());
+    ASSERT_EQ(mountCount(), 1);
+    EXPECT_EQ(UserDefaults(kSharedUserDefaultSuiteIdentifier)
+                  .stringForKey(kQVLMountPathKey)
+                  .toStdString(),
+              mountPoint);
+
+    EXPECT_EQ(listDirectory(mountPoint), listDirectory(root));
+    EXPECT_EQ(readFile(mountPoint + "/link/clip"), "text");
+    for (const auto* path : {"/T/clip", "/T/new"}) {
+        const auto file = FileDescriptor::open(mountPoint + path, O_WRONLY | O_CREAT);
+        EXPECT_TRUE(!file && file.error().isPosix(EROFS)) << path;
+    }
+    {
+        // With a file open, a request can only succeed by reusing the mount.
+        const auto file = FileDescriptor::open(mountPoint + "/T/clip", O_RDONLY);
+        EXPECT_TRUE(Manager::mountCatalogRoot());
+    }
+
+    Manager::tearDown();
+    EXPECT_EQ(mountCount(), 0);
+    EXPECT_FALSE(itemExists(mountPoint));
+}
+
+TEST_F(CatalogMount, ReplacesTheDeadMountOfACrash)
+{
+    createDirectories(mountPoint);
+    {
+        const ChildProcess killedAtTheEnd(
+            {places::programFolder() + "/catalogfs", {"-f", "-ouse_ino", root, mountPoint}},
+            [](auto, auto) {}, [](auto) {});
+        ASSERT_TRUE(waitUntil([&] { return itemExists(mountPoint + "/T"); }));
+    }
+    ASSERT_FALSE(listDirectory(mountPoint));
+
+    EXPECT_TRUE(Manager::mountCatalogRoot());
+    EXPECT_EQ(mountCount(), 1);
+    EXPECT_EQ(readFile(mountPoint + "/T/clip"), "text");
+}
+
+TEST_F(CatalogMount, FollowsTheCatalogToAnotherLocation)
+{
+    ASSERT_TRUE(Manager::mountCatalogRoot());
+    const TemporaryFolder other;
+    other.write("a, b/U/clip");
+    setCatalogLocation(other / "a, b");
+
+    EXPECT_TRUE(Manager::mountCatalogRoot());
+    EXPECT_EQ(mountCount(), 1);
+    EXPECT_TRUE(itemExists(mountPoint + "/U/clip"));
+}
+
+TEST_F(CatalogMount, ANameCannotAddOptionsAndAFailingToolIsReported)
+{
+    EXPECT_TRUE(Controller::mountCatalogAtPath(root, "a,no_such_option"));
+    EXPECT_FALSE(Controller::mountCatalogAtPath(root + "/missing"));
+
+    Manager::tearDown();
+    EXPECT_THAT(listDirectory(Controller::mountsFolder()).value(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace orvane::test
