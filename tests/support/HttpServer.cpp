@@ -1,0 +1,233 @@
+#include "tests/support/HttpServer.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <system_error>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+constexpr int kForever = -1;
+
+bool matches(const QString& pattern, const HttpRequest& request)
+{
+    const QString expression = QRegularExpression::escape(pattern).replace("\\*", ".*");
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression))
+        .match(request.line())
+        .hasMatch();
+}
+
+/// False once the server stops.
+bool awaitSocket(int socket, short events, int stopEvent, int milliseconds = kForever)
+{
+    std::array<pollfd, 2> watched{{{stopEvent, POLLIN, 0}, {socket, events, 0}}};
+    while (::poll(watched.data(), watched.size(), milliseconds) < 0 && errno == EINTR) { }
+    return watched[0].revents == 0;
+}
+
+/// One exchange with a client. No wait in it outlasts the server.
+class Connection {
+public:
+    Connection(int socket, int stopEvent) : m_socket(socket), m_stopEvent(stopEvent) { }
+    Connection(const Connection&) = delete;
+    ~Connection() { ::close(m_socket); }
+
+    std::optional<HttpRequest> readRequest()
+    {
+        qsizetype headEnd = 0;
+        while ((headEnd = m_input.indexOf("\r\n\r\n")) < 0) {
+            if (!receive())
+                return std::nullopt;
+        }
+        HttpRequest request = parseHead(m_input.left(headEnd));
+        m_input.remove(0, headEnd + 4);
+        while (m_input.size() < request.header("Content-Length").toLongLong()) {
+            if (!receive())
+                return std::nullopt;
+        }
+        request.body = m_input;
+        return request;
+    }
+
+    void answer(const HttpReply& reply)
+    {
+        if (!awaitSocket(m_socket, 0, m_stopEvent, static_cast<int>(reply.delay.count())))
+            return;
+        switch (reply.delivery) {
+        case HttpReply::Delivery::complete:
+            return transmit(headOf(reply) + reply.body);
+        case HttpReply::Delivery::truncated:
+            return transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
+        case HttpReply::Delivery::silence:
+            while (receive()) { }
+            return;
+        case HttpReply::Delivery::dropped:
+            return;
+        }
+    }
+
+private:
+    static HttpRequest parseHead(const QByteArray& head)
+    {
+        const QByteArray firstLine = head.left(head.indexOf("\r\n"));
+        const QByteArrayList words = firstLine.split(' ');
+        const QUrl target = QUrl::fromEncoded("http://host" + words.value(1));
+        return {words.value(0),    target.path(),
+                QUrlQuery(target), parseHttpHeaders(head.mid(firstLine.size())),
+                QByteArray(),      std::chrono::steady_clock::now()};
+    }
+
+    static QByteArray headOf(const HttpReply& reply)
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+        for (const auto& [name, value] : reply.headers)
+            head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        return head + "Connection: close\r\n\r\n";
+    }
+
+    bool receive()
+    {
+        if (!awaitSocket(m_socket, POLLIN, m_stopEvent))
+            return false;
+        std::array<char, 16 * 1024> buffer;
+        const ssize_t count = ::recv(m_socket, buffer.data(), buffer.size(), 0);
+        if (count > 0)
+            m_input.append(buffer.data(), count);
+        return count > 0;
+    }
+
+    void transmit(QByteArrayView bytes)
+    {
+        while (!bytes.empty() && awaitSocket(m_socket, POLLOUT, m_stopEvent)) {
+            const ssize_t count = ::send(m_socket, bytes.data(), static_cast<size_t>(bytes.size()),
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count < 0 && errno != EAGAIN)
+                return;
+            bytes = bytes.sliced(std::max<ssize_t>(count, 0));
+        }
+    }
+
+    int m_socket;
+    int m_stopEvent;
+    QByteArray m_input;
+};
+
+} // namespace
+
+HttpServer::HttpServer()
+    : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    , m_stopEvent(::eventfd(0, EFD_CLOEXEC))
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    if (::bind(m_listener, generic, size) != 0 || ::listen(m_listener, SOMAXCONN) != 0
+        || ::getsockname(m_listener, generic, &size) != 0)
+        throw std::system_error(errno, std::generic_category(), "listening on loopback");
+    m_port = ntohs(address.sin_port);
+    m_acceptor = std::thread([this] { acceptConnections(); });
+}
+
+HttpServer::~HttpServer()
+{
+    ::eventfd_write(m_stopEvent, 1);
+    m_acceptor.join();
+    ::close(m_listener);
+    ::close(m_stopEvent);
+}
+
+QUrl HttpServer::url(const QString& path) const
+{
+    return QUrl("http://127.0.0.1:" + QString::number(m_port) + path);
+}
+
+void HttpServer::route(const QString& pattern, Handler handler)
+{
+    const std::lock_guard lock(m_mutex);
+    m_routes.insert(m_routes.begin(), {pattern, std::move(handler)});
+}
+
+void HttpServer::route(const QString& pattern, const HttpReply& reply)
+{
+    route(pattern, [reply](const HttpRequest&) { return reply; });
+}
+
+void HttpServer::script(const QString& pattern, const HttpReply& reply, int times)
+{
+    const std::lock_guard lock(m_mutex);
+    m_script.insert(m_script.end(), static_cast<size_t>(times),
+                    {pattern, [reply](const HttpRequest&) { return reply; }});
+}
+
+QList<HttpRequest> HttpServer::requests(const QString& pattern) const
+{
+    const std::lock_guard lock(m_mutex);
+    QList<HttpRequest> matching;
+    std::ranges::copy_if(m_requests, std::back_inserter(matching),
+                         [&](const HttpRequest& request) { return matches(pattern, request); });
+    return matching;
+}
+
+QStringList HttpServer::requestLines() const
+{
+    QStringList lines;
+    for (const HttpRequest& request : requests())
+        lines.append(request.line());
+    return lines;
+}
+
+void HttpServer::clearRequests()
+{
+    const std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+void HttpServer::acceptConnections()
+{
+    std::vector<std::jthread> connections;
+    while (awaitSocket(m_listener, POLLIN, m_stopEvent)) {
+        if (const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC); socket >= 0)
+            connections.emplace_back([this, socket] { serve(socket); });
+    }
+}
+
+void HttpServer::serve(int socket)
+{
+    Connection connection(socket, m_stopEvent);
+    const std::optional<HttpRequest> request = connection.readRequest();
+    if (!request)
+        return;
+    std::unique_lock oneAtATime(m_handlerMutex);
+    const Handler handler = recordAndFindHandler(*request);
+    const HttpReply reply = handler ? handler(*request) : HttpReply::withStatus(404);
+    oneAtATime.unlock();
+    connection.answer(reply);
+}
+
+HttpServer::Handler HttpServer::recordAndFindHandler(const HttpRequest& request)
+{
+    const std::lock_guard lock(m_mutex);
+    m_requests.append(request);
+    const auto applies = [&](const Rule& rule) { return matches(rule.pattern, request); };
+    if (const auto scripted = std::ranges::find_if(m_script, applies); scripted != m_script.end()) {
+        Handler handler = std::move(scripted->handler);
+        m_script.erase(scripted);
+        return handler;
+    }
+    const auto route = std::ranges::find_if(m_routes, applies);
+    return route == m_routes.end() ? Handler() : route->handler;
+}
+
+} // namespace orvane::test
