@@ -1,0 +1,121 @@
+#include "VDQNetworking/Network.h"
+
+#include "platform/Services.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace orvane {
+namespace {
+
+constexpr auto kTransportErrorDomain = "VDQNetworking.TransportError";
+
+tl::unexpected<RequestError> transportFailure(QNetworkReply::NetworkError code, const QString& text)
+{
+    return tl::unexpected(RequestError::requestFailed({kTransportErrorDomain, code, text}));
+}
+
+/// Qt reports statuses such as 404 as errors too, but numbers those from the proxy errors upward.
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
+}
+
+QNetworkReply* startReply(QNetworkAccessManager& manager, const QNetworkRequest& request,
+                          const HTTPMethod& method)
+{
+    if (method.body())
+        return manager.sendCustomRequest(request, method.text(), *method.body());
+    return manager.sendCustomRequest(request, method.text());
+}
+
+} // namespace
+
+Network::Network(QString userAgent, std::chrono::milliseconds idleTimeout)
+    : m_userAgent(std::move(userAgent)), m_idleTimeout(idleTimeout)
+{
+    m_thread.setObjectName("Network");
+    m_context.moveToThread(&m_thread);
+    m_thread.start();
+}
+
+Network::~Network()
+{
+    QMetaObject::invokeMethod(&m_context, [this] { close(); });
+    m_thread.wait();
+}
+
+void Network::transmit(const HTTPCall& call, AnswerHandler handler)
+{
+    QMetaObject::invokeMethod(
+        &m_context, [this, call, handler = std::move(handler)] { start(call, handler); },
+        Qt::QueuedConnection);
+}
+
+void Network::start(const HTTPCall& call, const AnswerHandler& handler)
+{
+    if (const RequestResult<void> admission = admit(call.url()); !admission)
+        return handler(tl::unexpected(admission.error()));
+    if (!m_manager)
+        m_manager = std::make_unique<QNetworkAccessManager>();
+
+    QNetworkRequest request = call.urlRequest(m_userAgent);
+    request.setTransferTimeout(static_cast<int>(m_idleTimeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply = startReply(*m_manager, request, call.method());
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (isPermittedAddress(target))
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, handler] {
+        reply->disconnect(reply);
+        reply->deleteLater();
+        handler(answerOf(*reply));
+    });
+}
+
+RequestResult<void> Network::admit(const QUrl& url) const
+{
+    if (m_isClosed)
+        return transportFailure(QNetworkReply::OperationCanceledError, tr("Cancelled."));
+    if (url.host().isEmpty())
+        return transportFailure(QNetworkReply::HostNotFoundError, tr("No service is configured."));
+    if (!isPermittedAddress(url))
+        return transportFailure(QNetworkReply::ProtocolUnknownError,
+                                tr("The address is not secure."));
+    return {};
+}
+
+RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
+{
+    if (reply.error() == QNetworkReply::OperationCanceledError) {
+        // Qt says "canceled" for our own two reasons to abort, and for its idle time-out.
+        if (const RequestResult<void> admission = admit(reply.url()); !admission)
+            return tl::unexpected(admission.error());
+        return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
+    }
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !isConnectionError(reply.error()))
+        return HTTPResponse{status.toInt(), reply.rawHeaderPairs(), reply.readAll()};
+    if (reply.error() != QNetworkReply::NoError)
+        return transportFailure(reply.error(), reply.errorString());
+    return tl::unexpected(RequestError(RequestError::Kind::invalidResponse));
+}
+
+void Network::close()
+{
+    m_isClosed = true;
+    if (m_manager) {
+        for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>())
+            reply->abort();
+    }
+    // Whatever the aborted requests' completions sent is refused before the thread ends.
+    QCoreApplication::sendPostedEvents(&m_context);
+    m_manager.reset();
+    m_thread.quit();
+}
+
+} // namespace orvane

@@ -1,0 +1,183 @@
+#include "VDQNetworking/Network.h"
+
+#include "tests/support/HttpServer.h"
+#include "tests/support/Testing.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct Greeting {
+    QString text;
+
+    static std::optional<Greeting> fromJSON(const QJsonValue& json)
+    {
+        return json.isString() ? std::optional(Greeting{json.toString()}) : std::nullopt;
+    }
+};
+
+template <typename Value>
+QString outcomeOf(const RequestResult<Value>& result)
+{
+    return result ? "success" : result.error().errorDescription();
+}
+
+class NetworkTest : public testing::Test {
+protected:
+    QString get(const QUrl& base)
+    {
+        return outcomeOf(network.send(Request<Greeting>::get(base, "greeting")).get());
+    }
+
+    QString getAnsweredWith(const HttpReply& reply)
+    {
+        server.route("*", reply);
+        return get(server.url());
+    }
+
+    HttpServer server;
+    Network network{"Agent-1"};
+};
+
+TEST(RequestTest, AppendsThePathAfterOneSlashAndEncodesIt)
+{
+    for (const char* base : {"https://host.test/api/2.0", "https://host.test/api/2.0/"}) {
+        EXPECT_EQ(Request<EmptyValue>::get(QUrl(base), "clients/a b?#%41").url().toEncoded(),
+                  "https://host.test/api/2.0/clients/a%20b%3F%23%2541");
+    }
+}
+
+TEST(RequestTest, EncodesBareValuesAndGivesUpOnNumbersThatAreNotFinite)
+{
+    const std::pair<QJsonValue, QByteArray> cases[] = {
+        {bytesToJSON({}), "\"\""},
+        {bytesToJSON("\xff"), "\"/w==\""},
+        {QJsonObject{{"size", qint64(9'007'199'254'740'993)}}, R"({"size":9007199254740993})"},
+        {QJsonObject{{"list", QJsonArray{1, NAN}}}, ""},
+        {INFINITY, ""},
+    };
+    for (const auto& [body, expected] : cases)
+        EXPECT_EQ(Request<EmptyValue>::post({}, "", body).method(), HTTPMethod::post(expected));
+}
+
+TEST_F(NetworkTest, MapsEachStatusToItsResult)
+{
+    const std::pair<int, const char*> cases[] = {
+        {200, "success"},
+        {201, "success"},
+        {299, "success"},
+        {300, "Unexpected status code: 300"},
+        {400, "Unexpected status code: 400"},
+        {401, "Unauthorized"},
+        {403, "Unexpected status code: 403"},
+        {404, "Unexpected status code: 404"},
+        {408, "Request timeout"},
+        {409, "Unexpected status code: 409"},
+        {422, "Unprocessable Content"},
+        {429, "Too many requests received"},
+        {500, "Unexpected status code: 500"},
+        {502, "Bad gateway"},
+        {503, "Service unavailable"},
+        {504, "Gateway timeout"},
+        {599, "Unexpected status code: 599"},
+    };
+    for (const auto& [status, outcome] : cases)
+        EXPECT_EQ(getAnsweredWith(HttpReply::json({{"data", "hi"}, {"more", 1}}, status)), outcome);
+    EXPECT_EQ(server.requests().size(), std::ssize(cases));
+
+    EXPECT_EQ(getAnsweredWith(
+                  HttpReply::withStatus(401).withHeader("WWW-Authenticate", "Basic realm=\"x\"")),
+              "Unauthorized");
+}
+
+TEST_F(NetworkTest, OnlyARequestThatExpectsAValueMindsTheBody)
+{
+    for (const char* body : {"", "<html>", R"("hi")", R"({"text":"hi"})", R"({"data":1})"}) {
+        EXPECT_EQ(getAnsweredWith(HttpReply::ok(body)), "Failed decoding the response") << body;
+        EXPECT_TRUE(network.send(Request<EmptyValue>::deletion(server.url(), "x")).get()) << body;
+    }
+}
+
+TEST_F(NetworkTest, SendsTheFixedHeadersOverTheRequestsOwnAndKeepsCookies)
+{
+    server.route("*", HttpReply::ok().withHeader("Set-Cookie", "session=7"));
+    const Request<EmptyValue> first(server.url(), "a", HTTPMethod::patch("{}"),
+                                    HTTPCall::ContentFormat::json,
+                                    {{"user-agent", "x"}, {"ACCEPT", "y"}, {"X-Extra", "z"}});
+    ASSERT_TRUE(network.send(first).get());
+    ASSERT_TRUE(network.send(Request<EmptyValue>::get(server.url(), "b")).get());
+
+    EXPECT_THAT(server.requestLines(), ElementsAre("PATCH /a", "GET /b"));
+    const QList<HttpRequest> requests = server.requests();
+    for (const HttpRequest& request : requests) {
+        EXPECT_EQ(request.header("User-Agent"), "Agent-1");
+        EXPECT_EQ(request.header("Accept"), "application/json");
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+    }
+    EXPECT_EQ(requests[0].header("X-Extra"), "z");
+    EXPECT_EQ(requests[0].body, "{}");
+    EXPECT_EQ(requests[1].header("Cookie"), "session=7");
+}
+
+TEST_F(NetworkTest, AFailedStatusStillHandsOverItsHeaders)
+{
+    server.route("*", HttpReply::withStatus(429).withHeader("X-RateLimit-Limit", "30"));
+    std::promise<std::optional<HTTPResponse>> response;
+    network.send(Request<EmptyValue>::get(server.url(), "x"),
+                 [&](const auto& answer, const auto&) { response.set_value(answer); });
+    EXPECT_EQ(response.get_future().get().value().header("x-ratelimit-limit"), "30");
+}
+
+TEST_F(NetworkTest, AnAnswerThatDoesNotArriveWholeIsATransportError)
+{
+    const QUrl deadAddress = HttpServer().url();
+    for (const QString& outcome : {get(deadAddress), getAnsweredWith(HttpReply::dropped()),
+                                   getAnsweredWith(HttpReply::truncated(R"({"data":"hi"})"))})
+        EXPECT_TRUE(outcome.startsWith("Request error. ")) << outcome.toStdString();
+
+    server.route("*", HttpReply::silence());
+    Network impatient("Agent-1", 100ms);
+    EXPECT_EQ(outcomeOf(impatient.send(Request<EmptyValue>::get(server.url(), "x")).get()),
+              "Request error. The request timed out.");
+}
+
+TEST_F(NetworkTest, GoesNowhereInTheClearNotEvenWhenRedirected)
+{
+    EXPECT_EQ(get({}), "Request error. No service is configured.");
+    EXPECT_EQ(get(QUrl("http://host.invalid")), "Request error. The address is not secure.");
+    const auto redirect = [](const QByteArray& target) {
+        return HttpReply::withStatus(307).withHeader("Location", target);
+    };
+    EXPECT_EQ(getAnsweredWith(redirect("http://host.invalid/")),
+              "Request error. The address is not secure.");
+
+    server.script("GET /greeting", redirect("/moved"));
+    EXPECT_EQ(getAnsweredWith(HttpReply::json({{"data", "hi"}})), "success");
+}
+
+TEST_F(NetworkTest, DestructionEndsARequestInFlightAtOnce)
+{
+    server.route("*", HttpReply::silence());
+    auto shortLived = std::make_unique<Network>();
+    auto result = shortLived->send(Request<EmptyValue>::get(server.url(), "x"));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+
+    shortLived.reset();
+    ASSERT_EQ(result.wait_for(0s), std::future_status::ready);
+    EXPECT_EQ(outcomeOf(result.get()), "Request error. Cancelled.");
+}
+
+TEST(UserAgentTest, MarksWhatIsUnknown)
+{
+    QCoreApplication::setApplicationName("Orvane");
+    QCoreApplication::setApplicationVersion("");
+    EXPECT_TRUE(Networking::defaultUserAgent().startsWith("Orvane-macOS-?\?-"));
+}
+
+} // namespace
+} // namespace orvane::test
