@@ -9,8 +9,7 @@ namespace orvane {
 QByteArray HTTPCall::rawValue(ContentFormat format)
 {
     switch (format) {
-    case ContentFormat::json:
-        return "application/json";
+    case ContentFormat::json: return "application/json";
     }
     return {};
 }
@@ -29,8 +28,7 @@ HTTPCall::HTTPCall(QUrl baseURL, QString path, HTTPMethod method, ContentFormat 
     , m_method(std::move(method))
     , m_format(contentType)
     , m_header(std::move(header))
-{
-}
+{}
 
 QUrl HTTPCall::url() const
 {

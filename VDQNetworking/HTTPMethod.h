@@ -23,9 +23,9 @@ public:
 
 private:
     HTTPMethod(const char* text, std::optional<QByteArray> body)
-        : m_text(text), m_body(std::move(body))
-    {
-    }
+        : m_text(text)
+        , m_body(std::move(body))
+    {}
 
     QByteArray m_text;
     std::optional<QByteArray> m_body;

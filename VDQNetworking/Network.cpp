@@ -32,7 +32,8 @@ QNetworkReply* startReply(QNetworkAccessManager& manager, const QNetworkRequest&
 } // namespace
 
 Network::Network(QString userAgent, std::chrono::milliseconds idleTimeout)
-    : m_userAgent(std::move(userAgent)), m_idleTimeout(idleTimeout)
+    : m_userAgent(std::move(userAgent))
+    , m_idleTimeout(idleTimeout)
 {
     m_thread.setObjectName("Network");
     m_context.moveToThread(&m_thread);

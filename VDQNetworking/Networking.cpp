@@ -18,8 +18,8 @@ QString orUnknown(const QString& text)
 QString Networking::defaultUserAgent()
 {
     return orUnknown(QCoreApplication::applicationName()) + kPlatformInfix
-        + orUnknown(QCoreApplication::applicationVersion()) + '-'
-        + orUnknown(program::buildNumber());
+           + orUnknown(QCoreApplication::applicationVersion()) + '-'
+           + orUnknown(program::buildNumber());
 }
 
 } // namespace orvane

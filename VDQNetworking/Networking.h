@@ -24,7 +24,8 @@ public:
     static QString defaultUserAgent();
 
     template <typename Value>
-    void send(const Request<Value>& request, std::type_identity_t<ResponseCompletion<Value>> completion)
+    void send(const Request<Value>& request,
+              std::type_identity_t<ResponseCompletion<Value>> completion)
     {
         transmit(request, [request, completion](const RequestResult<HTTPResponse>& answer) {
             if (answer)

@@ -27,15 +27,13 @@ public:
             ContentFormat contentType, const Header& header, Parser parseResponse)
         : HTTPCall(baseURL, path, method, contentType, header)
         , m_parseResponse(std::move(parseResponse))
-    {
-    }
+    {}
 
     Request(const QUrl& baseURL, const QString& path, const HTTPMethod& method,
-            ContentFormat contentType, const Header& header)
-        requires std::same_as<Value, EmptyValue>
+            ContentFormat contentType,
+            const Header& header) requires std::same_as<Value, EmptyValue>
         : Request(baseURL, path, method, contentType, header, decode)
-    {
-    }
+    {}
 
     static Request get(const QUrl& baseURL, const QString& path)
     {
@@ -57,8 +55,8 @@ public:
         return json(baseURL, path, HTTPMethod::patch(encodeJSONBody(body)));
     }
 
-    static Request deletion(const QUrl& baseURL, const QString& path)
-        requires std::same_as<Value, EmptyValue>
+    static Request deletion(const QUrl& baseURL,
+                            const QString& path) requires std::same_as<Value, EmptyValue>
     {
         return json(baseURL, path, HTTPMethod::deletion());
     }

@@ -7,7 +7,7 @@ namespace {
 
 using Kind = RequestError::Kind;
 
-constexpr auto kErrorDomain = "VDQNetworking.RequestError" ;
+constexpr auto kErrorDomain = "VDQNetworking.RequestError";
 
 constexpr std::array<std::pair<int, Kind>, 7> kNamedStatuses{{
     {401, Kind::unauthorized},
@@ -55,24 +55,16 @@ QString RequestError::errorDescription() const
     case Kind::unexpectedStatusCode:
         //: Format for network error message. %1 is the status code
         return tr("Unexpected status code: %1").arg(m_statusCode);
-    case Kind::invalidResponse:
-        return tr("Invalid response", "Network error message");
+    case Kind::invalidResponse: return tr("Invalid response", "Network error message");
     case Kind::decodingResponseBodyFailed:
         return tr("Failed decoding the response", "Error message");
-    case Kind::unauthorized:
-        return tr("Unauthorized", "Network error message");
-    case Kind::requestTimeout:
-        return tr("Request timeout", "Network error message");
-    case Kind::unprocessableContent:
-        return tr("Unprocessable Content", "Network error message");
-    case Kind::tooManyRequests:
-        return tr("Too many requests received", "Network error message");
-    case Kind::badGateway:
-        return tr("Bad gateway", "Network error message");
-    case Kind::serviceUnavailable:
-        return tr("Service unavailable", "Network error message");
-    case Kind::gatewayTimeout:
-        return tr("Gateway timeout", "Network error message");
+    case Kind::unauthorized: return tr("Unauthorized", "Network error message");
+    case Kind::requestTimeout: return tr("Request timeout", "Network error message");
+    case Kind::unprocessableContent: return tr("Unprocessable Content", "Network error message");
+    case Kind::tooManyRequests: return tr("Too many requests received", "Network error message");
+    case Kind::badGateway: return tr("Bad gateway", "Network error message");
+    case Kind::serviceUnavailable: return tr("Service unavailable", "Network error message");
+    case Kind::gatewayTimeout: return tr("Gateway timeout", "Network error message");
     }
     return {};
 }

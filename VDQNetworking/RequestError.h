@@ -30,7 +30,9 @@ public:
     };
 
     /// For the kinds that carry nothing.
-    explicit RequestError(Kind kind) : m_kind(kind) { }
+    explicit RequestError(Kind kind)
+        : m_kind(kind)
+    {}
     /// No complete answer came: no connection, silence, a connection that broke.
     static RequestError requestFailed(Error transportError);
     static RequestError unexpectedStatusCode(int statusCode);

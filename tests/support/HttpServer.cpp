@@ -30,14 +30,18 @@ bool matches(const QString& pattern, const HttpRequest& request)
 bool awaitSocket(int socket, short events, int stopEvent, int milliseconds = kForever)
 {
     std::array<pollfd, 2> watched{{{stopEvent, POLLIN, 0}, {socket, events, 0}}};
-    while (::poll(watched.data(), watched.size(), milliseconds) < 0 && errno == EINTR) { }
+    while (::poll(watched.data(), watched.size(), milliseconds) < 0 && errno == EINTR) {
+    }
     return watched[0].revents == 0;
 }
 
 /// One exchange with a client. No wait in it outlasts the server.
 class Connection {
 public:
-    Connection(int socket, int stopEvent) : m_socket(socket), m_stopEvent(stopEvent) { }
+    Connection(int socket, int stopEvent)
+        : m_socket(socket)
+        , m_stopEvent(stopEvent)
+    {}
     Connection(const Connection&) = delete;
     ~Connection() { ::close(m_socket); }
 
@@ -63,15 +67,14 @@ public:
         if (!awaitSocket(m_socket, 0, m_stopEvent, static_cast<int>(reply.delay.count())))
             return;
         switch (reply.delivery) {
-        case HttpReply::Delivery::complete:
-            return transmit(headOf(reply) + reply.body);
+        case HttpReply::Delivery::complete: return transmit(headOf(reply) + reply.body);
         case HttpReply::Delivery::truncated:
             return transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
         case HttpReply::Delivery::silence:
-            while (receive()) { }
+            while (receive()) {
+            }
             return;
-        case HttpReply::Delivery::dropped:
-            return;
+        case HttpReply::Delivery::dropped: return;
         }
     }
 
