@@ -54,7 +54,9 @@ QIcon artwork(Artwork picture)
 QIcon artwork(Artwork picture, QSize size)
 {
     const QString path = QString(":/artwork/%1.svg").arg(entryFor(picture).name);
-    return paintedImage(path, size, [path, size](QPainter& painter) { QSvgRenderer(path).render(&painter, QRectF(QPointF(), size)); });
+    return paintedImage(path, size, [path, size](QPainter& painter) {
+        QSvgRenderer(path).render(&painter, QRectF(QPointF(), size));
+    });
 }
 
 } // namespace orvane

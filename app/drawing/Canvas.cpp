@@ -23,14 +23,17 @@ QRectF grown(const QRectF& rect, qreal margin)
 
 QPixmap blurredBar(QSizeF size, qreal radius, const Shadow& shadow, qreal scale)
 {
-    const QString key = QString::asprintf("shadow %g %g %g %g %x %g", size.width(), size.height(), radius, shadow.blurRadius, shadow.color.rgba(), scale);
+    const QString key = QString::asprintf("shadow %g %g %g %g %x %g", size.width(), size.height(),
+                                          radius, shadow.blurRadius, shadow.color.rgba(), scale);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
 
     const QRectF bar(QPointF(), size);
     Layer layer(grown(bar, spreadOf(shadow)), scale);
-    layer.paint([&](QPainter& painter) { painter.fillPath(shapes::roundedRectangle(bar, radius), Qt::black); });
+    layer.paint([&](QPainter& painter) {
+        painter.fillPath(shapes::roundedRectangle(bar, radius), Qt::black);
+    });
     layer.turnIntoShadow(shadow.color, shadow.blurRadius);
     pixmap = QPixmap::fromImage(layer.image());
     QPixmapCache::insert(key, pixmap);
@@ -40,13 +43,17 @@ QPixmap blurredBar(QSizeF size, qreal radius, const Shadow& shadow, qreal scale)
 } // namespace
 
 Canvas::Canvas(QWidget* widget)
-    : m_ownPainter(std::in_place, widget), m_painter(*m_ownPainter), m_size(widget->size())
+    : m_ownPainter(std::in_place, widget)
+    , m_painter(*m_ownPainter)
+    , m_size(widget->size())
 {
     m_painter.save();
     flip(widget->rect());
 }
 
-Canvas::Canvas(QPainter& painter, const QRectF& area) : m_painter(painter), m_size(area.size())
+Canvas::Canvas(QPainter& painter, const QRectF& area)
+    : m_painter(painter)
+    , m_size(area.size())
 {
     m_painter.save();
     flip(area);
@@ -81,7 +88,8 @@ void Canvas::stroke(const QPainterPath& path, const Stroke& stroke)
 {
     if (stroke.width <= 0)
         return;
-    QPen pen(stroke.color, stroke.width, Qt::SolidLine, stroke.rounded ? Qt::RoundCap : Qt::FlatCap, stroke.rounded ? Qt::RoundJoin : Qt::MiterJoin);
+    QPen pen(stroke.color, stroke.width, Qt::SolidLine, stroke.rounded ? Qt::RoundCap : Qt::FlatCap,
+             stroke.rounded ? Qt::RoundJoin : Qt::MiterJoin);
     QList<qreal> dashesInPenWidths;
     for (const qreal length : stroke.dashes)
         dashesInPenWidths << length / stroke.width;
@@ -89,7 +97,8 @@ void Canvas::stroke(const QPainterPath& path, const Stroke& stroke)
     m_painter.strokePath(path, pen);
 }
 
-void Canvas::drawText(const QString& text, const QRectF& box, const QFont& font, const QColor& color, Qt::Alignment alignment)
+void Canvas::drawText(const QString& text, const QRectF& box, const QFont& font,
+                      const QColor& color, Qt::Alignment alignment)
 {
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(text);
@@ -98,7 +107,9 @@ void Canvas::drawText(const QString& text, const QRectF& box, const QFont& font,
 
     const qreal shrink = std::min(1.0, box.width() / width);
     const qreal slack = box.width() - width * shrink;
-    const qreal indent = alignment & Qt::AlignRight ? slack : alignment & Qt::AlignHCenter ? slack / 2 : 0;
+    const qreal indent = alignment & Qt::AlignRight     ? slack
+                         : alignment & Qt::AlignHCenter ? slack / 2
+                                                        : 0;
     const qreal baseline = box.center().y() - metrics.capHeight() * shrink / 2;
 
     m_painter.save();
@@ -142,7 +153,9 @@ void Canvas::drawInnerShadow(const QPainterPath& shape, const Shadow& shadow)
         return path;
     };
 
-    layer.paint([&](QPainter& painter) { painter.fillPath(outside(shape.translated(shadow.offset)), Qt::black); });
+    layer.paint([&](QPainter& painter) {
+        painter.fillPath(outside(shape.translated(shadow.offset)), Qt::black);
+    });
     layer.turnIntoShadow(shadow.color, shadow.blurRadius);
     layer.paint([&](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -160,7 +173,8 @@ void Canvas::drawBarShadow(const QRectF& bar, qreal radius, const Shadow& shadow
     // the middle of that.
     const qreal spread = spreadOf(shadow);
     const qreal shortWidth = std::min(bar.width(), 2 * (std::ceil(radius) + spread) + 2);
-    const QPixmap pixmap = blurredBar({shortWidth, bar.height()}, radius, shadow, pixelsPerPoint(m_painter));
+    const QPixmap pixmap =
+        blurredBar({shortWidth, bar.height()}, radius, shadow, pixelsPerPoint(m_painter));
     const auto [x, y, w, h] = shapes::Frame(grown(bar, spread).translated(shadow.offset));
     const qreal end = std::floor(shortWidth / 2) + spread - 1;
     const qreal sourceEnd = end * pixmap.width() / (shortWidth + 2 * spread);
@@ -168,8 +182,10 @@ void Canvas::drawBarShadow(const QRectF& bar, qreal radius, const Shadow& shadow
     const qreal sourceHeight = pixmap.height();
 
     m_painter.drawPixmap(QRectF{x, y, end, h}, pixmap, {0, 0, sourceEnd, sourceHeight});
-    m_painter.drawPixmap(QRectF{x + end, y, w - 2 * end, h}, pixmap, {sourceEnd, 0, sourceWidth - 2 * sourceEnd, sourceHeight});
-    m_painter.drawPixmap(QRectF{x + w - end, y, end, h}, pixmap, {sourceWidth - sourceEnd, 0, sourceEnd, sourceHeight});
+    m_painter.drawPixmap(QRectF{x + end, y, w - 2 * end, h}, pixmap,
+                         {sourceEnd, 0, sourceWidth - 2 * sourceEnd, sourceHeight});
+    m_painter.drawPixmap(QRectF{x + w - end, y, end, h}, pixmap,
+                         {sourceWidth - sourceEnd, 0, sourceEnd, sourceHeight});
 }
 
 qreal pixelsPerPoint(const QPainter& painter)

@@ -33,9 +33,11 @@ public:
     void fill(const QPainterPath& path, const Gradient& gradient);
     void stroke(const QPainterPath& path, const Stroke& stroke);
     /// One line, centred vertically on `box`. It is never cut: too wide a text is made smaller.
-    void drawText(const QString& text, const QRectF& box, const QFont& font, const QColor& color, Qt::Alignment alignment);
+    void drawText(const QString& text, const QRectF& box, const QFont& font, const QColor& color,
+                  Qt::Alignment alignment);
 
-    /// Runs `draw` with the origin moved to `pivot` and turned counter-clockwise by `angle` degrees.
+    /// Runs `draw` with the origin moved to `pivot` and turned counter-clockwise by `angle`
+    /// degrees.
     void drawTurned(QPointF pivot, qreal angle, const std::function<void()>& draw);
     /// Composites all that `draw` paints inside `area` as one picture.
     void drawGroup(const QRectF& area, qreal opacity, const std::function<void(Canvas&)>& draw);

@@ -46,26 +46,33 @@ QColor touched(const QColor& color, const QStyleOption& option)
     return has(option, QStyle::State_MouseOver) ? highlighted(color, 0.07) : color;
 }
 
-void drawPanel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& outline = Qt::transparent)
+void drawPanel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
+               const QColor& outline = Qt::transparent)
 {
     Canvas canvas(painter, rect);
     canvas.fill(roundedRectangle(canvas.bounds(), radius), fill);
-    canvas.stroke(roundedRectangle(canvas.bounds().adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5), {outline});
+    canvas.stroke(roundedRectangle(canvas.bounds().adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5),
+                  {outline});
 }
 
 QRect indicatorIn(const QRect& rect)
 {
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {indicatorSide, indicatorSide}, rect);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {indicatorSide, indicatorSide},
+                               rect);
 }
 
-void drawIndicator(QPainter& painter, const QStyleOption& option, qreal radius, const QPainterPath& mark)
+void drawIndicator(QPainter& painter, const QStyleOption& option, qreal radius,
+                   const QPainterPath& mark)
 {
     const bool marked = !mark.isEmpty();
     const bool enabled = has(option, QStyle::State_Enabled);
     const bool standsOut = hasKeyboardFocus(option) || has(option, QStyle::State_Selected);
     const QRect box = indicatorIn(option.rect);
     const QColor fill = touched(marked ? accent(option) : option.palette.base().color(), option);
-    drawPanel(painter, box, radius, fill, whiteWithAlpha(standsOut ? 0.75 : marked || !enabled ? 0.1 : 0.28));
+    drawPanel(painter, box, radius, fill,
+              whiteWithAlpha(standsOut            ? 0.75
+                             : marked || !enabled ? 0.1
+                                                  : 0.28));
     Canvas(painter, box).fill(mark, whiteWithAlpha(enabled ? 1 : 0.35));
 }
 
@@ -74,9 +81,13 @@ void drawIndicator(QPainter& painter, const QStyleOption& option, qreal radius, 
 void drawButton(QPainter& painter, const QStyleOption& option)
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
-    const bool prominent = button && (button->features & QStyleOptionButton::DefaultButton || has(option, QStyle::State_On));
-    const QColor fill = touched(prominent ? accent(option) : option.palette.button().color(), option);
-    const QColor outline = hasKeyboardFocus(option) ? highlighted(accent(option), 0.55) : whiteWithAlpha(0.05);
+    const bool prominent =
+        button
+        && (button->features & QStyleOptionButton::DefaultButton || has(option, QStyle::State_On));
+    const QColor fill =
+        touched(prominent ? accent(option) : option.palette.button().color(), option);
+    const QColor outline =
+        hasKeyboardFocus(option) ? highlighted(accent(option), 0.55) : whiteWithAlpha(0.05);
     drawPanel(painter, option.rect, cornerRadius, fill, outline);
 }
 
@@ -91,35 +102,45 @@ void drawToolButton(QPainter& painter, const QStyleOption& option)
 void drawField(QPainter& painter, const QStyleOption& option)
 {
     const bool enabled = has(option, QStyle::State_Enabled);
-    const QColor outline = has(option, QStyle::State_HasFocus) ? accent(option) : whiteWithAlpha(enabled ? 0.14 : 0.06);
-    drawPanel(painter, option.rect, cornerRadius, withAlpha(option.palette.base().color(), enabled ? 1 : 0.45), outline);
+    const QColor outline = has(option, QStyle::State_HasFocus)
+                               ? accent(option)
+                               : whiteWithAlpha(enabled ? 0.14 : 0.06);
+    drawPanel(painter, option.rect, cornerRadius,
+              withAlpha(option.palette.base().color(), enabled ? 1 : 0.45), outline);
 }
 
 void drawCheckBox(QPainter& painter, const QStyleOption& option)
 {
     static const QPainterPath tick = glyphs::tick({0, 0, indicatorSide, indicatorSide});
     static const QPainterPath dash = glyphs::dash({0, 0, indicatorSide, indicatorSide});
-    drawIndicator(painter, option, 3.5, has(option, QStyle::State_NoChange) ? dash : has(option, QStyle::State_On) ? tick : QPainterPath());
+    drawIndicator(painter, option, 3.5,
+                  has(option, QStyle::State_NoChange) ? dash
+                  : has(option, QStyle::State_On)     ? tick
+                                                      : QPainterPath());
 }
 
 void drawRadioButton(QPainter& painter, const QStyleOption& option)
 {
     constexpr qreal middle = indicatorSide / 2.0;
-    drawIndicator(painter, option, middle, has(option, QStyle::State_On) ? circle({middle, middle}, 3) : QPainterPath());
+    drawIndicator(painter, option, middle,
+                  has(option, QStyle::State_On) ? circle({middle, middle}, 3) : QPainterPath());
 }
 
 void drawProgressBar(QPainter& painter, const QStyleOptionProgressBar& bar)
 {
     // A bar without a text is slim; one without a range is an even, dimmer band.
     const int height = bar.textVisible ? bar.rect.height() : std::min(bar.rect.height(), 6);
-    const QRect track = QStyle::alignedRect(bar.direction, Qt::AlignCenter, {bar.rect.width(), height}, bar.rect);
+    const QRect track =
+        QStyle::alignedRect(bar.direction, Qt::AlignCenter, {bar.rect.width(), height}, bar.rect);
     const qreal radius = std::min(cornerRadius, height / 2.0);
     const qreal range = qreal(bar.maximum) - bar.minimum;
-    const qreal fraction = range > 0 ? std::clamp((qreal(bar.progress) - bar.minimum) / range, 0.0, 1.0) : 1;
+    const qreal fraction =
+        range > 0 ? std::clamp((qreal(bar.progress) - bar.minimum) / range, 0.0, 1.0) : 1;
 
     Canvas canvas(painter, track);
     canvas.fill(roundedRectangle(canvas.bounds(), radius), QVLStyleKit::trackColor());
-    canvas.fill(roundedRectangle(portion(canvas.bounds(), 0, fraction, 0, 1), radius), withAlpha(accent(bar), range > 0 ? 1 : 0.4));
+    canvas.fill(roundedRectangle(portion(canvas.bounds(), 0, fraction, 0, 1), radius),
+                withAlpha(accent(bar), range > 0 ? 1 : 0.4));
 }
 
 void drawScrollBar(QPainter& painter, const QStyleOption& option, const QRect& thumb)
@@ -137,7 +158,8 @@ void drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item)
     constexpr int gutter = 26;
     const bool enabled = has(item, QStyle::State_Enabled);
     const bool selected = enabled && has(item, QStyle::State_Selected);
-    const QColor color = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor color = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                            selected ? QPalette::HighlightedText : QPalette::Text);
     const QRect mark = indicatorIn({item.rect.topLeft(), QSize(gutter, item.rect.height())});
     const QRect texts = item.rect.adjusted(gutter, 0, -10, 0);
 
@@ -167,6 +189,15 @@ void drawMenuBarItemPanel(QPainter& painter, const QStyleOption& option)
         drawPanel(painter, option.rect.adjusted(0, 2, 0, -2), 4, whiteWithAlpha(0.1));
 }
 
+void drawTab(QPainter& painter, const QStyleOption& option)
+{
+    if (!has(option, QStyle::State_Selected))
+        return;
+    const QColor outline = hasKeyboardFocus(option) ? accent(option) : Qt::transparent;
+    drawPanel(painter, option.rect.adjusted(0, 0, 0, -3), cornerRadius, whiteWithAlpha(0.1),
+              outline);
+}
+
 void drawHeader(QPainter& painter, const QStyleOption& option)
 {
     const QRect& rect = option.rect;
@@ -175,12 +206,19 @@ void drawHeader(QPainter& painter, const QStyleOption& option)
     painter.fillRect(rect.right(), rect.y() + 5, 1, rect.height() - 10, hairline());
 }
 
-void drawArrow(QPainter& painter, const QStyleOption& option, const QRect& rect, Qt::ArrowType direction)
+void drawArrow(QPainter& painter, const QStyleOption& option, const QRect& rect,
+               Qt::ArrowType direction)
 {
-    const qreal angle = direction == Qt::DownArrow ? 0 : direction == Qt::RightArrow ? 90 : direction == Qt::UpArrow ? 180 : -90;
+    const qreal angle = direction == Qt::DownArrow    ? 0
+                        : direction == Qt::RightArrow ? 90
+                        : direction == Qt::UpArrow    ? 180
+                                                      : -90;
     Canvas canvas(painter, rect);
-    const QPainterPath arrow = placed(polyline({{-3.5, 1.75}, {0, -1.75}, {3.5, 1.75}}), canvas.bounds().center(), angle);
-    canvas.stroke(arrow, {.color = whiteWithAlpha(has(option, QStyle::State_Enabled) ? 0.7 : 0.25), .width = 1.5, .rounded = true});
+    const QPainterPath arrow =
+        placed(polyline({{-3.5, 1.75}, {0, -1.75}, {3.5, 1.75}}), canvas.bounds().center(), angle);
+    canvas.stroke(arrow, {.color = whiteWithAlpha(has(option, QStyle::State_Enabled) ? 0.7 : 0.25),
+                          .width = 1.5,
+                          .rounded = true});
 }
 
 void drawBox(QPainter& painter, const QRect& rect, const QColor& fill)
@@ -193,13 +231,16 @@ void drawBox(QPainter& painter, const QRect& rect, const QColor& fill)
 void drawGroupPanel(QPainter& painter, const QStyleOption& option, const QWidget* widget)
 {
     const auto* group = qobject_cast<const QGroupBox*>(widget);
-    const int titleHeight = group && !group->title().isEmpty() ? option.fontMetrics.height() + 5 : 0;
-    drawPanel(painter, option.rect.adjusted(0, titleHeight, 0, 0), 7, whiteWithAlpha(0.03), whiteWithAlpha(0.06));
+    const int titleHeight =
+        group && !group->title().isEmpty() ? option.fontMetrics.height() + 5 : 0;
+    drawPanel(painter, option.rect.adjusted(0, titleHeight, 0, 0), 7, whiteWithAlpha(0.03),
+              whiteWithAlpha(0.06));
 }
 
 void drawRule(QPainter& painter, const QRect& rect, Qt::Orientation orientation)
 {
-    const QSize size = orientation == Qt::Horizontal ? QSize(rect.width(), 1) : QSize(1, rect.height());
+    const QSize size =
+        orientation == Qt::Horizontal ? QSize(rect.width(), 1) : QSize(1, rect.height());
     painter.fillRect(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, rect), hairline());
 }
 

@@ -17,9 +17,11 @@ void drawProgressBar(QPainter& painter, const QStyleOptionProgressBar& bar);
 void drawScrollBar(QPainter& painter, const QStyleOption& option, const QRect& thumb);
 void drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item);
 void drawMenuBarItemPanel(QPainter& painter, const QStyleOption& option);
+void drawTab(QPainter& painter, const QStyleOption& option);
 void drawHeader(QPainter& painter, const QStyleOption& option);
 
-void drawArrow(QPainter& painter, const QStyleOption& option, const QRect& rect, Qt::ArrowType direction);
+void drawArrow(QPainter& painter, const QStyleOption& option, const QRect& rect,
+               Qt::ArrowType direction);
 /// A square-cornered panel with a hairline around it.
 void drawBox(QPainter& painter, const QRect& rect, const QColor& fill);
 void drawGroupPanel(QPainter& painter, const QStyleOption& option, const QWidget* widget);

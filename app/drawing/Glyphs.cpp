@@ -22,14 +22,16 @@ QPainterPath downArrow(qreal thickness, qreal headWidth, qreal tipHeight)
     constexpr qreal length = 13.44;
     const qreal tip = tipHeight + thickness / 2;
     const qreal arm = (headWidth - thickness) / 2;
-    return united({line({{middle, tip + length - thickness}, {middle, tip}}, thickness),
-        line({{middle - arm, tip + arm}, {middle, tip}, {middle + arm, tip + arm}}, thickness)});
+    return united(
+        {line({{middle, tip + length - thickness}, {middle, tip}}, thickness),
+         line({{middle - arm, tip + arm}, {middle, tip}, {middle + arm, tip + arm}}, thickness)});
 }
 
 const QPainterPath& counterClockwiseArrow()
 {
-    static const QPainterPath path = united({thickened(arc({12.5, 12.5}, 6.5, 128, -272), 2),
-        roundedPolygon({{4.9, 15.2}, {11.2, 13.8}, {6.3, 20.8}}, 1)});
+    static const QPainterPath path =
+        united({thickened(arc({12.5, 12.5}, 6.5, 128, -272), 2),
+                roundedPolygon({{4.9, 15.2}, {11.2, 13.8}, {6.3, 20.8}}, 1)});
     return path;
 }
 
@@ -67,8 +69,8 @@ QPainterPath menuBars(const QRectF& frame)
 
 QPainterPath rightArrow(QPointF anchor)
 {
-    static const QPainterPath path = united({line({{-0.38, 0}, {9.5, 0}}, 3.24),
-        line({{5.6, 5.5}, {10.5, 0}, {5.6, -5.5}}, 3)});
+    static const QPainterPath path =
+        united({line({{-0.38, 0}, {9.5, 0}}, 3.24), line({{5.6, 5.5}, {10.5, 0}, {5.6, -5.5}}, 3)});
     return path.translated(anchor + QPointF(0, -3.81));
 }
 
@@ -86,20 +88,23 @@ QPainterPath slotArrow(QPointF corner)
 
 QPainterPath ejectMark(QPointF corner)
 {
-    static const QPainterPath path = united({thickened(polygon({{9.25, 15.5}, {20.75, 15.5}, {15, 21.25}}), 1.5),
-        thickened(roundedRectangle({9.25, 9.75, 11.5, 2.86}, 0.8), 1.5)});
+    static const QPainterPath path =
+        united({thickened(polygon({{9.25, 15.5}, {20.75, 15.5}, {15, 21.25}}), 1.5),
+                thickened(roundedRectangle({9.25, 9.75, 11.5, 2.86}, 0.8), 1.5)});
     return path.translated(corner);
 }
 
 QPainterPath plus(const QRectF& box)
 {
-    static const QPainterPath path = united({capsule({-6.72, -0.835, 13.44, 1.67}), capsule({-0.835, -6.72, 1.67, 13.44})});
+    static const QPainterPath path =
+        united({capsule({-6.72, -0.835, 13.44, 1.67}), capsule({-0.835, -6.72, 1.67, 13.44})});
     return fitted(path, box);
 }
 
 QPainterPath cross(const QRectF& box)
 {
-    static const QPainterPath path = united({line({{-3.04, -3.04}, {3.04, 3.04}}, 1.8), line({{-3.04, 3.04}, {3.04, -3.04}}, 1.8)});
+    static const QPainterPath path = united(
+        {line({{-3.04, -3.04}, {3.04, 3.04}}, 1.8), line({{-3.04, 3.04}, {3.04, -3.04}}, 1.8)});
     return fitted(path, box);
 }
 
@@ -110,19 +115,22 @@ QPainterPath restartArrow(const QRectF& frame)
 
 QPainterPath redoArrow(const QRectF& frame)
 {
-    return stretched(QTransform::fromScale(-1, 1).map(counterClockwiseArrow()), {-26.5, -1.5, 28, 28}, frame);
+    return stretched(QTransform::fromScale(-1, 1).map(counterClockwiseArrow()),
+                     {-26.5, -1.5, 28, 28}, frame);
 }
 
 QPainterPath magnifier(const QRectF& frame)
 {
-    static const QPainterPath path = united({thickened(circle({9, 11}, 3.3), 1.6), line({{11.6, 8.4}, {14.2, 5.8}}, 1.8)});
+    static const QPainterPath path =
+        united({thickened(circle({9, 11}, 3.3), 1.6), line({{11.6, 8.4}, {14.2, 5.8}}, 1.8)});
     return stretched(path, {0, 0, 20, 20}, frame);
 }
 
 QPainterPath gear(const QRectF& frame)
 {
     constexpr int teeth = 8;
-    constexpr std::pair<qreal, qreal> toothRadiiAndAngles[] = {{8, -14}, {10.8, -8}, {10.8, 8}, {8, 14}};
+    constexpr std::pair<qreal, qreal> toothRadiiAndAngles[] = {
+        {8, -14}, {10.8, -8}, {10.8, 8}, {8, 14}};
     QList<QPointF> rim;
     for (int tooth = 0; tooth < teeth; ++tooth) {
         for (const auto& [radius, angle] : toothRadiiAndAngles)
@@ -137,9 +145,20 @@ QPainterPath pages(const QRectF& frame)
 {
     // On 100 by 132 the bands are equally thick both ways.
     static const QPainterPath path = united({
-        line({{27.7, 104}, {27.7, 124}, {29, 126.8}, {31.7, 128}, {68, 128}, {95.9, 97}, {95.9, 36}, {94.7, 33.2}, {91.9, 32}, {74, 32}}, 8),
+        line({{27.7, 104},
+              {27.7, 124},
+              {29, 126.8},
+              {31.7, 128},
+              {68, 128},
+              {95.9, 97},
+              {95.9, 36},
+              {94.7, 33.2},
+              {91.9, 32},
+              {74, 32}},
+             8),
         polygon({{66, 126}, {95, 94}, {66, 94}}),
-        thickened(roundedPolygon({{4, 6.2}, {72.2, 6.2}, {72.2, 67}, {39, 102.3}, {4, 102.3}}, 5), 8),
+        thickened(roundedPolygon({{4, 6.2}, {72.2, 6.2}, {72.2, 67}, {39, 102.3}, {4, 102.3}}, 5),
+                  8),
         polygon({{38, 101}, {71, 66}, {38, 66}}),
     });
     return stretched(path, {0, 0, 100, 132}, frame);

@@ -14,9 +14,10 @@ constexpr qreal selectedTint = 0.45;
 class PaintedIconEngine : public QIconEngine {
 public:
     PaintedIconEngine(QString key, QSizeF size, std::function<void(QPainter&)> paint)
-        : m_key(std::move(key)), m_size(size), m_paint(std::move(paint))
-    {
-    }
+        : m_key(std::move(key))
+        , m_size(size)
+        , m_paint(std::move(paint))
+    {}
 
     QIconEngine* clone() const override { return new PaintedIconEngine(m_key, m_size, m_paint); }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_size.toSize()}; }
@@ -36,7 +37,9 @@ public:
         const QSize pixels = actualSize(size, mode, state);
         if (pixels.isEmpty())
             return {};
-        const QString key = m_key + QString::asprintf(" %gx%g %dx%d %d", m_size.width(), m_size.height(), pixels.width(), pixels.height(), mode);
+        const QString key = m_key
+                            + QString::asprintf(" %gx%g %dx%d %d", m_size.width(), m_size.height(),
+                                                pixels.width(), pixels.height(), mode);
         QPixmap result;
         if (!QPixmapCache::find(key, &result)) {
             result = render(pixels, mode);
@@ -71,7 +74,7 @@ private:
     std::function<void(QPainter&)> m_paint;
 };
 
-template<typename Function>
+template <typename Function>
 QString keyOf(Function* drawing)
 {
     return QString::number(reinterpret_cast<quintptr>(drawing), 16);
@@ -94,12 +97,14 @@ QIcon paintedImage(const QString& key, QSizeF size, std::function<void(QPainter&
 
 QIcon imageOf(void (*draw)(Canvas&, const QRectF&), QSizeF size)
 {
-    return canvasImage(keyOf(draw), size, [draw](Canvas& canvas) { draw(canvas, canvas.bounds()); });
+    return canvasImage(keyOf(draw), size,
+                       [draw](Canvas& canvas) { draw(canvas, canvas.bounds()); });
 }
 
 QIcon imageOf(void (*draw)(Canvas&, const QRectF&, const QColor&), QSizeF size, const QColor& color)
 {
-    return canvasImage(keyOf(draw) + color.name(QColor::HexArgb), size, [draw, color](Canvas& canvas) { draw(canvas, canvas.bounds(), color); });
+    return canvasImage(keyOf(draw) + color.name(QColor::HexArgb), size,
+                       [draw, color](Canvas& canvas) { draw(canvas, canvas.bounds(), color); });
 }
 
 QIcon imageOf(void (*draw)(Canvas&, const Gradient&), QSizeF size, const Gradient& gradient)

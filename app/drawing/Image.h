@@ -18,8 +18,10 @@ QIcon paintedImage(const QString& key, QSizeF size, std::function<void(QPainter&
 
 /// The image of a kit's drawing in the frame (0, 0, size).
 QIcon imageOf(void (*draw)(Canvas&, const QRectF&), QSizeF size);
-QIcon imageOf(void (*draw)(Canvas&, const QRectF&, const QColor&), QSizeF size, const QColor& color);
-QIcon imageOf(void (*draw)(Canvas&, const QGradientStops&), QSizeF size, const QGradientStops& gradient);
+QIcon imageOf(void (*draw)(Canvas&, const QRectF&, const QColor&), QSizeF size,
+              const QColor& color);
+QIcon imageOf(void (*draw)(Canvas&, const QGradientStops&), QSizeF size,
+              const QGradientStops& gradient);
 
 /// The size that `image` was made for; empty for a null image.
 QSize imageSize(const QIcon& image);

@@ -45,7 +45,8 @@ QImage blurRowsIntoColumns(const QImage& source, const std::vector<double>& kern
 Layer::Layer(const QRectF& area, qreal pixelsPerPoint)
     : m_area(area.toAlignedRect())
     , m_scale(pixelsPerPoint)
-    , m_image((m_area.size() * m_scale).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied)
+    , m_image((m_area.size() * m_scale).toSize().expandedTo({1, 1}),
+              QImage::Format_ARGB32_Premultiplied)
 {
     m_image.fill(Qt::transparent);
 }

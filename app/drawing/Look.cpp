@@ -29,7 +29,8 @@ QPalette applicationPalette()
     const QColor accent = QVUIStyleKit::diskLabel();
 
     QPalette palette(button, window);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
         palette.setColor(role, text);
         palette.setColor(QPalette::Disabled, role, blended(window, 0.35, text));
     }

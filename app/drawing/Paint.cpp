@@ -39,14 +39,16 @@ QColor withAlpha(QColor color, qreal alpha)
 
 QColor withBrightness(const QColor& color, qreal brightness)
 {
-    return QColor::fromHsvF(color.hsvHueF(), color.hsvSaturationF(), float(brightness), color.alphaF()).toRgb();
+    return QColor::fromHsvF(color.hsvHueF(), color.hsvSaturationF(), float(brightness),
+                            color.alphaF())
+        .toRgb();
 }
 
 QColor blended(const QColor& color, qreal fraction, const QColor& other)
 {
     const auto mix = [fraction](qreal from, qreal to) { return std::lerp(from, to, fraction); };
     return rgba(mix(color.redF(), other.redF()), mix(color.greenF(), other.greenF()),
-        mix(color.blueF(), other.blueF()), mix(color.alphaF(), other.alphaF()));
+                mix(color.blueF(), other.blueF()), mix(color.alphaF(), other.alphaF()));
 }
 
 QColor shadowed(const QColor& color, qreal level)

@@ -21,7 +21,7 @@ struct Shadow {
 struct Stroke {
     QColor color;
     qreal width = 1;
-    bool rounded = false; ///< Round caps and joins in place of flat caps and mitres.
+    bool rounded = false;     ///< Round caps and joins in place of flat caps and mitres.
     QList<qreal> dashes = {}; ///< On and off lengths, in points.
 };
 

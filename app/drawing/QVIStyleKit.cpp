@@ -56,7 +56,8 @@ void drawArrowRightWithFrame(Canvas& canvas, const QRectF& frame)
 void drawIconCancelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
 {
     canvas.fill(oval(snappedSize(frame)), color);
-    canvas.fill(glyphs::cross(portion(snappedWidth(frame), 0.292, 0.686, 0.281, 0.675)), whiteWithAlpha(1));
+    canvas.fill(glyphs::cross(portion(snappedWidth(frame), 0.292, 0.686, 0.281, 0.675)),
+                whiteWithAlpha(1));
 }
 
 void drawIconClipboardWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
@@ -68,7 +69,8 @@ void drawAlphaRibbonWithFrame(Canvas& canvas, const QRectF& frame)
 {
     const QRectF area = snappedWidth(frame);
     drawCornerRibbon(canvas, area, diskLabel());
-    canvas.fill(fitted(lettering("α", QFont::Medium), portion(area, 0.534, 0.884, 0.560, 0.862)), whiteWithAlpha(1));
+    canvas.fill(fitted(lettering("α", QFont::Medium), portion(area, 0.534, 0.884, 0.560, 0.862)),
+                whiteWithAlpha(1));
 }
 
 void drawBetaRibbonWithFrame(Canvas& canvas, const QRectF& frame)
@@ -94,12 +96,14 @@ void drawInfoRibbonWithFrame(Canvas& canvas, const QRectF& frame, const QColor& 
 
 void drawToggleButtonFrameOff(Canvas& canvas)
 {
-    drawToggleTrack(canvas, grayColor(), QCoreApplication::translate("QVIStyleKit", "OFF"), {27, 4, 25, 14});
+    drawToggleTrack(canvas, grayColor(), QCoreApplication::translate("QVIStyleKit", "OFF"),
+                    {27, 4, 25, 14});
 }
 
 void drawToggleButtonFrameOn(Canvas& canvas)
 {
-    drawToggleTrack(canvas, diskLabel(), QCoreApplication::translate("QVIStyleKit", "ON"), {14, 4, 18, 13});
+    drawToggleTrack(canvas, diskLabel(), QCoreApplication::translate("QVIStyleKit", "ON"),
+                    {14, 4, 18, 13});
 }
 
 void drawToggleButtonKnobWithFrame(Canvas& canvas, const QRectF& frame)
@@ -109,7 +113,9 @@ void drawToggleButtonKnobWithFrame(Canvas& canvas, const QRectF& frame)
 
 void drawConfetti1WithWithGradient(Canvas& canvas, const Gradient& gradient)
 {
-    canvas.drawTurned({5.6, 5.75}, -22.49, [&] { canvas.fill(oval({-4.35, -5.22, 8.71, 10.44}), gradient); });
+    canvas.drawTurned({5.6, 5.75}, -22.49, [&] {
+        canvas.fill(oval({-4.35, -5.22, 8.71, 10.44}), gradient);
+    });
 }
 
 void drawConfetti2WithWithGradient(Canvas& canvas, const Gradient& gradient)

@@ -15,9 +15,11 @@ QPainterPath dropFrame(const QRectF& frame)
     return roundedRectangle(snappedSize(frame.adjusted(15, 15, -15, -15)), 12);
 }
 
-void drawDropZone(Canvas& canvas, const QRectF& frame, const QColor& color, const QList<qreal>& dashes)
+void drawDropZone(Canvas& canvas, const QRectF& frame, const QColor& color,
+                  const QList<qreal>& dashes)
 {
-    canvas.stroke(dropFrame(frame), {.color = color, .width = 2, .rounded = true, .dashes = dashes});
+    canvas.stroke(dropFrame(frame),
+                  {.color = color, .width = 2, .rounded = true, .dashes = dashes});
     canvas.fill(glyphs::plus({frame.center() - QPointF(12, 12), QSizeF(24, 24)}), color);
 }
 
@@ -28,7 +30,8 @@ QPainterPath wordmark(const QString& name, const QRectF& box)
 
 } // namespace
 
-void drawProgressBarTrackWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient, qreal radius)
+void drawProgressBarTrackWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient,
+                                   qreal radius)
 {
     canvas.fill(roundedRectangle(frame, radius), gradient);
 }

@@ -8,7 +8,8 @@
 /// drive vendors' wordmarks.
 namespace orvane::QVLStyleKit {
 
-void drawProgressBarTrackWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient, qreal radius);
+void drawProgressBarTrackWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient,
+                                   qreal radius);
 
 // Icons in the given colour.
 void drawIconCatalogWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color);

@@ -39,23 +39,28 @@ void drawPanel(Canvas& canvas, const QRectF& panel, const Stroke& outline)
 QRectF centredBadge(const QRectF& frame)
 {
     const auto [x, y, w, h] = Frame(frame);
-    return {x + std::floor((w - badgeSide) * 0.50313) + 0.5, y + std::floor((h - badgeSide) * 0.50313) + 0.5, badgeSide, badgeSide};
+    return {x + std::floor((w - badgeSide) * 0.50313) + 0.5,
+            y + std::floor((h - badgeSide) * 0.50313) + 0.5, badgeSide, badgeSide};
 }
 
 QRectF stretchedBadge(const QRectF& panel)
 {
     const auto [x, y, w, h] = Frame(panel);
-    const auto corner = [&](qreal fraction) { return QPointF(x + std::floor(w * fraction) + 0.5, y + std::floor(h * fraction) + 0.5); };
+    const auto corner = [&](qreal fraction) {
+        return QPointF(x + std::floor(w * fraction) + 0.5, y + std::floor(h * fraction) + 0.5);
+    };
     return {corner(0.40937), corner(0.59688)};
 }
 
-void drawBadge(Canvas& canvas, const QRectF& badge, const QPainterPath& glyph, const QColor& outlineColor = borderColor(), const QColor& glyphColor = white60())
+void drawBadge(Canvas& canvas, const QRectF& badge, const QPainterPath& glyph,
+               const QColor& outlineColor = borderColor(), const QColor& glyphColor = white60())
 {
     canvas.stroke(roundedRectangle(badge, 8), solidOutline(outlineColor));
     canvas.fill(glyph, glyphColor);
 }
 
-void drawSlotIcon(Canvas& canvas, const QRectF& frame, QPainterPath (*glyph)(QPointF), const QColor& color)
+void drawSlotIcon(Canvas& canvas, const QRectF& frame, QPainterPath (*glyph)(QPointF),
+                  const QColor& color)
 {
     const auto [x, y, w, h] = Frame(frame);
     const QPointF corner(x + std::floor(w * 0.5 - 15) + 0.5, y + std::floor(h * 0.5 - 15) + 0.5);
@@ -83,7 +88,8 @@ void drawEmptyDropZoneViewWithFrame(Canvas& canvas, const QRectF& frame, const Q
 {
     const QRectF panel = panelIn(frame);
     drawPanel(canvas, snappedSize(panel), dashedOutline());
-    drawBadge(canvas, stretchedBadge(panel), glyphs::plus(portion(panel, 0.46211, 0.54609, 0.46211, 0.54609)));
+    drawBadge(canvas, stretchedBadge(panel),
+              glyphs::plus(portion(panel, 0.46211, 0.54609, 0.46211, 0.54609)));
 }
 
 void drawEmptyDropZoneViewAltWithFrame(Canvas& canvas, const QRectF& frame, const QColor&)
@@ -135,13 +141,15 @@ void drawDownArrowIconWithFrame(Canvas& canvas, const QRectF& frame, const QColo
     drawSlotIcon(canvas, frame, glyphs::slotArrow, color);
 }
 
-void drawProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient, qreal radius)
+void drawProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient,
+                              qreal radius)
 {
     canvas.drawBarShadow(frame, radius, {blackWithAlpha(0.15), {0, -1}, 4});
     canvas.fill(roundedRectangle(frame, radius), gradient);
 }
 
-void drawSubProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient, qreal radius)
+void drawSubProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient,
+                                 qreal radius)
 {
     canvas.fill(roundedRectangle(frame, radius), gradient);
 }

@@ -25,7 +25,8 @@ void drawItemHoverWithFrame(Canvas& canvas, const QRectF& frame, const QColor& c
 // Step buttons, designed for 55 by 25 points.
 void drawIconLeftWithLabelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color);
 void drawIconRightWithLabelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color);
-void drawIconRestartWithEmptyLabelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color);
+void drawIconRestartWithEmptyLabelWithFrame(Canvas& canvas, const QRectF& frame,
+                                            const QColor& color);
 
 // Icons in the given colour.
 void drawMenuIconWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color);
@@ -50,8 +51,10 @@ void drawIconOpenInFinderWithFrame(Canvas& canvas, const QRectF& frame, const QC
 void drawIconStopWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color);
 
 // Progress bars. The frame is the filled part; only the main bar casts a shadow.
-void drawProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient, qreal radius);
-void drawSubProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient, qreal radius);
+void drawProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient,
+                              qreal radius);
+void drawSubProgressBarWithFrame(Canvas& canvas, const QRectF& frame, const Gradient& gradient,
+                                 qreal radius);
 void drawProgressBarTrackWithFrame(Canvas& canvas, const QRectF& frame, qreal radius);
 void drawProgressBarExampleCOPYWithFrame(Canvas& canvas, const QRectF& frame, qreal radius);
 void drawProgressBarExampleVERIFYWithFrame(Canvas& canvas, const QRectF& frame, qreal radius);

@@ -19,7 +19,8 @@ void drawStepLabel(Canvas& canvas, const QString& text, const QRectF& box, const
 }
 
 /// `bars` are given for a 32-point frame at the origin.
-void drawTransferList(Canvas& canvas, const QRectF& frame, const QColor& color, const QList<QRectF>& bars)
+void drawTransferList(Canvas& canvas, const QRectF& frame, const QColor& color,
+                      const QList<QRectF>& bars)
 {
     const QRectF square(frame.x(), frame.y() + frame.height() - 32, 32, 32);
     const QPointF origin(frame.x(), frame.y() + snap(frame.height() - 16) - 16);
@@ -40,21 +41,27 @@ void drawDisc(Canvas& canvas, const QRectF& frame, const QColor& color, const QP
 
 void drawIconLeftWithLabelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
 {
-    canvas.fill(glyphs::chevron({frame.x() + 9.5, frame.y() + frame.height() - 12}, Direction::Left), color);
-    drawStepLabel(canvas, QCoreApplication::translate("QVUIStyleKit", "Back"), snappedPortion(frame, 0.34545, 0.90909, 0.36, 0.72), color);
+    canvas.fill(
+        glyphs::chevron({frame.x() + 9.5, frame.y() + frame.height() - 12}, Direction::Left),
+        color);
+    drawStepLabel(canvas, QCoreApplication::translate("QVUIStyleKit", "Back"),
+                  snappedPortion(frame, 0.34545, 0.90909, 0.36, 0.72), color);
 }
 
 void drawIconRightWithLabelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
 {
     const auto [x, y, w, h] = Frame(frame);
     const QPointF centre(x + snap((w - 9) * 0.91304) + 4.5, y + snap((h - 16) * 0.55556) + 8);
-    drawStepLabel(canvas, QCoreApplication::translate("QVUIStyleKit", "Next"), snappedPortion(frame, 0.09091, 0.61818, 0.36, 0.72), color);
+    drawStepLabel(canvas, QCoreApplication::translate("QVUIStyleKit", "Next"),
+                  snappedPortion(frame, 0.09091, 0.61818, 0.36, 0.72), color);
     canvas.fill(glyphs::chevron(centre, Direction::Right), color);
 }
 
-void drawIconRestartWithEmptyLabelWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
+void drawIconRestartWithEmptyLabelWithFrame(Canvas& canvas, const QRectF& frame,
+                                            const QColor& color)
 {
-    canvas.fill(glyphs::restartArrow({frame.x() + 28, frame.y() + frame.height() - 25, 25, 25}), color);
+    canvas.fill(glyphs::restartArrow({frame.x() + 28, frame.y() + frame.height() - 25, 25, 25}),
+                color);
 }
 
 void drawMenuIconWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
@@ -64,7 +71,9 @@ void drawMenuIconWithFrame(Canvas& canvas, const QRectF& frame, const QColor& co
 
 void drawIconRightWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
 {
-    canvas.fill(glyphs::chevron({frame.x() + 13.5, frame.y() + frame.height() - 12}, Direction::Right), color);
+    canvas.fill(
+        glyphs::chevron({frame.x() + 13.5, frame.y() + frame.height() - 12}, Direction::Right),
+        color);
 }
 
 void drawIconLeftWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
@@ -89,7 +98,8 @@ void drawIconRestartWithFrame(Canvas& canvas, const QRectF& frame, const QColor&
 
 void drawPlusIconWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
 {
-    static const QPainterPath plus = united({rectangle({-7.5, -0.75, 15, 1.5}), rectangle({-0.75, -7.5, 1.5, 15})});
+    static const QPainterPath plus =
+        united({rectangle({-7.5, -0.75, 15, 1.5}), rectangle({-0.75, -7.5, 1.5, 15})});
     canvas.fill(plus.translated(frame.x() + 12.5, frame.y() + frame.height() - 12.5), color);
 }
 
@@ -100,7 +110,9 @@ void drawIconTransferlistWithFrame(Canvas& canvas, const QRectF& frame, const QC
 
 void drawIconTransferlistPlusWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
 {
-    drawTransferList(canvas, frame, color, {{10, 20, 12, 2}, {10, 15, 6, 2}, {20, 10, 2, 6}, {18, 12, 6, 2}, {10, 10, 6, 2}});
+    drawTransferList(
+        canvas, frame, color,
+        {{10, 20, 12, 2}, {10, 15, 6, 2}, {20, 10, 2, 6}, {18, 12, 6, 2}, {10, 10, 6, 2}});
 }
 
 void drawGeneralIconWithFrame(Canvas& canvas, const QRectF& frame, const QColor& color)
@@ -118,10 +130,15 @@ void drawIconLogWithFrame(Canvas& canvas, const QRectF& frame, const QColor& col
     struct Bar {
         qreal left, right, bottom, top;
     };
-    constexpr Bar bars[] = {{0.25, 0.55, 0.6, 0.7}, {0.25, 0.75, 0.45, 0.55}, {0.25, 0.45, 0.3, 0.4}, {0.6, 0.75, 0.6, 0.7}, {0.5, 0.75, 0.3, 0.4}};
+    constexpr Bar bars[] = {{0.25, 0.55, 0.6, 0.7},
+                            {0.25, 0.75, 0.45, 0.55},
+                            {0.25, 0.45, 0.3, 0.4},
+                            {0.6, 0.75, 0.6, 0.7},
+                            {0.5, 0.75, 0.3, 0.4}};
     QPainterPath text;
     for (const Bar& bar : bars)
-        text.addPath(roundedRectangle(snappedPortion(frame, bar.left, bar.right, bar.bottom, bar.top), 1));
+        text.addPath(
+            roundedRectangle(snappedPortion(frame, bar.left, bar.right, bar.bottom, bar.top), 1));
     drawDisc(canvas, frame, color, text);
 }
 

@@ -39,7 +39,8 @@ QRectF portion(const QRectF& frame, qreal left, qreal right, qreal bottom, qreal
 QRectF snappedPortion(const QRectF& frame, qreal left, qreal right, qreal bottom, qreal top)
 {
     const auto [x, y, w, h] = Frame(frame);
-    return {QPointF(x + snap(left * w), y + snap(bottom * h)), QPointF(x + snap(right * w), y + snap(top * h))};
+    return {QPointF(x + snap(left * w), y + snap(bottom * h)),
+            QPointF(x + snap(right * w), y + snap(top * h))};
 }
 
 QPainterPath rectangle(const QRectF& rect)

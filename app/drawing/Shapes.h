@@ -17,7 +17,12 @@ inline qreal snap(qreal value)
 
 /// A rectangle as its lower-left corner and size, for structured bindings.
 struct Frame {
-    explicit Frame(const QRectF& rect) : x(rect.x()), y(rect.y()), w(rect.width()), h(rect.height()) {}
+    explicit Frame(const QRectF& rect)
+        : x(rect.x())
+        , y(rect.y())
+        , w(rect.width())
+        , h(rect.height())
+    {}
     qreal x, y, w, h;
 };
 

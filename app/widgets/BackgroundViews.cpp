@@ -8,7 +8,8 @@
 
 namespace orvane {
 
-QVIKeyChangingView::QVIKeyChangingView(QWidget* parent) : DrawingView(parent)
+QVIKeyChangingView::QVIKeyChangingView(QWidget* parent)
+    : DrawingView(parent)
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
 }

@@ -12,7 +12,8 @@ constexpr int degreesPerFrame = 12;
 
 } // namespace
 
-BusySpinner::BusySpinner(QWidget* parent) : QWidget(parent)
+BusySpinner::BusySpinner(QWidget* parent)
+    : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -44,7 +45,8 @@ void BusySpinner::paintEvent(QPaintEvent*)
     Canvas canvas(this);
     const QPointF centre = canvas.bounds().center();
     canvas.stroke(shapes::circle(centre, radius), {whiteWithAlpha(0.15), thickness});
-    canvas.stroke(shapes::arc(centre, radius, 90 - m_angle, -100), {.color = whiteWithAlpha(0.85), .width = thickness, .rounded = true});
+    canvas.stroke(shapes::arc(centre, radius, 90 - m_angle, -100),
+                  {.color = whiteWithAlpha(0.85), .width = thickness, .rounded = true});
 }
 
 void BusySpinner::timerEvent(QTimerEvent*)

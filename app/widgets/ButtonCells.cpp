@@ -15,9 +15,12 @@ constexpr QSize bigButtonExtraPadding(16, 8);
 
 } // namespace
 
-ButtonCell::ButtonCell(QWidget* parent) : ButtonCell(QString(), parent) {}
+ButtonCell::ButtonCell(QWidget* parent)
+    : ButtonCell(QString(), parent)
+{}
 
-ButtonCell::ButtonCell(const QString& title, QWidget* parent) : QAbstractButton(parent)
+ButtonCell::ButtonCell(const QString& title, QWidget* parent)
+    : QAbstractButton(parent)
 {
     setText(title);
     setFocusPolicy(Qt::TabFocus);
@@ -34,7 +37,8 @@ void ButtonCell::paintEvent(QPaintEvent*)
     {
         Canvas canvas(this);
         drawBezel(canvas);
-        const QString title = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * titleMargin);
+        const QString title =
+            fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * titleMargin);
         canvas.drawText(title, canvas.bounds(), font(), titleColor(), Qt::AlignHCenter);
     }
     drawFocusRing(this);
@@ -48,7 +52,8 @@ QSize QVIBigButtonCell::sizeHint() const
 void QVIBigButtonCell::drawBezel(Canvas& canvas) const
 {
     using namespace QVUIStyleKit;
-    drawTransferButtonWithFrame(canvas, canvas.bounds(), isDown() ? transferButtonColorPressed() : transferButtonColor());
+    drawTransferButtonWithFrame(canvas, canvas.bounds(),
+                                isDown() ? transferButtonColorPressed() : transferButtonColor());
 }
 
 QColor QVIBigButtonCell::titleColor() const
@@ -59,7 +64,8 @@ QColor QVIBigButtonCell::titleColor() const
 void QVCHoverButtonCell::drawBezel(Canvas& canvas) const
 {
     using namespace QVUIStyleKit;
-    canvas.fill(shapes::roundedRectangle(canvas.bounds(), 2), isDown() ? backgroundButtonPressedColor() : backgroundButtonNormalColor());
+    canvas.fill(shapes::roundedRectangle(canvas.bounds(), 2),
+                isDown() ? backgroundButtonPressedColor() : backgroundButtonNormalColor());
 }
 
 QColor QVCHoverButtonCell::titleColor() const

@@ -4,7 +4,9 @@
 
 namespace orvane {
 
-DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {}
+DrawingView::DrawingView(QWidget* parent)
+    : QWidget(parent)
+{}
 
 void DrawingView::paintEvent(QPaintEvent*)
 {

@@ -6,7 +6,8 @@
 
 namespace orvane {
 
-ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
+ImageButton::ImageButton(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

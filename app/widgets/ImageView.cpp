@@ -7,9 +7,13 @@
 
 namespace orvane {
 
-ImageView::ImageView(QWidget* parent) : ImageView(QIcon(), parent) {}
+ImageView::ImageView(QWidget* parent)
+    : ImageView(QIcon(), parent)
+{}
 
-ImageView::ImageView(const QIcon& image, QWidget* parent) : QWidget(parent), m_image(image)
+ImageView::ImageView(const QIcon& image, QWidget* parent)
+    : QWidget(parent)
+    , m_image(image)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -44,7 +48,8 @@ void paintCentredImage(QWidget* widget, const QIcon& image, qreal opacity)
     const QRect area = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, widget->rect());
     QPainter painter(widget);
     painter.setOpacity(opacity);
-    image.paint(&painter, area, Qt::AlignCenter, widget->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    image.paint(&painter, area, Qt::AlignCenter,
+                widget->isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
 } // namespace orvane

@@ -16,7 +16,8 @@ void drawFocusRing(QWidget* control, qreal cornerRadius)
         return;
     Canvas canvas(control);
     const QRectF ring = canvas.bounds().adjusted(0.75, 0.75, -0.75, -0.75);
-    canvas.stroke(shapes::roundedRectangle(ring, cornerRadius), {highlighted(control->palette().highlight().color(), 0.4), 1.5});
+    canvas.stroke(shapes::roundedRectangle(ring, cornerRadius),
+                  {highlighted(control->palette().highlight().color(), 0.4), 1.5});
 }
 
 } // namespace orvane

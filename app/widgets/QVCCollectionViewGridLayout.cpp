@@ -2,7 +2,8 @@
 
 namespace orvane {
 
-QVCCollectionViewGridLayout::QVCCollectionViewGridLayout(QWidget* parent) : QListView(parent)
+QVCCollectionViewGridLayout::QVCCollectionViewGridLayout(QWidget* parent)
+    : QListView(parent)
 {
     setViewMode(IconMode);
     setMovement(Static);

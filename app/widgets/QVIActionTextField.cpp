@@ -4,7 +4,8 @@
 
 namespace orvane {
 
-QVIActionTextField::QVIActionTextField(QWidget* parent) : QLabel(parent)
+QVIActionTextField::QVIActionTextField(QWidget* parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
 }

@@ -37,7 +37,9 @@ constexpr Season seasons[] = {
 } // namespace
 
 QVIConfettiView::QVIConfettiView(const QRect& frame, QWidget* parent, QDate today)
-    : QWidget(parent), m_emitterWidth(frame.width()), m_random(QRandomGenerator::global()->generate())
+    : QWidget(parent)
+    , m_emitterWidth(frame.width())
+    , m_random(QRandomGenerator::global()->generate())
 {
     setGeometry(frame);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -54,7 +56,8 @@ QList<Gradient> QVIConfettiView::gradientsForDate(QDate date)
 {
     using namespace QVIStyleKit;
     for (const Season& season : seasons) {
-        if (date.month() == season.month && date.day() >= season.firstDay && date.day() <= season.lastDay)
+        if (date.month() == season.month && date.day() >= season.firstDay
+            && date.day() <= season.lastDay)
             return QList<Gradient>(4, season.gradient());
     }
     return {defaultGradient(), errorGradient(), successGradient(), warningGradient()};

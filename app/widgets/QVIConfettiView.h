@@ -18,7 +18,8 @@ namespace orvane {
 class QVIConfettiView : public QWidget {
     Q_OBJECT
 public:
-    explicit QVIConfettiView(const QRect& frame, QWidget* parent = nullptr, QDate today = QDate::currentDate());
+    explicit QVIConfettiView(const QRect& frame, QWidget* parent = nullptr,
+                             QDate today = QDate::currentDate());
 
     /// The four gradients of the confetti; on a holiday they are all that day's.
     static QList<Gradient> gradientsForDate(QDate date);

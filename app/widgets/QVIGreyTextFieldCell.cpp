@@ -5,9 +5,12 @@
 
 namespace orvane {
 
-QVIGreyTextFieldCell::QVIGreyTextFieldCell(QWidget* parent) : QVIGreyTextFieldCell(QString(), parent) {}
+QVIGreyTextFieldCell::QVIGreyTextFieldCell(QWidget* parent)
+    : QVIGreyTextFieldCell(QString(), parent)
+{}
 
-QVIGreyTextFieldCell::QVIGreyTextFieldCell(const QString& text, QWidget* parent) : QLabel(text, parent)
+QVIGreyTextFieldCell::QVIGreyTextFieldCell(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setTextColor(this, QVIStyleKit::greyTextColor());

@@ -17,19 +17,21 @@ constexpr int slideMilliseconds = 1000;
 
 } // namespace
 
-QVIProgressIndicator::QVIProgressIndicator(QWidget* parent) : QVIKeyChangingView(parent)
+QVIProgressIndicator::QVIProgressIndicator(QWidget* parent)
+    : QVIKeyChangingView(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(tr("Progress"));
     for (Bar* bar : {&m_main, &m_sub}) {
         bar->slide.setDuration(slideMilliseconds);
-        connect(&bar->slide, &QVariantAnimation::valueChanged, this, [this, bar](const QVariant& value) {
-            // A stopped animation also reports a value whenever it is given new ends.
-            if (bar->slide.state() != QAbstractAnimation::Running)
-                return;
-            bar->shown = value.toDouble();
-            update();
-        });
+        connect(&bar->slide, &QVariantAnimation::valueChanged, this,
+                [this, bar](const QVariant& value) {
+                    // A stopped animation also reports a value whenever it is given new ends.
+                    if (bar->slide.state() != QAbstractAnimation::Running)
+                        return;
+                    bar->shown = value.toDouble();
+                    update();
+                });
     }
     resetToDefault();
 }
@@ -52,13 +54,13 @@ void QVIProgressIndicator::setTheme(Theme theme)
 
     const Gradient track = QVLStyleKit::trackGradient();
     switch (theme) {
-    case Theme::Ignore:
-        break;
+    case Theme::Ignore: break;
     case Theme::Default:
         setGradients(track, QVUIStyleKit::verifyGradient(), QVUIStyleKit::transferGradient());
         break;
     case Theme::Success:
-        setGradients(QVCStyleKit::defaultGradient(), QVCStyleKit::successGradient(), QVCStyleKit::successGradient());
+        setGradients(QVCStyleKit::defaultGradient(), QVCStyleKit::successGradient(),
+                     QVCStyleKit::successGradient());
         break;
     case Theme::Error:
         setGradients(track, QVCStyleKit::errorGradient(), QVCStyleKit::errorGradient());
@@ -74,7 +76,8 @@ void QVIProgressIndicator::setTheme(Theme theme)
     emit themeChanged(theme);
 }
 
-void QVIProgressIndicator::setGradients(const Gradient& track, const Gradient& main, const Gradient& sub)
+void QVIProgressIndicator::setGradients(const Gradient& track, const Gradient& main,
+                                        const Gradient& sub)
 {
     m_trackGradient = track;
     m_progressBarGradient = main;
@@ -121,7 +124,8 @@ void QVIProgressIndicator::moveBar(Bar& bar, double value, bool animate)
 
 QRectF QVIProgressIndicator::barRect(const Bar& bar) const
 {
-    const double length = std::round((bar.shown - m_minValue) * width() / (m_maxValue - m_minValue));
+    const double length =
+        std::round((bar.shown - m_minValue) * width() / (m_maxValue - m_minValue));
     return {0, 0, std::isfinite(length) && length > 0 ? length : 1, double(height())};
 }
 
@@ -135,9 +139,11 @@ void QVIProgressIndicator::draw(Canvas& canvas)
     const qreal radius = std::floor(height() * 0.5);
     QVLStyleKit::drawProgressBarTrackWithFrame(canvas, canvas.bounds(), m_trackGradient, radius);
     if (m_sub.target > 0)
-        QVUIStyleKit::drawSubProgressBarWithFrame(canvas, subProgressBarRect(), m_subProgressBarGradient, radius);
+        QVUIStyleKit::drawSubProgressBarWithFrame(canvas, subProgressBarRect(),
+                                                  m_subProgressBarGradient, radius);
     if (m_main.target > 0)
-        QVUIStyleKit::drawProgressBarWithFrame(canvas, progressBarRect(), m_progressBarGradient, radius);
+        QVUIStyleKit::drawProgressBarWithFrame(canvas, progressBarRect(), m_progressBarGradient,
+                                               radius);
 }
 
 void QVIProgressIndicator::hideEvent(QHideEvent*)

@@ -23,7 +23,9 @@ void QVIToggleView::draw(Canvas& canvas)
     QVIStyleKit::drawToggleButtonKnobWithFrame(canvas, m_frame);
 }
 
-QVIToggleButton::QVIToggleButton(QWidget* parent) : QAbstractButton(parent), m_knobView(new QVIToggleView(this))
+QVIToggleButton::QVIToggleButton(QWidget* parent)
+    : QAbstractButton(parent)
+    , m_knobView(new QVIToggleView(this))
 {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
@@ -70,7 +72,8 @@ void QVIToggleButton::paintEvent(QPaintEvent*)
 {
     {
         Canvas canvas(this);
-        const auto drawTrack = isChecked() ? QVIStyleKit::drawToggleButtonFrameOn : QVIStyleKit::drawToggleButtonFrameOff;
+        const auto drawTrack = isChecked() ? QVIStyleKit::drawToggleButtonFrameOn
+                                           : QVIStyleKit::drawToggleButtonFrameOff;
         canvas.drawGroup(canvas.bounds(), isEnabled() ? 1 : 0.4, drawTrack);
     }
     drawFocusRing(this, height() / 2.0);

@@ -27,7 +27,7 @@ protected:
     void draw(Canvas& canvas) override;
 
 private:
-    template<typename T>
+    template <typename T>
     void change(T& member, const T& value)
     {
         member = value;

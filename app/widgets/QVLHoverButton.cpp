@@ -2,9 +2,12 @@
 
 namespace orvane {
 
-QVLHoverButton::QVLHoverButton(QWidget* parent) : QVLHoverButton(QString(), parent) {}
+QVLHoverButton::QVLHoverButton(QWidget* parent)
+    : QVLHoverButton(QString(), parent)
+{}
 
-QVLHoverButton::QVLHoverButton(const QString& title, QWidget* parent) : QPushButton(title, parent)
+QVLHoverButton::QVLHoverButton(const QString& title, QWidget* parent)
+    : QPushButton(title, parent)
 {
     setCursor(Qt::PointingHandCursor);
 }

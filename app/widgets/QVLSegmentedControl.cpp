@@ -11,7 +11,8 @@ QColor QVLSegmentedCell::titleColor() const
     return whiteWithAlpha(isChecked() ? 1 : 0.5);
 }
 
-QVLSegmentedControl::QVLSegmentedControl(const QStringList& labels, QWidget* parent) : QWidget(parent)
+QVLSegmentedControl::QVLSegmentedControl(const QStringList& labels, QWidget* parent)
+    : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins({});

@@ -19,7 +19,10 @@ constexpr QSize logoSize(66, 31);
 /// Keeps a widget at a fixed offset from its parent's top-right corner. The widget owns it.
 class TopRightAnchor : public QObject {
 public:
-    TopRightAnchor(QWidget* widget, QPoint offset) : QObject(widget), m_widget(widget), m_offset(offset)
+    TopRightAnchor(QWidget* widget, QPoint offset)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_offset(offset)
     {
         widget->parentWidget()->installEventFilter(this);
         place();
@@ -46,7 +49,7 @@ void showAtTopRight(QWidget* widget, QSize size, int rightMargin = 0, int topMar
     widget->show();
 }
 
-template<typename View>
+template <typename View>
 QWidget* make(QWidget* parent)
 {
     return new View(parent);
@@ -65,14 +68,18 @@ void QVLThemeController::addReleaseRibbonToView(QWidget* view, const QString& re
     showAtTopRight(new QVIReleaseRibbonView(releaseType, view), releaseRibbonSize);
 }
 
-void QVLThemeController::addCatalogButtonToToolbarItem(QWidget* item, const QString& catalogName, QObject* target, std::function<void()> action) const
+void QVLThemeController::addCatalogButtonToToolbarItem(QWidget* item, const QString& catalogName,
+                                                       QObject* target,
+                                                       std::function<void()> action) const
 {
     delete item->findChild<ImageButton*>("catalogButton");
     auto* button = new ImageButton(item);
     button->setObjectName("catalogButton");
     button->setToolTip(catalogName);
-    button->setImage(QVLStyleKit::imageOfIconCatalogWithSize(catalogButtonSize, whiteWithAlpha(0.5)));
-    button->setAlternateImage(QVLStyleKit::imageOfIconCatalogWithSize(catalogButtonSize, QVUIStyleKit::buttonPressedColor()));
+    button->setImage(
+        QVLStyleKit::imageOfIconCatalogWithSize(catalogButtonSize, whiteWithAlpha(0.5)));
+    button->setAlternateImage(QVLStyleKit::imageOfIconCatalogWithSize(
+        catalogButtonSize, QVUIStyleKit::buttonPressedColor()));
     QObject::connect(button, &ImageButton::clicked, target, std::move(action));
     item->setFixedSize(catalogButtonSize);
     showAtTopRight(button, catalogButtonSize);

@@ -27,7 +27,8 @@ public:
     void addReleaseRibbonToView(QWidget* view, const QString& releaseType) const;
     /// Makes a 34-point ImageButton named "catalogButton" the content of `item`, an empty widget in
     /// the toolbar. A click runs `action` for as long as `target` lives.
-    virtual void addCatalogButtonToToolbarItem(QWidget* item, const QString& catalogName, QObject* target, std::function<void()> action) const;
+    virtual void addCatalogButtonToToolbarItem(QWidget* item, const QString& catalogName,
+                                               QObject* target, std::function<void()> action) const;
 
     void addTarnbyLogoToView(QWidget* view) const;
     void addCorvaleLogoToView(QWidget* view) const;
@@ -46,7 +47,9 @@ public:
     ViewClass ribbonViewClass() const override;
     QSizeF topRightRibbonSize() const override { return {134, 63}; }
     float topRightRibbonRatio() const override { return 38.0F / 63; }
-    void addCatalogButtonToToolbarItem(QWidget*, const QString&, QObject*, std::function<void()>) const override {}
+    void addCatalogButtonToToolbarItem(QWidget*, const QString&, QObject*,
+                                       std::function<void()>) const override
+    {}
 };
 
 /// Our own theme, which is the plain one.

@@ -5,7 +5,8 @@
 namespace orvane {
 
 QVIReleaseRibbonView::QVIReleaseRibbonView(QString releaseType, QWidget* parent)
-    : DrawingView(parent), m_releaseType(std::move(releaseType))
+    : DrawingView(parent)
+    , m_releaseType(std::move(releaseType))
 {
     setAccessibleName(m_releaseType);
 }

@@ -36,13 +36,16 @@ TEST_F(Progress, ShowsBothLevelsInEachThemesColours)
         Gradient main, sub, track;
     } cases[] = {
         {Theme::Default, QVUIStyleKit::verifyGradient(), QVUIStyleKit::transferGradient(), track},
-        {Theme::Success, QVCStyleKit::successGradient(), QVCStyleKit::successGradient(), QVCStyleKit::defaultGradient()},
+        {Theme::Success, QVCStyleKit::successGradient(), QVCStyleKit::successGradient(),
+         QVCStyleKit::defaultGradient()},
         {Theme::Error, QVCStyleKit::errorGradient(), QVCStyleKit::errorGradient(), track},
         {Theme::Ignore, QVCStyleKit::errorGradient(), QVCStyleKit::errorGradient(), track},
         {Theme::Warning, QVCStyleKit::warningGradient(), QVCStyleKit::warningGradient(), track},
         {Theme::Cancel, QVUIStyleKit::cancelGradient(), QVUIStyleKit::cancelGradient(), track},
     };
-    const auto middleOf = [](const Gradient& stops) { return blended(stops.first().second, 0.5, stops.last().second); };
+    const auto middleOf = [](const Gradient& stops) {
+        return blended(stops.first().second, 0.5, stops.last().second);
+    };
 
     indicator.updateWithValue(30, 60, false);
     for (const auto& expected : cases) {
@@ -63,7 +66,8 @@ TEST_F(Progress, ShowsBothLevelsInEachThemesColours)
 
 TEST_F(Progress, ABarIsAtLeastOnePointAndIsNotClamped)
 {
-    for (const auto& [value, width] : {std::pair{0.01, 1}, {50.25, 101}, {150, 300}, {qQNaN(), 1}}) {
+    for (const auto& [value, width] :
+         {std::pair{0.01, 1}, {50.25, 101}, {150, 300}, {qQNaN(), 1}}) {
         indicator.updateWithValue(value, 0, false);
         EXPECT_EQ(indicator.progressBarRect().width(), width) << value;
     }
@@ -79,7 +83,9 @@ TEST_F(Progress, SlidesOnFromTheValueItShows)
     const double shown = indicator.internalDoubleValue();
     indicator.updateWithValue(90, 100, true);
     EXPECT_EQ(indicator.internalDoubleValue(), shown);
-    EXPECT_TRUE(waitUntil([&] { return indicator.internalDoubleValue() == 90 && indicator.internalSubDoubleValue() == 100; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return indicator.internalDoubleValue() == 90 && indicator.internalSubDoubleValue() == 100;
+    }));
 }
 
 TEST_F(Progress, NeverSlidesFromAnEarlierTransferNorWhileHidden)
@@ -110,7 +116,8 @@ TEST(Toggle, TheKnobFollowsTheStateHoweverItChanges)
     const QRectF off(-0.6, 0, 21, 21);
     QVIToggleButton toggle;
     const auto slidesTo = [&](const QRectF& frame) {
-        return toggle.knobView()->frame() != frame && waitUntil([&] { return toggle.knobView()->frame() == frame; });
+        return toggle.knobView()->frame() != frame
+               && waitUntil([&] { return toggle.knobView()->frame() == frame; });
     };
 
     toggle.setChecked(true);
@@ -144,12 +151,14 @@ TEST(Confetti, FillsTheViewFromTheFirstFrameAndLetsTheMouseThrough)
 TEST(Confetti, WearsTheColoursOfTheSeason)
 {
     using namespace QVIStyleKit;
-    const QList<Gradient> ordinary{defaultGradient(), errorGradient(), successGradient(), warningGradient()};
+    const QList<Gradient> ordinary{defaultGradient(), errorGradient(), successGradient(),
+                                   warningGradient()};
     for (const QDate date : {QDate(2025, 4, 26), {2025, 4, 28}, {2025, 12, 20}, {2026, 1, 27}})
         EXPECT_EQ(QVIConfettiView::gradientsForDate(date), ordinary);
     for (const QDate date : {QDate(2025, 12, 21), {2025, 12, 31}})
         EXPECT_EQ(QVIConfettiView::gradientsForDate(date), QList<Gradient>(4, christmasGradient()));
-    EXPECT_EQ(QVIConfettiView::gradientsForDate({2025, 4, 27}), QList<Gradient>(4, kingsdayGradient()));
+    EXPECT_EQ(QVIConfettiView::gradientsForDate({2025, 4, 27}),
+              QList<Gradient>(4, kingsdayGradient()));
 }
 
 TEST(Spinner, TurnsWhenStartedBeforeItIsShownAndVanishesWhenStopped)

@@ -76,7 +76,8 @@ TEST(Controls, ASlotIsDashedOnlyWhileIdleAndEmpty)
 {
     QVLDottedLineBox box;
     box.resize(80, 104);
-    for (const auto& [highlighted, occupied] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    for (const auto& [highlighted, occupied] :
+         {std::pair{false, false}, {true, false}, {false, true}}) {
         box.setHighlighted(highlighted);
         box.setOccupied(occupied);
         const QImage image = picture(box);
@@ -104,7 +105,9 @@ TEST(Controls, TilesStandTwentyPointsApart)
 
 TEST(Controls, TheCommandKeyCountsOnlyAlone)
 {
-    const auto held = [](Qt::KeyboardModifiers modifiers) { return isCommandKeyMask(QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, modifiers)); };
+    const auto held = [](Qt::KeyboardModifiers modifiers) {
+        return isCommandKeyMask(QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, modifiers));
+    };
     EXPECT_TRUE(held(Qt::ControlModifier));
     EXPECT_FALSE(held(Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(held(Qt::NoModifier));
@@ -154,7 +157,8 @@ TEST(Themes, TheCatalogButtonIsNamedAndActsUnlessTheThemeHasNone)
     QVLTarnbyThemeController().addCatalogButtonToToolbarItem(&item, "Tapes", &item, [] {});
     EXPECT_TRUE(item.children().isEmpty());
 
-    QVLOrvaneThemeController().addCatalogButtonToToolbarItem(&item, "Tapes", &item, [&] { ++clicks; });
+    QVLOrvaneThemeController().addCatalogButtonToToolbarItem(&item, "Tapes", &item,
+                                                             [&] { ++clicks; });
     auto* button = item.findChild<ImageButton*>();
     EXPECT_EQ(button->geometry(), QRect(0, 0, 34, 34));
     EXPECT_EQ(button->accessibleName(), "Tapes");

@@ -35,7 +35,9 @@ TEST(Canvas, HalvesSnapUpwardAlsoBelowZero)
 
 TEST(Canvas, GradientsStartAtTheTop)
 {
-    const QImage image = picture({4, 100}, [](Canvas& canvas) { QVIStyleKit::drawToolbarWithFrame(canvas, canvas.bounds(), gradient(Qt::red, Qt::blue)); });
+    const QImage image = picture({4, 100}, [](Canvas& canvas) {
+        QVIStyleKit::drawToolbarWithFrame(canvas, canvas.bounds(), gradient(Qt::red, Qt::blue));
+    });
     EXPECT_THAT(image.pixelColor(1, 0), IsAbout(Qt::red));
     EXPECT_THAT(image.pixelColor(1, 99), IsAbout(Qt::blue));
 }
@@ -43,12 +45,15 @@ TEST(Canvas, GradientsStartAtTheTop)
 TEST(Canvas, TextIsUprightAndShrinksRatherThanBeingCut)
 {
     const auto text = [](const QString& word, qreal width) {
-        return picture({200, 40}, [&](Canvas& canvas) { canvas.drawText(word, {10, 18, width, 4}, boldSystemFont(24), Qt::white, Qt::AlignLeft); });
+        return picture({200, 40}, [&](Canvas& canvas) {
+            canvas.drawText(word, {10, 18, width, 4}, boldSystemFont(24), Qt::white, Qt::AlignLeft);
+        });
     };
     const QImage letter = text("T", 100);
     const QRect box = inked(letter);
     EXPECT_GT(box.height(), 12);
-    EXPECT_GT(inked(letter, {0, box.top(), 200, 1}).width(), 2 * inked(letter, {0, box.bottom(), 200, 1}).width());
+    EXPECT_GT(inked(letter, {0, box.top(), 200, 1}).width(),
+              2 * inked(letter, {0, box.bottom(), 200, 1}).width());
 
     const QRect narrow = inked(text("TTTT", 30));
     EXPECT_LE(narrow.right(), 40);
@@ -96,7 +101,8 @@ TEST(Drawings, OnlyTheEmptyZoneIsDashedAndStretchesItsBadge)
 
 TEST(Drawings, OverlappingPartsNeitherCancelNorDoubleUp)
 {
-    const QImage list = pixelsOf(QVUIStyleKit::imageOfIconTransferlistPlusWithSize({32, 32}, Qt::black), 2);
+    const QImage list =
+        pixelsOf(QVUIStyleKit::imageOfIconTransferlistPlusWithSize({32, 32}, Qt::black), 2);
     const QColor bar = rgba(0.6, 0.6, 0.6);
     EXPECT_THAT(list.pixelColor(40, 22), IsAbout(bar)) << "the long bar is at the top";
     EXPECT_THAT(list.pixelColor(42, 38), IsAbout(bar)) << "the middle of the plus";
@@ -106,14 +112,20 @@ TEST(Drawings, OverlappingPartsNeitherCancelNorDoubleUp)
     EXPECT_THAT(arrow.pixelColor(12, 8), IsAbout(QVIStyleKit::borderColor()));
 
     const QImage pages = pixelsOf(QVIStyleKit::imageOfIconClipboardWithSize({100, 100}, Qt::white));
-    EXPECT_EQ(pages.pixelColor(50, 32).alpha(), 255) << "where the fold meets the front page's edge";
+    EXPECT_EQ(pages.pixelColor(50, 32).alpha(), 255)
+        << "where the fold meets the front page's edge";
     EXPECT_EQ(pages.pixelColor(30, 70).alpha(), 0) << "inside the front page";
 }
 
 TEST(Shadows, TheInfoRibbonIsShadedInsideItsTopEdgeOnly)
 {
     for (const int scale : {1, 2}) {
-        const QImage image = picture({120, 44}, [](Canvas& canvas) { QVIStyleKit::drawInfoRibbonWithFrame(canvas, {10, 10, 100, 24}, Qt::white); }, scale);
+        const QImage image = picture(
+            {120, 44},
+            [](Canvas& canvas) {
+                QVIStyleKit::drawInfoRibbonWithFrame(canvas, {10, 10, 100, 24}, Qt::white);
+            },
+            scale);
         const auto grey = [&](int y) { return image.pixelColor(60 * scale, y * scale).red(); };
         EXPECT_EQ(inked(image, {}, 0), QRect(10 * scale, 10 * scale, 100 * scale, 24 * scale));
         EXPECT_LT(grey(10), grey(33) - 20);
@@ -124,7 +136,10 @@ TEST(Shadows, TheInfoRibbonIsShadedInsideItsTopEdgeOnly)
 TEST(Shadows, ABarOfAnyLengthCastsItsShadowDownward)
 {
     for (const int length : {8, 25, 300}) {
-        const QImage image = picture({340, 48}, [&](Canvas& canvas) { QVUIStyleKit::drawProgressBarWithFrame(canvas, QRectF(20, 20, length, 8), gradient(Qt::red, Qt::red), 4); });
+        const QImage image = picture({340, 48}, [&](Canvas& canvas) {
+            QVUIStyleKit::drawProgressBarWithFrame(canvas, QRectF(20, 20, length, 8),
+                                                   gradient(Qt::red, Qt::red), 4);
+        });
         const int middle = 20 + length / 2;
         EXPECT_GT(image.pixelColor(middle, 28).alpha(), image.pixelColor(middle, 19).alpha());
         EXPECT_GT(image.pixelColor(20 + length, 24).alpha(), 0);
@@ -134,7 +149,9 @@ TEST(Shadows, ABarOfAnyLengthCastsItsShadowDownward)
 
 TEST(Images, AreRedrawnForEachScaleAndNeverMixedUp)
 {
-    const auto disc = [](const QColor& color) { return QVIStyleKit::imageOfIconCancelWithSize({20, 20}, color); };
+    const auto disc = [](const QColor& color) {
+        return QVIStyleKit::imageOfIconCancelWithSize({20, 20}, color);
+    };
     EXPECT_THAT(pixelsOf(disc(Qt::red)).pixelColor(2, 10), IsAbout(Qt::red));
     EXPECT_THAT(pixelsOf(disc(Qt::blue)).pixelColor(2, 10), IsAbout(Qt::blue));
 

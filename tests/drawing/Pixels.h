@@ -55,8 +55,10 @@ MATCHER_P(IsAbout, expected, "")
 {
     constexpr int tolerance = 4;
     const QColor wanted = expected;
-    return std::abs(arg.red() - wanted.red()) <= tolerance && std::abs(arg.green() - wanted.green()) <= tolerance
-        && std::abs(arg.blue() - wanted.blue()) <= tolerance && std::abs(arg.alpha() - wanted.alpha()) <= tolerance;
+    return std::abs(arg.red() - wanted.red()) <= tolerance
+           && std::abs(arg.green() - wanted.green()) <= tolerance
+           && std::abs(arg.blue() - wanted.blue()) <= tolerance
+           && std::abs(arg.alpha() - wanted.alpha()) <= tolerance;
 }
 
 } // namespace orvane::test

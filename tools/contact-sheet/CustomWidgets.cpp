@@ -19,7 +19,7 @@
 namespace orvane {
 namespace {
 
-template<typename Make>
+template <typename Make>
 void addButtonStates(Sheet& sheet, const QString& name, Make make)
 {
     for (const QString& state : {name, QString("pressed"), QString("disabled")}) {
@@ -57,7 +57,8 @@ void addProgress(Sheet& sheet)
 {
     using Theme = QVIProgressIndicator::Theme;
     sheet.addHeading("Progress");
-    for (const Theme theme : {Theme::Ignore, Theme::Default, Theme::Success, Theme::Error, Theme::Warning, Theme::Cancel}) {
+    for (const Theme theme : {Theme::Ignore, Theme::Default, Theme::Success, Theme::Error,
+                              Theme::Warning, Theme::Cancel}) {
         auto* indicator = new QVIProgressIndicator;
         indicator->setTheme(theme);
         indicator->updateWithValue(35, 70, false);

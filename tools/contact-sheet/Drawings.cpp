@@ -9,7 +9,7 @@ namespace orvane {
 namespace {
 
 /// Shows a drawing, passing it the frame if it takes one, and then `arguments`.
-template<typename Drawing, typename... Arguments>
+template <typename Drawing, typename... Arguments>
 void show(Sheet& sheet, const char* name, QSize size, Drawing draw, Arguments... arguments)
 {
     const QString key = name + QString::number(reinterpret_cast<quintptr>(draw));
@@ -138,10 +138,12 @@ void addDrawings(Sheet& sheet)
 void addArtwork(Sheet& sheet)
 {
     for (const QSize size : {QSize(), QSize(48, 48), QSize(16, 16)}) {
-        sheet.addHeading(size.isValid() ? QString("At %1 points").arg(size.width()) : "At their own size");
+        sheet.addHeading(size.isValid() ? QString("At %1 points").arg(size.width())
+                                        : "At their own size");
         for (int index = 0; index <= static_cast<int>(Artwork::Help); ++index) {
             const auto picture = static_cast<Artwork>(index);
-            sheet.add({}, new ImageView(size.isValid() ? artwork(picture, size) : artwork(picture)));
+            sheet.add({},
+                      new ImageView(size.isValid() ? artwork(picture, size) : artwork(picture)));
         }
     }
 }

@@ -6,7 +6,7 @@
 namespace orvane {
 namespace {
 
-template<typename Widget, typename... Arguments>
+template <typename Widget, typename... Arguments>
 Widget* add(Sheet& sheet, const QString& caption, QSize size, Arguments... arguments)
 {
     auto* widget = new Widget(arguments...);
@@ -62,7 +62,10 @@ void addMenus(Sheet& sheet)
     menu->addMenu("Library");
     sheet.add("menu", menu);
 
-    sheet.add("alert", new QMessageBox(QMessageBox::Warning, {}, "The tape is write-protected.", QMessageBox::Retry | QMessageBox::Cancel), {340, 110});
+    sheet.add("alert",
+              new QMessageBox(QMessageBox::Warning, {}, "The tape is write-protected.",
+                              QMessageBox::Retry | QMessageBox::Cancel),
+              {340, 110});
 }
 
 void addLists(Sheet& sheet)

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
         Sheet sheet;
         fill(sheet);
         for (const int scale : {1, 2}) {
-            const QString path = folder.filePath(QString("%1@%2x.png").arg(name, QString::number(scale)));
+            const QString path =
+                folder.filePath(QString("%1@%2x.png").arg(name, QString::number(scale)));
             if (!sheet.save(path, scale)) {
                 std::cerr << "Cannot write " << qPrintable(path) << '\n';
                 return 1;
