@@ -1,0 +1,255 @@
+#pragma once
+
+#include "Core/QVCChecksum.h"
+#include "engine/record/ContentSegments.h"
+#include "engine/record/QVITransferNode.h"
+#include "engine/record/QVLDriveFolder.h"
+#include "engine/record/QVLTransferProgress.h"
+#include "platform/Directory.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <atomic>
+
+namespace orvane {
+
+class QVTLTFSFileItem;
+
+/// An item that a skip list left out.
+struct SkippedFile {
+    std::string path;
+    std::uint64_t size = 0;
+};
+
+/// The record of one transfer, or of one tape's part of it: what goes where, how far it has come
+/// and what went wrong. The transfer controller owns it. File records and skipped files belong to
+/// the step that is running; everything else is for any thread.
+class QVITransferInfo : public ContentSegments {
+    Q_DECLARE_TR_FUNCTIONS(QVITransferInfo)
+
+public:
+    /// The tape's side must be a QVLDriveFolder. Its drive becomes reserved for this type.
+    QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder> sourceFolder,
+                    std::shared_ptr<QVLFolder> destinationFolder);
+
+    // What goes where
+
+    QVLTransferType type() const { return m_type; }
+    bool isArchive() const { return m_type == QVLTransferType::Archive; }
+    const std::shared_ptr<QVLFolder>& sourceFolder() const { return m_sourceFolder; }
+    const std::shared_ptr<QVLFolder>& destinationFolder() const { return m_destinationFolder; }
+    QVLFolder& diskFolder() const { return isArchive() ? *m_sourceFolder : *m_destinationFolder; }
+    QVLDriveFolder& tapeFolder() const { return m_tapeFolder; }
+    const std::shared_ptr<QVTLTODrive>& drive() const { return m_tapeFolder.drive(); }
+    /// The tape's information, as from QVTLTODrive::tapeInfo().
+    QVariantMap userInfo() const { return m_tapeFolder.userInfo(); }
+    ErrorOrigin sourceOrigin() const { return isArchive() ? ErrorOrigin::Disk : ErrorOrigin::Tape; }
+    ErrorOrigin destinationOrigin() const
+    {
+        return isArchive() ? ErrorOrigin::Tape : ErrorOrigin::Disk;
+    }
+
+    const std::string& sourceRootPath() const { return m_sourceFolder->path(); }
+    /// An archive's selected paths; none for a retrieve.
+    QVLFolder::Paths sourceRootPaths() const;
+    /// The source's selected paths, or else its root.
+    QVLFolder::Paths selection() const;
+    const std::string& destinationRootPath() const { return m_destinationRootPath; }
+    const std::string& tapeMountPath() const { return m_tapeFolder.path(); }
+
+    /// The root of the mounted tape, which cannot be unmounted while this is open. Fails with
+    /// DriveUnmounted, which invalidates every action, unless it is the transfer's own cartridge.
+    Result<Directory> openTapeRoot() const;
+
+    const QString& sourceName() const { return m_sourceName; }
+    const QString& sourceRootDescription() const { return m_sourceName; }
+    QString destinationName() const { return m_destinationFolder->name(); }
+    const QString& prettyDestinationFolderName() const { return m_prettyDestinationFolderName; }
+    std::string prettyTapeRelativeSubPath() const;
+    QString transferDescription() const;
+    QString description() const;
+
+    // The settings as they were when the record was made
+
+    const ChecksumClass& checksumClass() const { return m_checksumClass; }
+    QString checksumPrettyName() const { return m_checksumClass.prettyName; }
+    bool shouldVerify() const;
+    bool shouldRetrieveWithFullPath() const { return m_shouldRetrieveWithFullPath; }
+
+    // State
+
+    QVLTransferState transferState() const { return status().state; }
+    QString stateDescription() const { return status().description; }
+    /// Invalid until then.
+    QDateTime startDate() const { return status().startDate; }
+    QDateTime endDate() const { return status().endDate; }
+    void updatePropertiesForTransferWillStart();
+    /// Has no effect once the file records have failed: the transfer stays Failed.
+    void completedWithTransferState(QVLTransferState state, const QString& description = {});
+    /// Ends a record that is still Active; any other keeps its state and gets a new end date.
+    void completeIfActive(QVLTransferState state);
+    /// Adds the error, and makes it the reason when it turns Success into Warnings.
+    void turnSuccessIntoWarnings(const Error& error);
+    bool hasContentFailed() const { return status().hasContentFailed; }
+
+    // Errors
+
+    void addError(const Error& error);
+    void addErrorsFromArray(const std::vector<Error>& errors);
+    std::uint64_t errorCount() const;
+    bool containsError() const { return errorCount() > 0; }
+    /// The first thousand. What became of each item is in its file record.
+    std::vector<Error> errors() const;
+    /// The first such error.
+    std::optional<Error> containsErrorThatInvalidatesAction(TransferAction action) const;
+
+    // The plan
+
+    /// Appends a record for the item to the segment in memory. An item that could not be read, or
+    /// whose paths do not fit, has failed already: its status says so and the error is added.
+    QVIFileInfoStruct& addFileItem(QVTLTFSFileItem& item);
+    const std::vector<SkippedFile>& skippedFiles() const { return m_skippedFiles; }
+    void setSkippedFiles(std::vector<SkippedFile> files) { m_skippedFiles = std::move(files); }
+
+    // Counters. They are about this tape's part unless they say otherwise.
+
+    QVLTransferSize& transferSize() const { return m_sourceFolder->transferSize(); }
+    std::uint64_t itemsOnSource() const { return transferSize().itemsOnSource(); }
+    std::uint64_t bytesOnSource() const { return transferSize().bytesOnSource(); }
+    std::uint64_t itemsToProcess() const { return transferSize().part().itemsToProcess; }
+    std::uint64_t bytesToCopy() const { return transferSize().part().bytesToCopy; }
+    std::uint64_t completedItemCount() const { return transferSize().part().processedItems(); }
+    std::uint64_t copiedBytesCount() const { return transferSize().part().bytesCopied; }
+    std::uint64_t duplicateFileCount() const { return transferSize().part().duplicateItems; }
+    std::uint64_t duplicateBytesCount() const { return transferSize().part().duplicateBytes; }
+    std::uint64_t itemsSkippedInSpan() const { return m_itemsSkippedInSpan; }
+    std::uint64_t bytesSkippedInSpan() const { return m_bytesSkippedInSpan; }
+    std::uint64_t totalItemsSkipped() const { return transferSize().totalSkippedItemCount(); }
+    std::uint64_t completedBytesInTransfer() const
+    {
+        return transferSize().processedByteCountInTransfer();
+    }
+    std::uint64_t itemsSelected() const;
+    std::uint64_t itemsRemaining() const;
+
+    void updateItemsToProcess(std::uint64_t items) { transferSize().updateItemsToProcess(items); }
+    void updateBytesToCopy(std::uint64_t bytes);
+    void updateDuplicateItemCount(std::uint64_t items, std::uint64_t bytes)
+    {
+        transferSize().updateDuplicateItems(items, bytes);
+    }
+    void updateItemsSkipped(std::uint64_t items);
+    void updateBytesSkipped(std::uint64_t bytes);
+    void incrementItemCountAndBytesCopied(std::uint64_t bytes)
+    {
+        transferSize().incrementItemCountWithBytesCopied(bytes);
+    }
+
+    // Spanning
+
+    bool isSpanning() const { return transferSize().isSpanning(); }
+    void setSpanning(bool isSpanning) { transferSize().setSpanning(isSpanning); }
+    bool isSpanningAllowed() const { return m_sourceFolder->isSpanningAllowed(); }
+    bool isSpanningPossible() const { return m_sourceFolder->isSpanningPossible(); }
+    bool continueSpanning() const { return isSpanning() && transferSize().isIncompleteTransfer(); }
+    QList<QVariantMap> spanningInfos() const { return transferSize().spanningInfos(); }
+    QString spanningMediaPoolName() const { return transferSize().spanningMediaPoolName(); }
+    /// An empty name becomes one with the date.
+    void setMediaPoolName(const QString& name);
+    /// Hands the planned items that the copy did not reach, or for which the tape had no room, on
+    /// to the next tape. The last part ends with Warnings when any part had a failed item.
+    void settleSpanningPart();
+
+    // Progress
+
+    QVLTransferProgress& transferProgress() { return m_transferProgress; }
+    const QVLTransferProgress& transferProgress() const { return m_transferProgress; }
+    void startTrackingProgressWithTotalUnitCount(std::uint64_t bytes)
+    {
+        m_transferProgress.startTrackingProgressWithTotalUnitCount(bytes, shouldVerify());
+    }
+    void updateCopyProgressWithChunkSize(std::uint64_t bytes)
+    {
+        m_transferProgress.updateCopyProgressWithChunkSize(bytes);
+    }
+    void updateVerifyProgressWithChunkSize(std::uint64_t bytes)
+    {
+        m_transferProgress.updateVerifyProgressWithChunkSize(bytes);
+    }
+
+    const std::shared_ptr<QVITransferNode>& connectInfoNode() const { return m_connectInfoNode; }
+    void setOperationState(QVLTransferState state) { m_connectInfoNode->setState(state); }
+    void incrementCompletedUnitCount(std::uint64_t count);
+    void updateUnitCountToFinishedUnitCount() { m_connectInfoNode->finishUnitCount(); }
+
+    // After the copy
+
+    /// Whether another transfer waits for the same drive.
+    bool moreTransfersAreQueued() const { return m_moreTransfersAreQueued; }
+    void setMoreTransfersAreQueued(bool areQueued) { m_moreTransfersAreQueued = areQueued; }
+    bool shouldUnmountAfterTransfer() const;
+    bool shouldUnloadAfterTransfer() const;
+    bool shouldUpdateMAMAfterTransfer() const { return isArchive(); }
+    /// Whether this transfer has unmounted the tape and ltfs has ended well.
+    bool didUnmountTape() const { return m_didUnmountTape; }
+    void setDidUnmountTape() { m_didUnmountTape = true; }
+
+    QString clarivoScore() const { return status().clarivoScore; }
+    double clarivoRawScore() const { return status().clarivoRawScore; }
+    void setClarivoScore(const QString& score, double rawScore);
+    /// Where the transfer log was written; empty until it is.
+    std::string transferLogFilePath() const { return status().transferLogFilePath; }
+    void setTransferLogFilePath(const std::string& path);
+
+private:
+    struct Status {
+        QVLTransferState state = QVLTransferState::None;
+        QString description;
+        QDateTime startDate;
+        QDateTime endDate;
+        bool hasContentFailed = false;
+        QString clarivoScore;
+        double clarivoRawScore = 0;
+        std::string transferLogFilePath;
+    };
+
+    Status status() const;
+    void contentFailed(const Error& error) override;
+    bool storePaths(QVIFileInfoStruct& info, const QVTLTFSFileItem& item) const;
+    void failPlannedItem(QVIFileInfoStruct& info, int errorNumber);
+    QString ejectSetting() const;
+
+    const QVLTransferType m_type;
+    const std::shared_ptr<QVLFolder> m_sourceFolder;
+    const std::shared_ptr<QVLFolder> m_destinationFolder;
+    QVLDriveFolder& m_tapeFolder;
+    const std::string m_destinationRootPath;
+    const QString m_sourceName;
+    const QString m_prettyDestinationFolderName;
+    const ChecksumClass& m_checksumClass;
+    const bool m_shouldRetrieveWithFullPath;
+    std::shared_ptr<QVITransferNode> m_connectInfoNode;
+    QVLTransferProgress m_transferProgress;
+
+    std::vector<QVTLTFSFileItem*> m_plannedItems; ///< An archive's, in the order of their records.
+    std::vector<SkippedFile> m_skippedFiles;
+    std::atomic<std::uint64_t> m_itemsSkippedInSpan = 0;
+    std::atomic<std::uint64_t> m_bytesSkippedInSpan = 0;
+    std::atomic<bool> m_moreTransfersAreQueued = false;
+    std::atomic<bool> m_didUnmountTape = false;
+
+    mutable std::recursive_mutex m_mutex; // Guards all that follows.
+    Status m_status;
+    std::vector<Error> m_errors;
+    std::uint64_t m_errorCount = 0;
+    std::optional<Error> m_invalidatingError;
+};
+
+/// What QVTLTODrive::driveTransferType() is while transfers of this type have the drive.
+constexpr int driveTransferTypeFor(QVLTransferType type)
+{
+    return type == QVLTransferType::Archive ? 1 : 2;
+}
+
+} // namespace orvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/record/QVLFolder.h"
+
+namespace orvane {
+
+class QVTLTODrive;
+
+/// The tape in a drive as one side of a transfer. Its selection is what the drive's tree has
+/// selected when the folder is made, and the whole tape when that is nothing.
+class QVLDriveFolder : public QVLFolder {
+    Q_OBJECT
+
+public:
+    /// The icon comes back in prettyIcon().
+    explicit QVLDriveFolder(std::shared_ptr<QVTLTODrive> drive, QVariant tapeIcon = {});
+    ~QVLDriveFolder() override;
+
+    std::shared_ptr<QVLFolder> copy() const override;
+
+    const std::shared_ptr<QVTLTODrive>& drive() const { return m_drive; }
+    /// The drive's tape information as it was when the folder was made.
+    QVariantMap userInfo() const override { return m_userInfo; }
+    /// Whether the drive still holds the cartridge that the folder was made for.
+    bool isCartridgeInDrive() const;
+
+    QString name() const override;
+    QString prettyDescription() const override { return name(); }
+    FolderIcon prettyIcon() const override
+    {
+        return {.kind = FolderIcon::Kind::Tape, .tapeIcon = m_tapeIcon};
+    }
+    Paths prettyRelativePaths() const override { return m_prettyRelativePaths; }
+    /// The one selected item's name, which is empty for the root; otherwise the root's own name.
+    QString prettyRootFolderName() const override { return m_prettyRootFolderName; }
+
+    /// The private copy once there is one, else the drive's own tree.
+    QVTLTFSSelectableFileItem& rootFileItem() override;
+    /// The folder that an archive goes into, found by its path. Null when it is not on the tape
+    /// yet.
+    QVTLTFSSelectableFileItem* destinationFileItem();
+
+    void updateSelectedPathsAndTransferSizeWithItem(QVTLTFSSelectableFileItem& item);
+    /// Adds the item at a full path in plain names to the selection. Returns whether it exists.
+    bool updateSelectionFromURLSchemeWithPath(const std::string& path);
+    /// Makes a path below the root, in plain names, the only selection. Folders that the tape lacks
+    /// become placeholders.
+    void replaceRootFileItemSelectionWithNewPath(const std::string& path);
+
+    /// Copies the drive's tree for the next duplicateDriveIndexAndSelection(). The interface
+    /// changes that tree, so a transfer has this done on the main thread before its first step.
+    void captureDriveIndex();
+    /// Makes a fresh copy of the drive's tree the folder's own, with the folder's selection.
+    void duplicateDriveIndexAndSelection();
+
+private:
+    using Item = QVTLTFSSelectableFileItem;
+
+    QVLDriveFolder(const QVLDriveFolder& other, Paths selectedPaths);
+
+    Item& driveIndex();
+    void adoptSelection(const Item& root, const std::vector<Item*>& selection);
+    void describeSelection(const Item& root, const std::vector<Item*>& selection);
+
+    const std::shared_ptr<QVTLTODrive> m_drive;
+    const QVariant m_tapeIcon;
+    const QVariantMap m_userInfo;
+    const QString m_volumeSerialNumber;
+    Paths m_prettyRelativePaths;
+    QString m_prettyRootFolderName;
+    std::shared_ptr<Item> m_driveIndex;
+    std::unique_ptr<Item> m_capturedIndex;
+    std::unique_ptr<Item> m_rootFileItemClone;
+};
+
+} // namespace orvane
