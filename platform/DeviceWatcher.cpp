@@ -84,7 +84,8 @@ Result<void> DeviceWatcher::start()
 /// Until the folder exists, its nearest ancestor is watched in its place.
 bool DeviceWatcher::watchFolder(std::string_view pathBelowRoot)
 {
-    QString path = QFileInfo(QString::fromStdString(places::inSysroot(pathBelowRoot))).absoluteFilePath();
+    QString path =
+        QFileInfo(QString::fromStdString(places::inSysroot(pathBelowRoot))).absoluteFilePath();
     while (!QFileInfo(path).isDir())
         path = QFileInfo(path).path();
     return m_folders.directories().contains(path) || m_folders.addPath(path);

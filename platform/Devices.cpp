@@ -90,7 +90,7 @@ void assignIdentifiers(std::vector<ScsiDevice>& devices)
     for (ScsiDevice& device : devices) {
         const auto drive = std::ranges::find_if(devices, [&](const ScsiDevice& other) {
             return other.type == ScsiDeviceType::TapeDrive
-                && other.address.isOnSameTarget(device.address);
+                   && other.address.isOnSameTarget(device.address);
         });
         if (device.type == ScsiDeviceType::TapeDrive)
             device.identifier = scsiDeviceIdentifier(device);

@@ -36,14 +36,20 @@ tl::unexpected<Error> failureOf(const QString& node, int code)
     if (code == EBUSY)
         return describedFailure(code, QObject::tr("%1 is in use by another program").arg(node));
     if (code == EACCES || code == EPERM)
-        return describedFailure(code, QObject::tr("No access to %1. Add your user to the group \"tape\" and log in again").arg(node));
+        return describedFailure(
+            code,
+            QObject::tr("No access to %1. Add your user to the group \"tape\" and log in again")
+                .arg(node));
     return describedFailure(code, node + ": " + Error::posix(code).description);
 }
 
 /// What both forms have in common: the descriptor, and the meaning of the adapter's answer.
 class NodeTransport : public ScsiTransport {
 public:
-    NodeTransport(QString node, int descriptor) : m_node(std::move(node)), m_file(descriptor) {}
+    NodeTransport(QString node, int descriptor)
+        : m_node(std::move(node))
+        , m_file(descriptor)
+    {}
 
     Result<ScsiTaskResult> execute(const ScsiTask& task) final
     {
@@ -52,9 +58,11 @@ public:
         if (const int error = send(task, data, reply))
             return failureOf(m_node, error);
         if (reply.hostStatus != 0 || (reply.driverStatus & kDriverFailureMask) != 0)
-            return describedFailure(reply.hostStatus == kHostTimedOut ? ETIMEDOUT : EIO,
-                           QObject::tr("%1 did not answer (host status %2, driver status %3)")
-                               .arg(m_node, QString::number(reply.hostStatus), QString::number(reply.driverStatus)));
+            return describedFailure(
+                reply.hostStatus == kHostTimedOut ? ETIMEDOUT : EIO,
+                QObject::tr("%1 did not answer (host status %2, driver status %3)")
+                    .arg(m_node, QString::number(reply.hostStatus),
+                         QString::number(reply.driverStatus)));
 
         data.chop(std::min<qsizetype>(reply.residue, data.size()));
         const QByteArray sense(reinterpret_cast<const char*>(reply.sense.data()),
@@ -88,7 +96,9 @@ private:
         header.interface_id = 'S';
         header.cmdp = reinterpret_cast<unsigned char*>(cdb.data());
         header.cmd_len = static_cast<unsigned char>(cdb.size());
-        header.dxfer_direction = data.isEmpty() ? SG_DXFER_NONE : dataOut.isEmpty() ? SG_DXFER_FROM_DEV : SG_DXFER_TO_DEV;
+        header.dxfer_direction = data.isEmpty()      ? SG_DXFER_NONE
+                                 : dataOut.isEmpty() ? SG_DXFER_FROM_DEV
+                                                     : SG_DXFER_TO_DEV;
         header.dxferp = data.data();
         header.dxfer_len = static_cast<unsigned>(data.size());
         header.sbp = reply.sense.data();
@@ -129,7 +139,8 @@ private:
     {
         return -scsiwire::execute(descriptor(), std::as_bytes(std::span(task.cdb)),
                                   std::as_bytes(std::span(task.dataOut)),
-                                  std::as_writable_bytes(std::span(dataIn)), effectiveTimeout(task), reply);
+                                  std::as_writable_bytes(std::span(dataIn)), effectiveTimeout(task),
+                                  reply);
     }
 };
 
@@ -172,10 +183,10 @@ ScsiSense fixedFormatSense(const QByteArray& sense)
 
     ScsiSense fixed{};
     fixed[0] = currentFixed | (bytes[0] & 1);
-    fixed[2] = bytes[1] & 0x0F; // sense key
+    fixed[2] = bytes[1] & 0x0F;  // sense key
     fixed[7] = fixed.size() - 8; // additional length
-    fixed[12] = bytes[2]; // additional sense code
-    fixed[13] = bytes[3]; // its qualifier
+    fixed[12] = bytes[2];        // additional sense code
+    fixed[13] = bytes[3];        // its qualifier
     return fixed;
 }
 

@@ -1,0 +1,136 @@
+#include "tapekit/scsi/ClarivoBuffers.h"
+
+#include "tapekit/scsi/SCSIDeviceInfo.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace orvane {
+namespace {
+
+constexpr int kTokenLength = 242;
+
+QByteArray field(const QByteArray& block, int offset, qsizetype length)
+{
+    return block.mid(offset, length).leftJustified(length, '\0');
+}
+
+void unpackFirstBlock(ClarivoBuffers& to, const QByteArray& block)
+{
+    int at = UnpackCharBlock(0, 10, to.CVCartridgeID, block);
+    at = UnpackCharBlock(at, 12, to.CVMediaMfgSN, block);
+    at = UnpackCharBlock(at, 20, to.CVCreationTime, block);
+    at = UnpackCharBlock(at, 8, to.CVCartridgeType, block);
+    at = UnpackCharBlock(at, 8, to.CVDriveMfg, block);
+    at = UnpackCharBlock(at, 8, to.CVProductType, block);
+    at = UnpackFloatBlock(at, to.CVFWriteFwdTime, block);
+    at = UnpackFloatBlock(at, to.CVFWriteRevTime, block);
+    UnpackFloatBlock(at, std::span(to.CVWriteFwd).first(12), block);
+}
+
+void unpackSecondBlock(ClarivoBuffers& to, const QByteArray& block)
+{
+    int at = UnpackFloatBlock(0, std::span(to.CVWriteFwd).last(4), block);
+    at = UnpackFloatBlock(at, to.CVFWriteRevCal, block);
+    at = UnpackFloatBlock(at, to.CVReadRefFwd, block);
+    at = UnpackFloatBlock(at, to.CVReadRefRev, block);
+    UnpackFloatBlock(at, to.CVReadFwdCal, block);
+}
+
+void unpackThirdBlock(ClarivoBuffers& to, const QByteArray& block)
+{
+    int at = UnpackFloatBlock(0, to.CVReadRevCal, block);
+    at = UnpackFloatBlock(at, to.CVWriteFwdCal, block);
+    at = UnpackFloatBlock(at, to.CVWriteRevCal, block);
+    at = UnpackFloatBlock(at, to.CVReadRefFwdTime, block);
+    at = UnpackFloatBlock(at, to.CVReadRefRevTime, block);
+    at = UnpackCharBlock(at, 32, to.CVMDS, block);
+    at = UnpackIntBlock(at, {&to.CVLVB, 1}, block);
+    at = UnpackCharBlock(at, 8, to.CVBlockLappingMap, block);
+    UnpackCharBlock(at, 64, to.CVUsage, block);
+}
+
+void unpackFourthBlock(ClarivoBuffers& to, const QByteArray& block)
+{
+    UnpackCharBlock(0, kTokenLength, to.CVToken, block);
+}
+
+bool isBlockIndex(int index)
+{
+    return index >= 0 && index < kClarivoBlockCount;
+}
+
+} // namespace
+
+ClarivoBuffers unpackClarivoBlocks(const QVariantMap& report)
+{
+    ClarivoBuffers buffers;
+    for (int index = 0; index < kClarivoBlockCount; ++index)
+        UnpackClarivo(buffers, index,
+                      report.value(numberKey(kClarivoFirstAttribute + index)).toByteArray());
+    return buffers;
+}
+
+void UnpackClarivo(ClarivoBuffers& buffers, int index, const QByteArray& block)
+{
+    if (block.isEmpty() || !isBlockIndex(index))
+        return;
+    constexpr std::array unpackers{unpackFirstBlock, unpackSecondBlock, unpackThirdBlock,
+                                   unpackFourthBlock};
+    SaveClarivoRawDataToHexDump(buffers, block, index);
+    unpackers[index](buffers, block);
+}
+
+void SaveClarivoRawDataToHexDump(ClarivoBuffers& buffers, const QByteArray& block, int index)
+{
+    if (isBlockIndex(index))
+        buffers.hexDump[index] = field(block, 0, kClarivoBlockSize).toHex().toUpper();
+}
+
+int UnpackCharBlock(int offset, int length, QByteArray& destination, const QByteArray& block)
+{
+    destination = field(block, offset, length);
+    return offset + length;
+}
+
+int UnpackFloatBlock(int offset, std::span<float> destination, const QByteArray& block)
+{
+    const int length = static_cast<int>(destination.size_bytes());
+    qFromBigEndian<float>(field(block, offset, length).constData(), std::ssize(destination),
+                          destination.data());
+    return offset + length;
+}
+
+int UnpackIntBlock(int offset, std::span<std::uint32_t> destination, const QByteArray& block)
+{
+    const int length = static_cast<int>(destination.size_bytes());
+    std::memcpy(destination.data(), field(block, offset, length).constData(),
+                destination.size_bytes());
+    return offset + length;
+}
+
+QByteArray PackFloatArrayForClarivoFromArray(const QVariantList& numbers, int count)
+{
+    return PackFloatArrayForClarivoFromArrayWithOffset(numbers, count, 0);
+}
+
+QByteArray PackFloatArrayForClarivoFromArrayWithOffset(const QVariantList& numbers, int count,
+                                                       int offset)
+{
+    QByteArray bytes;
+    for (int i = offset; i < offset + count; ++i) {
+        char word[sizeof(float)];
+        qToBigEndian(numbers.value(i).toFloat(), word);
+        bytes.append(word, sizeof word);
+    }
+    return bytes;
+}
+
+// The texts are ASCII. Latin-1, here and in the record, lets a stray byte go back as it came.
+QByteArray PackCVStringField(const QString& text, int length)
+{
+    return field(text.toLatin1(), 0, length);
+}
+
+} // namespace orvane
