@@ -64,7 +64,8 @@ void selectPaths(Item& root, int count)
 {
     root.deselect();
     for (int number = 0; number < count; number += kItemsPerSelectedPath)
-        root.updateSelectionWithPath(fmt::format("/tape/{}/{}", folderName(number, count), fileName(number)));
+        root.updateSelectionWithPath(
+            fmt::format("/tape/{}/{}", folderName(number, count), fileName(number)));
     if (root.selectedSize() * kItemsPerSelectedPath != static_cast<std::uint64_t>(count))
         throw std::logic_error("The selection is wrong.");
     root.select();
@@ -120,8 +121,10 @@ void scoreTrees(bench::Scorecard& scorecard)
     constexpr double kBytesAllowed = 350;
     const auto small = fastestRound(kItems / 10);
     const auto large = fastestRound(kItems);
-    scorecard.expectRatioAtMost(13, {"Trees of 1,000,000 items", large.seconds, "a tenth of the size", small.seconds, "s"});
-    scorecard.expectRatioAtMost(1, {"Memory per item", large.bytesPerItem, "the allowance", kBytesAllowed, "bytes"});
+    scorecard.expectRatioAtMost(
+        13, {"Trees of 1,000,000 items", large.seconds, "a tenth of the size", small.seconds, "s"});
+    scorecard.expectRatioAtMost(
+        1, {"Memory per item", large.bytesPerItem, "the allowance", kBytesAllowed, "bytes"});
 }
 
 void scoreWalk(bench::Scorecard& scorecard)
@@ -130,7 +133,8 @@ void scoreWalk(bench::Scorecard& scorecard)
     for (int number = 0; number < kRealFiles; ++number)
         folder.write(joinPath(folderName(number, kRealFiles), fileName(number)));
 
-    const QVTLTOTapeContentEnumerator enumerator(folder.path(), [](const auto&) { return true; }, [](auto&) {}, {});
+    const QVTLTOTapeContentEnumerator enumerator(
+        folder.path(), [](const auto&) { return true; }, [](auto&) {}, {});
     const Command find{"find", {folder.path(), "-fprintf", "/dev/null", "%s %T@"}};
     double ours = std::numeric_limits<double>::max();
     double reference = ours;

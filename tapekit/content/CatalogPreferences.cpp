@@ -10,16 +10,13 @@
 
 namespace orvane {
 
-namespace {
-constexpr auto kCatalogLocationKey = "CatalogLocation";
-}
-
 std::string catalogLocation()
 {
-    std::string location = UserDefaults::standard().stringForKey(kCatalogLocationKey).toStdString();
+    std::string location =
+        UserDefaults::standard().stringForKey(kQVTLTODefaultsCatalogLocation).toStdString();
     if (!canSaveCatalogLocation(location)) {
         location = factoryUserDefaultCatalogLocation();
-        UserDefaults::standard().setValue(kCatalogLocationKey, toQString(location));
+        UserDefaults::standard().setValue(kQVTLTODefaultsCatalogLocation, toQString(location));
     }
     return location;
 }
@@ -27,7 +24,7 @@ std::string catalogLocation()
 void setCatalogLocation(const std::string& path)
 {
     if (canSaveCatalogLocation(path))
-        UserDefaults::standard().setValue(kCatalogLocationKey, toQString(path));
+        UserDefaults::standard().setValue(kQVTLTODefaultsCatalogLocation, toQString(path));
 }
 
 std::string catalogName()
@@ -42,7 +39,8 @@ bool canSaveCatalogLocation(const std::string& path)
 
 std::string factoryUserDefaultCatalogLocation()
 {
-    return joinPath(qvi_applicationSupportDirectory().value_or(places::dataFolder()), "Catalogs");
+    return joinPath(qvi_applicationSupportDirectory().value_or(places::dataFolder()),
+                    kQVTapeCatalogDirectoryName);
 }
 
 } // namespace orvane

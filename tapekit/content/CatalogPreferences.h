@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 // Where the offline catalogue is kept. For any thread.
 
 namespace orvane {
+
+inline const QString kQVTLTODefaultsCatalogLocation = QStringLiteral("CatalogLocation");
+inline const std::string kQVTapeCatalogDirectoryName = "Catalogs";
 
 /// The stored folder while it is usable; otherwise the factory location, which is then stored.
 std::string catalogLocation();

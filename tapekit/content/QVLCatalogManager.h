@@ -11,8 +11,6 @@ namespace orvane {
 
 class QVTLTFSFileItem;
 
-inline const QString kQVTLTODefaultsCatalogLocation = QStringLiteral("CatalogLocation");
-inline const std::string kQVTapeCatalogDirectoryName = "Catalogs";
 inline const std::string kQVLTapeCatalogFuseMountName = "LTO Archive";
 inline const std::string kQVITapeNamelessString = "NOTAPENAME";
 
