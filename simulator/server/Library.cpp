@@ -1,0 +1,142 @@
+#include "simulator/server/Library.h"
+
+#include "simulator/model/Encoding.h"
+
+#include <algorithm>
+
+namespace orvane::sim {
+
+namespace {
+
+LibraryDescription describe(const LibraryFolder& folder)
+{
+    if (!std::filesystem::exists(folder.description()))
+        return LibraryDescription::standard();
+    return decoded<LibraryDescription>(fromJson(loadFile(folder.description())));
+}
+
+} // namespace
+
+Library::Library(const LibraryFolder& folder)
+    : m_folder(folder)
+    , m_description(describe(folder).completed())
+{
+    for (const DriveDescription& described : m_description.drives) {
+        if (described.changer)
+            m_changers.try_emplace(driveCount(), *this, driveCount(), described);
+        m_drives.emplace_back(described);
+    }
+
+    const std::vector<CartridgeDescription>& all = m_description.cartridges;
+    for (const CartridgeDescription& described : all) {
+        if (described.barcode.isEmpty()
+            || std::ranges::count(all, described.barcode, &CartridgeDescription::barcode) > 1)
+            refuse("Every cartridge needs a barcode of its own");
+        requireFree(described.place);
+        m_cartridges.emplace_back(described, folder.cartridge(described.barcode));
+    }
+    for (Cartridge& cartridge : m_cartridges)
+        enterDrive(cartridge);
+    for (Drive& drive : m_drives)
+        drive.becomeReady();
+    save();
+}
+
+Drive& Library::drive(int number)
+{
+    if (number < 0 || number >= driveCount())
+        refuse("There is no drive " + QString::number(number));
+    return m_drives[number];
+}
+
+Changer& Library::changer(int drive)
+{
+    if (!m_changers.contains(drive))
+        refuse("There is no changer around drive " + QString::number(drive));
+    return m_changers.at(drive);
+}
+
+Cartridge& Library::cartridge(const QString& barcode)
+{
+    for (Cartridge& cartridge : m_cartridges) {
+        if (cartridge.description.barcode == barcode)
+            return cartridge;
+    }
+    refuse("There is no cartridge " + barcode);
+}
+
+Cartridge* Library::cartridgeAt(Place place)
+{
+    for (Cartridge& cartridge : m_cartridges) {
+        if (cartridge.description.place == place)
+            return &cartridge;
+    }
+    return nullptr;
+}
+
+ScsiAnswer Library::execute(Device device, const ScsiCommand& command)
+{
+    return device.kind == Device::Kind::Drive ? drive(device.drive).execute(command)
+                                              : changer(device.drive).execute(command);
+}
+
+void Library::move(Cartridge& cartridge, Place destination)
+{
+    Place& place = cartridge.description.place;
+    if (place != destination)
+        requireFree(destination);
+    if (place.kind == Place::Kind::Drive)
+        drive(place.drive).release();
+    if (destination == onShelf() || destination.drive != place.drive)
+        cartridge.lastSlot.reset();
+    place = destination;
+    enterDrive(cartridge);
+    save();
+}
+
+void Library::setWriteProtected(Cartridge& cartridge, bool isProtected)
+{
+    cartridge.description.writeProtected = isProtected;
+    save();
+}
+
+void Library::clearFaults()
+{
+    for (Cartridge& cartridge : m_cartridges)
+        cartridge.controls->clearFaults();
+    for (auto& [drive, changer] : m_changers)
+        changer.setBusy(false);
+}
+
+void Library::requireFree(Place place)
+{
+    if (place == onShelf())
+        return;
+    const bool exists = place.kind == Place::Kind::Drive
+                            ? place.drive >= 0 && place.drive < driveCount()
+                            : changer(place.drive).has(place);
+    if (!exists)
+        refuse("There is no " + encode(place).toString());
+    if (cartridgeAt(place))
+        refuse(encode(place).toString() + " is taken");
+}
+
+void Library::enterDrive(Cartridge& cartridge)
+{
+    const Place place = cartridge.description.place;
+    if (place.kind != Place::Kind::Drive)
+        return;
+    drive(place.drive).accept(cartridge);
+    if (!cartridge.lastSlot && m_changers.contains(place.drive))
+        cartridge.lastSlot = changer(place.drive).firstEmptySlot();
+}
+
+void Library::save()
+{
+    m_description.cartridges.clear();
+    for (const Cartridge& cartridge : m_cartridges)
+        m_description.cartridges.push_back(cartridge.description);
+    saveFile(m_folder.description(), toJson(encode(m_description), true));
+}
+
+} // namespace orvane::sim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "simulator/server/ToolRuns.h"
+
+namespace orvane::sim {
+
+/// Everything that one simulator keeps. The Server owns it, and runs it on its one thread.
+struct Machine {
+    explicit Machine(const LibraryFolder& folder)
+        : library(folder)
+        , trace(folder, library)
+        , bus(folder, library, trace)
+        , tools(folder, library, bus, trace)
+    {}
+
+    void clearFaults()
+    {
+        library.clearFaults();
+        bus.clearFaults();
+        tools.clearFaults();
+    }
+
+    Library library;
+    Trace trace;
+    Bus bus;
+    ToolRuns tools;
+    bool isStopping = false;
+};
+
+} // namespace orvane::sim

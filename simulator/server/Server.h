@@ -1,0 +1,32 @@
+#pragma once
+
+#include "simulator/server/Machine.h"
+
+namespace orvane::sim {
+
+/// Serves one library folder, on one thread. The folder is ready for use once this is constructed.
+class Server {
+public:
+    /// `owner` is a process whose end is to stop the simulator too.
+    Server(const LibraryFolder& folder, const std::filesystem::path& toolPrograms,
+           std::optional<int> owner);
+
+    /// Returns after a stop command, a signal or the owner's end, with no tool or mount left.
+    void run();
+
+private:
+    std::vector<Watch> watches();
+    void serveControl(int connection);
+    void shutDown();
+
+    LibraryFolder m_folder;
+    FileDescriptor m_stopper; ///< Closed last: that tells its caller that the folder is free.
+    FileDescriptor m_lock;
+    FileDescriptor m_signals;
+    FileDescriptor m_owner;
+    Machine m_machine;
+    FileDescriptor m_listener;
+    std::map<int, FileDescriptor> m_connections;
+};
+
+} // namespace orvane::sim

@@ -1,0 +1,65 @@
+#include "simulator/model/Volume.h"
+#include "simulator/tools/Messages.h"
+#include "simulator/tools/ToolSession.h"
+
+#include <QCommandLineParser>
+#include <fmt/format.h>
+
+namespace {
+
+using namespace orvane::sim;
+
+constexpr int leftConsistent = 1;
+constexpr int leftInconsistent = 4;
+constexpr int operationalError = 8;
+constexpr int usageError = 16;
+
+/// The last index holds. What was written after it is lost, but still takes its space.
+int repair(const ToolSession& session)
+{
+    const std::filesystem::path folder = session.cartridgeFolder();
+    if (!Volume::isFormatted(folder)) {
+        say("17168E", "Cannot read volume: medium is not partitioned.");
+        say("16080E", "Cannot check volume.");
+        return operationalError;
+    }
+    if (!Volume::isConsistent(folder)) {
+        if (session.cartridge().writeProtected || session.controls().indexFails) {
+            say("16021E", "Volume is inconsistent and was not corrected.");
+            return leftInconsistent;
+        }
+        say("11227I", "Restoring volume consistency from the last index.");
+        Volume::setConsistent(folder, true);
+    }
+    say("16022I", "Volume is consistent.");
+    return leftConsistent;
+}
+
+int ltfsck(const Arguments& arguments)
+{
+    QCommandLineParser options;
+    options.addOptions({{{"f", "full-recovery"}, {}}, {{"z", "deep-recovery"}, {}}});
+    if (!options.parse(QStringList{"ltfsck"} + toTexts(arguments))
+        || options.positionalArguments().size() != 1) {
+        printLine("Usage: ltfsck [--full-recovery] [--deep-recovery] DEVICE");
+        return usageError;
+    }
+
+    const std::string device = options.positionalArguments().front().toStdString();
+    ToolSession session(Tool::Check, arguments, device);
+    if (const std::optional<int> status = session.playFault())
+        return *status;
+    say("16000I", fmt::format("Starting ltfsck, LTFS version {}, log level 2.", toolVersion));
+    if (!session.opensDrive()) {
+        say("16011E", fmt::format("Cannot open device '{}'.", device));
+        return operationalError;
+    }
+    return session.loadsCartridge() ? repair(session) : operationalError;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runTool(argc, argv, operationalError, ltfsck);
+}
