@@ -34,6 +34,17 @@ function(orvane_add_test label)
         NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
+# orvane_add_kernel_test(<name> ...) builds test_<name> and runs it, as one test, in the virtual
+# machine of tools/kernel-rig. The remaining arguments are those of orvane_set_up_target.
+function(orvane_add_kernel_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;SOURCES;LINK")
+    orvane_add_program(test_${name} PCH test_core
+        FOLDERS ${arg_FOLDERS} SOURCES ${arg_SOURCES} LINK TestMain_core ${arg_LINK})
+    add_test(NAME KernelRig.${name}
+        COMMAND ${PROJECT_SOURCE_DIR}/tools/kernel-rig $<TARGET_FILE:test_${name}> --gtest_color=no)
+    set_tests_properties(KernelRig.${name} PROPERTIES LABELS kernel TIMEOUT 900 SKIP_RETURN_CODE 77)
+endfunction()
+
 # orvane_add_benchmark(<name> [NEEDS <programs>...] ...) builds bench_<name> for tools/bench.
 function(orvane_add_benchmark name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "PCH" "NEEDS;FOLDERS;SOURCES;LINK")

@@ -35,13 +35,18 @@ SCSILibClarivoCalibration calibrationOf(const ClarivoBuffers& buffers)
 
 TEST(Clarivo, BlocksSurviveTheFileExceptForUsageAndTheTokensTail)
 {
-    const QByteArray first = "CARTRIDGE1" "MFGSERIAL012" "2024-01-02T03:04:05Z" "LTO8TYPE" + QByteArray("IB\xE9\0\0\0\0\0", 8) + "PRODUCT8" + floats(1, 44);
+    const QByteArray first = "CARTRIDGE1"
+                             "MFGSERIAL012"
+                             "2024-01-02T03:04:05Z"
+                             "LTO8TYPE"
+                             + QByteArray("IB\xE9\0\0\0\0\0", 8) + "PRODUCT8" + floats(1, 44);
     const QByteArray second = floats(45, 60);
     const QByteArray third = floats(105, 32) + QByteArray(32, 'M');
-    const auto detected = calibrationOf(unpackClarivoBlocks({{numberKey(0x1601), block(first)},
-                                                             {numberKey(0x1602), block(second)},
-                                                             {numberKey(0x1603), block(third + QByteArray(76, 'U'))},
-                                                             {numberKey(0x1604), block(QByteArray(40, 'T'))}}));
+    const auto detected =
+        calibrationOf(unpackClarivoBlocks({{numberKey(0x1601), block(first)},
+                                           {numberKey(0x1602), block(second)},
+                                           {numberKey(0x1603), block(third + QByteArray(76, 'U'))},
+                                           {numberKey(0x1604), block(QByteArray(40, 'T'))}}));
     const QVariantMap& fields = detected.cvData().allFields;
     EXPECT_EQ(detected.cartridgeID(), "CARTRIDGE1");
     EXPECT_EQ(fields[kClarivoCartridgeType], "LTO8TYPE");
@@ -53,7 +58,10 @@ TEST(Clarivo, BlocksSurviveTheFileExceptForUsageAndTheTokensTail)
     SCSILibClarivoCalibration restored;
     ASSERT_TRUE(succeeded(restored.readFromJSONWithSerialNumber("SN1")));
     EXPECT_EQ(restored.dictionaryByPackingCalibrationDataToBinaryBlocks(),
-              (std::map<int, QByteArray>{{0x1601, block(first)}, {0x1602, block(second)}, {0x1603, block(third)}, {0x1604, block(QByteArray(32, 'T'))}}));
+              (std::map<int, QByteArray>{{0x1601, block(first)},
+                                         {0x1602, block(second)},
+                                         {0x1603, block(third)},
+                                         {0x1604, block(QByteArray(32, 'T'))}}));
 
     const auto next = calibrationOf(unpackClarivoBlocks({{numberKey(0x1601), block("OTHER")}}));
     EXPECT_EQ(next.data3FromPackedCVCalibrationData(), block({}));
@@ -80,7 +88,8 @@ TEST(Clarivo, ARecordThatJSONCannotHoldLeavesTheFileAlone)
 TEST(Clarivo, AnIncompleteFileIsNeitherPackedNorScored)
 {
     const QVariantList eightTexts(8, QVariant("1"));
-    for (const QVariant& damage : {QVariant(), QVariant(QVariantList{1, 2}), QVariant(eightTexts)}) {
+    for (const QVariant& damage :
+         {QVariant(), QVariant(QVariantList{1, 2}), QVariant(eightTexts)}) {
         QVariantMap fields = calibrationOf({}).cvData().allFields;
         fields[kClarivoReadRevCal] = damage;
         writeFile(fileOf("SN1"), QJsonDocument::fromVariant(fields).toJson().toStdString());
@@ -106,7 +115,12 @@ TEST(Clarivo, TheScoreIsTheMeanOfTheQualitiesThatWereMeasured)
     } cases[] = {
         {{}, 0, "Good"},
         {{.inboundWriteSkips10F = 20, .inboundDataSets161 = 4}, 2.5, "Good"},
-        {{.outboundWriteSkips10E = 4, .outboundReadSkips134 = 16, .outboundDataSets150 = 8, .outboundDataSets160 = 2}, 3, "Marginal"},
+        {{.outboundWriteSkips10E = 4,
+          .outboundReadSkips134 = 16,
+          .outboundDataSets150 = 8,
+          .outboundDataSets160 = 2},
+         3,
+         "Marginal"},
         {{.inboundReadSkips135 = 5, .inboundDataSets151 = 4}, 5, "Bad"},
         {{.outboundWriteSkips10E = 1}, 100000, "Bad"},
     };

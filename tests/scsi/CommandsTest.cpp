@@ -45,9 +45,15 @@ QString failureOf(const Result<T>& result)
 }
 
 const QByteArray kLogPage = hex("1700 000e 0040 00 04") + "AB  " + hex("0080 03 02 0001");
-const QByteArray kAttributes = hex("00000021 0400 00 0002 beef 0806 01 000a") + "SIM001L8  " + hex("0803 02 0006") + "Caf\xC3\xA9" + hex("00");
-const QByteArray kElements = hex("0001 0003 00 000088" "02 80 0034 00 000068" "1000 09 00 0000 000000 81 0100") + QByteArray("SIM001L8").leftJustified(32) + QByteArray(8, 0)
-    + hex("1001 0c 00 3b12 000000 00 0000") + QByteArray(40, ' ') + hex("04 00 0000 00 000010" "0100 01 00 0000 000000 00 0000 00000000");
+const QByteArray kAttributes = hex("00000021 0400 00 0002 beef 0806 01 000a") + "SIM001L8  "
+                               + hex("0803 02 0006") + "Caf\xC3\xA9" + hex("00");
+const QByteArray kElements = hex("0001 0003 00 000088"
+                                 "02 80 0034 00 000068"
+                                 "1000 09 00 0000 000000 81 0100")
+                             + QByteArray("SIM001L8").leftJustified(32) + QByteArray(8, 0)
+                             + hex("1001 0c 00 3b12 000000 00 0000") + QByteArray(40, ' ')
+                             + hex("04 00 0000 00 000010"
+                                   "0100 01 00 0000 000000 00 0000 00000000");
 
 auto readElements(ScsiTransport& device)
 {
@@ -68,20 +74,34 @@ TEST(Commands, AreExactOnTheWire)
         {[](auto& d) { GetDeviceSense(d, true); }, "030000006000", 96, 1000},
         {[](auto& d) { SCSILibSendLoadUnloadCommand(d, true); }, "1b0000000100", 0, 120000},
         {[](auto& d) { SCSILibSendLoadUnloadCommand(d, false); }, "1b0000000000", 0, 120000},
-        {[](auto& d) { SCSILibSendReadLogSenseCommand(d, 0x17, 2, 1); }, "4d005702000000ffff00", 65535, 1000},
-        {[](auto& d) { SCSILibSendReadAttributesCommand(d); }, "8c000000000000000000000100000000", 65536, 1000},
-        {[](auto& d) { SCSILibSendReadAttributesCommand(d, MAMServiceAction::SupportedAttributes, 1, true); }, "8c050000000000010000000100000100", 65536, 1000},
-        {[](auto& d) { SendMoveMediumCommand(d, 0x1001, 0x0100); }, "a50000001001010000000000", 0, 780000},
+        {[](auto& d) { SCSILibSendReadLogSenseCommand(d, 0x17, 2, 1); }, "4d005702000000ffff00",
+         65535, 1000},
+        {[](auto& d) { SCSILibSendReadAttributesCommand(d); }, "8c000000000000000000000100000000",
+         65536, 1000},
+        {[](auto& d) {
+             SCSILibSendReadAttributesCommand(d, MAMServiceAction::SupportedAttributes, 1, true);
+         },
+         "8c050000000000010000000100000100", 65536, 1000},
+        {[](auto& d) { SendMoveMediumCommand(d, 0x1001, 0x0100); }, "a50000001001010000000000", 0,
+         780000},
         {readElements, "b810000004000000ffff0000", 65535, 120000},
-        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0800, "twelve chars"); }, "8d000000000000000000000000110000", 0, 120000,
-         hex("00000011 0800 01 0008") + "twelve c"},
-        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0803, QString(159, 'a') + "é"); }, "8d000000000000000000000000a90000", 0, 120000,
+        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0800, "twelve chars"); },
+         "8d000000000000000000000000110000", 0, 120000, hex("00000011 0800 01 0008") + "twelve c"},
+        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0803, QString(159, 'a') + "é"); },
+         "8d000000000000000000000000a90000", 0, 120000,
          hex("000000a9 0803 02 00a0") + QByteArray(159, 'a') + hex("00")},
-        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x080C, "binary"); }, "8d000000000000000000000001080000", 0, 120000,
+        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x080C, "binary"); },
+         "8d000000000000000000000001080000", 0, 120000,
          hex("00000108 080c 00 00ff") + QByteArray(255, 0)},
-        {[](auto& d) { SCSILibSendWriteAttributeCommandClarivo(d, 0x1602, QByteArray(256, '\xEE')); }, "8d000000000000000000000000f90000", 0, 5000,
+        {[](auto& d) {
+             SCSILibSendWriteAttributeCommandClarivo(d, 0x1602, QByteArray(256, '\xEE'));
+         },
+         "8d000000000000000000000000f90000", 0, 5000,
          hex("000000f9 1602 01 00f0") + QByteArray(240, '\xEE')},
-        {[](auto& d) { WriteMAMAttributes(d, {{1, "é"}, {2, hex("ff")}, {3, 258}}, 1, true); }, "8d0100000000000100000000001d0000", 0, 120000,
+        {[](auto& d) {
+             WriteMAMAttributes(d, {{1, "é"}, {2, hex("ff")}, {3, 258}}, 1, true);
+         },
+         "8d0100000000000100000000001d0000", 0, 120000,
          hex("00000019 0001 01 0001 e9 0002 00 0001 ff 0003 00 0008 0000000000000102")},
     };
     SCSILib::initVarsAndProperties();
@@ -101,12 +121,17 @@ TEST(Commands, AreExactOnTheWire)
 TEST(Commands, BadArgumentsSendNothing)
 {
     ScriptedDevice device;
-    EXPECT_EQ(failureOf(SCSILibSendReadLogSenseCommand(device, 0x17, 0, 4)), "SCSILibSendReadLogSenseCommand: pageControl too large");
-    EXPECT_EQ(failureOf(SCSILibSendReadLogSenseCommand(device, 0x40)), "cdbSetValueAtByteAndBits: mask too large 11 b");
-    EXPECT_EQ(failureOf(SCSILibSendReadAttributesCommand(device, MAMServiceAction(4))), "SCSILib ReadAttributes: bad serviceAction");
-    EXPECT_EQ(failureOf(SendMoveMediumCommand(device, 0x10000, 1)), "cdbSetValueAtByte: bad value 11 b");
+    EXPECT_EQ(failureOf(SCSILibSendReadLogSenseCommand(device, 0x17, 0, 4)),
+              "SCSILibSendReadLogSenseCommand: pageControl too large");
+    EXPECT_EQ(failureOf(SCSILibSendReadLogSenseCommand(device, 0x40)),
+              "cdbSetValueAtByteAndBits: mask too large 11 b");
+    EXPECT_EQ(failureOf(SCSILibSendReadAttributesCommand(device, MAMServiceAction(4))),
+              "SCSILib ReadAttributes: bad serviceAction");
+    EXPECT_EQ(failureOf(SendMoveMediumCommand(device, 0x10000, 1)),
+              "cdbSetValueAtByte: bad value 11 b");
     EXPECT_EQ(failureOf(SendMoveMediumCommand(device, 1, -1)), "cdbSetValueAtByte: bad value 11 b");
-    EXPECT_EQ(failureOf(WriteMAMAttributes(device, {{1, QVariantMap()}}, 0, false)), "SCSILib WriteAttributes: bad value ");
+    EXPECT_EQ(failureOf(WriteMAMAttributes(device, {{1, QVariantMap()}}, 0, false)),
+              "SCSILib WriteAttributes: bad value ");
     EXPECT_TRUE(device.tasks.empty());
 
     EXPECT_FALSE(CDBBuilder(SCSIOpCode(0xC0)).build());
@@ -122,8 +147,10 @@ TEST(Commands, NoFailureReadsAsSuccess)
         const char* writeError;
     } cases[] = {
         {posixFailure(EIO), true, "Executing Task: Input/output error -5 (0xfffffffb)"},
-        {ScsiTaskResult{.status = 2, .sense = fixedFormatSense(hex("72072700"))}, false, "WRITE PROTECTED 7 7"},
-        {ScsiTaskResult{.status = 8}, false, "Couldn't write MAM Attribute: Couldn't execute SCSI Task"},
+        {ScsiTaskResult{.status = 2, .sense = fixedFormatSense(hex("72072700"))}, false,
+         "WRITE PROTECTED 7 7"},
+        {ScsiTaskResult{.status = 8}, false,
+         "Couldn't write MAM Attribute: Couldn't execute SCSI Task"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writeError);
@@ -134,13 +161,15 @@ TEST(Commands, NoFailureReadsAsSuccess)
         EXPECT_FALSE(SendMoveMediumCommand(device, 1, 2));
         EXPECT_FALSE(readElements(device));
         EXPECT_FALSE(DetectRemovableMedia(device));
-        EXPECT_EQ(SCSILibSendReadLogSenseCommand(device, 0x17)->keys(), QStringList{"Log Sense Error"});
+        EXPECT_EQ(SCSILibSendReadLogSenseCommand(device, 0x17)->keys(),
+                  QStringList{"Log Sense Error"});
         EXPECT_EQ(SCSILibSendReadAttributesCommand(device)->keys(), QStringList{"Log Sense Error"});
         EXPECT_EQ(static_cast<int>(sCSILibLastTaskStatus()), c.answer ? c.answer->status : 255);
 
         const auto ready = SCSILibSendTestUnitReadyCommand(device);
         EXPECT_EQ(ready.contains(kSCSIDeviceSCSITaskError), c.isTaskError);
-        EXPECT_EQ(ready.value(kSCSIDeviceTestUnitReadySenseError).toString().isEmpty(), c.isTaskError);
+        EXPECT_EQ(ready.value(kSCSIDeviceTestUnitReadySenseError).toString().isEmpty(),
+                  c.isTaskError);
     }
 }
 
@@ -150,10 +179,13 @@ TEST(Commands, LogParametersHaveTheirKindOfValue)
     const auto page = SCSILibSendReadLogSenseCommand(device.replying(kLogPage), 0x17);
     EXPECT_EQ(page, (QVariantMap{{"64", "AB  "}, {"128", hex("0001")}}));
     EXPECT_EQ(page->value("128").typeId(), QMetaType::QByteArray);
-    EXPECT_EQ(failureOf(SCSILibSendReadLogSenseCommand(device, 0x14)), "SCSILibSendReadLogSenseCommand: transferCount too small");
+    EXPECT_EQ(failureOf(SCSILibSendReadLogSenseCommand(device, 0x14)),
+              "SCSILibSendReadLogSenseCommand: transferCount too small");
 
-    device.replying(hex("3e00 001a 0001 00 04 fffffffe 0002 00 08 8000000000000001 0003 00 02 0001"));
-    EXPECT_EQ(SCSILibSendReadLogSenseCommand(device, 0x3E), (QVariantMap{{"1", 0xFFFFFFFEULL}, {"2", 0x8000000000000001ULL}}));
+    device.replying(
+        hex("3e00 001a 0001 00 04 fffffffe 0002 00 08 8000000000000001 0003 00 02 0001"));
+    EXPECT_EQ(SCSILibSendReadLogSenseCommand(device, 0x3E),
+              (QVariantMap{{"1", 0xFFFFFFFEULL}, {"2", 0x8000000000000001ULL}}));
 }
 
 TEST(Commands, AttributesHaveTheirKindOfValue)
@@ -162,9 +194,12 @@ TEST(Commands, AttributesHaveTheirKindOfValue)
     const auto read = [&](const QByteArray& data, int action = 0) {
         return SCSILibSendReadAttributesCommand(device.replying(data), MAMServiceAction(action));
     };
-    EXPECT_EQ(read(kAttributes), (QVariantMap{{"1024", hex("beef")}, {"2054", "SIM001"}, {"2051", "Café"}}));
-    EXPECT_EQ(read(hex("0000000c 0803 02 0007 61 09 7f ff c285 62")), (QVariantMap{{"2051", "ab"}}));
-    EXPECT_EQ(read(hex("00000007 1601 01 0002 ff00")), (QVariantMap{{"5633", hex("ff") + QByteArray(255, 0)}}));
+    EXPECT_EQ(read(kAttributes),
+              (QVariantMap{{"1024", hex("beef")}, {"2054", "SIM001"}, {"2051", "Café"}}));
+    EXPECT_EQ(read(hex("0000000c 0803 02 0007 61 09 7f ff c285 62")),
+              (QVariantMap{{"2051", "ab"}}));
+    EXPECT_EQ(read(hex("00000007 1601 01 0002 ff00")),
+              (QVariantMap{{"5633", hex("ff") + QByteArray(255, 0)}}));
     EXPECT_EQ(read(hex("00000004 0400 0803"), 5), (QVariantMap{{"1024", true}, {"2051", true}}));
     EXPECT_EQ(read(hex("0002 00 02"), 3), (QVariantMap{{"first", 0}, {"count", 2}}));
     EXPECT_EQ(failureOf(read(hex("00000005 0400 03 0000"))), "SCSILib ReadAttributes: bad format");
@@ -189,14 +224,18 @@ TEST(Commands, ElementsAreReadFromEveryPage)
     EXPECT_EQ(empty[kSCSILibraryElementExcept], true);
     EXPECT_EQ(empty[kSCSILibraryElementAdditionalSenseCodeQualifier], 0x12);
     EXPECT_FALSE(empty.contains(kSCSILibraryElementVolumeTag));
-    EXPECT_EQ(SCSILibraryElementTypeFromCode(drive[kSCSILibraryElementTypeCode]), SCSILibraryElementType::DataTransfer);
+    EXPECT_EQ(SCSILibraryElementTypeFromCode(drive[kSCSILibraryElementTypeCode]),
+              SCSILibraryElementType::DataTransfer);
     EXPECT_EQ(drive[kSCSILibraryElementFull], true);
 
-    for (const auto& [data, problem] : {
-             std::pair("0000000000 010000", "possible data overflow"),
-             std::pair("0000000000 000008 0200001000 000010 00000000000000000000000000000000", "ran out of descriptor data"),
-             std::pair("0000000000 00000c 0200000400 000004 002a0000", "ran too far on page for element 42")})
-        EXPECT_EQ(failureOf(readElements(device.replying(hex(data)))), QString("Couldn't Read Element: Can't Extract Element (%1)").arg(problem));
+    for (const auto& [data, problem] :
+         {std::pair("0000000000 010000", "possible data overflow"),
+          std::pair("0000000000 000008 0200001000 000010 00000000000000000000000000000000",
+                    "ran out of descriptor data"),
+          std::pair("0000000000 00000c 0200000400 000004 002a0000",
+                    "ran too far on page for element 42")})
+        EXPECT_EQ(failureOf(readElements(device.replying(hex(data)))),
+                  QString("Couldn't Read Element: Can't Extract Element (%1)").arg(problem));
 }
 
 TEST(Commands, DamagedRepliesAreNeverReadPastTheirEnd)
@@ -232,7 +271,8 @@ TEST(Commands, RequestSenseIsParsedOrDumped)
     EXPECT_EQ(fields["AdditionalSenseCode"], "3a");
     EXPECT_EQ(fields["VolumeLabel"], "VOL001");
     EXPECT_EQ(fields[kSCSIDeviceInfoKeySerialNumber], ""); // not received
-    EXPECT_EQ(GetDeviceSense(device, false)->value("row 01"), "[0008 - 000f]00, 00, 00, 00, 3a, 01, 00, 80, ");
+    EXPECT_EQ(GetDeviceSense(device, false)->value("row 01"),
+              "[0008 - 000f]00, 00, 00, 00, 3a, 01, 00, 80, ");
 }
 
 } // namespace

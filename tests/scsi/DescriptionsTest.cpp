@@ -22,7 +22,8 @@ TEST(Descriptions, SenseDataOfEitherFormatAlwaysHasAText)
         {"", "NO SENSE (ASC 00, ASCQ 00)"},
     };
     for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(errorDescriptionFromSenseData(fixedFormatSense(QByteArray::fromHex(bytes))), text);
+        EXPECT_EQ(errorDescriptionFromSenseData(fixedFormatSense(QByteArray::fromHex(bytes))),
+                  text);
 }
 
 TEST(Descriptions, DictionariesAreListedInTheOrderOfTheirNumbers)
@@ -35,13 +36,15 @@ TEST(Descriptions, DictionariesAreListedInTheOrderOfTheirNumbers)
     EXPECT_EQ(orderedDescription({}, 0), "\n");
     EXPECT_EQ(getLogSense_Title(0x2E, 1), "Bad Page");
     EXPECT_EQ(selectedAttributesDescription({{"2048", "Varne"}}).split('\n').first(2),
-              (QStringList{"2048 (0800h) APPLICATION VENDOR: Varne", "2049 (0801h) APPLICATION NAME: (null)"}));
+              (QStringList{"2048 (0800h) APPLICATION VENDOR: Varne",
+                           "2049 (0801h) APPLICATION NAME: (null)"}));
 }
 
 TEST(Descriptions, DeckAttributesAreSigned)
 {
     DeckAttributes record{};
-    ExtractDeckAttributesFromLogSenseFields({{"256", QByteArray::fromHex("00 21 22 fe 24 25 26 27")}}, record);
+    ExtractDeckAttributesFromLogSenseFields(
+        {{"256", QByteArray::fromHex("00 21 22 fe 24 25 26 27")}}, record);
     const QVariantMap deck = dictionaryWithDeckAttributes(record);
     EXPECT_EQ(deck["relativeHumidity"], 0x21);
     EXPECT_EQ(deck["lifetimeMinHum"], -2);
@@ -62,20 +65,26 @@ TEST(PollReport, StateFollowsFromWhatWasFetched)
         {{loaded, {"2048", ""}, {"2054", "SIM001"}, {"2056", "Pool"}}, Unformatted},
         {{loaded, {"2049", "   "}, {"2054", "SIM001"}}, Loaded},
         {{loaded, {"Log Sense Error", "CANNOT READ MEDIUM, UNKNOWN FORMAT"}}, Loaded},
-        {{loaded, {"2048", "IBM"}, {"Test Unit Ready Sense Error", "CLEANING IN PROGRESS"}}, NotReady},
+        {{loaded, {"2048", "IBM"}, {"Test Unit Ready Sense Error", "CLEANING IN PROGRESS"}},
+         NotReady},
     };
     for (auto [fetched, state] : cases) {
         SCOPED_TRACE(fetched.keys().join(", ").toStdString());
         fetched["Write Protect"] = QByteArray("\1");
         const SCSIDeviceInfo report = transformReceivedMAMInfo(fetched, 0);
         EXPECT_EQ(report["Device State"], static_cast<int>(state));
-        EXPECT_EQ(report["Write Protect"].typeId(), state == Loaded ? QMetaType::QByteArray : QMetaType::Int);
+        EXPECT_EQ(report["Write Protect"].typeId(),
+                  state == Loaded ? QMetaType::QByteArray : QMetaType::Int);
     }
 
     const QVariant error = QVariant::fromValue(Error::posix(EIO));
-    EXPECT_EQ(transformReceivedMAMInfo({loaded, {"2051", "Name"}, {"SCSI Device Task Error", error}}, 1),
-              (SCSIDeviceInfo{{"Tape Loaded", false}, {"Device State", 1}, {"Device State String", "Unknown"},
-                              {"SCSI Device Task Error", error}, {"SCSI Device LUN", 1}}));
+    EXPECT_EQ(
+        transformReceivedMAMInfo({loaded, {"2051", "Name"}, {"SCSI Device Task Error", error}}, 1),
+        (SCSIDeviceInfo{{"Tape Loaded", false},
+                        {"Device State", 1},
+                        {"Device State String", "Unknown"},
+                        {"SCSI Device Task Error", error},
+                        {"SCSI Device LUN", 1}}));
 }
 
 } // namespace

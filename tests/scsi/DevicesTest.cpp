@@ -12,14 +12,16 @@ class Devices : public testing::Test {
 protected:
     Devices() { qputenv("ORVANE_SYSROOT", root.path().c_str()); }
 
-    void add(const std::string& name, const std::string& path, int type, const std::string& serial = {})
+    void add(const std::string& name, const std::string& path, int type,
+             const std::string& serial = {})
     {
         const std::string folder = "sys/devices/" + path;
         root.write(folder + "/type", std::to_string(type) + "\n");
         root.write(folder + "/vendor", "IBM     \n");
         root.write(folder + "/vpd_pg80", std::string("\1\x80\0\x10", 4) + serial);
         std::filesystem::create_directories(root / ("sys/class/scsi_generic/" + name));
-        std::filesystem::create_directory_symlink(root / folder, root / ("sys/class/scsi_generic/" + name + "/device"));
+        std::filesystem::create_directory_symlink(
+            root / folder, root / ("sys/class/scsi_generic/" + name + "/device"));
         root.write("dev/" + name);
     }
 
@@ -28,8 +30,10 @@ protected:
 
 TEST_F(Devices, AreIdentifiedByPortElseSerialAndChangersByTheirDrive)
 {
-    root.write("sys/devices/host1/end_device-1:0/sas_device/end_device-1:0/sas_address", "0x5000E111C0FFEE01\n");
-    root.write("sys/devices/host2/rport-2:0-0/fc_remote_ports/rport-2:0-0/port_name", "0x2001000e11aa0001\n");
+    root.write("sys/devices/host1/end_device-1:0/sas_device/end_device-1:0/sas_address",
+               "0x5000E111C0FFEE01\n");
+    root.write("sys/devices/host2/rport-2:0-0/fc_remote_ports/rport-2:0-0/port_name",
+               "0x2001000e11aa0001\n");
     add("sg0", "host0/0:0:0:0", 0, "USBSTICK");
     add("sg1", "host1/end_device-1:0/target1:0:0/1:0:0:1", 8, "ROBOT");
     add("sg2", "host1/end_device-1:0/target1:0:0/1:0:0:0", 1, "A");
@@ -43,18 +47,23 @@ TEST_F(Devices, AreIdentifiedByPortElseSerialAndChangersByTheirDrive)
         found << device.node.section('/', -1) + ' ' + device.identifier;
         EXPECT_EQ(device.vendor, "IBM");
     }
-    EXPECT_EQ(found, (QStringList{"sg2 5000e111c0ffee01", "sg1 5000e111c0ffee01", "sg3 5000e111c0ffee010002",
-                                  "sg4 2001000e11aa0001", "sg5 4431", "sg6 "}));
+    EXPECT_EQ(found, (QStringList{"sg2 5000e111c0ffee01", "sg1 5000e111c0ffee01",
+                                  "sg3 5000e111c0ffee010002", "sg4 2001000e11aa0001", "sg5 4431",
+                                  "sg6 "}));
 }
 
 TEST_F(Devices, AreWatchedFromAnEmptyRootAndRememberedOnRemoval)
 {
     DeviceWatcher watcher;
     QStringList events;
-    QObject::connect(&watcher, &DeviceWatcher::scsiDeviceAdded, [&](const auto& d) { events << '+' + d.serialNumber; });
-    QObject::connect(&watcher, &DeviceWatcher::scsiDeviceRemoved, [&](const auto& d) { events << '-' + d.serialNumber; });
-    QObject::connect(&watcher, &DeviceWatcher::enclosureAdded, [&](const auto& e) { events << '+' + e.vendorName; });
-    QObject::connect(&watcher, &DeviceWatcher::enclosureRemoved, [&](const auto& e) { events << '-' + e.vendorName; });
+    QObject::connect(&watcher, &DeviceWatcher::scsiDeviceAdded,
+                     [&](const auto& d) { events << '+' + d.serialNumber; });
+    QObject::connect(&watcher, &DeviceWatcher::scsiDeviceRemoved,
+                     [&](const auto& d) { events << '-' + d.serialNumber; });
+    QObject::connect(&watcher, &DeviceWatcher::enclosureAdded,
+                     [&](const auto& e) { events << '+' + e.vendorName; });
+    QObject::connect(&watcher, &DeviceWatcher::enclosureRemoved,
+                     [&](const auto& e) { events << '-' + e.vendorName; });
     ASSERT_TRUE(succeeded(watcher.start()));
 
     root.write("sys/bus/thunderbolt/devices/domain0/security", "user\n");

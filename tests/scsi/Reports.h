@@ -28,7 +28,8 @@ public:
         qsizetype index = of(scsiUID).size();
         const bool came = waitUntil([&] {
             const auto reports = of(scsiUID);
-            while (index < reports.size() && reports[index][kSCSIDeviceInfoKeyDeviceState] != static_cast<int>(state))
+            while (index < reports.size()
+                   && reports[index][kSCSIDeviceInfoKeyDeviceState] != static_cast<int>(state))
                 ++index;
             return index < reports.size();
         });
