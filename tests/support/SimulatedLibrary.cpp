@@ -63,6 +63,12 @@ SimulatedLibrary::~SimulatedLibrary()
         qunsetenv(sysrootVariable);
 }
 
+std::string SimulatedLibrary::program()
+{
+    // Tests, benchmarks and the simulator are all built into one folder.
+    return std::filesystem::read_symlink("/proc/self/exe").replace_filename("orvane-sim");
+}
+
 QString SimulatedLibrary::root() const
 {
     return QString::fromStdString(m_folder.root);
@@ -333,10 +339,7 @@ QVariantMap SimulatedLibrary::control(const QString& command, const QVariantMap&
 
 void SimulatedLibrary::start()
 {
-    // Tests, benchmarks and the simulator are all built into one folder.
-    const auto program =
-        std::filesystem::read_symlink("/proc/self/exe").replace_filename("orvane-sim");
-    run({.program = program,
+    run({.program = program(),
          .arguments = {m_folder.root, "start", "owner=" + std::to_string(::getpid())}});
 }
 

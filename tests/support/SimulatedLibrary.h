@@ -39,6 +39,8 @@ public:
     SimulatedLibrary(const SimulatedLibrary&) = delete;
     SimulatedLibrary& operator=(const SimulatedLibrary&) = delete;
 
+    static std::string program(); ///< The path of orvane-sim.
+
     QString root() const;
     QString toolPath(const QString& name) const; ///< "ltfs", "mkltfs" or "ltfsck".
     void restart();                              ///< The cartridges stay as and where they are.
