@@ -12,23 +12,27 @@ using testing::HasSubstr;
 
 ProcessOutput simulator(std::vector<std::string> arguments)
 {
-    return runProcess({.program = SimulatedLibrary::program(), .arguments = std::move(arguments)}).value();
+    return runProcess({.program = SimulatedLibrary::program(), .arguments = std::move(arguments)})
+        .value();
 }
 
 TEST(SimulatorCommandLine, ControlsALibraryAtAPathTooLongForASocketAddress)
 {
     const TemporaryFolder temporary;
     const std::string folder = temporary / std::string(150, 'x');
-    ASSERT_TRUE(simulator({folder, "start", "owner=" + std::to_string(::getpid())}).exit.succeeded());
+    ASSERT_TRUE(
+        simulator({folder, "start", "owner=" + std::to_string(::getpid())}).exit.succeeded());
     EXPECT_THAT(simulator({folder, "start"}).standardError, HasSubstr("already"));
     EXPECT_TRUE(FileDescriptor(scsiwire::openNode(folder + "/dev/sg1")));
 
     EXPECT_TRUE(simulator({folder, "insert", "barcode=SIM008L8", "place=mail:1"}).exit.succeeded());
-    EXPECT_THAT(simulator({folder, "status"}).standardOutput, HasSubstr(R"("SIM008L8": "mail:1:0")"));
+    EXPECT_THAT(simulator({folder, "status"}).standardOutput,
+                HasSubstr(R"("SIM008L8": "mail:1:0")"));
     const std::pair<const char*, const char*> mistakes[] = {
         {"place=mail:1", "is taken"}, {"place=slot:1:8", "no slot"}, {"plaec=drive:1", "plaec="}};
     for (const auto& [argument, complaint] : mistakes)
-        EXPECT_THAT(simulator({folder, "insert", "barcode=SIM002L8", argument}).standardError, HasSubstr(complaint));
+        EXPECT_THAT(simulator({folder, "insert", "barcode=SIM002L8", argument}).standardError,
+                    HasSubstr(complaint));
 
     EXPECT_TRUE(simulator({folder, "stop"}).exit.succeeded());
     EXPECT_FALSE(simulator({folder, "status"}).exit.succeeded());
@@ -47,7 +51,8 @@ TEST(SimulatorCommandLine, EndsWithItsOwnerAndLeavesNoMount)
     REQUIRE_FUSE();
     const TemporaryFolder temporary, living, dead;
     const std::string folder = temporary / "library";
-    const ChildProcess owner({.program = "sleep", .arguments = {"600"}}, [](auto...) {}, [](auto) {});
+    const ChildProcess owner(
+        {.program = "sleep", .arguments = {"600"}}, [](auto...) {}, [](auto) {});
     simulator({folder, "start", "owner=" + std::to_string(owner.processId())});
     simulator({folder, "insert", "barcode=SIM002L8", "place=drive:1"});
     for (const auto& [mountPoint, node] : {std::pair(living.path(), "sg1"), {dead.path(), "sg2"}}) {

@@ -48,7 +48,10 @@ public:
         return data;
     }
 
-    QString move(int from, int to) { return send(QString::asprintf("a5000000%04x%04x00000000", from, to)); }
+    QString move(int from, int to)
+    {
+        return send(QString::asprintf("a5000000%04x%04x00000000", from, to));
+    }
 
     QString writeAttribute(const QByteArray& hexList)
     {
@@ -114,7 +117,8 @@ TEST(SimulatedDrive, ChecksAndKeepsWhatIsWrittenToTheCartridgeMemory)
     }
     library.restart();
     EXPECT_EQ(library.attribute("SIM001L8", 0x1601), QByteArray::fromHex("00ff80"));
-    EXPECT_TRUE(Node(library.drive().node).read("4d005700000000ffff00").toHex().endsWith("008003020001"));
+    EXPECT_TRUE(
+        Node(library.drive().node).read("4d005700000000ffff00").toHex().endsWith("008003020001"));
 }
 
 TEST(SimulatedChanger, MovesCartridgesAndReportsWhereTheyCameFrom)
@@ -134,9 +138,10 @@ TEST(SimulatedChanger, MovesCartridgesAndReportsWhereTheyCameFrom)
     EXPECT_EQ(robot.move(slot(1), drive), "good");
 
     EXPECT_EQ(robot.read(readElements).size(), 8 + 4 * 8 + 11 * 52);
-    EXPECT_EQ(robot.read("b814000004000000ffff0000"),
-              QByteArray::fromHex("0100 0001 0000003c  0480 0034 00000034  0100 09 000000000000 81 1001") +
-                  QByteArray("SIM003L8").leftJustified(32) + QByteArray(8, '\0'));
+    EXPECT_EQ(
+        robot.read("b814000004000000ffff0000"),
+        QByteArray::fromHex("0100 0001 0000003c  0480 0034 00000034  0100 09 000000000000 81 1001")
+            + QByteArray("SIM003L8").leftJustified(32) + QByteArray(8, '\0'));
 
     library.restart();
     EXPECT_EQ(library.drive(1).barcode, "SIM003L8");
@@ -177,7 +182,8 @@ TEST(SimulatedNode, SpoilsOnlyTheCommandsThatAFaultNames)
 {
     SimulatedLibrary library;
     Node node(library.drive().node);
-    library.inject(CommandFault{.opcode = Opcode::LoadUnload, .sense = Sense{3, 0x1100}, .count = 2, .skip = 1});
+    library.inject(CommandFault{
+        .opcode = Opcode::LoadUnload, .sense = Sense{3, 0x1100}, .count = 2, .skip = 1});
     library.inject(CommandFault{.device = drive(1), .status = 8});
     EXPECT_EQ(node.send(testUnitReady), "good");
     EXPECT_EQ(node.send(load), "good");
@@ -211,16 +217,21 @@ TEST(SimulatedNode, EndsAMoveInFlightWhenItIsUnplugged)
 
 TEST(SimulatedSysfs, FollowsWhatIsPluggedIn)
 {
-    SimulatedLibrary library({.drives = {{}, {.changer = ChangerDescription{}}}, .enclosures = {{}}});
+    SimulatedLibrary library(
+        {.drives = {{}, {.changer = ChangerDescription{}}}, .enclosures = {{}}});
     const std::string sys = library.root().toStdString() + "/sys/";
-    const auto text = [&](const std::string& path) { return readFile(sys + path).value_or("none"); };
+    const auto text = [&](const std::string& path) {
+        return readFile(sys + path).value_or("none");
+    };
     const auto names = [&](const std::string& path) { return listDirectory(sys + path).value(); };
 
     EXPECT_EQ(text("bus/pci/devices/0000:01:00.0/class"), "0x010700\n");
     EXPECT_EQ(text("bus/pci/devices/0000:01:00.0/driver/module/initstate"), "live\n");
-    EXPECT_THAT(resolvedPath(sys + "class/sas_host/host1/device").value(), testing::EndsWith("0000:01:00.0/host1"));
+    EXPECT_THAT(resolvedPath(sys + "class/sas_host/host1/device").value(),
+                testing::EndsWith("0000:01:00.0/host1"));
     EXPECT_EQ(text("class/scsi_generic/sg3/device/type"), "8\n");
-    EXPECT_THAT(readLink(sys + "class/scsi_generic/sg3/device").value(), testing::EndsWith("/1:0:1:1"));
+    EXPECT_THAT(readLink(sys + "class/scsi_generic/sg3/device").value(),
+                testing::EndsWith("/1:0:1:1"));
     EXPECT_EQ(text("bus/thunderbolt/devices/0-1/vendor_name"), "Fenmark\n");
     const std::string address = text("class/scsi_generic/sg2/device/sas_address");
 

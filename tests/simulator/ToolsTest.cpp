@@ -28,7 +28,8 @@ protected:
         EXPECT_EQ(output.standardOutput, "");
         printed = output.standardError;
 
-        const QRegularExpression problem(tool == "ltfs" ? "(?m)^[0-9a-f]+ LTFS(\\d+[EW]) " : "(?m)^LTFS(\\d+[EW]) ");
+        const QRegularExpression problem(tool == "ltfs" ? "(?m)^[0-9a-f]+ LTFS(\\d+[EW]) "
+                                                        : "(?m)^LTFS(\\d+[EW]) ");
         QString summary = QString::number(output.exit.code);
         for (const auto& match : problem.globalMatch(QString::fromStdString(printed)))
             summary += ' ' + match.captured(1);
@@ -60,7 +61,8 @@ TEST_F(SimulatedTools, PrintTheirVersionAndListTheDrivesBackwards)
     EXPECT_THAT(printed, testing::MatchesRegex("LTFS version 2.4.8.4 [^\n]*\n[^\n]*2.4.0\n"));
 
     EXPECT_EQ(run("ltfs", {"-o", "device_list"}), "1");
-    EXPECT_THAT(printed, ContainsRegex("= 1013000002,.*\nDevice Name = " + node() + " .*= 1013000001,"));
+    EXPECT_THAT(printed,
+                ContainsRegex("= 1013000002,.*\nDevice Name = " + node() + " .*= 1013000001,"));
 }
 
 TEST_F(SimulatedTools, EndAsTheRealOnesDoWhenTheyCannotWork)
@@ -87,7 +89,8 @@ TEST_F(SimulatedTools, FormatErasesFilesAndCalibrationAndLabelsTheCartridge)
     library.insert("SIM006L8");
     EXPECT_EQ(library.attribute("SIM006L8", 0x1604).value().size(), 240);
 
-    EXPECT_EQ(run("mkltfs", {"--device=" + node(), "--force", "--tape-serial=ABC123", "--volume-name=Café"}),
+    EXPECT_EQ(run("mkltfs",
+                  {"--device=" + node(), "--force", "--tape-serial=ABC123", "--volume-name=Café"}),
               "0 30061E");
     EXPECT_THAT(library.storedFiles("SIM006L8"), ElementsAre());
     EXPECT_EQ(library.attribute("SIM006L8", 0x1604), std::nullopt);

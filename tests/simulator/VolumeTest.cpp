@@ -52,7 +52,8 @@ protected:
 
     void evict(const std::string& name) const
     {
-        ::posix_fadvise(FileDescriptor::open(root / name, O_RDONLY)->get(), 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(FileDescriptor::open(root / name, O_RDONLY)->get(), 0, 0,
+                        POSIX_FADV_DONTNEED);
     }
 
     qint64 freeSpace() const { return static_cast<qint64>(fs::space(root).available); }
@@ -67,7 +68,8 @@ TEST_F(SimulatedVolume, KeepsOverwrittenCutAndSparseFilesExactly)
     std::mt19937 random(7);
     std::string expected;
     {
-        const FileDescriptor file = FileDescriptor::open(root / "patched", O_WRONLY | O_CREAT).value();
+        const FileDescriptor file =
+            FileDescriptor::open(root / "patched", O_WRONLY | O_CREAT).value();
         for (unsigned step = 1; step <= 200; ++step) {
             const std::size_t offset = random() % 200'000;
             const std::string patch = randomBytes(1 + random() % 20'000, step);
@@ -89,8 +91,8 @@ TEST_F(SimulatedVolume, TakesTheNamesAndItemsThatLtfsTakes)
 {
     const std::string longest = QString(255, QChar(0x6620)).toStdString();
     const std::pair<std::string, int> names[] = {
-        {"Cafe\xcc\x81", 0}, {"a", 0},           {"A", 0},
-        {"b:%\n ", 0},       {longest, 0},       {longest + "x", ENAMETOOLONG},
+        {"Cafe\xcc\x81", 0}, {"a", 0},          {"A", 0},
+        {"b:%\n ", 0},       {longest, 0},      {longest + "x", ENAMETOOLONG},
         {"\xff", EINVAL},    {"c\xc3", EINVAL},
     };
     for (const auto& [name, error] : names)
@@ -100,14 +102,17 @@ TEST_F(SimulatedVolume, TakesTheNamesAndItemsThatLtfsTakes)
     const fs::path other = root / "other";
     EXPECT_EQ(errorOf(::link(file.c_str(), other.c_str())), EPERM);
     EXPECT_EQ(errorOf(::mkfifo(other.c_str(), 0644)), ENOSYS);
-    EXPECT_EQ(errorOf(::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, other.c_str(), RENAME_NOREPLACE)), EINVAL);
+    EXPECT_EQ(
+        errorOf(::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, other.c_str(), RENAME_NOREPLACE)),
+        EINVAL);
     fs::create_directory(root / "folder");
     fs::rename(file, root / "folder/moved");
     fs::create_symlink("folder/moved", root / "link");
     EXPECT_EQ(errorOf(::rmdir((root / "folder").c_str())), ENOTEMPTY);
 
     remount();
-    EXPECT_THAT(listDirectory(root).value(), ElementsAre("A", "Caf\xc3\xa9", "b:%\n ", "folder", "link", longest));
+    EXPECT_THAT(listDirectory(root).value(),
+                ElementsAre("A", "Caf\xc3\xa9", "b:%\n ", "folder", "link", longest));
     EXPECT_TRUE(fs::is_regular_file(root / "link"));
 }
 
@@ -189,7 +194,8 @@ TEST_F(SimulatedVolume, HidesDamageBehindThePageCache)
     EXPECT_TRUE(readFile(root / "clip") == damaged);
     EXPECT_GE(library.cartridge(tape).bytesRead, 2 * mebibyte);
     library.unmount();
-    EXPECT_TRUE(library.storedFiles(tape) == (SimulatedLibrary::Files{{"clip", damaged}, {"not the clip", contents}}));
+    EXPECT_TRUE(library.storedFiles(tape)
+                == (SimulatedLibrary::Files{{"clip", damaged}, {"not the clip", contents}}));
 }
 
 TEST_F(SimulatedVolume, FillsUpBeforeStatfsSaysSoAndFreesNothing)
@@ -268,7 +274,8 @@ TEST_F(SimulatedVolume, HoldsAWriteBackButAnswersEverythingElse)
     for (const auto& brake : brakes) {
         const qint64 before = library.cartridge(tape).bytesWritten;
         brake();
-        auto writing = std::async(std::launch::async, [&] { return write("clip", randomBytes(4096)); });
+        auto writing =
+            std::async(std::launch::async, [&] { return write("clip", randomBytes(4096)); });
         EXPECT_TRUE(waitUntil([&] { return library.cartridge(tape).bytesWritten > before; }));
         EXPECT_GT(freeSpace(), 0);
         EXPECT_EQ(writing.wait_for(50ms), std::future_status::timeout);
