@@ -51,7 +51,7 @@ signals:
     void transferActivityChanged(bool isActive);
 
 private:
-    void unlist(std::size_t index);
+    Controller unlist(int row);
     void schedule();
     void scheduleDrive(const std::shared_ptr<QVTLTODrive>& drive);
     std::vector<Controller> unfinishedControllersOf(const QVTLTODrive& drive) const;

@@ -43,7 +43,7 @@ public:
     /// Cancels the transfer if its source or destination root contains the text.
     void cancelTransferWithPath(const std::string& path);
     /// Releases the activity lock of a spanning archive.
-    static void cancelSpanningTransfers();
+    static void cancelSpanningTransfers() { setActivityLock(false); }
 
     bool isQueued() const { return m_phase == Phase::Queued; }
     bool isRunning() const { return m_phase == Phase::Running; }
@@ -61,7 +61,7 @@ public:
     const QString& sourceRootDescription() const { return m_sourceRootDescription; }
     const QString& destinationName() const { return m_destinationName; }
     const QString& prettyDestinationFolderName() const { return m_prettyDestinationFolderName; }
-    const FolderIcon& sourceIcon() const { return m_sourceIcon; }
+    const SelectionIcon& sourceIcon() const { return m_sourceIcon; }
     /// Empty until the transfer has ended, and when it wrote no log.
     const std::string& transferLogFilePath() const { return m_transferLogFilePath; }
 
@@ -90,7 +90,8 @@ private:
     enum class Phase { Queued, Running, Finished };
     enum class Step;
 
-    void initializeTransfer(QVTLTODriveManager& driveManager);
+    static void setActivityLock(bool isLocked);
+    void announce() const;
     void createSteps(QVTLTODriveManager& driveManager);
     const Operation& operation(Step step) const;
     void transferWillStart();
@@ -100,7 +101,8 @@ private:
     void continueWith(Step next, Step finished);
     void completedWithOperation(Step step);
     void showOutcome();
-    void decideOnSpanning();
+    void decideOnSpanning() const;
+    void finishTransfer();
     void publish(const TransferStatus::Values& values);
 
     const Callbacks m_callbacks;
@@ -110,7 +112,7 @@ private:
     const QString m_sourceRootDescription;
     const QString m_destinationName;
     const QString m_prettyDestinationFolderName;
-    const FolderIcon m_sourceIcon;
+    const SelectionIcon m_sourceIcon;
     std::string m_transferLogFilePath;
 
     std::atomic<Phase> m_phase = Phase::Queued;

@@ -56,6 +56,8 @@ public:
     /// The source's selected paths, or else its root.
     QVLFolder::Paths selection() const;
     const std::string& destinationRootPath() const { return m_destinationRootPath; }
+    /// Whether the text occurs in the source's or the destination's root. An empty one never does.
+    bool hasRootContaining(const std::string& text) const;
     const std::string& tapeMountPath() const { return m_tapeFolder.path(); }
 
     /// The root of the mounted tape, which cannot be unmounted while this is open. Fails with

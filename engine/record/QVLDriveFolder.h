@@ -26,9 +26,9 @@ public:
 
     QString name() const override;
     QString prettyDescription() const override { return name(); }
-    FolderIcon prettyIcon() const override
+    SelectionIcon prettyIcon() const override
     {
-        return {.kind = FolderIcon::Kind::Tape, .tapeIcon = m_tapeIcon};
+        return {.kind = SelectionIcon::Kind::Tape, .tapeIcon = m_tapeIcon};
     }
     Paths prettyRelativePaths() const override { return m_prettyRelativePaths; }
     /// The one selected item's name, which is empty for the root; otherwise the root's own name.

@@ -16,7 +16,7 @@ namespace orvane {
 class QVTLTFSSelectableFileItem;
 
 /// What stands for a folder's selection in the interface, which has the pictures.
-struct FolderIcon {
+struct SelectionIcon {
     enum class Kind { Folder, Folders, File, Files, FileAndFolders, Tape };
 
     Kind kind = Kind::Files;
@@ -66,7 +66,7 @@ public:
     virtual QString prettyRootFolderName() const;
     /// The one selected name, or "2 folders & 1 file".
     virtual QString prettyDescription() const;
-    virtual FolderIcon prettyIcon() const;
+    virtual SelectionIcon prettyIcon() const;
     QString description() const;
 
     // Sizes

@@ -3,7 +3,6 @@
 #include <QMetaType>
 #include <QString>
 
-#include <cstdint>
 #include <limits>
 
 namespace orvane {
@@ -11,7 +10,7 @@ namespace orvane {
 enum class QVLTransferType { Source = 1, Destination = 2, Archive = 3, Retrieve = 4 };
 
 /// The state of a step, and of the transfer that it belongs to.
-enum class QVLTransferState : std::int64_t {
+enum class QVLTransferState {
     Ready = 0,
     Active = 1,
     Indexing = 2,
@@ -35,9 +34,9 @@ enum class QVLTransferState : std::int64_t {
     CancelledWithReason = 20, ///< A step stopped for a reason of its own.
     CancelledByUser = 21,     ///< The user answered a question with no.
     Cancelled = 22,
-    FatalError = 23,                                 ///< A step could not go on.
-    Failed = 24,                                     ///< The record failed, and says why.
-    None = std::numeric_limits<std::int64_t>::max(), ///< A record that has not started.
+    FatalError = 23,                        ///< A step could not go on.
+    Failed = 24,                            ///< The record failed, and says why.
+    None = std::numeric_limits<int>::max(), ///< A record that has not started.
 };
 
 QString QVLStringFromTransferType(QVLTransferType type);

@@ -1,0 +1,157 @@
+#include "engine/QVLOperation.h"
+
+#include "engine/EngineNotifications.h"
+#include "platform/NotificationCenter.h"
+#include "platform/OneShot.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::uint64_t kFilesPerResultsLog = 10'000;
+
+/// Gives an empty answer when it goes, so that a question that was dropped does not wait for ever.
+struct PendingAnswer {
+    OneShot<QVariantMap> answer;
+
+    ~PendingAnswer() { answer.set({}); }
+};
+
+} // namespace
+
+QVLOperation::QVLOperation(QVITransferInfo& transferInfo, OperationCallbacks callbacks)
+    : m_transferInfo(transferInfo)
+    , m_callbacks(std::move(callbacks))
+{}
+
+void QVLOperation::run()
+{
+    if (isCancelled())
+        return;
+    try {
+        main();
+    } catch (const std::exception& exception) {
+        // The tape must still be put away, whatever ran out.
+        cancelWithFatalError(exception.what());
+    }
+}
+
+QVLTransferState QVLOperation::state() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_state;
+}
+
+QString QVLOperation::detail() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_detail;
+}
+
+OperationProgress QVLOperation::progress() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_progress;
+}
+
+bool QVLOperation::isActive() const
+{
+    return m_transferInfo.startDate().isValid() && !isFinalState(state());
+}
+
+void QVLOperation::setState(QVLTransferState state)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_hasEndedEarly || std::exchange(m_state, state) == state || m_isMuted)
+        return;
+    if (m_callbacks.updateState)
+        m_callbacks.updateState(state);
+    m_transferInfo.setOperationState(state);
+}
+
+void QVLOperation::setDetail(const QString& detail)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_hasEndedEarly)
+        return;
+    m_detail = detail;
+    if (m_callbacks.updateDetail && !m_isMuted)
+        m_callbacks.updateDetail(detail);
+}
+
+void QVLOperation::setProgressTotalUnitCount(std::uint64_t count)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_progress.totalUnitCount = count;
+    reportProgress();
+}
+
+void QVLOperation::updateProgressWithCompletedUnitCount(std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    const std::scoped_lock lock(m_mutex);
+    m_progress.completedUnitCount += count;
+    reportProgress();
+    m_transferInfo.incrementCompletedUnitCount(count);
+}
+
+void QVLOperation::updateProgressToFinishedUnitCount()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_progress.completedUnitCount = m_progress.totalUnitCount;
+    reportProgress();
+    m_transferInfo.updateUnitCountToFinishedUnitCount();
+}
+
+QString QVLOperation::description() const
+{
+    return QString("%1 (more transfers are queued: %2)")
+        .arg(Loggable::description(), m_transferInfo.moreTransfersAreQueued() ? "YES" : "NO");
+}
+
+bool QVLOperation::shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount()
+{
+    return ++m_processedFilesCount % kFilesPerResultsLog == 0;
+}
+
+void QVLOperation::postWarning(const Error& error)
+{
+    NotificationCenter::defaultCenter().postOnMain(
+        QVLNotificationAppWarningOccurred, {{QVLUserInfoErrorKey, QVariant::fromValue(error)}});
+}
+
+QVariantMap QVLOperation::askUser(QVariantMap userInfo) const
+{
+    if (isCancelled())
+        return {};
+
+    auto pending = std::make_shared<PendingAnswer>();
+    const OneShot<QVariantMap> answer = pending->answer;
+    userInfo[QVLUserInfoContinueBlockKey] = QVariant::fromValue(ContinueBlock(
+        [pending = std::move(pending)](const QVariantMap& given) { pending->answer.set(given); }));
+    // From here on only the application holds the block.
+    NotificationCenter::defaultCenter().postOnMain(QVLNotificationAppWarningOccurred,
+                                                   std::exchange(userInfo, {}));
+    return answer.wait(stopToken()).value_or(QVariantMap{});
+}
+
+void QVLOperation::endEarly(QVLTransferState state, const std::optional<QString>& reason)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (reason)
+            setDetail(*reason);
+        setState(state);
+        m_hasEndedEarly = true;
+    }
+    m_stop.request_stop();
+}
+
+void QVLOperation::reportProgress() const
+{
+    if (m_callbacks.updateProgress)
+        m_callbacks.updateProgress(m_progress);
+}
+
+} // namespace orvane

@@ -1,0 +1,371 @@
+#include "engine/record/QVITransferInfo.h"
+
+#include "engine/QVCChecksumOff.h"
+#include "engine/TransferPreferences.h"
+#include "platform/Log.h"
+#include "platform/MountTable.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/drives/QVTLTODrive.h"
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <sys/xattr.h>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kKeptErrors = 1000;
+/// A verified byte is written once and read twice.
+constexpr std::uint64_t kUnitsPerVerifiedByte = 3;
+
+const QString kDiskKind = "msdos";
+const QString kTapeKind = "lto";
+
+std::string lastOf(const QVLFolder::Paths& paths)
+{
+    return paths.empty() ? "" : paths.back();
+}
+
+std::uint64_t differenceOrZero(std::uint64_t from, std::uint64_t less)
+{
+    return from - std::min(from, less);
+}
+
+bool isOnLiveFuseVolume(const Directory& folder)
+{
+    struct statfs volume {};
+    return ::fstatfs(folder.descriptor(), &volume) == 0 && volume.f_type == FUSE_SUPER_MAGIC;
+}
+
+bool needsAnotherTape(const QVIFileInfoStruct& info)
+{
+    return info.status == FileStatus::NotReached || info.status == fileStatusForErrno(ENOSPC);
+}
+
+} // namespace
+
+QVITransferInfo::QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder> sourceFolder,
+                                 std::shared_ptr<QVLFolder> destinationFolder)
+    : m_type(type)
+    , m_sourceFolder(std::move(sourceFolder))
+    , m_destinationFolder(std::move(destinationFolder))
+    , m_tapeFolder(
+          dynamic_cast<QVLDriveFolder&>(isArchive() ? *m_destinationFolder : *m_sourceFolder))
+    , m_destinationRootPath(isArchive() ? lastOf(m_destinationFolder->selectedPaths())
+                                        : m_destinationFolder->path())
+    , m_sourceName(m_sourceFolder->prettyDescription())
+    , m_prettyDestinationFolderName(isArchive() ? m_destinationFolder->prettyRootFolderName()
+                                                : m_destinationFolder->prettyDescription())
+    , m_checksumClass(preferences::checksum())
+    , m_shouldRetrieveWithFullPath(preferences::retrieveWithFullPath())
+    , m_connectInfoNode(std::make_shared<QVITransferNode>(QVITransferNode::Values{
+          .sourceName = m_sourceName,
+          .destinationName = destinationName(),
+          .sourceKind = isArchive() ? kDiskKind : kTapeKind,
+          .destinationKind = isArchive() ? kTapeKind : kDiskKind,
+      }))
+{
+    drive()->setDriveTransferType(driveTransferTypeFor(type));
+}
+
+QVLFolder::Paths QVITransferInfo::sourceRootPaths() const
+{
+    return isArchive() ? m_sourceFolder->selectedPaths() : QVLFolder::Paths{};
+}
+
+QVLFolder::Paths QVITransferInfo::selection() const
+{
+    const auto& selected = m_sourceFolder->selectedPaths();
+    return selected.empty() ? QVLFolder::Paths{sourceRootPath()} : selected;
+}
+
+bool QVITransferInfo::hasRootContaining(const std::string& text) const
+{
+    const auto contains = [&](const std::string& root) {
+        return root.find(text) != std::string::npos;
+    };
+    return !text.empty() && (contains(sourceRootPath()) || contains(m_destinationRootPath));
+}
+
+Result<Directory> QVITransferInfo::openTapeRoot() const
+{
+    const auto refuse = [](const QString& text) {
+        return failure(programError(QVLErrorCode::DriveUnmounted, text, text + '.'));
+    };
+
+    // Opened before it is judged, so that what was judged is what stays open.
+    auto root = Directory::open(tapeMountPath());
+    if (!root || !isOnLiveFuseVolume(*root) || !mountAt(tapeMountPath()))
+        return refuse(isArchive() ? tr("Destination Drive is Not Mounted")
+                                  : tr("Source Drive is Not Mounted"));
+    if (!m_tapeFolder.isCartridgeInDrive())
+        return refuse(tr("Another Tape is in the Drive"));
+    return root;
+}
+
+std::string QVITransferInfo::prettyTapeRelativeSubPath() const
+{
+    return lastOf(m_tapeFolder.prettyRelativePaths());
+}
+
+QString QVITransferInfo::transferDescription() const
+{
+    QStringList words{QVLStringFromTransferType(m_type)};
+    if (isSpanning())
+        words << QString("Spanning part %1: '%2'")
+                     .arg(QString::number(spanningInfos().size() + 1), spanningMediaPoolName());
+    words << (shouldVerify() ? QString("with %1 verification.").arg(checksumPrettyName())
+                             : "without verification.");
+    return words.join(' ');
+}
+
+QString QVITransferInfo::description() const
+{
+    return QString::fromStdString("Transfer info from " + sourceRootPath() + " to "
+                                  + m_destinationRootPath);
+}
+
+bool QVITransferInfo::shouldVerify() const
+{
+    return &m_checksumClass != &QVCChecksumOff::kClass;
+}
+
+QVITransferInfo::Status QVITransferInfo::status() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_status;
+}
+
+void QVITransferInfo::updatePropertiesForTransferWillStart()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_status.state = QVLTransferState::Active;
+    m_status.startDate = QDateTime::currentDateTime();
+}
+
+void QVITransferInfo::completedWithTransferState(QVLTransferState state, const QString& description)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_status.hasContentFailed)
+        return;
+    m_status.state = state;
+    m_status.description = description;
+    m_status.endDate = QDateTime::currentDateTime();
+}
+
+void QVITransferInfo::completeIfActive(QVLTransferState state)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_status.state == QVLTransferState::Active)
+        m_status.state = state;
+    m_status.endDate = QDateTime::currentDateTime();
+}
+
+void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
+{
+    const std::scoped_lock lock(m_mutex);
+    addError(error);
+    if (m_status.state == QVLTransferState::Success)
+        completedWithTransferState(QVLTransferState::Warnings, detailedLocalizedDescription(error));
+}
+
+void QVITransferInfo::contentFailed(const Error& error)
+{
+    const QString text = tr("Couldn't keep the list of files: %1").arg(error.description);
+    sendLogMessage(text + ' ' + error.reason);
+
+    const std::scoped_lock lock(m_mutex);
+    addError(error);
+    completedWithTransferState(QVLTransferState::Failed, text);
+    m_status.hasContentFailed = true;
+}
+
+void QVITransferInfo::addError(const Error& error)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (++m_errorCount <= kKeptErrors)
+        m_errors.push_back(error);
+    // Whatever invalidates the copy invalidates the verification too.
+    if (!m_invalidatingError && invalidatesAction(error, TransferAction::Copy))
+        m_invalidatingError = error;
+}
+
+void QVITransferInfo::addErrorsFromArray(const std::vector<Error>& errors)
+{
+    for (const auto& error : errors)
+        addError(error);
+}
+
+std::uint64_t QVITransferInfo::errorCount() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_errorCount;
+}
+
+std::vector<Error> QVITransferInfo::errors() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_errors;
+}
+
+std::optional<Error>
+QVITransferInfo::containsErrorThatInvalidatesAction(TransferAction action) const
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_invalidatingError && invalidatesAction(*m_invalidatingError, action))
+        return m_invalidatingError;
+    return std::nullopt;
+}
+
+QVIFileInfoStruct& QVITransferInfo::addFileItem(QVTLTFSFileItem& item)
+{
+    if (isArchive())
+        m_plannedItems.push_back(&item);
+
+    QVIFileInfoStruct& info = appendFileInfo();
+    info.status = FileStatus::NotReached;
+    info.duplicateType = static_cast<std::uint64_t>(item.duplicateType());
+    info.stat = FileStatusBlock::from(item.status());
+    info.size = item.size();
+    info.copiedSize = QVIFileInfoStruct::kNotCopied;
+    info.isHidden = item.isHidden();
+    info.isDirectory = S_ISDIR(info.stat.st_mode);
+    info.isSymLink = item.isSymLink();
+    info.modificationTime = item.modificationDate();
+    info.digestLength = m_checksumClass.length;
+
+    const bool pathsFit = storePaths(info, item);
+    if (item.containsError())
+        failPlannedItem(info, item.errorNumber());
+    else if (item.skipDuplicate())
+        info.status = FileStatus::Duplicate;
+    else if (!pathsFit)
+        failPlannedItem(info, ENAMETOOLONG);
+    else
+        info.hasExtendedAttributes = ::llistxattr(info.sourcePath, nullptr, 0) > 0;
+    return info;
+}
+
+bool QVITransferInfo::storePaths(QVIFileInfoStruct& info, const QVTLTFSFileItem& item) const
+{
+    if (isArchive()) {
+        const auto stored = item.encodedRelativePathToCopy().value_or(item.encodedName());
+        return info.setPaths(item.path(), joinPath(m_destinationRootPath, stored),
+                             item.relativePathToCopy().value_or(item.name()));
+    }
+    const auto relative =
+        m_shouldRetrieveWithFullPath
+            ? item.encodedPathUntilRoot()
+            : dynamic_cast<const QVTLTFSSelectableFileItem&>(item).encodedSelectedPath();
+    return info.setPaths(item.path(), joinPath(m_destinationRootPath, relative), relative);
+}
+
+void QVITransferInfo::failPlannedItem(QVIFileInfoStruct& info, int errorNumber)
+{
+    info.status = fileStatusForErrno(errorNumber);
+    addError(transferErrorWithPosixCode(errorNumber, sourceOrigin(), TransferAction::Copy));
+}
+
+std::uint64_t QVITransferInfo::itemsSelected() const
+{
+    return differenceOrZero(itemsOnSource(),
+                            transferSize().itemsProcessedInPreviousParts() + totalItemsSkipped());
+}
+
+std::uint64_t QVITransferInfo::itemsRemaining() const
+{
+    return differenceOrZero(itemsSelected(), completedItemCount());
+}
+
+void QVITransferInfo::updateBytesToCopy(std::uint64_t bytes)
+{
+    transferSize().updateBytesToCopy(bytes);
+    m_connectInfoNode->setTotalUnitCount(
+        static_cast<std::int64_t>(shouldVerify() ? kUnitsPerVerifiedByte * bytes : bytes));
+}
+
+void QVITransferInfo::updateItemsSkipped(std::uint64_t items)
+{
+    m_itemsSkippedInSpan = items;
+    transferSize().addSkipped(items, 0);
+}
+
+void QVITransferInfo::updateBytesSkipped(std::uint64_t bytes)
+{
+    m_bytesSkippedInSpan = bytes;
+    transferSize().addSkipped(0, bytes);
+}
+
+void QVITransferInfo::setMediaPoolName(const QString& name)
+{
+    const QString dated =
+        "Media Pool - " + QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH.mm.ss");
+    transferSize().setSpanningMediaPoolName(name.isEmpty() ? dated : name);
+}
+
+void QVITransferInfo::settleSpanningPart()
+{
+    if (!isSpanning())
+        return;
+
+    std::uint64_t itemsFailed = 0;
+    auto item = m_plannedItems.begin();
+    enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (needsAnotherTape(info))
+            (*item)->cleanupSpanning();
+        else if (QVLFileInfoHasError(info))
+            ++itemsFailed;
+        ++item;
+    });
+    // These were planned, but their records were never saved.
+    std::for_each(item, m_plannedItems.end(), std::mem_fn(&QVTLTFSFileItem::cleanupSpanning));
+    transferSize().settlePart(itemsFailed, !diskFolder().rootFileItem().isOnSpanningPart());
+
+    const auto failedInTransfer = transferSize().failedItemCountInTransfer();
+    if (!continueSpanning() && failedInTransfer > 0) {
+        const QString text = tr("Items that failed on earlier tapes: %1").arg(failedInTransfer);
+        turnSuccessIntoWarnings(programError(QVLErrorCode::CouldNotWriteData, text));
+    }
+}
+
+void QVITransferInfo::incrementCompletedUnitCount(std::uint64_t count)
+{
+    m_connectInfoNode->addCompletedUnitCount(
+        static_cast<std::int64_t>(count), clampedTo<std::int32_t>(m_transferProgress.speed()),
+        clampedTo<std::int32_t>(m_transferProgress.timeRemaining()));
+}
+
+bool QVITransferInfo::shouldUnmountAfterTransfer() const
+{
+    return shouldUnloadAfterTransfer()
+           || (!m_moreTransfersAreQueued && ejectSetting() == preferences::kEjectUnmount);
+}
+
+bool QVITransferInfo::shouldUnloadAfterTransfer() const
+{
+    return (isArchive() && continueSpanning())
+           || (!m_moreTransfersAreQueued && ejectSetting() == preferences::kEjectEject);
+}
+
+QString QVITransferInfo::ejectSetting() const
+{
+    return isArchive() ? preferences::ejectAfterArchive() : preferences::ejectAfterRetrieve();
+}
+
+void QVITransferInfo::setClarivoScore(const QString& score, double rawScore)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_status.clarivoScore = score;
+    m_status.clarivoRawScore = rawScore;
+}
+
+void QVITransferInfo::setTransferLogFilePath(const std::string& path)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_status.transferLogFilePath = path;
+}
+
+} // namespace orvane

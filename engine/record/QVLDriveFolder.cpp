@@ -1,0 +1,184 @@
+#include "engine/record/QVLDriveFolder.h"
+
+#include "engine/record/QVLBrowserItemStub.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/drives/QVTLTODrive.h"
+
+namespace orvane {
+
+namespace {
+
+/// As LTFS will store it.
+std::string composed(const std::string& name)
+{
+    if (!isValidUtf8(name))
+        return name;
+    return toQString(name).normalized(QString::NormalizationForm_C).toStdString();
+}
+
+QVTLTFSSelectableFileItem& folderOrPlaceholder(QVTLTFSSelectableFileItem& parent,
+                                               const std::string& plainName)
+{
+    auto* existing = parent.childWithName(plainName, true);
+    return existing && existing->isDirectory() ? *existing
+                                               : *QVLBrowserItemStub::addTo(parent, plainName);
+}
+
+/// What either side does not know proves nothing.
+bool contradict(const QString& one, const QString& other)
+{
+    return !one.isEmpty() && !other.isEmpty() && one != other;
+}
+
+} // namespace
+
+QVLDriveFolder::QVLDriveFolder(std::shared_ptr<QVTLTODrive> drive, QVariant tapeIcon)
+    : QVLFolder(drive->mountPath(), {})
+    , m_drive(std::move(drive))
+    , m_tapeIcon(std::move(tapeIcon))
+    , m_userInfo(m_drive->tapeInfo())
+    , m_volumeSerialNumber(m_drive->volumeSerialNumber())
+{
+    Item& root = driveIndex();
+    const auto selection = root.selection();
+    adoptSelection(root, selection);
+    describeSelection(root, selection);
+}
+
+QVLDriveFolder::QVLDriveFolder(const QVLDriveFolder& other, Paths selectedPaths)
+    : QVLFolder(other.path(), std::move(selectedPaths))
+    , m_drive(other.m_drive)
+    , m_tapeIcon(other.m_tapeIcon)
+    , m_userInfo(other.m_userInfo)
+    , m_volumeSerialNumber(other.m_volumeSerialNumber)
+    , m_prettyRelativePaths(other.m_prettyRelativePaths)
+    , m_prettyRootFolderName(other.m_prettyRootFolderName)
+{
+    copySpanningSwitchesFrom(other);
+    transferSize().setItemsOnSource(other.transferSize().itemsOnSource());
+    transferSize().setBytesOnSource(other.size());
+}
+
+QVLDriveFolder::~QVLDriveFolder() = default;
+
+std::shared_ptr<QVLFolder> QVLDriveFolder::copy() const
+{
+    return std::shared_ptr<QVLDriveFolder>(new QVLDriveFolder(*this, selectedPaths()));
+}
+
+bool QVLDriveFolder::isCartridgeInDrive() const
+{
+    const QVariantMap now = m_drive->tapeInfo();
+    const auto differs = [&](const QString& key) {
+        return contradict(m_userInfo.value(key).toString(), now.value(key).toString());
+    };
+    return !contradict(m_volumeSerialNumber, m_drive->volumeSerialNumber())
+           && !differs(kQVTLTOTapeNameKey) && !differs(kQVTLTOSerialNameKey);
+}
+
+QString QVLDriveFolder::name() const
+{
+    return m_userInfo.value(kQVTLTOTapeNameKey, tr("Unknown")).toString();
+}
+
+QVTLTFSSelectableFileItem& QVLDriveFolder::rootFileItem()
+{
+    return m_rootFileItemClone ? *m_rootFileItemClone : driveIndex();
+}
+
+QVTLTFSSelectableFileItem* QVLDriveFolder::destinationFileItem()
+{
+    Item* item =
+        rootFileItem().childWithPath(selectedPaths().empty() ? path() : selectedPaths().back());
+    return item && !item->isStub() ? item : nullptr;
+}
+
+void QVLDriveFolder::updateSelectedPathsAndTransferSizeWithItem(QVTLTFSSelectableFileItem& item)
+{
+    adoptSelection(item, item.selection());
+}
+
+bool QVLDriveFolder::updateSelectionFromURLSchemeWithPath(const std::string& path)
+{
+    // Only what lies on the tape is encoded; the mount point has the name it has.
+    const auto onTape = pathRelativeTo(path, this->path());
+    if (!onTape)
+        return false;
+    const QVLLTFSStringEncoder encoder(QVLLTFSStringEncoderType::Encode);
+    Item& root = rootFileItem();
+    if (!root.updateSelectionWithPath(
+            joinPath(this->path(), encoder.encodedStringForString(*onTape))))
+        return false;
+    updateSelectedPathsAndTransferSizeWithItem(root);
+    return true;
+}
+
+void QVLDriveFolder::replaceRootFileItemSelectionWithNewPath(const std::string& path)
+{
+    Item& root = rootFileItem();
+    root.deselect();
+
+    Item* folder = &root;
+    for (const auto& name : pathComponents(path)) {
+        if (name != "/" && name != "." && name != "..")
+            folder = &folderOrPlaceholder(*folder, composed(name));
+    }
+    folder->selectAsFolder();
+    adoptSelection(root, {folder});
+    describeSelection(root, {folder});
+}
+
+void QVLDriveFolder::captureDriveIndex()
+{
+    m_capturedIndex = driveIndex().copy();
+    m_driveIndex.reset();
+}
+
+void QVLDriveFolder::duplicateDriveIndexAndSelection()
+{
+    if (!m_capturedIndex)
+        captureDriveIndex();
+    m_rootFileItemClone = std::move(m_capturedIndex);
+
+    // Node by node, since a destination is on without its children, whatever its ancestors say.
+    m_rootFileItemClone->enumerate(
+        [](QVIFileItem& item) { static_cast<Item&>(item).childrenChangeState(ControlState::Off); });
+    for (const auto& path : selectedPaths())
+        m_rootFileItemClone->updateSelectionWithPath(path);
+}
+
+/// An empty tree stands in while the drive has none.
+QVTLTFSSelectableFileItem& QVLDriveFolder::driveIndex()
+{
+    if (auto index = m_drive->rootFileItem())
+        m_driveIndex = std::move(index);
+    else if (!m_driveIndex)
+        m_driveIndex = std::make_shared<Item>(path());
+    return *m_driveIndex;
+}
+
+void QVLDriveFolder::adoptSelection(const Item& root, const std::vector<Item*>& selection)
+{
+    Paths paths;
+    for (const Item* item : selection)
+        paths.push_back(item->path());
+    replaceSelectionWithPaths(paths.empty() ? Paths{root.path()} : std::move(paths));
+    transferSize().setItemsOnSource(root.amountOfSelectedChildren());
+    transferSize().setBytesOnSource(root.selectedSize());
+}
+
+void QVLDriveFolder::describeSelection(const Item& root, const std::vector<Item*>& selection)
+{
+    m_prettyRelativePaths.clear();
+    for (const Item* item : selection)
+        m_prettyRelativePaths.push_back(item->encodedPathUntilRoot());
+
+    if (selection.size() != 1)
+        m_prettyRootFolderName = toQString(root.encodedName());
+    else
+        m_prettyRootFolderName =
+            selection.front() == &root ? "" : toQString(selection.front()->encodedName());
+}
+
+} // namespace orvane

@@ -1,0 +1,73 @@
+#include "engine/steps/QVLUnmountDriveOperation.h"
+
+#include "engine/EngineNotifications.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
+
+#include <sys/xattr.h>
+
+namespace orvane {
+
+namespace {
+
+/// Setting this attribute of the root returns once LTFS has written the index; fsync does not.
+constexpr auto kSyncAttribute = "user.ltfs.sync";
+
+Result<void> requestIndex(const Directory& tapeRoot)
+{
+    return checkSystemCall(::fsetxattr(tapeRoot.descriptor(), kSyncAttribute, "1", 1, 0));
+}
+
+} // namespace
+
+void QVLUnmountDriveOperation::main()
+{
+    // Whether the tape must leave depends on what is left for the next one.
+    transferInfo().settleSpanningPart();
+
+    if (!transferInfo().shouldUnmountAfterTransfer()) {
+        sendLogMessage("Won't unmount.");
+        if (isArchive())
+            writeIndex();
+        return;
+    }
+    setState(QVLTransferState::Unmounting);
+    sendInfoLog();
+    unmount();
+}
+
+void QVLUnmountDriveOperation::writeIndex()
+{
+    const auto written = transferInfo().openTapeRoot().and_then(requestIndex);
+    if (written)
+        return;
+    Error error = written.error();
+    error.description = tr("Couldn't write the tape's index: %1").arg(error.description);
+    log(error.description);
+    transferInfo().turnSuccessIntoWarnings(error);
+}
+
+void QVLUnmountDriveOperation::unmount()
+{
+    auto result = driveManager().synchronousUnmountDrive(drive());
+    while (!result && userWantsRetry(result.error()))
+        result = driveManager().synchronousUnmountDrive(drive());
+
+    if (!result) {
+        transferInfo().setSpanning(false);
+        transferInfo().turnSuccessIntoWarnings(result.error());
+        return;
+    }
+    transferInfo().setDidUnmountTape();
+    sendResultsLog();
+}
+
+bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const
+{
+    const QVariantMap answer = askUser({
+        {QVLUserInfoErrorKey, QVariant::fromValue(error)},
+        {QVLUserInfoButtonTitles, QStringList{tr("Retry"), tr("Stop")}},
+    });
+    return answer.value(QVLUserInfoReturnCodeKey).toInt() == kFirstButtonReturnCode;
+}
+
+} // namespace orvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/steps/DriveOperation.h"
+
+namespace orvane {
+
+/// Gets an archive's index onto the tape: by unmounting, or on request when the tape is to stay
+/// mounted. An unmount that fails is the user's to retry; giving up means Warnings.
+class QVLUnmountDriveOperation : public DriveOperation {
+    Q_DECLARE_TR_FUNCTIONS(QVLUnmountDriveOperation)
+
+public:
+    using DriveOperation::DriveOperation;
+
+    QString logName() const override { return "Unmounting"; }
+
+protected:
+    void main() override;
+
+private:
+    void writeIndex();
+    void unmount();
+    bool userWantsRetry(const Error& error) const;
+};
+
+} // namespace orvane
