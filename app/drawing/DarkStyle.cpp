@@ -54,6 +54,12 @@ QRect scrollBarPart(const QStyleOptionSlider& bar, QStyle::SubControl part)
     }
 }
 
+/// The catalogue icon without its wide margins.
+void drawTable(Canvas& canvas, const QRectF& frame)
+{
+    QVLStyleKit::drawIconCatalogWithFrame(canvas, frame.adjusted(-6, -6, 6, 6), Qt::white);
+}
+
 bool isSeparator(const QStyleOption* option)
 {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -238,7 +244,8 @@ int DarkStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_MenuHMargin: return 5;
     case PM_MenuBarHMargin:
     case PM_ToolTipLabelFrameWidth: return 4;
-    case PM_MenuBarItemSpacing: return 0;
+    case PM_MenuBarItemSpacing:
+    case PM_TabBarTabShiftVertical: return 0;
     case PM_CheckBoxLabelSpacing:
     case PM_RadioButtonLabelSpacing:
     case PM_LayoutHorizontalSpacing:
@@ -281,8 +288,7 @@ QIcon DarkStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
     case SP_ComputerIcon:
     case SP_DriveHDIcon: return artwork(Artwork::Drive);
     case SP_FileDialogListView: return QVUIStyleKit::imageOfMenuIconWithSize({24, 24}, Qt::white);
-    case SP_FileDialogDetailedView:
-        return QVLStyleKit::imageOfIconCatalogWithSize({34, 34}, Qt::white);
+    case SP_FileDialogDetailedView: return imageOf(drawTable, {20, 20});
     case SP_ArrowBack:
     case SP_FileDialogBack: return QVUIStyleKit::imageOfIconLeftWithSize(arrowSize, Qt::white);
     case SP_ArrowForward: return QVUIStyleKit::imageOfIconRightWithSize(arrowSize, Qt::white);
