@@ -81,7 +81,6 @@ bool startToolAndWait(const Command& command, const std::string& mountPoint)
 
 bool mountFolder(const std::string& path, const std::string& name, const std::string& mountPoint)
 {
-    const std::scoped_lock lock(mountMutex);
     if (showsFolder(mountPoint, path))
         return true;
     if (mountAt(mountPoint) && !unmount(mountPoint))
@@ -94,6 +93,7 @@ bool mountFolder(const std::string& path, const std::string& name, const std::st
 
 bool QVLCatalogMountController::mountCatalogAtPath(const std::string& path, const std::string& name)
 {
+    const std::scoped_lock lock(mountMutex);
     const std::string volumeName = name.empty() ? lastPathComponent(path) : name;
     const std::string mountPoint = joinPath(mountsFolder(), volumeName);
     if (!isSinglePathComponent(volumeName) || !mountFolder(path, volumeName, mountPoint)) {
