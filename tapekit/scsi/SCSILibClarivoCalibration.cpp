@@ -58,6 +58,17 @@ Result<QJsonDocument> readJSON(const QString& path)
     });
 }
 
+/// After a write-back that broke off, the file has the only copy of the cartridge's other blocks.
+bool wouldLoseBlocks(const QString& path, const QVariantMap& record)
+{
+    const QVariantMap saved = readJSON(path).value_or(QJsonDocument()).toVariant().toMap();
+    const QStringList dumps{kClarivoRawHexDump1, kClarivoRawHexDump2, kClarivoRawHexDump3,
+                            kClarivoRawHexDump4};
+    return std::ranges::any_of(dumps, [&](const QString& key) {
+        return record.value(key).toString().isEmpty() && !saved.value(key).toString().isEmpty();
+    });
+}
+
 double errorRate(std::uint64_t skips, std::uint64_t dataSets)
 {
     return static_cast<double>(skips) / std::max(static_cast<double>(dataSets), kSmallestDivisor);
@@ -168,7 +179,7 @@ void SCSILibClarivoCalibration::writeToJSONWithSerialNumber(const QString& seria
 {
     const QString path = jsonCalibrationFilePathForFilename(serialNumber);
     if (std::ranges::all_of(m_cvData.allFields, hasOnlyFiniteNumbers)
-        && writeJSON(path, m_cvData.allFields))
+        && !wouldLoseBlocks(path, m_cvData.allFields) && writeJSON(path, m_cvData.allFields))
         sendLogMessage(QString("Clarivo Saved Calibration to %1.json").arg(serialNumber));
     else
         sendLogMessage("Error: could not save Clarivo Calibration to JSON at " + path);

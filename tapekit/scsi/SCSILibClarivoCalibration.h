@@ -58,7 +58,8 @@ public:
 
     /// Always a file directly in the calibration folder, whatever the name holds.
     static QString jsonCalibrationFilePathForFilename(const QString& name);
-    /// Logs its outcome. After a failure the file is as it was.
+    /// Logs its outcome. The file stays as it was after a failure, and when it has a block that
+    /// this record lacks.
     void writeToJSONWithSerialNumber(const QString& serialNumber) const;
     Result<void> readFromJSONWithSerialNumber(const QString& serialNumber);
 

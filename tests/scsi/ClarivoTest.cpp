@@ -85,6 +85,17 @@ TEST(Clarivo, ARecordThatJSONCannotHoldLeavesTheFileAlone)
     EXPECT_TRUE(log.contains("Error: could not save Clarivo Calibration"));
 }
 
+TEST(Clarivo, ACartridgeThatLostBlocksDoesNotReplaceTheirOnlyCopy)
+{
+    const std::pair<QString, QVariant> first{numberKey(0x1601), block("ID")};
+    calibrationOf(unpackClarivoBlocks({first, {numberKey(0x1602), block(floats(1, 60))}}))
+        .writeToJSONWithSerialNumber("SN1");
+    const auto before = readFile(fileOf("SN1"));
+    ASSERT_TRUE(succeeded(before));
+    calibrationOf(unpackClarivoBlocks({first})).writeToJSONWithSerialNumber("SN1");
+    EXPECT_EQ(readFile(fileOf("SN1")), before);
+}
+
 TEST(Clarivo, AnIncompleteFileIsNeitherPackedNorScored)
 {
     const QVariantList eightTexts(8, QVariant("1"));

@@ -1,8 +1,11 @@
 #include "platform/DeviceWatcher.h"
 #include "platform/ScsiTransport.h"
+#include "tapekit/scsi/SCSILib.h"
 #include "tests/support/Testing.h"
 
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace orvane::test {
 namespace {
@@ -74,6 +77,22 @@ TEST_F(Devices, AreWatchedFromAnEmptyRootAndRememberedOnRemoval)
     std::filesystem::remove(root / "dev/sg0");
     ASSERT_TRUE(waitUntil([&] { return events.size() == 4; }));
     EXPECT_EQ(events, (QStringList{"+Fenmark", "+A", "-Fenmark", "-A"}));
+}
+
+TEST_F(Devices, ThatCannotBeWatchedEndTheProgramAsAFailure)
+{
+    using std::filesystem::perms;
+    std::filesystem::create_directory(root / "dev");
+    std::filesystem::permissions(root.path(), perms::all);
+    std::filesystem::permissions(root / "dev", perms::none);
+    const auto startAsOrdinaryUser = [] {
+        constexpr uid_t nobody = 65534;
+        if (geteuid() != 0 || seteuid(nobody) == 0)
+            SCSILib().initializeSCSI();
+    };
+    EXPECT_EXIT(startAsOrdinaryUser(), testing::ExitedWithCode(1),
+                "Couldn't watch for SCSI devices");
+    std::filesystem::permissions(root / "dev", perms::owner_all);
 }
 
 TEST(Transport, NeverTimesOutEarlyEnoughToResetABusyDrive)
