@@ -1,9 +1,11 @@
 #include "simulator/server/Server.h"
 
+#include "platform/Files.h"
 #include "simulator/model/ControlConnection.h"
 #include "simulator/model/Refusal.h"
 #include "simulator/server/Controls.h"
 
+#include <QDeadlineTimer>
 #include <sys/file.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
@@ -40,6 +42,20 @@ FileDescriptor watchSignals()
     return FileDescriptor(checked(::signalfd(-1, &signalSet, SFD_CLOEXEC), "signalfd"));
 }
 
+/// A process that was killed cannot end while one of its threads waits for a stalled mount.
+bool isDying(int pid)
+{
+    constexpr quint64 killBit = quint64(1) << (SIGKILL - 1);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    return std::ranges::any_of(
+        listDirectory(tasks).value_or(std::vector<std::string>()), [&](const std::string& task) {
+            const auto status =
+                QString::fromStdString(readFile(tasks + task + "/status").value_or(""));
+            const QString pending = status.section("SigPnd:", 1).section('\n', 0, 0);
+            return (pending.toULongLong(nullptr, 16) & killBit) != 0;
+        });
+}
+
 QByteArray shellQuoted(const fs::path& path)
 {
     return '\'' + QByteArray(path.c_str()).replace('\'', "'\\''") + '\'';
@@ -63,6 +79,7 @@ Server::Server(const LibraryFolder& folder, const fs::path& toolPrograms, std::o
     : m_folder(folder)
     , m_lock(lockFolder(folder))
     , m_signals(watchSignals())
+    , m_ownerPid(owner)
     , m_owner(owner ? watchProcess(*owner) : FileDescriptor())
     , m_machine(folder)
     , m_listener(listenAt(folder.controlSocket()))
@@ -73,9 +90,15 @@ Server::Server(const LibraryFolder& folder, const fs::path& toolPrograms, std::o
 
 void Server::run()
 {
+    constexpr std::chrono::milliseconds lookAtOwnerEvery{1000};
+    QDeadlineTimer nextLook(lookAtOwnerEvery);
     while (!m_machine.isStopping) {
         const std::chrono::milliseconds timeout = m_machine.bus.answerDueCommands();
-        serveOne(watches(), timeout);
+        serveOne(watches(), std::min(timeout, lookAtOwnerEvery));
+        if (m_ownerPid && nextLook.hasExpired()) {
+            m_machine.isStopping |= isDying(*m_ownerPid);
+            nextLook.setRemainingTime(lookAtOwnerEvery);
+        }
     }
     shutDown();
 }

@@ -23,6 +23,7 @@ private:
     FileDescriptor m_stopper; ///< Closed last: that tells its caller that the folder is free.
     FileDescriptor m_lock;
     FileDescriptor m_signals;
+    std::optional<int> m_ownerPid;
     FileDescriptor m_owner;
     Machine m_machine;
     FileDescriptor m_listener;

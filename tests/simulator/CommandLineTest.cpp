@@ -69,5 +69,31 @@ TEST(SimulatorCommandLine, EndsWithItsOwnerAndLeavesNoMount)
     EXPECT_FALSE(mountAt(dead.path()));
 }
 
+TEST(SimulatorCommandLine, EndsWithAnOwnerThatWasKilledWhileStuckOnItsMount)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder temporary, mountPoint;
+    const std::string folder = temporary / "library";
+    const std::string script = R"(
+        "$0" "$1" start owner=$$ &&
+        "$0" "$1" index-delay barcode=SIM001L8 delay=100000 &&
+        "$1"/usr/local/orvane/bin/ltfs "$2" -o devname="$1"/dev/sg1,sync_type=close &&
+        "$0" "$1" fail-operation barcode=SIM001L8 operation=close effect=none &&
+        : > "$2"/clip)";
+    const ChildProcess owner(
+        {.program = "sh",
+         .arguments = {"-c", script, SimulatedLibrary::program(), folder, mountPoint.path()}},
+        [](auto...) {}, [](auto) {});
+    ASSERT_TRUE(waitUntil([&] {
+        return simulator({folder, "cartridge", "barcode=SIM001L8"})
+                   .standardOutput.find(R"("faultsFired": 1)")
+               != std::string::npos;
+    }));
+
+    owner.sendSignal(SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !itemExists(folder + "/control"); }));
+    EXPECT_FALSE(mountAt(mountPoint.path()));
+}
+
 } // namespace
 } // namespace orvane::test
