@@ -34,23 +34,16 @@ QNetworkReply* startReply(QNetworkAccessManager& manager, const QNetworkRequest&
 Network::Network(QString userAgent, std::chrono::milliseconds idleTimeout)
     : m_userAgent(std::move(userAgent))
     , m_idleTimeout(idleTimeout)
-{
-    m_thread.setObjectName("Network");
-    m_context.moveToThread(&m_thread);
-    m_thread.start();
-}
+{}
 
 Network::~Network()
 {
-    QMetaObject::invokeMethod(&m_context, [this] { close(); });
-    m_thread.wait();
+    m_thread.async([this] { close(); });
 }
 
 void Network::transmit(const HTTPCall& call, AnswerHandler handler)
 {
-    QMetaObject::invokeMethod(
-        &m_context, [this, call, handler = std::move(handler)] { start(call, handler); },
-        Qt::QueuedConnection);
+    m_thread.async([this, call, handler = std::move(handler)] { start(call, handler); });
 }
 
 void Network::start(const HTTPCall& call, const AnswerHandler& handler)
@@ -113,10 +106,7 @@ void Network::close()
         for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>())
             reply->abort();
     }
-    // Whatever the aborted requests' completions sent is refused before the thread ends.
-    QCoreApplication::sendPostedEvents(&m_context);
     m_manager.reset();
-    m_thread.quit();
 }
 
 } // namespace orvane

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "VDQNetworking/EventThread.h"
 #include "VDQNetworking/Networking.h"
-
-#include <QThread>
-
-#include <chrono>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -35,10 +32,10 @@ private:
 
     const QString m_userAgent;
     const std::chrono::milliseconds m_idleTimeout;
-    QThread m_thread;
-    QObject m_context; // Lives on m_thread, like the two members below.
+    // These two are used on m_thread only, which is last so that it ends before them.
     std::unique_ptr<QNetworkAccessManager> m_manager;
     bool m_isClosed = false;
+    EventThread m_thread{"Network"};
 };
 
 } // namespace orvane
