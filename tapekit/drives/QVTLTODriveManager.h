@@ -2,6 +2,8 @@
 
 #include "platform/Lifetime.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OneShot.h"
+#include "platform/Queues.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/LTFSArguments.h"
 #include "tapekit/drives/LibraryElements.h"
@@ -17,6 +19,7 @@ class DriveControl;
 class DriveTools;
 class QVTLTFSRequest;
 class QVTLTODeviceMonitor;
+enum class MAMAttributeType;
 
 /// The key under which a failed Clarivo analysis returns its Error.
 inline const QString kClarivoAnalysisErrorKey = "error";
@@ -191,18 +194,40 @@ private:
 
     /// Makes a callback for any thread out of an optional one for the main thread.
     template <typename... Arguments>
-    std::function<void(Arguments...)> onMain(std::function<void(Arguments...)> function) const;
+    std::function<void(Arguments...)> onMain(std::function<void(Arguments...)> function) const
+    {
+        if (!function)
+            return [](Arguments...) {};
+        return [guarded = m_lifetime.guard(std::move(function))](Arguments... arguments) {
+            runOnMain([call = guarded, arguments...]() mutable { call(arguments...); });
+        };
+    }
+
+    /// Calls the block that the slot holds when its turn on the main queue comes.
+    template <typename Block, typename Argument>
+    void callOnMain(Block Blocks::*slot, Argument argument) const
+    {
+        runOnMain(m_lifetime.guard([=, this] {
+            if (const Block block = blocks().*slot)
+                block(argument);
+        }));
+    }
 
     /// Starts an operation and waits for the completion that it is given.
     template <typename T = void>
-    Result<T> await(const std::function<void(Completion<T>)>& start) const;
+    Result<T> await(const std::function<void(Completion<T>)>& start) const
+    {
+        const std::stop_token ending = m_ending.get_token();
+        const OneShot<Result<T>> answer;
+        m_lifetime.guard(start)(answer);
+        return answer.wait(ending).value_or(posixFailure(ECANCELED));
+    }
 
     Blocks blocks() const;
-    void callOnMain(DriveBlock Blocks::*slot, const QVTLTODrivePtr& drive);
 
     void driveAdded(const QVTLTODrivePtr& drive);
     void driveRemoved(const QVTLTODrivePtr& drive);
-    void callDriveBlocks(std::map<QString, DriveBlock> Blocks::*slot, const QVTLTODrivePtr& drive);
+    void announceDrive(std::map<QString, DriveBlock> Blocks::*slot, const QVTLTODrivePtr& drive);
     void driveActivityChanged(quint64 hash, bool active);
 
     void updateDriveWithSCSIUID(QString scsiUID, const QVariantMap& report);
@@ -210,12 +235,15 @@ private:
     void requestLTFSDeviceList();
     void matchDrivesWithSCSIDeviceListInfos(const QList<QVariantMap>& infos);
 
+    QVTLTODrivePtr driveForMountPath(const std::string& path) const;
     void driveMounted(const QVTLTODrivePtr& drive);
     Result<void> indexAndCatalog(const QVTLTODrivePtr& drive, bool catalogsEmptyTape);
+    Result<void> catalog(const QVTLTODrivePtr& drive);
 
     // These complete on whichever thread has the answer.
     void loadOrUnload(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
                       Completion<> complete);
+    void writeAttribute(const QVTLTODrive& drive, MAMAttributeType type, const QString& value, Completion<> complete);
     void fetchElements(const QVTLTODrivePtr& drive, Completion<SCSILibraryElementList> complete);
     void moveElement(const QVTLTODrivePtr& drive, int from, int to, Completion<> complete);
 

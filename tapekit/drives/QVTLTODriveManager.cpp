@@ -1,0 +1,257 @@
+// The registry of drives, and what keeps it in step with the devices.
+
+#include "tapekit/drives/QVTLTODriveManager.h"
+
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "tapekit/drives/DriveTools.h"
+#include "tapekit/ltfs/LTFSDefaults.h"
+#include "tapekit/ltfs/MountsDirectory.h"
+#include "tapekit/ltfs/QVTLTFSRequest.h"
+#include "tapekit/ltfs/QVTLTODeviceMonitor.h"
+
+#include <QUuid>
+
+namespace orvane {
+namespace {
+
+void postDeviceError(DriveErrorCode code, const QVariantMap& info)
+{
+    const QVariantMap userInfo{
+        {kQVTLTOKitDeviceErrorNotificationErrorCode, static_cast<int>(code)},
+        {kQVTLTOKitDeviceErrorNotificationErrorDomain, kQVTLTOKitErrorDomainName},
+        {kQVTLTOKitDeviceErrorNotificationErrorInfo, info},
+    };
+    runOnMain([userInfo] { NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName, userInfo); });
+}
+
+void sendTapeDiagnosticsToConsole(const QVariantMap& report)
+{
+    if (!UserDefaults::standard().boolForKey(kQVTLTODefaultsLogTapeDiagnostics))
+        return;
+    for (const auto& [key, value] : report.asKeyValueRange()) {
+        const bool isBinary = value.typeId() == QMetaType::QByteArray;
+        sendLogMessage(QString("MAM Read: %1: %2").arg(key, isBinary ? QString(value.toByteArray().toHex()) : value.toString()));
+    }
+}
+
+QString newToken()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+QVTLTODriveManager::QVTLTODriveManager()
+    : m_control(std::make_unique<DriveControl>())
+    , m_ltfsRequest(std::make_unique<QVTLTFSRequest>())
+{
+    const auto typeOfVolume = [this](const QString& name, const std::string& path) {
+        const auto driveType = blocks().driveTypeForTapeType;
+        return driveType ? driveType(typeForMountName(name, path)) : DriveType::LTFS;
+    };
+    m_tools = std::make_unique<DriveTools>(*m_control, DriveTools::Delegate{
+        .driveForMountPath = std::bind_front(&QVTLTODriveManager::driveForMountPath, this),
+        .typeOfVolume = typeOfVolume,
+        .mounted = m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveMounted, this)),
+        .unmounted = [this](const QVTLTODrivePtr& drive) { callOnMain(&Blocks::unmounted, drive); },
+    });
+
+    createMountsDirectory();
+    m_deviceListObserver = NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSRequestDeviceList, [this](const QVariantMap&) {
+        runOnMain(m_lifetime.guard([this] { requestLTFSDeviceList(); }));
+    });
+}
+
+QVTLTODriveManager::~QVTLTODriveManager()
+{
+    m_ending.request_stop();
+    m_lifetime.end();
+}
+
+void QVTLTODriveManager::startMonitoring()
+{
+    if (m_deviceMonitor)
+        return;
+    m_control->start(m_lifetime.guard(std::bind_front(&QVTLTODriveManager::updateDriveWithSCSIUID, this)));
+    m_deviceMonitor = std::make_unique<QVTLTODeviceMonitor>();
+    m_deviceMonitor->startMonitoringWithDriveAdded(std::bind_front(&QVTLTODriveManager::driveAdded, this), std::bind_front(&QVTLTODriveManager::driveRemoved, this), postDeviceError);
+    m_tools->startMonitoring();
+}
+
+QVTLTODriveManager::Drives QVTLTODriveManager::drives() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_drives;
+}
+
+QVTLTODrivePtr QVTLTODriveManager::driveWithSCSIUID(const QString& scsiUID) const
+{
+    const Drives found = drivesWithSCSIUIDs({scsiUID});
+    return found.empty() ? nullptr : found.front();
+}
+
+QVTLTODriveManager::Drives QVTLTODriveManager::drivesWithSCSIUIDs(const QStringList& scsiUIDs) const
+{
+    Drives found = drives();
+    std::erase_if(found, [&](const QVTLTODrivePtr& drive) { return !scsiUIDs.contains(drive->scsiUID()); });
+    return found;
+}
+
+QVTLTODriveManager::Drives QVTLTODriveManager::candidateDrivesForTransferType(int type) const
+{
+    Drives found = drives();
+    std::erase_if(found, [type](const QVTLTODrivePtr& drive) { return !drive->isAvailableForTransferType(type); });
+    return found;
+}
+
+void QVTLTODriveManager::updateDrive(const QVTLTODrivePtr& drive, QVTLTODriveState state)
+{
+    const auto locked = drive->lock();
+    const bool isVolumeGone = !drive->hasVolume() || drive->state() == QVTLTODriveState::Unmounting;
+    if (!isVolumeGone || !traitsOfDriveState(state).mounted)
+        m_control->update(*drive, state);
+}
+
+QString QVTLTODriveManager::addDriveAddedBlock(DriveBlock block)
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_blocks.added.emplace(newToken(), std::move(block)).first->first;
+}
+
+QString QVTLTODriveManager::addDriveRemovedBlock(DriveBlock block)
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_blocks.removed.emplace(newToken(), std::move(block)).first->first;
+}
+
+void QVTLTODriveManager::removeDriveAddedBlock(const QString& token)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_blocks.added.erase(token);
+}
+
+void QVTLTODriveManager::removeDriveRemovedBlock(const QString& token)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_blocks.removed.erase(token);
+}
+
+QVTLTODriveManager::Blocks QVTLTODriveManager::blocks() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_blocks;
+}
+
+void QVTLTODriveManager::driveAdded(const QVTLTODrivePtr& drive)
+{
+    createMountDirectoryForDrive(*drive);
+    drive->setActivityBlock(m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveActivityChanged, this)));
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_drives.push_back(drive);
+    }
+    announceDrive(&Blocks::added, drive);
+}
+
+void QVTLTODriveManager::driveRemoved(const QVTLTODrivePtr& drive)
+{
+    drive->setActivityBlock(nullptr);
+    driveActivityChanged(drive->hash(), false);
+    {
+        const std::scoped_lock lock(m_mutex);
+        std::erase(m_drives, drive);
+    }
+    m_tools->driveRemoved(drive);
+    announceDrive(&Blocks::removed, drive);
+}
+
+void QVTLTODriveManager::announceDrive(std::map<QString, DriveBlock> Blocks::*slot, const QVTLTODrivePtr& drive)
+{
+    const auto observers = blocks().*slot;
+    for (const auto& [token, block] : observers) {
+        // One observer may have removed another.
+        if (block && (blocks().*slot).contains(token))
+            block(drive);
+    }
+
+    // A list that is under way tells of the devices as they were.
+    m_ltfsRequest->cancel();
+    requestLTFSDeviceList();
+}
+
+void QVTLTODriveManager::driveActivityChanged(quint64 hash, bool active)
+{
+    const std::scoped_lock lock(m_mutex);
+    const bool wasIdle = m_activeDrives.empty();
+    if (active)
+        m_activeDrives.insert(hash);
+    else
+        m_activeDrives.erase(hash);
+    if (wasIdle != m_activeDrives.empty())
+        callOnMain(&Blocks::activityToggle, wasIdle);
+}
+
+void QVTLTODriveManager::updateDriveWithSCSIUID(QString scsiUID, const QVariantMap& report)
+{
+    if (scsiUID.endsWith(kSCSILibraryTapeRobotIdentifier))
+        scsiUID.chop(kSCSILibraryTapeRobotIdentifier.size());
+    const QVTLTODrivePtr drive = driveWithSCSIUID(scsiUID);
+    if (!drive)
+        return;
+
+    const bool isFreshTape = drive->checkFreshTape(report);
+    drive->updateSCSIDeviceInfo(report);
+    if (!isFreshTape)
+        return;
+    if (drive->isInLibrary())
+        updateLibraryElementsOnDrive(drive);
+    sendTapeDiagnosticsToConsole(report);
+}
+
+void QVTLTODriveManager::updateLibraryElementsOnDrive(const QVTLTODrivePtr& drive)
+{
+    // This runs inside a SCSI operation, so it cannot wait for the list. Nor is the drive made Busy,
+    // which would end in Undetermined and so in another fresh tape.
+    const auto apply = [drive, serial = drive->volumeSerialNumber()](const Result<SCSILibraryElementList>& elements) {
+        if (!elements) {
+            sendLogMessage("Error Reading Drive sticker Barcode: " + elements.error().description);
+            return drive->setNeedToCheckFreshTape(true);
+        }
+        const auto element = driveLibraryElementFromArray(*elements);
+        if (element && serial == drive->volumeSerialNumber())
+            drive->updateLibraryVolumeTag(element->value(kSCSILibraryElementVolumeTag).toString());
+    };
+    m_control->controller().fetchLibraryElementList(drive->scsiUID() + kSCSILibraryTapeRobotIdentifier, m_lifetime.guard(apply));
+}
+
+void QVTLTODriveManager::requestLTFSDeviceList()
+{
+    const auto isVendorHP = blocks().isVendorHP;
+    if (drives().empty() || (isVendorHP && isVendorHP()))
+        return;
+
+    // The tool leaves out a drive that a poll has open.
+    m_control->controller().holdAllDevices(onMain(std::function([this](SCSIDeviceHold hold) {
+        m_ltfsRequest->sendDeviceListRequestWithCompletion([this](const QList<QVariantMap>& devices) {
+            matchDrivesWithSCSIDeviceListInfos(m_control->controller().matchedSCSIDeviceListForDeviceListInfos(devices));
+        });
+        m_ltfsRequest->keepDuringRun(std::move(hold));
+    })));
+}
+
+void QVTLTODriveManager::matchDrivesWithSCSIDeviceListInfos(const QList<QVariantMap>& infos)
+{
+    for (const QVariantMap& info : infos) {
+        const QVTLTODrivePtr drive = driveWithSCSIUID(info[kSCSIDeviceInfoKeyUID].toString());
+        // The device's address follows its node: "/dev/sg3 (0.0.1.0)".
+        const QString node = info[kLTFSDeviceNameKey].toString().section(u' ', 0, 0);
+        if (!drive || node.isEmpty())
+            continue;
+        drive->setDeviceName(node);
+        drive->setDeviceSerialNumber(info[kLTFSDeviceSerialNumberKey].toString());
+        sendLogMessage(QString("Matched Drive with UID:%1 serial:%2 Device Name:%3").arg(drive->scsiUID(), drive->deviceSerialNumber(), node));
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,141 @@
+// The manager's tool commands, and what it does with a mounted volume.
+
+#include "platform/Log.h"
+#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/drives/DriveTools.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
+#include "tapekit/ltfs/MountsDirectory.h"
+
+namespace orvane {
+
+using State = QVTLTODriveState;
+
+void QVTLTODriveManager::mountDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+{
+    launchCommand(QVTLTODriveCommand::Mount, drive, arguments, std::move(output), std::move(complete));
+}
+
+void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+{
+    launchCommand(QVTLTODriveCommand::Format, drive, arguments, std::move(output), std::move(complete));
+}
+
+void QVTLTODriveManager::syncDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+{
+    launchCommand(QVTLTODriveCommand::SetSyncType, drive, arguments, std::move(output), std::move(complete));
+}
+
+void QVTLTODriveManager::fullRecoverDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+{
+    launchCommand(QVTLTODriveCommand::Recover, drive, arguments, std::move(output), std::move(complete));
+}
+
+void QVTLTODriveManager::enableEjectDrive(const QVTLTODrivePtr& drive, OutputBlock output, Completion<> complete)
+{
+    launchCommand(QVTLTODriveCommand::EnableEject, drive, {}, std::move(output), std::move(complete));
+}
+
+void QVTLTODriveManager::launchCommand(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+{
+    if (command == QVTLTODriveCommand::Unmount)
+        return unmountDrive(drive, std::move(complete));
+    m_tools->launch(command, drive, arguments, onMain(std::move(output)), onMain(std::move(complete)));
+}
+
+void QVTLTODriveManager::unmountDrive(const QVTLTODrivePtr& drive, Completion<> complete)
+{
+    m_tools->unmount(drive, onMain(std::move(complete)));
+}
+
+Result<void> QVTLTODriveManager::synchronousUnmountDrive(const QVTLTODrivePtr& drive)
+{
+    return await<void>([&](Completion<> complete) { m_tools->unmount(drive, std::move(complete)); });
+}
+
+bool QVTLTODriveManager::ejectDrivesAndRemoveMountsDirectory()
+{
+    if (!await<void>([this](Completion<> complete) { m_tools->unmountAll(std::move(complete)); }))
+        return false;
+    unmountVolumesInMountsDirectory();
+    return true;
+}
+
+void QVTLTODriveManager::unmountVolumesInMountsDirectory()
+{
+    orvane::unmountVolumesInMountsDirectory();
+}
+
+std::string QVTLTODriveManager::mountsPath()
+{
+    return orvane::mountsPath();
+}
+
+std::string QVTLTODriveManager::mountPathForDrive(const QVTLTODrive& drive)
+{
+    return orvane::mountPathForDrive(drive);
+}
+
+QVTLTODrivePtr QVTLTODriveManager::driveForMountPath(const std::string& path) const
+{
+    for (const QVTLTODrivePtr& drive : drives()) {
+        if (mountPathForDrive(*drive) == path)
+            return drive;
+    }
+    return nullptr;
+}
+
+void QVTLTODriveManager::driveMounted(const QVTLTODrivePtr& drive)
+{
+    if (drive->type() == DriveType::Unsupported) {
+        NotificationCenter::defaultCenter().postOnMain(kQVTLTOKitDeviceErrorNotificationName, {{kQVTLTOKitDeviceErrorNotificationErrorKey, QVariant::fromValue(unsupportedFormatError())}});
+        return unmountDrive(drive, [](const Result<void>& result) {
+            if (!result)
+                systemLog("ERROR Failed to unmount the tape: " + result.error().toString());
+        });
+    }
+
+    runInBackground(m_lifetime.guard([this, drive] {
+        if (const auto result = indexAndCatalog(drive, false); !result)
+            systemLog("QVTLTODriveManager Couldn't index and catalog: " + result.error().toString());
+        if (drive->isMounted())
+            callOnMain(&Blocks::mounted, drive);
+    }));
+}
+
+Result<void> QVTLTODriveManager::synchronousIndexAndCatalogDrive(const QVTLTODrivePtr& drive)
+{
+    return await<void>([&](const Completion<>& complete) {
+        if (!drive->hasVolume() || !m_control->update(*drive, State::Mounted, State::Indexing))
+            return complete(failure(indexAndCatalogDriveError()));
+        complete(indexAndCatalog(drive, true));
+    });
+}
+
+Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive, bool catalogsEmptyTape)
+{
+    // Each state is entered from the one before only: the volume can go at any moment.
+    const Blocks pass = blocks();
+    const auto indexed = drive->indexWithValidatePathBlock(pass.isValidIndexPath, pass.updateIndex, m_ending.get_token());
+    if (!indexed) {
+        m_control->update(*drive, State::Indexing, State::Mounted);
+        return indexed;
+    }
+    if (!m_control->update(*drive, State::Indexing, State::Cataloging))
+        return failure(indexAndCatalogDriveError());
+
+    const auto cataloged = catalogsEmptyTape || !drive->containsEmptyTape() ? catalog(drive) : Result<void>();
+    m_control->update(*drive, State::Cataloging, State::Mounted);
+    return cataloged;
+}
+
+Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
+{
+    const auto refreshed = QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(drive->name(), drive->barcode());
+    if (!refreshed) {
+        systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: " + refreshed.error().toString());
+        return refreshed;
+    }
+    return drive->createCatalogWithUpdateBlock(blocks().updateCatalog);
+}
+
+} // namespace orvane

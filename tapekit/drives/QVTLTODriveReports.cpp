@@ -1,0 +1,254 @@
+// How the drive turns the reports of its device and its robot into its state and tape properties.
+
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/UserDefaults.h"
+#include "tapekit/drives/QVTLTODrive.h"
+#include "tapekit/ltfs/LTFSDefaults.h"
+#include "tapekit/scsi/SCSIDeviceInfo.h"
+#include "tapekit/scsi/SCSILibClarivoCalibration.h"
+
+namespace orvane {
+namespace {
+
+QString textIn(const QVariantMap& report, const QString& key)
+{
+    return report.value(key).toString();
+}
+
+bool isFromRobot(const QVariantMap& report)
+{
+    return report.value(kSCSIDeviceInfoKeyLUN).toInt() == kSCSIRobotLUN;
+}
+
+bool isBecomingReady(const QVariantMap& report)
+{
+    return textIn(report, kSCSIDeviceTestUnitReadySenseError) == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
+}
+
+SCSIDeviceState deviceStateIn(const QVariantMap& report)
+{
+    if (isBecomingReady(report))
+        return SCSIDeviceState::NotReady;
+    return static_cast<SCSIDeviceState>(report.value(kSCSIDeviceInfoKeyDeviceState).toInt());
+}
+
+bool showsTape(const QVariantMap& report)
+{
+    const SCSIDeviceState state = deviceStateIn(report);
+    return state == SCSIDeviceState::Loaded || state == SCSIDeviceState::Unformatted;
+}
+
+bool showsEjection(const QVariantMap& report)
+{
+    const SCSIDeviceState state = deviceStateIn(report);
+    return state == SCSIDeviceState::NoTape || state == SCSIDeviceState::Unloaded;
+}
+
+bool isTapeUsable(const QVariantMap& report, int driveGeneration)
+{
+    const QString personality = textIn(report, kSCSIVolumeInfoKeyPersonality);
+    if (report.contains(kSCSIDeviceInfoKeySenseError) || personality.isEmpty())
+        return false;
+
+    auto tapeGeneration = integerValue(personality.right(1));
+    // The tenth generation is the first that does not fit the last character.
+    if (tapeGeneration == 0)
+        tapeGeneration = integerValue(personality.right(2));
+    sendLogMessage(QString("Volume Generation %1").arg(tapeGeneration));
+    sendLogMessage(QString("Drive Generation %1").arg(driveGeneration));
+    return driveGeneration > 0 && (tapeGeneration == driveGeneration || tapeGeneration == driveGeneration - 1);
+}
+
+QString orNone(const QString& text)
+{
+    return text.isEmpty() ? "None" : text;
+}
+
+} // namespace
+
+void QVTLTODrive::updateSCSIDeviceInfo(const QVariantMap& report)
+{
+    const auto locked = lock();
+    updateSCSISenseErrorsWithInfo(report);
+    if (isFromRobot(report))
+        return applyRobotReport(report);
+    if (m_stateFollowsReport && report == m_scsiDeviceInfo)
+        return;
+
+    m_scsiDeviceInfo = report;
+    updateTapeName(textIn(report, kSCSIDeviceInfoKeyTapeName), textIn(report, kSCSIDeviceInfoKeyTapeBarcode));
+    if (showsEjection(report))
+        forgetCartridge();
+    applyReportedState(report);
+
+    if (const QVariant compression = report[kSCSIDeviceInfoKeyCompressionEnabled]; compression.isValid()) {
+        change(m_compressionEnabled, compression.toBool(), &QVTLTODrive::tapePropertiesChanged);
+        sendLogMessage(m_compressionEnabled ? "LTO Compression enabled" : "LTO Compression disabled");
+    }
+    if (!isClarivoSupportDisabled())
+        detectClarivo(report);
+}
+
+void QVTLTODrive::applyRobotReport(const QVariantMap& report)
+{
+    if (change(m_isInLibrary, true, &QVTLTODrive::isInLibraryChanged)) {
+        sendLogMessage("Found Tape Library containing Drive " + scsiUID());
+        m_needToCheckFreshTape = true; // Only now can the label of a loaded tape be read.
+    }
+
+    const bool busy = isBecomingReady(report);
+    if (!busy && report.contains(kSCSIDeviceTestUnitReadySenseError))
+        return;
+    if (!change(m_libraryRobotBusy, busy, &QVTLTODrive::libraryRobotBusyChanged, busy))
+        return;
+
+    if (shouldPollSCSIDevice() && !isTaken())
+        updateState(busy ? State::Busy : State::Undetermined);
+    if (!busy)
+        changeActiveStateTo(!isIdleState(m_state));
+}
+
+void QVTLTODrive::applyReportedState(const QVariantMap& report)
+{
+    const SCSIDeviceState deviceState = deviceStateIn(report);
+    if (shouldUpdateDriveStateFromSCSIDeviceState(deviceState)) {
+        State state = driveStateFromSCSIDeviceState(deviceState);
+        if (deviceState == SCSIDeviceState::Unformatted) {
+            m_willIgnoreTapeUnformattedState = mountWithoutMAMAttributes();
+            state = m_willIgnoreTapeUnformattedState ? State::NotMounted : state;
+        }
+        updateState(state);
+    }
+    m_stateFollowsReport = true;
+}
+
+bool QVTLTODrive::shouldUpdateDriveStateFromSCSIDeviceState(SCSIDeviceState deviceState) const
+{
+    const auto locked = lock();
+    if (!shouldPollSCSIDevice() || isTaken())
+        return false;
+
+    switch (deviceState) {
+    case SCSIDeviceState::Unknown:
+    case SCSIDeviceState::NoTape:
+    case SCSIDeviceState::Unloaded:
+        return m_state != State::NotLoaded;
+    case SCSIDeviceState::Unformatted:
+        return m_state != State::Unformatted;
+    case SCSIDeviceState::Loaded:
+    case SCSIDeviceState::NotReady:
+        return m_state < State::NotMounted;
+    default:
+        return false;
+    }
+}
+
+QVTLTODriveState QVTLTODrive::driveStateFromSCSIDeviceState(SCSIDeviceState deviceState)
+{
+    switch (deviceState) {
+    case SCSIDeviceState::NoState:
+    case SCSIDeviceState::Unknown:
+    case SCSIDeviceState::Rewinding:
+        return State::Undetermined;
+    case SCSIDeviceState::Unformatted:
+        return State::Unformatted;
+    case SCSIDeviceState::Loaded:
+        return State::NotMounted;
+    case SCSIDeviceState::NotReady:
+        return State::Busy;
+    default:
+        return State::NotLoaded;
+    }
+}
+
+bool QVTLTODrive::checkFreshTape(const QVariantMap& report)
+{
+    if (isFromRobot(report))
+        return false;
+
+    const auto locked = lock();
+    const bool wasAsked = m_needToCheckFreshTape.exchange(false);
+    if (!showsTape(report))
+        return false;
+
+    const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber);
+    const bool isOtherCartridge = !serial.isEmpty() && serial != m_volumeSerialNumber;
+    if (isOtherCartridge)
+        forgetCartridge();
+    else if (!wasAsked)
+        return false;
+
+    updateSCSIDeviceVolumeAttributes(report);
+    determineTapeFormatCompabilityWithInfo(report);
+    m_stateFollowsReport = false;
+    return true;
+}
+
+void QVTLTODrive::updateSCSIDeviceVolumeAttributes(const QVariantMap& report)
+{
+    if (const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber); !serial.isEmpty())
+        change(m_volumeSerialNumber, serial, &QVTLTODrive::tapePropertiesChanged);
+    change(m_writeProtect, isWriteProtectWith(report), &QVTLTODrive::tapePropertiesChanged);
+}
+
+bool QVTLTODrive::isWriteProtectWith(const QVariantMap& report)
+{
+    const QVariant value = report.value(kSCSIDeviceInfoKeyWriteProtect);
+    if (value.typeId() != QMetaType::QByteArray)
+        return false;
+    const QByteArray flag = value.toByteArray().left(2);
+    return flag.count('\0') < flag.size();
+}
+
+void QVTLTODrive::determineTapeFormatCompabilityWithInfo(const QVariantMap& report)
+{
+    const bool isChecked = UserDefaults::standard().boolForKey(kQVTLTODefaultsTapeCompatibilityCheck);
+    const bool isUsable = !isChecked || isTapeUsable(report, generation());
+    change(m_tapeFormatCompatibility, isUsable ? TapeFormatCompatibility::Compatible : TapeFormatCompatibility::Incompatible, &QVTLTODrive::tapePropertiesChanged);
+}
+
+void QVTLTODrive::updateSCSISenseErrorsWithInfo(const QVariantMap& report)
+{
+    if (const QVariant error = report[kSCSIDeviceSCSITaskError]; error.isValid())
+        sendLogMessage(QString("SCSI Task  (%1) Error: %2").arg(name(), error.value<Error>().toString()));
+    if (isFromRobot(report))
+        return;
+
+    const QString logSense = textIn(report, kSCSIDeviceInfoKeySenseError);
+    if (!logSense.isEmpty() || !m_scsiLogSenseError.isEmpty()) {
+        if (!isThereReportableErrorInInfo(report) || logSense == m_scsiLogSenseError)
+            return;
+        m_scsiLogSenseError = logSense;
+        sendLogMessage(QString("SCSI Log Sense (%1) Error: %2").arg(name(), orNone(logSense)));
+    }
+
+    const QString unitSense = textIn(report, kSCSIDeviceTestUnitReadySenseError);
+    if (std::exchange(m_scsiTestUnitReadySenseError, unitSense) != unitSense)
+        sendLogMessage(QString("SCSI TUR Sense (%1) Error: %2").arg(name(), orNone(unitSense)));
+}
+
+bool QVTLTODrive::isThereReportableErrorInInfo(const QVariantMap& report) const
+{
+    const QString sense = textIn(report, kSCSIDeviceInfoKeySenseError);
+    if (sense.contains("AUXILIARY MEMORY NOT ACCESSIBLE"))
+        return m_state == State::NotMounted;
+    return !sense.contains("MEDIUM NOT PRESENT") || containsTape();
+}
+
+void QVTLTODrive::detectClarivo(const QVariantMap& report)
+{
+    if (m_clarivoCartridgeID || m_volumeSerialNumber.isEmpty() || !report.contains(numberKey(kClarivoFirstAttribute)))
+        return;
+    // A calibration saved under another cartridge's serial would be written back to that one.
+    if (const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber); !serial.isEmpty() && serial != m_volumeSerialNumber)
+        return;
+
+    SCSILibClarivoCalibration calibration;
+    calibration.packUpPropertiesFromRawCData(unpackClarivoBlocks(report));
+    change(m_clarivoCartridgeID, calibration.cartridgeID(), &QVTLTODrive::tapePropertiesChanged);
+    sendLogMessage(QString("Clarivo Cartridge Detected, (%1:%2)").arg(m_volumeSerialNumber, *m_clarivoCartridgeID));
+    calibration.writeToJSONWithSerialNumber(m_volumeSerialNumber);
+}
+
+} // namespace orvane

@@ -1,0 +1,180 @@
+// The drive's mounted volume: its sizes, and the passes that index and catalogue it.
+
+#include "platform/Queues.h"
+#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/content/QVTLTOTapeContentEnumerator.h"
+#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/drives/QVTLTODrive.h"
+
+#include <sys/statvfs.h>
+
+namespace orvane {
+namespace {
+
+using Tree = std::shared_ptr<QVTLTFSSelectableFileItem>;
+
+quint64 contentSizeOf(const Tree& root)
+{
+    if (!root)
+        return 0;
+    return root->amountOfSelectedChildren() > 0 ? root->selectedSize() : root->totalSize();
+}
+
+} // namespace
+
+void QVTLTODrive::mountedWithVolumeName(QString name, const std::string& mountPath, DriveType type)
+{
+    static const QString suffix = "(ltfs)";
+    const Tree root = type == DriveType::LTFS ? Tree(QVTLTFSSelectableFileItem::rootItemWithPath(mountPath)) : nullptr;
+
+    const auto locked = lock();
+    if (name.isEmpty()) {
+        name = m_volumeSerialNumber.isEmpty() ? "unnamedTape" : m_volumeSerialNumber;
+        m_tapeName = name;
+    }
+    m_volumeName = name.endsWith(suffix) ? name.chopped(suffix.size()) : name;
+    m_mountPath = mountPath;
+    m_type = type;
+    setRootFileItem(root);
+    announce(&QVTLTODrive::volumeChanged);
+    announce(&QVTLTODrive::nameChanged);
+}
+
+void QVTLTODrive::unmounted()
+{
+    const auto locked = lock();
+    m_volumeName.clear();
+    m_mountPath.clear();
+    setRootFileItem(nullptr);
+    announce(&QVTLTODrive::volumeChanged);
+    announce(&QVTLTODrive::nameChanged);
+}
+
+void QVTLTODrive::setRootFileItem(Tree root)
+{
+    m_contentSize = contentSizeOf(root);
+    // Views may point into the old tree until they have heard of the new one.
+    emitOnMainThread([old = std::exchange(m_rootFileItem, std::move(root))](QVTLTODrive& drive) {
+        emit drive.rootFileItemChanged();
+    });
+}
+
+bool QVTLTODrive::isIndexed() const
+{
+    return rootFileItem() != nullptr;
+}
+
+bool QVTLTODrive::containsEmptyTape() const
+{
+    const auto locked = lock();
+    return isMounted() && !(m_rootFileItem && m_rootFileItem->hasChildren());
+}
+
+quint64 QVTLTODrive::freeSizeInBytes() const
+{
+    const auto locked = lock();
+    if (m_fileSystemSize == 0)
+        return kUnknownSize;
+    const auto reserve = static_cast<quint64>(m_reservedTapeIndexPercentage / 100.0 * static_cast<double>(m_fileSystemSize));
+    return m_fileSystemFreeSize > reserve ? m_fileSystemFreeSize - reserve : 0;
+}
+
+quint64 QVTLTODrive::usedSizeInBytes() const
+{
+    const auto locked = lock();
+    if (m_driveTransferType != 0)
+        return m_estimatedSize;
+    if (m_fileSystemSize == 0)
+        return kUnknownSize;
+    if (isMainThread())
+        m_contentSize = contentSizeOf(m_rootFileItem);
+    m_estimatedSize = m_contentSize;
+    return m_contentSize;
+}
+
+void QVTLTODrive::setEstimatedSizeInBytesAfterQueuedTransfers(quint64 size)
+{
+    change(m_estimatedSize, size, &QVTLTODrive::sizesChanged);
+}
+
+void QVTLTODrive::contentSelectionChanged()
+{
+    announce(&QVTLTODrive::sizesChanged);
+}
+
+void QVTLTODrive::computeFileSystemSizeAndFreeSizeForMountPath(const std::string& path)
+{
+    struct statvfs volume {};
+    if (::statvfs(path.c_str(), &volume) == 0)
+        setFileSystemSizes(volume.f_blocks * volume.f_frsize, volume.f_bavail * volume.f_frsize);
+}
+
+void QVTLTODrive::setFileSystemSizes(quint64 size, quint64 freeSize)
+{
+    const auto locked = lock();
+    m_fileSystemSize = size;
+    m_fileSystemFreeSize = freeSize;
+    contentSelectionChanged();
+}
+
+void QVTLTODrive::countItem(std::atomic<quint64>& counter, void (QVTLTODrive::*signal)(quint64))
+{
+    if (const quint64 count = ++counter; count == coarse(count))
+        announce(signal, count);
+}
+
+Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPath, const Block& update, const std::stop_token& stop)
+{
+    m_indexCounter = 0;
+    announce(&QVTLTODrive::indexCounterCoarseChanged, quint64{0});
+
+    const QVTLTODrivePtr self = shared_from_this();
+    const auto keeps = [&](const std::string& path) {
+        return !stop.stop_requested() && (!isValidPath || isValidPath(path));
+    };
+    const auto count = [&](QVTLTFSSelectableFileItem&) {
+        countItem(m_indexCounter, &QVTLTODrive::indexCounterCoarseChanged);
+        if (update)
+            update(self);
+    };
+
+    Tree tree;
+    const std::string path = mountPath();
+    const auto walked = QVTLTOTapeContentEnumerator(path, keeps, count, [&](Tree root) { tree = std::move(root); }).main();
+    if (!walked)
+        return walked;
+    if (stop.stop_requested())
+        return posixFailure(ECANCELED, path);
+
+    contentSizeOf(tree); // Fills the tree's caches while nobody has to wait for the lock.
+    computeFileSystemSizeAndFreeSizeForMountPath(path);
+
+    const auto locked = lock();
+    if (m_mountPath != path)
+        return failure(indexAndCatalogDriveError());
+    setRootFileItem(std::move(tree));
+    contentSelectionChanged();
+    return {};
+}
+
+Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update)
+{
+    auto locked = lock();
+    const Tree root = m_rootFileItem;
+    const QString tapeName = name();
+    const QString tapeBarcode = barcode();
+    if (!root || !isMounted())
+        return failure(indexAndCatalogDriveError());
+    locked.unlock();
+
+    m_catalogCounter = 0;
+    announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
+    const std::string folder = QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode);
+    return QVLCatalogManager::writeCatalog(*root, folder, [&, self = shared_from_this()] {
+        countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
+        if (update)
+            update(self);
+    });
+}
+
+} // namespace orvane

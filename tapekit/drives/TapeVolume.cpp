@@ -1,0 +1,162 @@
+#include "tapekit/drives/TapeVolume.h"
+
+#include "platform/Log.h"
+#include "platform/MountTable.h"
+#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/ltfs/MountsDirectory.h"
+
+#include <sys/statvfs.h>
+
+namespace orvane {
+namespace {
+
+using State = QVTLTODriveState;
+
+constexpr auto kUnmountLimit = 900s;
+constexpr auto kCheckInterval = 250ms;
+constexpr auto kRetryInterval = 2s;
+
+bool isInUse(State state)
+{
+    return state == State::Busy || state == State::Indexing || state == State::Cataloging || state == State::CreatingManifest;
+}
+
+bool isDead(const std::string& mountPoint)
+{
+    struct statvfs volume {};
+    return ::statvfs(mountPoint.c_str(), &volume) < 0 && errno == ENOTCONN;
+}
+
+} // namespace
+
+TapeVolume::TapeVolume(QVTLTODrivePtr drive, std::shared_ptr<QVTLTOLTFS> server, DriveControl& control, QVTLTOLTFS::Dispatch dispatch, Work onClosed)
+    : m_drive(std::move(drive))
+    , m_path(m_drive->mountPath())
+    , m_volumeSerialNumber(m_drive->volumeSerialNumber())
+    , m_control(control)
+    , m_dispatch(std::move(dispatch))
+    , m_onClosed(std::move(onClosed))
+    , m_server(std::move(server))
+    , m_foreignServer(m_path)
+{
+    if (m_server) {
+        m_server->setExitBlock([this](bool success) { close(success); });
+        return;
+    }
+    m_hasSeenForeignServer = m_foreignServer.isRunning();
+    m_serverCheck = later(kCheckInterval, &TapeVolume::watchForeignServer);
+}
+
+bool TapeVolume::hasLeftDamageIn(const QVTLTODrive& drive) const
+{
+    const QString serial = drive.volumeSerialNumber();
+    const bool isOtherTape = !serial.isEmpty() && !m_volumeSerialNumber.isEmpty() && serial != m_volumeSerialNumber;
+    return m_hasLeftDamage && !isOtherTape;
+}
+
+void TapeVolume::unmount(Completion<> complete)
+{
+    m_waiting.push_back(std::move(complete));
+    if (m_waiting.size() > 1)
+        return;
+    m_timeLimit = Clock::schedule(kUnmountLimit, m_dispatch, [this] {
+        m_unmountTool.reset();
+        if (!m_hasDisappeared)
+            m_control.update(*m_drive, State::Unmounting, State::Mounted);
+        answer(failure(unmountDriveError()));
+    });
+    runUnmountTool();
+}
+
+void TapeVolume::abandon()
+{
+    m_isAbandoned = true;
+    runUnmountTool();
+}
+
+void TapeVolume::disappeared()
+{
+    if (!isOpen())
+        return;
+    m_hasDisappeared = true;
+    m_control.update(*m_drive, State::Unmounting);
+}
+
+void TapeVolume::watchForeignServer()
+{
+    // Of a process that we cannot see, only its volume tells.
+    const bool hasEnded = m_hasSeenForeignServer ? !m_foreignServer.isRunning() : m_hasDisappeared || isDead(m_path);
+    if (hasEnded)
+        return close(!mountAt(m_path));
+    m_serverCheck = later(kCheckInterval, &TapeVolume::watchForeignServer);
+}
+
+void TapeVolume::runUnmountTool()
+{
+    const bool isWanted = m_isAbandoned || !m_waiting.empty();
+    if (!isWanted || !isOpen() || m_hasDisappeared || m_unmountTool)
+        return;
+
+    const State state = m_drive->state();
+    if (isInUse(state) || !m_control.update(*m_drive, state, State::Unmounting)) {
+        m_nextTry = later(kCheckInterval, &TapeVolume::runUnmountTool);
+        return;
+    }
+
+    const auto log = [](const QVTLTOCommandOutputLine& line) { sendLogMessage(line.humanReadableDescription); };
+    m_unmountTool = std::make_shared<QVTLTOLTFS>(LTFSCommandLine{.command = QVTLTODriveCommand::Unmount, .mountPoint = m_path}, m_drive, m_dispatch);
+    m_unmountTool->launchWithOutput(log, [this](bool) { unmountToolEnded(); });
+}
+
+void TapeVolume::unmountToolEnded()
+{
+    m_unmountTool.reset();
+    if (!mountAt(m_path))
+        return disappeared();
+
+    m_control.update(*m_drive, State::Mounted);
+    answer(failure(unmountDriveError()));
+    if (m_isAbandoned)
+        m_nextTry = later(kRetryInterval, &TapeVolume::runUnmountTool);
+}
+
+void TapeVolume::close(bool wroteIndex)
+{
+    m_isOpen = false;
+    m_hasLeftDamage = !wroteIndex;
+    m_unmountTool.reset();
+    clearMountPoint();
+    if (!wroteIndex)
+        sendLogMessage(QString("Drive Manager - LTFS of \"%1\" ended without unmounting properly").arg(m_drive->name()));
+
+    {
+        const auto locked = m_drive->lock();
+        m_drive->unmounted();
+        m_control.update(*m_drive, State::NotMounted);
+    }
+    m_onClosed();
+    answer(wroteIndex ? Result<void>() : failure(indexNotWrittenError()));
+}
+
+void TapeVolume::clearMountPoint()
+{
+    // A killed ltfs leaves its mount behind, and open files pin even that.
+    if (mountAt(m_path) && !unmountFuseVolume(m_path))
+        m_nextTry = later(kRetryInterval, &TapeVolume::clearMountPoint);
+    else
+        removeMountDirectory(m_path);
+}
+
+void TapeVolume::answer(const Result<void>& result)
+{
+    m_timeLimit.cancel();
+    for (const Completion<>& complete : std::exchange(m_waiting, {}))
+        complete(result);
+}
+
+DelayedWork TapeVolume::later(Clock::Duration delay, void (TapeVolume::*step)())
+{
+    return Clock::schedule(delay, m_dispatch, [this, step] { (this->*step)(); });
+}
+
+} // namespace orvane

@@ -1,0 +1,92 @@
+#include "tapekit/ltfs/MountsDirectory.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/MountTable.h"
+#include "platform/Paths.h"
+#include "platform/Places.h"
+#include "tapekit/drives/QVTLTODrive.h"
+#include "tapekit/ltfs/LTFSProcess.h"
+
+#include <thread>
+
+#include <unistd.h>
+
+namespace orvane {
+namespace {
+
+constexpr auto kIndexWriteLimit = 900s;
+constexpr auto kProcessCheckInterval = 20ms;
+
+Result<void> createFolder(const std::string& path, const QString& failureText)
+{
+    const auto created = path.empty() ? posixFailure(ENOENT, places::dataFolder()) : createDirectories(path, 0700);
+    if (!created)
+        sendLogMessage(QString("%1: %2").arg(failureText, created.error().description));
+    return created;
+}
+
+} // namespace
+
+std::string mountsPath()
+{
+    const auto support = qvi_applicationSupportDirectory().and_then(resolvedPath);
+    if (!support)
+        return {};
+    const std::string path = joinPath(*support, kQVTLTFSMountsDirectory);
+    return resolvedPath(path).value_or(path);
+}
+
+std::string mountPathForDrive(const QVTLTODrive& drive)
+{
+    const std::string folder = mountsPath();
+    return folder.empty() ? folder : joinPath(folder, std::to_string(drive.hash()));
+}
+
+Result<void> createMountsDirectory()
+{
+    return createFolder(mountsPath(), "setup Can't create a temporary mounts directory");
+}
+
+Result<void> createMountDirectoryForDrive(const QVTLTODrive& drive)
+{
+    const std::string path = mountPathForDrive(drive);
+    // A volume there might be dead or winding, so it is not asked whether it is a folder.
+    if (mountAt(path))
+        return {};
+    return createFolder(path, "createMountDirectoryForDrive Can't create a temporary directory for drive " + drive.vendorName());
+}
+
+void removeMountDirectory(const std::string& mountPoint)
+{
+    ::rmdir(mountPoint.c_str());
+}
+
+std::vector<std::string> volumesInMountsDirectory()
+{
+    const std::string folder = mountsPath();
+    std::vector<std::string> mountPoints;
+    for (const Mount& mount : mountTable()) {
+        if (!folder.empty() && mount.isFuse() && isAtOrBelow(parentPath(mount.mountPoint), folder))
+            mountPoints.push_back(mount.mountPoint);
+    }
+    return mountPoints;
+}
+
+void unmountVolumesInMountsDirectory()
+{
+    std::vector<LTFSProcess> writingIndexes;
+    for (const std::string& mountPoint : volumesInMountsDirectory()) {
+        if (unmountFuseVolume(mountPoint))
+            writingIndexes.emplace_back(mountPoint);
+    }
+
+    const Clock::TimePoint deadline = Clock::now() + kIndexWriteLimit;
+    for (LTFSProcess& process : writingIndexes) {
+        while (process.isRunning() && Clock::now() < deadline)
+            std::this_thread::sleep_for(kProcessCheckInterval);
+    }
+}
+
+} // namespace orvane
