@@ -6,7 +6,8 @@ namespace {
 
 bool isRefused(const std::string& option)
 {
-    return option.starts_with("volicon=") || option.starts_with("volname=") || option.starts_with("daemon_timeout=");
+    return option.starts_with("volicon=") || option.starts_with("volname=")
+           || option.starts_with("daemon_timeout=");
 }
 
 } // namespace

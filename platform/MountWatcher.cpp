@@ -10,7 +10,9 @@ namespace orvane {
 MountWatcher::MountWatcher(Work onChange)
     : m_table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC))
     , m_wakeUp(::eventfd(0, EFD_CLOEXEC))
-    , m_thread([this, onChange = std::move(onChange)](const std::stop_token& stop) { watch(stop, onChange); })
+    , m_thread([this, onChange = std::move(onChange)](const std::stop_token& stop) {
+        watch(stop, onChange);
+    })
 {}
 
 void MountWatcher::watch(const std::stop_token& stop, const Work& onChange) const

@@ -18,7 +18,8 @@ void DriveControl::update(QVTLTODrive& drive, State state)
     if (drive.shouldClearSCSIAndTapeProperties())
         drive.clearSCSIAndTapeProperties();
     updatePolling(drive);
-    sendLogMessage(QString("Drive Manager - \"%1\" is %2").arg(drive.name(), stringForDriveState(state)));
+    sendLogMessage(
+        QString("Drive Manager - \"%1\" is %2").arg(drive.name(), stringForDriveState(state)));
 }
 
 bool DriveControl::update(QVTLTODrive& drive, State from, State to)

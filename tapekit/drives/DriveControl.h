@@ -25,7 +25,8 @@ public:
     /// Takes the drive for one command, and returns the state that it had. A mounted drive can only
     /// be made Busy, for its robot's sake.
     Result<State> beginCommand(QVTLTODrive& drive, State active);
-    /// Gives it back in `state`, unless a mount or an unmount has meanwhile moved it on from `active`.
+    /// Gives it back in `state`, unless a mount or an unmount has meanwhile moved it on from
+    /// `active`.
     void endCommand(QVTLTODrive& drive, State active, State state);
 
 private:

@@ -44,17 +44,22 @@ DriveTools::DriveTools(DriveControl& control, Delegate delegate)
     : m_control(control)
     , m_delegate(std::move(delegate))
 {
-    m_dispatch = m_lifetime.guard([this](Work work) { m_queue.async(m_lifetime.guard(std::move(work))); });
+    m_dispatch =
+        m_lifetime.guard([this](Work work) { m_queue.async(m_lifetime.guard(std::move(work))); });
 }
 
 void DriveTools::startMonitoring()
 {
     m_dispatch([this] {
-        m_mountMonitor = std::make_unique<QVTLTOMountMonitor>(m_dispatch, std::bind_front(&DriveTools::volumeMounted, this), std::bind_front(&DriveTools::volumeUnmounted, this));
+        m_mountMonitor = std::make_unique<QVTLTOMountMonitor>(
+            m_dispatch, std::bind_front(&DriveTools::volumeMounted, this),
+            std::bind_front(&DriveTools::volumeUnmounted, this));
     });
 }
 
-void DriveTools::launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, const QVariantMap& arguments, QVTLTOLTFS::LineBlock output, Completion<> complete)
+void DriveTools::launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
+                        const QVariantMap& arguments, QVTLTOLTFS::LineBlock output,
+                        Completion<> complete)
 {
     const auto previous = m_control.beginCommand(*drive, activeDriveStateForCommand(command));
     if (!previous) {
@@ -63,11 +68,16 @@ void DriveTools::launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
         return complete(failure(previous.error()));
     }
 
-    const auto job = std::make_shared<Job>(Job{drive, {.command = command, .arguments = arguments}, *previous, std::move(output), std::move(complete)});
-    m_control.controller().holdDevice(drive->scsiUID(), [this, job, dispatch = m_dispatch](SCSIDeviceHold hold) {
-        job->hold = std::move(hold);
-        dispatch([this, job] { start(job); });
-    });
+    const auto job = std::make_shared<Job>(Job{drive,
+                                               {.command = command, .arguments = arguments},
+                                               *previous,
+                                               std::move(output),
+                                               std::move(complete)});
+    m_control.controller().holdDevice(drive->scsiUID(),
+                                      [this, job, dispatch = m_dispatch](SCSIDeviceHold hold) {
+                                          job->hold = std::move(hold);
+                                          dispatch([this, job] { start(job); });
+                                      });
 }
 
 void DriveTools::start(const JobPtr& job)
@@ -79,7 +89,8 @@ void DriveTools::start(const JobPtr& job)
     job->run = std::make_shared<QVTLTOLTFS>(job->commandLine, job->drive, m_dispatch);
     job->run->launchWithOutput(job->output, [this, weak = std::weak_ptr(job)](bool success) {
         const JobPtr ended = weak.lock();
-        finish(ended, success ? Result<void>() : failure(errorForCommand(ended->commandLine.command)));
+        finish(ended,
+               success ? Result<void>() : failure(errorForCommand(ended->commandLine.command)));
     });
 }
 
@@ -108,7 +119,8 @@ Result<void> DriveTools::prepareMountPoint(const QVTLTODrive& drive, const std::
     if (earlier != m_volumes.end())
         earlier->second->releaseMountPoint();
     // Unless the monitor has seen the mount point bare, it would take the new volume for the old.
-    m_mountMonitor->rescan();
+    if (m_mountMonitor)
+        m_mountMonitor->rescan();
     return createMountDirectoryForDrive(drive);
 }
 
@@ -120,7 +132,9 @@ void DriveTools::finish(const JobPtr& job, const Result<void>& result)
         earlier->second->forgetDamage(); // The tape is formatted, repaired or fit to be mounted.
 
     job->hold.reset();
-    m_control.endCommand(*job->drive, activeDriveStateForCommand(command), result ? finishedDriveStateForCommand(command) : stateAfterFailure(job->previousState));
+    m_control.endCommand(*job->drive, activeDriveStateForCommand(command),
+                         result ? finishedDriveStateForCommand(command)
+                                : stateAfterFailure(job->previousState));
     std::erase(m_commands, job);
     job->complete(result);
 }
@@ -128,7 +142,8 @@ void DriveTools::finish(const JobPtr& job, const Result<void>& result)
 DriveTools::JobPtr DriveTools::mountJobAt(const std::string& path) const
 {
     const auto found = std::ranges::find_if(m_commands, [&](const JobPtr& job) {
-        return job->commandLine.mountPoint == path && job->commandLine.command == QVTLTODriveCommand::Mount;
+        return job->commandLine.mountPoint == path
+               && job->commandLine.command == QVTLTODriveCommand::Mount;
     });
     return found != m_commands.end() ? *found : nullptr;
 }
@@ -140,18 +155,22 @@ void DriveTools::volumeMounted(const std::string& path)
     if (!drive)
         return;
 
-    const QString argument = job ? job->commandLine.arguments.value(kQVTLTOLTFSArgumentVolumeNameKey).toString() : QString();
+    const QString argument =
+        job ? job->commandLine.arguments.value(kQVTLTOLTFSArgumentVolumeNameKey).toString()
+            : QString();
     const QString name = argument.isEmpty() ? drive->tapeName() : argument;
     drive->mountedWithVolumeName(name, path, m_delegate.typeOfVolume(name, path));
 
     const auto server = job && job->commandLine.servesVolumeInForeground() ? job->run : nullptr;
-    m_volumes[path] = std::make_unique<TapeVolume>(drive, server, m_control, m_dispatch, [this, drive] { m_delegate.unmounted(drive); });
+    m_volumes[path] = std::make_unique<TapeVolume>(drive, server, m_control, m_dispatch,
+                                                   [this, drive] { m_delegate.unmounted(drive); });
     {
         // Nobody may see the drive idle and start on it before the index pass has.
         const auto locked = drive->lock();
         if (job)
             job->run->completeWithSuccess(true);
-        m_control.update(*drive, drive->type() == DriveType::Unsupported ? State::Mounted : State::Indexing);
+        m_control.update(*drive, drive->type() == DriveType::Unsupported ? State::Mounted
+                                                                         : State::Indexing);
     }
     m_delegate.mounted(drive);
     if (!drive->isPluggedIn())

@@ -9,7 +9,8 @@
 namespace orvane {
 
 /// Runs the LTFS tools for the drive manager and follows the volumes that they mount. Any thread
-/// may call it. Tools, mounts and unmounts all meet on its one queue, where every callback runs too.
+/// may call it. Tools, mounts and unmounts all meet on its one queue, where every callback runs
+/// too.
 class DriveTools {
 public:
     struct Delegate {
@@ -24,7 +25,8 @@ public:
 
     void startMonitoring();
 
-    void launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, const QVariantMap& arguments, QVTLTOLTFS::LineBlock output, Completion<> complete);
+    void launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
+                const QVariantMap& arguments, QVTLTOLTFS::LineBlock output, Completion<> complete);
     void unmount(const QVTLTODrivePtr& drive, Completion<> complete);
     /// Completes when all have answered, with an error if one of them had one.
     void unmountAll(Completion<> complete);

@@ -18,7 +18,8 @@ int addressOf(const SCSILibraryElement& element)
 bool isEmptySlot(const SCSILibraryElement& element)
 {
     const SCSILibraryElementType type = typeOf(element);
-    const bool isSlot = type == SCSILibraryElementType::Storage || type == SCSILibraryElementType::ImportExport;
+    const bool isSlot =
+        type == SCSILibraryElementType::Storage || type == SCSILibraryElementType::ImportExport;
     return isSlot && !element.value(kSCSILibraryElementFull, true).toBool();
 }
 
@@ -29,19 +30,23 @@ bool isDriveLibraryElement(const SCSILibraryElement& element)
     return typeOf(element) == SCSILibraryElementType::DataTransfer;
 }
 
-std::optional<SCSILibraryElement> driveLibraryElementFromArray(const SCSILibraryElementList& elements)
+std::optional<SCSILibraryElement>
+driveLibraryElementFromArray(const SCSILibraryElementList& elements)
 {
     const auto found = std::ranges::find_if(elements, isDriveLibraryElement);
     return found != elements.end() ? std::optional(*found) : std::nullopt;
 }
 
-std::optional<qsizetype> indexOfLibraryElementWithAddress(int address, const SCSILibraryElementList& elements)
+std::optional<qsizetype> indexOfLibraryElementWithAddress(int address,
+                                                          const SCSILibraryElementList& elements)
 {
     const auto found = std::ranges::find(elements, address, addressOf);
     return found != elements.end() ? std::optional(found - elements.begin()) : std::nullopt;
 }
 
-std::optional<int> addressOfFirstUnoccupiedLibraryElementInRange(qsizetype location, qsizetype length, const SCSILibraryElementList& elements)
+std::optional<int>
+addressOfFirstUnoccupiedLibraryElementInRange(qsizetype location, qsizetype length,
+                                              const SCSILibraryElementList& elements)
 {
     if (location < 0 || length < 0 || length > elements.size() - location)
         return std::nullopt;

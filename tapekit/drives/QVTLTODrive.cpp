@@ -37,7 +37,8 @@ QVTLTODrive::QVTLTODrive(Identity identity)
     , m_reservedTapeIndexPercentage(orvane::reservedTapeIndexPercentage())
 {
     if (generation() == 0) {
-        sendLogMessage(QString("Error identifying drive generation, productID: %1 serial:%2").arg(m_identity.productID, kNullName));
+        sendLogMessage(QString("Error identifying drive generation, productID: %1 serial:%2")
+                           .arg(m_identity.productID, kNullName));
     }
 }
 
@@ -60,7 +61,10 @@ quint64 QVTLTODrive::hash() const
 QString QVTLTODrive::description() const
 {
     const auto locked = lock();
-    const QString volume = isMounted() ? QString(" volumeName: %1, mountPath: %2").arg(m_volumeName, toQString(m_mountPath)) : QString();
+    const QString volume =
+        isMounted()
+            ? QString(" volumeName: %1, mountPath: %2").arg(m_volumeName, toQString(m_mountPath))
+            : QString();
     return QString("<QVTLTODrive: hash: %1, vendor: %2, product: %3, firmware: %4%5>")
         .arg(QString::number(hash()), vendorName(), productName(), productRevision(), volume);
 }
@@ -81,7 +85,8 @@ void QVTLTODrive::setDriver(const QString& vendorName, const QString& version)
 int QVTLTODrive::parseGenerationProductID(const QString& productID)
 {
     const QString product = productID.toUpper();
-    for (const QString& prefix : {kQVTLTOUltriumPrefix1, kQVTLTOUltriumPrefix2, kQVTLTOUltriumPrefix3}) {
+    for (const QString& prefix :
+         {kQVTLTOUltriumPrefix1, kQVTLTOUltriumPrefix2, kQVTLTOUltriumPrefix3}) {
         if (const qsizetype at = product.indexOf(prefix); at >= 0)
             return static_cast<int>(integerValue(product.mid(at + prefix.size())));
     }
@@ -90,7 +95,8 @@ int QVTLTODrive::parseGenerationProductID(const QString& productID)
 
 DriveHeight QVTLTODrive::parseDriveHeight(const QString& productID)
 {
-    return productID.toUpper().contains(kQVTLTOUltriumPrefix2) ? DriveHeight::Full : DriveHeight::Half;
+    return productID.toUpper().contains(kQVTLTOUltriumPrefix2) ? DriveHeight::Full
+                                                               : DriveHeight::Half;
 }
 
 bool QVTLTODrive::updateState(State state)
@@ -141,7 +147,8 @@ QString QVTLTODrive::name() const
         return m_tapeName;
     if (!isMounted())
         return productName();
-    return static_cast<quint64>(integerValue(m_volumeName)) == hash() ? tr("Untitled") : m_volumeName;
+    return static_cast<quint64>(integerValue(m_volumeName)) == hash() ? tr("Untitled")
+                                                                      : m_volumeName;
 }
 
 QString QVTLTODrive::barcode() const
@@ -184,7 +191,8 @@ QVariantMap QVTLTODrive::tapeInfo() const
 
 QString QVTLTODrive::desktopIconPath() const
 {
-    const QString argument = clarivoCartridgeID() ? kQVTLTOLTFSLTOClarivoTapeIconPath : kQVTLTOLTFSLTOTapeIconPath;
+    const QString argument =
+        clarivoCartridgeID() ? kQVTLTOLTFSLTOClarivoTapeIconPath : kQVTLTOLTFSLTOTapeIconPath;
     return itemExists(argument.section(u'=', 1).toStdString()) ? argument : QString();
 }
 

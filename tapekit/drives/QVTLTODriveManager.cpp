@@ -22,7 +22,9 @@ void postDeviceError(DriveErrorCode code, const QVariantMap& info)
         {kQVTLTOKitDeviceErrorNotificationErrorDomain, kQVTLTOKitErrorDomainName},
         {kQVTLTOKitDeviceErrorNotificationErrorInfo, info},
     };
-    runOnMain([userInfo] { NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName, userInfo); });
+    runOnMain([userInfo] {
+        NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName, userInfo);
+    });
 }
 
 void sendTapeDiagnosticsToConsole(const QVariantMap& report)
@@ -31,7 +33,9 @@ void sendTapeDiagnosticsToConsole(const QVariantMap& report)
         return;
     for (const auto& [key, value] : report.asKeyValueRange()) {
         const bool isBinary = value.typeId() == QMetaType::QByteArray;
-        sendLogMessage(QString("MAM Read: %1: %2").arg(key, isBinary ? QString(value.toByteArray().toHex()) : value.toString()));
+        sendLogMessage(
+            QString("MAM Read: %1: %2")
+                .arg(key, isBinary ? QString(value.toByteArray().toHex()) : value.toString()));
     }
 }
 
@@ -50,17 +54,21 @@ QVTLTODriveManager::QVTLTODriveManager()
         const auto driveType = blocks().driveTypeForTapeType;
         return driveType ? driveType(typeForMountName(name, path)) : DriveType::LTFS;
     };
-    m_tools = std::make_unique<DriveTools>(*m_control, DriveTools::Delegate{
-        .driveForMountPath = std::bind_front(&QVTLTODriveManager::driveForMountPath, this),
-        .typeOfVolume = typeOfVolume,
-        .mounted = m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveMounted, this)),
-        .unmounted = [this](const QVTLTODrivePtr& drive) { callOnMain(&Blocks::unmounted, drive); },
-    });
+    m_tools = std::make_unique<DriveTools>(
+        *m_control,
+        DriveTools::Delegate{
+            .driveForMountPath = std::bind_front(&QVTLTODriveManager::driveForMountPath, this),
+            .typeOfVolume = typeOfVolume,
+            .mounted = m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveMounted, this)),
+            .unmounted =
+                [this](const QVTLTODrivePtr& drive) { callOnMain(&Blocks::unmounted, drive); },
+        });
 
     createMountsDirectory();
-    m_deviceListObserver = NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSRequestDeviceList, [this](const QVariantMap&) {
-        runOnMain(m_lifetime.guard([this] { requestLTFSDeviceList(); }));
-    });
+    m_deviceListObserver = NotificationCenter::defaultCenter().observe(
+        kQVLNotificationLTFSRequestDeviceList, [this](const QVariantMap&) {
+            runOnMain(m_lifetime.guard([this] { requestLTFSDeviceList(); }));
+        });
 }
 
 QVTLTODriveManager::~QVTLTODriveManager()
@@ -73,9 +81,12 @@ void QVTLTODriveManager::startMonitoring()
 {
     if (m_deviceMonitor)
         return;
-    m_control->start(m_lifetime.guard(std::bind_front(&QVTLTODriveManager::updateDriveWithSCSIUID, this)));
+    m_control->start(
+        m_lifetime.guard(std::bind_front(&QVTLTODriveManager::updateDriveWithSCSIUID, this)));
     m_deviceMonitor = std::make_unique<QVTLTODeviceMonitor>();
-    m_deviceMonitor->startMonitoringWithDriveAdded(std::bind_front(&QVTLTODriveManager::driveAdded, this), std::bind_front(&QVTLTODriveManager::driveRemoved, this), postDeviceError);
+    m_deviceMonitor->startMonitoringWithDriveAdded(
+        std::bind_front(&QVTLTODriveManager::driveAdded, this),
+        std::bind_front(&QVTLTODriveManager::driveRemoved, this), postDeviceError);
     m_tools->startMonitoring();
 }
 
@@ -94,14 +105,17 @@ QVTLTODrivePtr QVTLTODriveManager::driveWithSCSIUID(const QString& scsiUID) cons
 QVTLTODriveManager::Drives QVTLTODriveManager::drivesWithSCSIUIDs(const QStringList& scsiUIDs) const
 {
     Drives found = drives();
-    std::erase_if(found, [&](const QVTLTODrivePtr& drive) { return !scsiUIDs.contains(drive->scsiUID()); });
+    std::erase_if(
+        found, [&](const QVTLTODrivePtr& drive) { return !scsiUIDs.contains(drive->scsiUID()); });
     return found;
 }
 
 QVTLTODriveManager::Drives QVTLTODriveManager::candidateDrivesForTransferType(int type) const
 {
     Drives found = drives();
-    std::erase_if(found, [type](const QVTLTODrivePtr& drive) { return !drive->isAvailableForTransferType(type); });
+    std::erase_if(found, [type](const QVTLTODrivePtr& drive) {
+        return !drive->isAvailableForTransferType(type);
+    });
     return found;
 }
 
@@ -146,7 +160,8 @@ QVTLTODriveManager::Blocks QVTLTODriveManager::blocks() const
 void QVTLTODriveManager::driveAdded(const QVTLTODrivePtr& drive)
 {
     createMountDirectoryForDrive(*drive);
-    drive->setActivityBlock(m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveActivityChanged, this)));
+    drive->setActivityBlock(
+        m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveActivityChanged, this)));
     {
         const std::scoped_lock lock(m_mutex);
         m_drives.push_back(drive);
@@ -166,7 +181,8 @@ void QVTLTODriveManager::driveRemoved(const QVTLTODrivePtr& drive)
     announceDrive(&Blocks::removed, drive);
 }
 
-void QVTLTODriveManager::announceDrive(std::map<QString, DriveBlock> Blocks::*slot, const QVTLTODrivePtr& drive)
+void QVTLTODriveManager::announceDrive(std::map<QString, DriveBlock> Blocks::*slot,
+                                       const QVTLTODrivePtr& drive)
 {
     const auto observers = blocks().*slot;
     for (const auto& [token, block] : observers) {
@@ -211,9 +227,10 @@ void QVTLTODriveManager::updateDriveWithSCSIUID(QString scsiUID, const QVariantM
 
 void QVTLTODriveManager::updateLibraryElementsOnDrive(const QVTLTODrivePtr& drive)
 {
-    // This runs inside a SCSI operation, so it cannot wait for the list. Nor is the drive made Busy,
-    // which would end in Undetermined and so in another fresh tape.
-    const auto apply = [drive, serial = drive->volumeSerialNumber()](const Result<SCSILibraryElementList>& elements) {
+    // This runs inside a SCSI operation, so it cannot wait for the list. Nor is the drive made
+    // Busy, which would end in Undetermined and so in another fresh tape.
+    const auto apply = [drive, serial = drive->volumeSerialNumber()](
+                           const Result<SCSILibraryElementList>& elements) {
         if (!elements) {
             sendLogMessage("Error Reading Drive sticker Barcode: " + elements.error().description);
             return drive->setNeedToCheckFreshTape(true);
@@ -222,7 +239,8 @@ void QVTLTODriveManager::updateLibraryElementsOnDrive(const QVTLTODrivePtr& driv
         if (element && serial == drive->volumeSerialNumber())
             drive->updateLibraryVolumeTag(element->value(kSCSILibraryElementVolumeTag).toString());
     };
-    m_control->controller().fetchLibraryElementList(drive->scsiUID() + kSCSILibraryTapeRobotIdentifier, m_lifetime.guard(apply));
+    m_control->controller().fetchLibraryElementList(
+        drive->scsiUID() + kSCSILibraryTapeRobotIdentifier, m_lifetime.guard(apply));
 }
 
 void QVTLTODriveManager::requestLTFSDeviceList()
@@ -233,9 +251,11 @@ void QVTLTODriveManager::requestLTFSDeviceList()
 
     // The tool leaves out a drive that a poll has open.
     m_control->controller().holdAllDevices(onMain(std::function([this](SCSIDeviceHold hold) {
-        m_ltfsRequest->sendDeviceListRequestWithCompletion([this](const QList<QVariantMap>& devices) {
-            matchDrivesWithSCSIDeviceListInfos(m_control->controller().matchedSCSIDeviceListForDeviceListInfos(devices));
-        });
+        m_ltfsRequest->sendDeviceListRequestWithCompletion(
+            [this](const QList<QVariantMap>& devices) {
+                matchDrivesWithSCSIDeviceListInfos(
+                    m_control->controller().matchedSCSIDeviceListForDeviceListInfos(devices));
+            });
         m_ltfsRequest->keepDuringRun(std::move(hold));
     })));
 }
@@ -250,7 +270,8 @@ void QVTLTODriveManager::matchDrivesWithSCSIDeviceListInfos(const QList<QVariant
             continue;
         drive->setDeviceName(node);
         drive->setDeviceSerialNumber(info[kLTFSDeviceSerialNumberKey].toString());
-        sendLogMessage(QString("Matched Drive with UID:%1 serial:%2 Device Name:%3").arg(drive->scsiUID(), drive->deviceSerialNumber(), node));
+        sendLogMessage(QString("Matched Drive with UID:%1 serial:%2 Device Name:%3")
+                           .arg(drive->scsiUID(), drive->deviceSerialNumber(), node));
     }
 }
 

@@ -243,7 +243,8 @@ private:
     // These complete on whichever thread has the answer.
     void loadOrUnload(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
                       Completion<> complete);
-    void writeAttribute(const QVTLTODrive& drive, MAMAttributeType type, const QString& value, Completion<> complete);
+    void writeAttribute(const QVTLTODrive& drive, MAMAttributeType type, const QString& value,
+                        Completion<> complete);
     void fetchElements(const QVTLTODrivePtr& drive, Completion<SCSILibraryElementList> complete);
     void moveElement(const QVTLTODrivePtr& drive, int from, int to, Completion<> complete);
 

@@ -54,10 +54,13 @@ void QVTLTODriveManager::unloadDrive(const QVTLTODrivePtr& drive, Completion<> c
 
 Result<void> QVTLTODriveManager::synchronousUnloadDrive(const QVTLTODrivePtr& drive)
 {
-    return await<void>([&](Completion<> complete) { loadOrUnload(QVTLTODriveCommand::Unload, drive, std::move(complete)); });
+    return await<void>([&](Completion<> complete) {
+        loadOrUnload(QVTLTODriveCommand::Unload, drive, std::move(complete));
+    });
 }
 
-void QVTLTODriveManager::loadOrUnload(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, Completion<> complete)
+void QVTLTODriveManager::loadOrUnload(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
+                                      Completion<> complete)
 {
     const State active = activeDriveStateForCommand(command);
     const auto previous = m_control->beginCommand(*drive, active);
@@ -68,7 +71,8 @@ void QVTLTODriveManager::loadOrUnload(QVTLTODriveCommand command, const QVTLTODr
     const auto finish = m_lifetime.guard([=, this](const Result<void>& result) {
         if (result && isLoad)
             drive->setNeedToCheckFreshTape(true);
-        m_control->endCommand(*drive, active, result ? finishedDriveStateForCommand(command) : *previous);
+        m_control->endCommand(*drive, active,
+                              result ? finishedDriveStateForCommand(command) : *previous);
         complete(result);
     });
     if (isLoad)
@@ -77,14 +81,17 @@ void QVTLTODriveManager::loadOrUnload(QVTLTODriveCommand command, const QVTLTODr
         m_control->controller().unloadDeviceWithID(drive->scsiUID(), finish);
 }
 
-void QVTLTODriveManager::writeAttribute(const QVTLTODrive& drive, MAMAttributeType type, const QString& value, Completion<> complete)
+void QVTLTODriveManager::writeAttribute(const QVTLTODrive& drive, MAMAttributeType type,
+                                        const QString& value, Completion<> complete)
 {
     if (!m_control->canReach(drive))
         return complete(failure(driveIDError()));
-    m_control->controller().updateDeviceWithID(drive.scsiUID(), type, value, m_lifetime.guard(std::move(complete)));
+    m_control->controller().updateDeviceWithID(drive.scsiUID(), type, value,
+                                               m_lifetime.guard(std::move(complete)));
 }
 
-void QVTLTODriveManager::renameDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, Completion<> complete)
+void QVTLTODriveManager::renameDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,
+                                     Completion<> complete)
 {
     const Completion<> answer = onMain(std::move(complete));
     const QString name = arguments[kQVTLTORenameArgumentNameKey].toString();
@@ -93,35 +100,44 @@ void QVTLTODriveManager::renameDrive(const QVTLTODrivePtr& drive, const QVariant
     if (drive->hasVolume())
         return answer(failure(stillMountedError()));
 
-    writeAttribute(*drive, MAMAttributeType::TapeName, name, [=, oldName = drive->tapeName(), barcode = drive->barcode()](const Result<void>& written) {
-        if (!written)
-            return answer(written);
-        const auto renamed = QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, name);
-        if (renamed)
-            sendLogMessage(QString("Renamed %1 (%2)").arg(name, barcode));
-        answer(renamed);
-    });
+    writeAttribute(
+        *drive, MAMAttributeType::TapeName, name,
+        [=, oldName = drive->tapeName(), barcode = drive->barcode()](const Result<void>& written) {
+            if (!written)
+                return answer(written);
+            const auto renamed =
+                QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, name);
+            if (renamed)
+                sendLogMessage(QString("Renamed %1 (%2)").arg(name, barcode));
+            answer(renamed);
+        });
 }
 
-void QVTLTODriveManager::saveOrvaneAsApplicationVendorSynchronously(const QVTLTODrivePtr& drive, Completion<> complete)
+void QVTLTODriveManager::saveOrvaneAsApplicationVendorSynchronously(const QVTLTODrivePtr& drive,
+                                                                    Completion<> complete)
 {
-    const auto restoreCalibration = [this, drive, answer = onMain(std::move(complete))](const Result<void>& stamped) {
-        if (isClarivoSupportDisabled() || !drive->clarivoCartridgeID())
-            return answer(stamped);
+    const auto restoreCalibration =
+        [this, drive, answer = onMain(std::move(complete))](const Result<void>& stamped) {
+            if (isClarivoSupportDisabled() || !drive->clarivoCartridgeID())
+                return answer(stamped);
 
-        const QString serial = drive->volumeSerialNumber();
-        writeAttribute(*drive, MAMAttributeType::ClarivoCalibration, serial, [=](const Result<void>& restored) {
-            if (restored)
-                sendLogMessage(QString("Wrote Clarivo calibration data from %1.json").arg(serial));
-            answer(stamped ? restored : stamped);
-        });
-    };
+            const QString serial = drive->volumeSerialNumber();
+            writeAttribute(
+                *drive, MAMAttributeType::ClarivoCalibration, serial,
+                [=](const Result<void>& restored) {
+                    if (restored)
+                        sendLogMessage(
+                            QString("Wrote Clarivo calibration data from %1.json").arg(serial));
+                    answer(stamped ? restored : stamped);
+                });
+        };
     writeAttribute(*drive, MAMAttributeType::VendorName, kApplicationVendor, restoreCalibration);
 }
 
 void QVTLTODriveManager::saveArchiveDateToMAM(const QVTLTODrivePtr& drive, Completion<> complete)
 {
-    writeAttribute(*drive, MAMAttributeType::ArchiveDate, archiveDateText(QDateTime::currentDateTime()), onMain(std::move(complete)));
+    writeAttribute(*drive, MAMAttributeType::ArchiveDate,
+                   archiveDateText(QDateTime::currentDateTime()), onMain(std::move(complete)));
 }
 
 QVariantMap QVTLTODriveManager::synchronousAnalyzeClarivo(const QVTLTODrivePtr& drive)
@@ -132,22 +148,28 @@ QVariantMap QVTLTODriveManager::synchronousAnalyzeClarivo(const QVTLTODrivePtr& 
     const auto scores = await<QVariantMap>([&](Completion<QVariantMap> complete) {
         if (!m_control->canReach(*drive))
             return complete(failure(driveIDError()));
-        m_control->controller().performClarivoAnalysisOnDeviceWithID(drive->scsiUID(), drive->volumeSerialNumber(), std::move(complete));
+        m_control->controller().performClarivoAnalysisOnDeviceWithID(
+            drive->scsiUID(), drive->volumeSerialNumber(), std::move(complete));
     });
-    return scores ? *scores : QVariantMap{{kClarivoAnalysisErrorKey, QVariant::fromValue(scores.error())}};
+    return scores ? *scores
+                  : QVariantMap{{kClarivoAnalysisErrorKey, QVariant::fromValue(scores.error())}};
 }
 
-void QVTLTODriveManager::fetchLibraryElementListFromDrive(const QVTLTODrivePtr& drive, Completion<SCSILibraryElementList> onReceived)
+void QVTLTODriveManager::fetchLibraryElementListFromDrive(
+    const QVTLTODrivePtr& drive, Completion<SCSILibraryElementList> onReceived)
 {
     fetchElements(drive, onMain(std::move(onReceived)));
 }
 
-Result<SCSILibraryElementList> QVTLTODriveManager::synchronousFetchLibraryElementListFromDrive(const QVTLTODrivePtr& drive)
+Result<SCSILibraryElementList>
+QVTLTODriveManager::synchronousFetchLibraryElementListFromDrive(const QVTLTODrivePtr& drive)
 {
-    return await<SCSILibraryElementList>(std::bind_front(&QVTLTODriveManager::fetchElements, this, drive));
+    return await<SCSILibraryElementList>(
+        std::bind_front(&QVTLTODriveManager::fetchElements, this, drive));
 }
 
-void QVTLTODriveManager::fetchElements(const QVTLTODrivePtr& drive, Completion<SCSILibraryElementList> complete)
+void QVTLTODriveManager::fetchElements(const QVTLTODrivePtr& drive,
+                                       Completion<SCSILibraryElementList> complete)
 {
     const auto previous = m_control->beginCommand(*drive, State::Busy);
     if (!previous)
@@ -160,17 +182,22 @@ void QVTLTODriveManager::fetchElements(const QVTLTODrivePtr& drive, Completion<S
     m_control->controller().fetchLibraryElementList(robotOf(*drive), m_lifetime.guard(finish));
 }
 
-void QVTLTODriveManager::moveLibraryElementOnDrive(const QVTLTODrivePtr& drive, int fromAddress, int toAddress, Completion<> complete)
+void QVTLTODriveManager::moveLibraryElementOnDrive(const QVTLTODrivePtr& drive, int fromAddress,
+                                                   int toAddress, Completion<> complete)
 {
     moveElement(drive, fromAddress, toAddress, onMain(std::move(complete)));
 }
 
-Result<void> QVTLTODriveManager::synchronousMoveLibraryElementOnDrive(const QVTLTODrivePtr& drive, int fromAddress, int toAddress)
+Result<void> QVTLTODriveManager::synchronousMoveLibraryElementOnDrive(const QVTLTODrivePtr& drive,
+                                                                      int fromAddress,
+                                                                      int toAddress)
 {
-    return await<void>(std::bind_front(&QVTLTODriveManager::moveElement, this, drive, fromAddress, toAddress));
+    return await<void>(
+        std::bind_front(&QVTLTODriveManager::moveElement, this, drive, fromAddress, toAddress));
 }
 
-void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int to, Completion<> complete)
+void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int to,
+                                     Completion<> complete)
 {
     const auto previous = m_control->beginCommand(*drive, State::Busy);
     if (!previous)
@@ -182,11 +209,15 @@ void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int 
         m_control->endCommand(*drive, State::Busy, stateAfterRobotCommand(*previous));
         complete(result);
     };
-    const auto move = [=, this] { m_control->controller().moveLibraryElement(robotOf(*drive), from, to, m_lifetime.guard(finish)); };
+    const auto move = [=, this] {
+        m_control->controller().moveLibraryElement(robotOf(*drive), from, to,
+                                                   m_lifetime.guard(finish));
+    };
     if (*previous != State::Mounted)
         return move();
 
-    // The robot may shuffle the slots beside a mounted tape, and only it knows which address is ours.
+    // The robot may shuffle the slots beside a mounted tape, and only it knows which address is
+    // ours.
     const auto moveUnlessFromDrive = [=](const Result<SCSILibraryElementList>& elements) {
         if (!elements)
             return finish(failure(elements.error()));
@@ -194,7 +225,8 @@ void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int 
             return finish(failure(stillMountedError()));
         move();
     };
-    m_control->controller().fetchLibraryElementList(robotOf(*drive), m_lifetime.guard(moveUnlessFromDrive));
+    m_control->controller().fetchLibraryElementList(robotOf(*drive),
+                                                    m_lifetime.guard(moveUnlessFromDrive));
 }
 
 } // namespace orvane

@@ -10,36 +10,49 @@ namespace orvane {
 
 using State = QVTLTODriveState;
 
-void QVTLTODriveManager::mountDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+void QVTLTODriveManager::mountDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,
+                                    OutputBlock output, Completion<> complete)
 {
-    launchCommand(QVTLTODriveCommand::Mount, drive, arguments, std::move(output), std::move(complete));
+    launchCommand(QVTLTODriveCommand::Mount, drive, arguments, std::move(output),
+                  std::move(complete));
 }
 
-void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,
+                                     OutputBlock output, Completion<> complete)
 {
-    launchCommand(QVTLTODriveCommand::Format, drive, arguments, std::move(output), std::move(complete));
+    launchCommand(QVTLTODriveCommand::Format, drive, arguments, std::move(output),
+                  std::move(complete));
 }
 
-void QVTLTODriveManager::syncDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+void QVTLTODriveManager::syncDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,
+                                   OutputBlock output, Completion<> complete)
 {
-    launchCommand(QVTLTODriveCommand::SetSyncType, drive, arguments, std::move(output), std::move(complete));
+    launchCommand(QVTLTODriveCommand::SetSyncType, drive, arguments, std::move(output),
+                  std::move(complete));
 }
 
-void QVTLTODriveManager::fullRecoverDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+void QVTLTODriveManager::fullRecoverDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,
+                                          OutputBlock output, Completion<> complete)
 {
-    launchCommand(QVTLTODriveCommand::Recover, drive, arguments, std::move(output), std::move(complete));
+    launchCommand(QVTLTODriveCommand::Recover, drive, arguments, std::move(output),
+                  std::move(complete));
 }
 
-void QVTLTODriveManager::enableEjectDrive(const QVTLTODrivePtr& drive, OutputBlock output, Completion<> complete)
+void QVTLTODriveManager::enableEjectDrive(const QVTLTODrivePtr& drive, OutputBlock output,
+                                          Completion<> complete)
 {
-    launchCommand(QVTLTODriveCommand::EnableEject, drive, {}, std::move(output), std::move(complete));
+    launchCommand(QVTLTODriveCommand::EnableEject, drive, {}, std::move(output),
+                  std::move(complete));
 }
 
-void QVTLTODriveManager::launchCommand(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, const QVariantMap& arguments, OutputBlock output, Completion<> complete)
+void QVTLTODriveManager::launchCommand(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
+                                       const QVariantMap& arguments, OutputBlock output,
+                                       Completion<> complete)
 {
     if (command == QVTLTODriveCommand::Unmount)
         return unmountDrive(drive, std::move(complete));
-    m_tools->launch(command, drive, arguments, onMain(std::move(output)), onMain(std::move(complete)));
+    m_tools->launch(command, drive, arguments, onMain(std::move(output)),
+                    onMain(std::move(complete)));
 }
 
 void QVTLTODriveManager::unmountDrive(const QVTLTODrivePtr& drive, Completion<> complete)
@@ -49,7 +62,8 @@ void QVTLTODriveManager::unmountDrive(const QVTLTODrivePtr& drive, Completion<> 
 
 Result<void> QVTLTODriveManager::synchronousUnmountDrive(const QVTLTODrivePtr& drive)
 {
-    return await<void>([&](Completion<> complete) { m_tools->unmount(drive, std::move(complete)); });
+    return await<void>(
+        [&](Completion<> complete) { m_tools->unmount(drive, std::move(complete)); });
 }
 
 bool QVTLTODriveManager::ejectDrivesAndRemoveMountsDirectory()
@@ -87,7 +101,10 @@ QVTLTODrivePtr QVTLTODriveManager::driveForMountPath(const std::string& path) co
 void QVTLTODriveManager::driveMounted(const QVTLTODrivePtr& drive)
 {
     if (drive->type() == DriveType::Unsupported) {
-        NotificationCenter::defaultCenter().postOnMain(kQVTLTOKitDeviceErrorNotificationName, {{kQVTLTOKitDeviceErrorNotificationErrorKey, QVariant::fromValue(unsupportedFormatError())}});
+        NotificationCenter::defaultCenter().postOnMain(
+            kQVTLTOKitDeviceErrorNotificationName,
+            {{kQVTLTOKitDeviceErrorNotificationErrorKey,
+              QVariant::fromValue(unsupportedFormatError())}});
         return unmountDrive(drive, [](const Result<void>& result) {
             if (!result)
                 systemLog("ERROR Failed to unmount the tape: " + result.error().toString());
@@ -96,7 +113,8 @@ void QVTLTODriveManager::driveMounted(const QVTLTODrivePtr& drive)
 
     runInBackground(m_lifetime.guard([this, drive] {
         if (const auto result = indexAndCatalog(drive, false); !result)
-            systemLog("QVTLTODriveManager Couldn't index and catalog: " + result.error().toString());
+            systemLog("QVTLTODriveManager Couldn't index and catalog: "
+                      + result.error().toString());
         if (drive->isMounted())
             callOnMain(&Blocks::mounted, drive);
     }));
@@ -111,11 +129,13 @@ Result<void> QVTLTODriveManager::synchronousIndexAndCatalogDrive(const QVTLTODri
     });
 }
 
-Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive, bool catalogsEmptyTape)
+Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive,
+                                                 bool catalogsEmptyTape)
 {
     // Each state is entered from the one before only: the volume can go at any moment.
     const Blocks pass = blocks();
-    const auto indexed = drive->indexWithValidatePathBlock(pass.isValidIndexPath, pass.updateIndex, m_ending.get_token());
+    const auto indexed = drive->indexWithValidatePathBlock(pass.isValidIndexPath, pass.updateIndex,
+                                                           m_ending.get_token());
     if (!indexed) {
         m_control->update(*drive, State::Indexing, State::Mounted);
         return indexed;
@@ -123,16 +143,19 @@ Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive, bo
     if (!m_control->update(*drive, State::Indexing, State::Cataloging))
         return failure(indexAndCatalogDriveError());
 
-    const auto cataloged = catalogsEmptyTape || !drive->containsEmptyTape() ? catalog(drive) : Result<void>();
+    const auto cataloged =
+        catalogsEmptyTape || !drive->containsEmptyTape() ? catalog(drive) : Result<void>();
     m_control->update(*drive, State::Cataloging, State::Mounted);
     return cataloged;
 }
 
 Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
 {
-    const auto refreshed = QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(drive->name(), drive->barcode());
+    const auto refreshed = QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(
+        drive->name(), drive->barcode());
     if (!refreshed) {
-        systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: " + refreshed.error().toString());
+        systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: "
+                  + refreshed.error().toString());
         return refreshed;
     }
     return drive->createCatalogWithUpdateBlock(blocks().updateCatalog);

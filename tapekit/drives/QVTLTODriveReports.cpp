@@ -23,7 +23,8 @@ bool isFromRobot(const QVariantMap& report)
 
 bool isBecomingReady(const QVariantMap& report)
 {
-    return textIn(report, kSCSIDeviceTestUnitReadySenseError) == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
+    return textIn(report, kSCSIDeviceTestUnitReadySenseError)
+           == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
 }
 
 SCSIDeviceState deviceStateIn(const QVariantMap& report)
@@ -57,7 +58,8 @@ bool isTapeUsable(const QVariantMap& report, int driveGeneration)
         tapeGeneration = integerValue(personality.right(2));
     sendLogMessage(QString("Volume Generation %1").arg(tapeGeneration));
     sendLogMessage(QString("Drive Generation %1").arg(driveGeneration));
-    return driveGeneration > 0 && (tapeGeneration == driveGeneration || tapeGeneration == driveGeneration - 1);
+    return driveGeneration > 0
+           && (tapeGeneration == driveGeneration || tapeGeneration == driveGeneration - 1);
 }
 
 QString orNone(const QString& text)
@@ -77,14 +79,17 @@ void QVTLTODrive::updateSCSIDeviceInfo(const QVariantMap& report)
         return;
 
     m_scsiDeviceInfo = report;
-    updateTapeName(textIn(report, kSCSIDeviceInfoKeyTapeName), textIn(report, kSCSIDeviceInfoKeyTapeBarcode));
+    updateTapeName(textIn(report, kSCSIDeviceInfoKeyTapeName),
+                   textIn(report, kSCSIDeviceInfoKeyTapeBarcode));
     if (showsEjection(report))
         forgetCartridge();
     applyReportedState(report);
 
-    if (const QVariant compression = report[kSCSIDeviceInfoKeyCompressionEnabled]; compression.isValid()) {
+    if (const QVariant compression = report[kSCSIDeviceInfoKeyCompressionEnabled];
+        compression.isValid()) {
         change(m_compressionEnabled, compression.toBool(), &QVTLTODrive::tapePropertiesChanged);
-        sendLogMessage(m_compressionEnabled ? "LTO Compression enabled" : "LTO Compression disabled");
+        sendLogMessage(m_compressionEnabled ? "LTO Compression enabled"
+                                            : "LTO Compression disabled");
     }
     if (!isClarivoSupportDisabled())
         detectClarivo(report);
@@ -132,15 +137,11 @@ bool QVTLTODrive::shouldUpdateDriveStateFromSCSIDeviceState(SCSIDeviceState devi
     switch (deviceState) {
     case SCSIDeviceState::Unknown:
     case SCSIDeviceState::NoTape:
-    case SCSIDeviceState::Unloaded:
-        return m_state != State::NotLoaded;
-    case SCSIDeviceState::Unformatted:
-        return m_state != State::Unformatted;
+    case SCSIDeviceState::Unloaded: return m_state != State::NotLoaded;
+    case SCSIDeviceState::Unformatted: return m_state != State::Unformatted;
     case SCSIDeviceState::Loaded:
-    case SCSIDeviceState::NotReady:
-        return m_state < State::NotMounted;
-    default:
-        return false;
+    case SCSIDeviceState::NotReady: return m_state < State::NotMounted;
+    default: return false;
     }
 }
 
@@ -149,16 +150,11 @@ QVTLTODriveState QVTLTODrive::driveStateFromSCSIDeviceState(SCSIDeviceState devi
     switch (deviceState) {
     case SCSIDeviceState::NoState:
     case SCSIDeviceState::Unknown:
-    case SCSIDeviceState::Rewinding:
-        return State::Undetermined;
-    case SCSIDeviceState::Unformatted:
-        return State::Unformatted;
-    case SCSIDeviceState::Loaded:
-        return State::NotMounted;
-    case SCSIDeviceState::NotReady:
-        return State::Busy;
-    default:
-        return State::NotLoaded;
+    case SCSIDeviceState::Rewinding: return State::Undetermined;
+    case SCSIDeviceState::Unformatted: return State::Unformatted;
+    case SCSIDeviceState::Loaded: return State::NotMounted;
+    case SCSIDeviceState::NotReady: return State::Busy;
+    default: return State::NotLoaded;
     }
 }
 
@@ -203,15 +199,19 @@ bool QVTLTODrive::isWriteProtectWith(const QVariantMap& report)
 
 void QVTLTODrive::determineTapeFormatCompabilityWithInfo(const QVariantMap& report)
 {
-    const bool isChecked = UserDefaults::standard().boolForKey(kQVTLTODefaultsTapeCompatibilityCheck);
+    const bool isChecked =
+        UserDefaults::standard().boolForKey(kQVTLTODefaultsTapeCompatibilityCheck);
     const bool isUsable = !isChecked || isTapeUsable(report, generation());
-    change(m_tapeFormatCompatibility, isUsable ? TapeFormatCompatibility::Compatible : TapeFormatCompatibility::Incompatible, &QVTLTODrive::tapePropertiesChanged);
+    change(m_tapeFormatCompatibility,
+           isUsable ? TapeFormatCompatibility::Compatible : TapeFormatCompatibility::Incompatible,
+           &QVTLTODrive::tapePropertiesChanged);
 }
 
 void QVTLTODrive::updateSCSISenseErrorsWithInfo(const QVariantMap& report)
 {
     if (const QVariant error = report[kSCSIDeviceSCSITaskError]; error.isValid())
-        sendLogMessage(QString("SCSI Task  (%1) Error: %2").arg(name(), error.value<Error>().toString()));
+        sendLogMessage(
+            QString("SCSI Task  (%1) Error: %2").arg(name(), error.value<Error>().toString()));
     if (isFromRobot(report))
         return;
 
@@ -238,16 +238,19 @@ bool QVTLTODrive::isThereReportableErrorInInfo(const QVariantMap& report) const
 
 void QVTLTODrive::detectClarivo(const QVariantMap& report)
 {
-    if (m_clarivoCartridgeID || m_volumeSerialNumber.isEmpty() || !report.contains(numberKey(kClarivoFirstAttribute)))
+    if (m_clarivoCartridgeID || m_volumeSerialNumber.isEmpty()
+        || !report.contains(numberKey(kClarivoFirstAttribute)))
         return;
     // A calibration saved under another cartridge's serial would be written back to that one.
-    if (const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber); !serial.isEmpty() && serial != m_volumeSerialNumber)
+    if (const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber);
+        !serial.isEmpty() && serial != m_volumeSerialNumber)
         return;
 
     SCSILibClarivoCalibration calibration;
     calibration.packUpPropertiesFromRawCData(unpackClarivoBlocks(report));
     change(m_clarivoCartridgeID, calibration.cartridgeID(), &QVTLTODrive::tapePropertiesChanged);
-    sendLogMessage(QString("Clarivo Cartridge Detected, (%1:%2)").arg(m_volumeSerialNumber, *m_clarivoCartridgeID));
+    sendLogMessage(QString("Clarivo Cartridge Detected, (%1:%2)")
+                       .arg(m_volumeSerialNumber, *m_clarivoCartridgeID));
     calibration.writeToJSONWithSerialNumber(m_volumeSerialNumber);
 }
 

@@ -25,7 +25,9 @@ quint64 contentSizeOf(const Tree& root)
 void QVTLTODrive::mountedWithVolumeName(QString name, const std::string& mountPath, DriveType type)
 {
     static const QString suffix = "(ltfs)";
-    const Tree root = type == DriveType::LTFS ? Tree(QVTLTFSSelectableFileItem::rootItemWithPath(mountPath)) : nullptr;
+    const Tree root = type == DriveType::LTFS
+                          ? Tree(QVTLTFSSelectableFileItem::rootItemWithPath(mountPath))
+                          : nullptr;
 
     const auto locked = lock();
     if (name.isEmpty()) {
@@ -75,7 +77,8 @@ quint64 QVTLTODrive::freeSizeInBytes() const
     const auto locked = lock();
     if (m_fileSystemSize == 0)
         return kUnknownSize;
-    const auto reserve = static_cast<quint64>(m_reservedTapeIndexPercentage / 100.0 * static_cast<double>(m_fileSystemSize));
+    const auto reserve = static_cast<quint64>(m_reservedTapeIndexPercentage / 100.0
+                                              * static_cast<double>(m_fileSystemSize));
     return m_fileSystemFreeSize > reserve ? m_fileSystemFreeSize - reserve : 0;
 }
 
@@ -123,7 +126,9 @@ void QVTLTODrive::countItem(std::atomic<quint64>& counter, void (QVTLTODrive::*s
         announce(signal, count);
 }
 
-Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPath, const Block& update, const std::stop_token& stop)
+Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPath,
+                                                     const Block& update,
+                                                     const std::stop_token& stop)
 {
     m_indexCounter = 0;
     announce(&QVTLTODrive::indexCounterCoarseChanged, quint64{0});
@@ -140,7 +145,9 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
 
     Tree tree;
     const std::string path = mountPath();
-    const auto walked = QVTLTOTapeContentEnumerator(path, keeps, count, [&](Tree root) { tree = std::move(root); }).main();
+    const auto walked = QVTLTOTapeContentEnumerator(path, keeps, count, [&](Tree root) {
+                            tree = std::move(root);
+                        }).main();
     if (!walked)
         return walked;
     if (stop.stop_requested())

@@ -18,7 +18,8 @@ constexpr auto kRetryInterval = 2s;
 
 bool isInUse(State state)
 {
-    return state == State::Busy || state == State::Indexing || state == State::Cataloging || state == State::CreatingManifest;
+    return state == State::Busy || state == State::Indexing || state == State::Cataloging
+           || state == State::CreatingManifest;
 }
 
 bool isDead(const std::string& mountPoint)
@@ -29,7 +30,8 @@ bool isDead(const std::string& mountPoint)
 
 } // namespace
 
-TapeVolume::TapeVolume(QVTLTODrivePtr drive, std::shared_ptr<QVTLTOLTFS> server, DriveControl& control, QVTLTOLTFS::Dispatch dispatch, Work onClosed)
+TapeVolume::TapeVolume(QVTLTODrivePtr drive, std::shared_ptr<QVTLTOLTFS> server,
+                       DriveControl& control, QVTLTOLTFS::Dispatch dispatch, Work onClosed)
     : m_drive(std::move(drive))
     , m_path(m_drive->mountPath())
     , m_volumeSerialNumber(m_drive->volumeSerialNumber())
@@ -50,7 +52,8 @@ TapeVolume::TapeVolume(QVTLTODrivePtr drive, std::shared_ptr<QVTLTOLTFS> server,
 bool TapeVolume::hasLeftDamageIn(const QVTLTODrive& drive) const
 {
     const QString serial = drive.volumeSerialNumber();
-    const bool isOtherTape = !serial.isEmpty() && !m_volumeSerialNumber.isEmpty() && serial != m_volumeSerialNumber;
+    const bool isOtherTape =
+        !serial.isEmpty() && !m_volumeSerialNumber.isEmpty() && serial != m_volumeSerialNumber;
     return m_hasLeftDamage && !isOtherTape;
 }
 
@@ -85,7 +88,8 @@ void TapeVolume::disappeared()
 void TapeVolume::watchForeignServer()
 {
     // Of a process that we cannot see, only its volume tells.
-    const bool hasEnded = m_hasSeenForeignServer ? !m_foreignServer.isRunning() : m_hasDisappeared || isDead(m_path);
+    const bool hasEnded =
+        m_hasSeenForeignServer ? !m_foreignServer.isRunning() : m_hasDisappeared || isDead(m_path);
     if (hasEnded)
         return close(!mountAt(m_path));
     m_serverCheck = later(kCheckInterval, &TapeVolume::watchForeignServer);
@@ -103,8 +107,12 @@ void TapeVolume::runUnmountTool()
         return;
     }
 
-    const auto log = [](const QVTLTOCommandOutputLine& line) { sendLogMessage(line.humanReadableDescription); };
-    m_unmountTool = std::make_shared<QVTLTOLTFS>(LTFSCommandLine{.command = QVTLTODriveCommand::Unmount, .mountPoint = m_path}, m_drive, m_dispatch);
+    const auto log = [](const QVTLTOCommandOutputLine& line) {
+        sendLogMessage(line.humanReadableDescription);
+    };
+    m_unmountTool = std::make_shared<QVTLTOLTFS>(
+        LTFSCommandLine{.command = QVTLTODriveCommand::Unmount, .mountPoint = m_path}, m_drive,
+        m_dispatch);
     m_unmountTool->launchWithOutput(log, [this](bool) { unmountToolEnded(); });
 }
 
@@ -127,7 +135,8 @@ void TapeVolume::close(bool wroteIndex)
     m_unmountTool.reset();
     clearMountPoint();
     if (!wroteIndex)
-        sendLogMessage(QString("Drive Manager - LTFS of \"%1\" ended without unmounting properly").arg(m_drive->name()));
+        sendLogMessage(QString("Drive Manager - LTFS of \"%1\" ended without unmounting properly")
+                           .arg(m_drive->name()));
 
     {
         const auto locked = m_drive->lock();

@@ -12,7 +12,8 @@ namespace orvane {
 class TapeVolume {
 public:
     /// `server` is the run whose process serves the volume, or null when that is no child of ours.
-    TapeVolume(QVTLTODrivePtr drive, std::shared_ptr<QVTLTOLTFS> server, DriveControl& control, QVTLTOLTFS::Dispatch dispatch, Work onClosed);
+    TapeVolume(QVTLTODrivePtr drive, std::shared_ptr<QVTLTOLTFS> server, DriveControl& control,
+               QVTLTOLTFS::Dispatch dispatch, Work onClosed);
 
     bool isOpen() const { return m_isOpen; }
 

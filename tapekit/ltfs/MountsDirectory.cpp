@@ -21,7 +21,8 @@ constexpr auto kProcessCheckInterval = 20ms;
 
 Result<void> createFolder(const std::string& path, const QString& failureText)
 {
-    const auto created = path.empty() ? posixFailure(ENOENT, places::dataFolder()) : createDirectories(path, 0700);
+    const auto created =
+        path.empty() ? posixFailure(ENOENT, places::dataFolder()) : createDirectories(path, 0700);
     if (!created)
         sendLogMessage(QString("%1: %2").arg(failureText, created.error().description));
     return created;
@@ -55,7 +56,9 @@ Result<void> createMountDirectoryForDrive(const QVTLTODrive& drive)
     // A volume there might be dead or winding, so it is not asked whether it is a folder.
     if (mountAt(path))
         return {};
-    return createFolder(path, "createMountDirectoryForDrive Can't create a temporary directory for drive " + drive.vendorName());
+    return createFolder(path,
+                        "createMountDirectoryForDrive Can't create a temporary directory for drive "
+                            + drive.vendorName());
 }
 
 void removeMountDirectory(const std::string& mountPoint)

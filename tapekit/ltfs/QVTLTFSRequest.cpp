@@ -32,14 +32,16 @@ void QVTLTFSRequest::requestLTFSDeviceList()
     const auto collect = [this](const QVTLTOCommandOutputLine& line) {
         if (deviceListStringFromLine(line).isEmpty())
             return;
-        const QVariantMap device = dictionaryContainingLTFSDeviceInformation(line.humanReadableDescription);
+        const QVariantMap device =
+            dictionaryContainingLTFSDeviceInformation(line.humanReadableDescription);
         if (!device.isEmpty())
             m_devices.append(device);
     };
 
     m_devices.clear();
     m_query = runOnMainAfter(kLTFSRequestRetryInterval, [this] { fetchLTFSDeviceInformation(); });
-    m_run = std::make_shared<QVTLTOLTFS>(LTFSCommandLine{.command = QVTLTODriveCommand::RequestDeviceList});
+    m_run = std::make_shared<QVTLTOLTFS>(
+        LTFSCommandLine{.command = QVTLTODriveCommand::RequestDeviceList});
     // The exit status says nothing: it is 1 after a good list too.
     m_run->launchWithOutput(collect, [this](bool) { runEnded(); });
 }

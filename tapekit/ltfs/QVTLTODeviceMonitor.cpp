@@ -14,14 +14,17 @@ constexpr int kDeviceCheckCount = 5;
 
 } // namespace
 
-void QVTLTODeviceMonitor::startMonitoringWithDriveAdded(QVTLTODrive::Block driveAdded, QVTLTODrive::Block driveRemoved, DeviceErrorBlock deviceError)
+void QVTLTODeviceMonitor::startMonitoringWithDriveAdded(QVTLTODrive::Block driveAdded,
+                                                        QVTLTODrive::Block driveRemoved,
+                                                        DeviceErrorBlock deviceError)
 {
     m_driveAddedBlock = std::move(driveAdded);
     m_driveRemovedBlock = std::move(driveRemoved);
     m_deviceErrorBlock = std::move(deviceError);
 
     const auto follow = [this](auto signal, auto handler) {
-        QObject::connect(&m_watcher, signal, &m_watcher, [this, handler](const auto& device) { (this->*handler)(device); });
+        QObject::connect(&m_watcher, signal, &m_watcher,
+                         [this, handler](const auto& device) { (this->*handler)(device); });
     };
     follow(&DeviceWatcher::enclosureAdded, &QVTLTODeviceMonitor::enclosureAppeared);
     follow(&DeviceWatcher::enclosureRemoved, &QVTLTODeviceMonitor::enclosureDisappeared);
@@ -108,7 +111,8 @@ void QVTLTODeviceMonitor::findChiefVendor()
     QString best = kQVTLTODeviceVendorNameGeneric;
     std::ptrdiff_t bestCount = 0;
     for (const QString& vendor : knownVendors()) {
-        const auto count = std::ranges::count(m_thunderboltDevices, vendor, &ThunderboltEnclosure::vendorName);
+        const auto count =
+            std::ranges::count(m_thunderboltDevices, vendor, &ThunderboltEnclosure::vendorName);
         if (count > bestCount) {
             best = vendor;
             bestCount = count;
@@ -136,7 +140,8 @@ void QVTLTODeviceMonitor::scheduleCheck(int checksLeft)
         if (checksLeft > 1)
             return scheduleCheck(checksLeft - 1);
         const QString text = QObject::tr("%1 device  issue detected").arg(m_chiefVendorName);
-        m_deviceErrorBlock(DriveErrorCode::EnclosureWithoutDrive, {{kQVTLTODeviceErrorDescriptionKey, text}});
+        m_deviceErrorBlock(DriveErrorCode::EnclosureWithoutDrive,
+                           {{kQVTLTODeviceErrorDescriptionKey, text}});
     });
 }
 

@@ -18,7 +18,9 @@ public:
     using DeviceErrorBlock = std::function<void(DriveErrorCode code, const QVariantMap& userInfo)>;
 
     /// Reports the drives that are present before it returns. All three blocks are needed.
-    void startMonitoringWithDriveAdded(QVTLTODrive::Block driveAdded, QVTLTODrive::Block driveRemoved, DeviceErrorBlock deviceError);
+    void startMonitoringWithDriveAdded(QVTLTODrive::Block driveAdded,
+                                       QVTLTODrive::Block driveRemoved,
+                                       DeviceErrorBlock deviceError);
 
     /// The vendor of most enclosures, as of when there were at least as many of them as drives.
     const QString& chiefVendorName() const { return m_chiefVendorName; }

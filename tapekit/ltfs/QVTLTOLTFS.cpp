@@ -16,12 +16,14 @@ constexpr int kVolumeIsConsistent = 1;
 
 bool endedWell(QVTLTODriveCommand command, const ExitStatus& exit)
 {
-    return exit.succeeded() || (command == QVTLTODriveCommand::Recover && exit.code == kVolumeIsConsistent);
+    return exit.succeeded()
+           || (command == QVTLTODriveCommand::Recover && exit.code == kVolumeIsConsistent);
 }
 
 } // namespace
 
-QVTLTOLTFS::QVTLTOLTFS(LTFSCommandLine commandLine, std::weak_ptr<QVTLTODrive> drive, Dispatch dispatch)
+QVTLTOLTFS::QVTLTOLTFS(LTFSCommandLine commandLine, std::weak_ptr<QVTLTODrive> drive,
+                       Dispatch dispatch)
     : m_commandLine(std::move(commandLine))
     , m_drive(std::move(drive))
     , m_dispatch(std::move(dispatch))
@@ -30,12 +32,13 @@ QVTLTOLTFS::QVTLTOLTFS(LTFSCommandLine commandLine, std::weak_ptr<QVTLTODrive> d
 template <typename... Arguments>
 auto QVTLTOLTFS::onQueue(void (QVTLTOLTFS::*member)(const Arguments&...))
 {
-    return [runner = weak_from_this(), dispatch = m_dispatch, member](const Arguments&... arguments) {
-        dispatch([=] {
-            if (const auto self = runner.lock(); self && !self->m_aborted)
-                ((*self).*member)(arguments...);
-        });
-    };
+    return
+        [runner = weak_from_this(), dispatch = m_dispatch, member](const Arguments&... arguments) {
+            dispatch([=] {
+                if (const auto self = runner.lock(); self && !self->m_aborted)
+                    ((*self).*member)(arguments...);
+            });
+        };
 }
 
 QString QVTLTOLTFS::description() const
@@ -52,7 +55,8 @@ void QVTLTOLTFS::launchWithOutput(LineBlock output, ResultBlock complete)
     if (!task)
         return completeWithSuccess(false);
 
-    const auto onLine = [deliver = onQueue(&QVTLTOLTFS::receivedLine)](OutputChannel, const std::string& line) { deliver(line); };
+    const auto onLine = [deliver = onQueue(&QVTLTOLTFS::receivedLine)](
+                            OutputChannel, const std::string& line) { deliver(line); };
     m_task = std::make_unique<ChildProcess>(*task, onLine, onQueue(&QVTLTOLTFS::taskDidTerminate));
 }
 
@@ -86,7 +90,8 @@ void QVTLTOLTFS::receivedLine(const std::string& bytes)
 void QVTLTOLTFS::taskDidTerminate(const Result<ExitStatus>& exit)
 {
     if (!exit)
-        sendLogMessage(QString("%1 couldn't start: %2").arg(description(), exit.error().toString()));
+        sendLogMessage(
+            QString("%1 couldn't start: %2").arg(description(), exit.error().toString()));
 
     const bool success = exit && endedWell(command(), *exit);
     if (command() != QVTLTODriveCommand::Mount)
@@ -106,7 +111,8 @@ void QVTLTOLTFS::awaitDaemon()
         return;
     if (!LTFSProcess(m_commandLine.mountPoint).isRunning() && !mountAt(m_commandLine.mountPoint))
         return completeWithSuccess(false);
-    m_daemonCheck = Clock::schedule(kDaemonCheckInterval, m_dispatch, onQueue(&QVTLTOLTFS::awaitDaemon));
+    m_daemonCheck =
+        Clock::schedule(kDaemonCheckInterval, m_dispatch, onQueue(&QVTLTOLTFS::awaitDaemon));
 }
 
 } // namespace orvane

@@ -19,7 +19,8 @@ public:
     using ResultBlock = std::function<void(bool success)>;
 
     /// The drive, if there is one, is named in the notifications of errors.
-    explicit QVTLTOLTFS(LTFSCommandLine commandLine, std::weak_ptr<QVTLTODrive> drive = {}, Dispatch dispatch = runOnMain);
+    explicit QVTLTOLTFS(LTFSCommandLine commandLine, std::weak_ptr<QVTLTODrive> drive = {},
+                        Dispatch dispatch = runOnMain);
 
     const LTFSCommandLine& commandLine() const { return m_commandLine; }
     QVTLTODriveCommand command() const { return m_commandLine.command; }

@@ -4,7 +4,8 @@
 
 namespace orvane {
 
-QVTLTOMountMonitor::QVTLTOMountMonitor(const std::function<void(Work)>& dispatch, Block mountAdded, Block mountRemoved)
+QVTLTOMountMonitor::QVTLTOMountMonitor(const std::function<void(Work)>& dispatch, Block mountAdded,
+                                       Block mountRemoved)
     : m_mountAddedBlock(std::move(mountAdded))
     , m_mountRemovedBlock(std::move(mountRemoved))
     , m_watcher([this, dispatch] { dispatch([this] { rescan(); }); })

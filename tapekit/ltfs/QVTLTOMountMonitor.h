@@ -14,7 +14,8 @@ public:
     using Block = std::function<void(const std::string& mountPath)>;
 
     /// `dispatch` puts work on that queue, and drops it once the monitor has gone.
-    QVTLTOMountMonitor(const std::function<void(Work)>& dispatch, Block mountAdded, Block mountRemoved);
+    QVTLTOMountMonitor(const std::function<void(Work)>& dispatch, Block mountAdded,
+                       Block mountRemoved);
 
     /// Reports what has changed now, rather than when its turn on the queue comes.
     void rescan();
