@@ -34,6 +34,7 @@ const std::map<QVLErrorCode, const char*> kErrorTexts{
     {DriveUnmounted, "Could not start Archive: drive became unmounted"},
     {MissingDrivers, "Missing prerequisite drivers"},
     {LibraryMoveCancelled, "Cancelled tape library Move action (during spanning)"},
+    {SourceSizeChanged, "File changed size during the transfer"},
 };
 
 bool isReadOnlyTape(const Error& error)

@@ -37,6 +37,7 @@ enum class QVLErrorCode {
     FirstIncorrectDriver = 20016,
     LastIncorrectDriver = 20021,
     LibraryMoveCancelled = 20024,
+    SourceSizeChanged = 20025,
 };
 
 enum class ErrorOrigin { Unknown = 0, Disk = 1, Tape = 2 };

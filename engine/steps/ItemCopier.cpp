@@ -1,0 +1,218 @@
+#include "engine/steps/ItemCopier.h"
+
+#include "engine/steps/PendingFile.h"
+#include "engine/steps/QVLDuplicateArchiver.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+constexpr auto kCopy = TransferAction::Copy;
+
+std::vector<const QVIFileInfoStruct*> filesToRead(std::span<const QVIFileInfoStruct> segment)
+{
+    std::vector<const QVIFileInfoStruct*> files;
+    for (const QVIFileInfoStruct& info : segment) {
+        if (info.status == FileStatus::NotReached && S_ISREG(info.stat.st_mode))
+            files.push_back(&info);
+    }
+    return files;
+}
+
+Error streamError(QVLErrorCode code, int errorNumber)
+{
+    return {.domain = kGeneralErrorDomain,
+            .code = static_cast<int>(code),
+            .description = QVLStringFromErrorCode(code),
+            .reason = Error::posix(errorNumber).description};
+}
+
+bool isFolder(const ItemPlace& place)
+{
+    const auto status = linkStatus(place.name, place.folder);
+    return status && S_ISDIR(status->st_mode);
+}
+
+Result<FileDescriptor> openFolder(const ItemPlace& place)
+{
+    return FileDescriptor::openAt(place.folder, place.name, O_RDONLY | O_DIRECTORY);
+}
+
+} // namespace
+
+ItemCopier::ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor& readerCursor,
+                       std::stop_token stop, PieceWritten pieceWritten)
+    : m_record(record)
+    , m_ends(ends)
+    , m_stop(std::move(stop))
+    , m_pieceWritten(std::move(pieceWritten))
+    , m_files(filesToRead(record.currentSegment()))
+    , m_metadata(m_files.size())
+    , m_reader(m_files.size(),
+               [this, &readerCursor](std::size_t file) { return openSource(file, readerCursor); })
+{}
+
+Result<FileDescriptor> ItemCopier::openSource(std::size_t file, FolderCursor& cursor)
+{
+    const QVIFileInfoStruct& info = *m_files[file];
+    auto source = cursor.locate(info.sourcePath).and_then(openRegularFile);
+    if (!source)
+        return source;
+    auto metadata = QVICopyFileMetadata::read(*source, info.hasExtendedAttributes);
+    if (!metadata)
+        return failure(metadata.error());
+    m_metadata[file] = std::move(*metadata);
+    return source;
+}
+
+Result<void> ItemCopier::copy(const QVIFileInfoStruct& info)
+{
+    if (S_ISREG(info.stat.st_mode))
+        return copyFile(info);
+    if (info.isDirectory)
+        return copyFolder(info);
+    if (info.isSymLink)
+        return copyLink(info);
+    // A FIFO would block for ever and a device would fill the tape.
+    return sourceFailure(Error::posix(ENOTSUP));
+}
+
+Result<void> ItemCopier::copyFolder(const QVIFileInfoStruct& info)
+{
+    const auto metadata =
+        m_ends.source.locate(info.sourcePath).and_then(openFolder).and_then([&](auto source) {
+            return QVICopyFileMetadata::read(source, info.hasExtendedAttributes);
+        });
+    if (!metadata)
+        return sourceFailure(metadata.error());
+
+    // Folders merge: one that is there already stays exactly as it is.
+    if (m_ends.destination.locate(info.destinationPath).map(isFolder).value_or(false))
+        return {};
+    return createDestination(info, [&](const ItemPlace& place) -> Result<void> {
+        if (::mkdirat(place.folder, place.name.c_str(), metadata->creationMode()) < 0)
+            return destinationFailure(Error::posix(errno));
+        if (const auto folder = openFolder(place))
+            metadata->copyAttributes(*folder);
+        metadata->copyTimes(place);
+        return {};
+    });
+}
+
+Result<void> ItemCopier::copyLink(const QVIFileInfoStruct& info)
+{
+    const auto target = m_ends.source.locate(info.sourcePath).and_then([](const ItemPlace& source) {
+        return readLink(source.name, source.folder);
+    });
+    if (!target)
+        return sourceFailure(target.error());
+
+    return createDestination(info, [&](const ItemPlace& place) -> Result<void> {
+        if (::symlinkat(target->c_str(), place.folder, place.name.c_str()) < 0)
+            return destinationFailure(Error::posix(errno));
+        QVICopyFileMetadata(info.stat.toStat()).copyTimes(place);
+        return {};
+    });
+}
+
+Result<void> ItemCopier::copyFile(const QVIFileInfoStruct& info)
+{
+    const auto file =
+        static_cast<std::size_t>(std::ranges::lower_bound(m_files, &info) - m_files.begin());
+    const ReadAhead::Piece first = m_reader.next(file);
+    if (first.fault != ReadAhead::Fault::none)
+        return readFailure(first);
+    return createDestination(info,
+                             [&](const ItemPlace& place) { return writeFile(place, file, first); });
+}
+
+Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, ReadAhead::Piece piece)
+{
+    const QVICopyFileMetadata& metadata = m_metadata[file];
+    auto pending = PendingFile::create(place, metadata.creationMode());
+    if (!pending)
+        return destinationFailure(pending.error());
+
+    for (std::uint64_t remaining = m_files[file]->size;; piece = m_reader.next(file)) {
+        const std::size_t size = piece.bytes.size();
+        if (m_stop.stop_requested())
+            return posixFailure(ECANCELED);
+        if (piece.fault != ReadAhead::Fault::none)
+            return readFailure(piece);
+        if (size > remaining || (piece.isLast && size < remaining)) {
+            return failure(transferErrorWithQVLErrorCode(QVLErrorCode::SourceSizeChanged,
+                                                         m_record.sourceOrigin(), kCopy));
+        }
+
+        auto written = pending->write(piece.bytes);
+        if (written && piece.isLast)
+            written = pending->commit(metadata);
+        if (!written) {
+            return destinationFailureAs(
+                streamError(QVLErrorCode::CouldNotWriteData, written.error().code), written.error());
+        }
+        m_pieceWritten(size);
+        if (piece.isLast)
+            return {};
+        remaining -= size;
+    }
+}
+
+Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const Create& create)
+{
+    const auto place = m_ends.destination.locateCreatingParents(info.destinationPath);
+    if (!place)
+        return destinationFailure(place.error());
+    if (!QVLDuplicateArchiver::shouldArchive(info))
+        return create(*place);
+
+    const auto oldVersion = QVLDuplicateArchiver::archive(*place);
+    if (!oldVersion) {
+        return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
+                                                                  ErrorOrigin::Unknown, kCopy),
+                                    oldVersion.error());
+    }
+    auto created = create(*place);
+    if (!created && *oldVersion && !QVLDuplicateArchiver::restore(*place, **oldVersion)) {
+        sendLogMessage(QString("Copying - The earlier version of '%1' is now '%2'")
+                           .arg(toQString(info.destinationPath), toQString(**oldVersion)));
+    }
+    return created;
+}
+
+tl::unexpected<Error> ItemCopier::sourceFailure(const Error& error) const
+{
+    return failure(transferErrorWithError(error, m_record.sourceOrigin(), kCopy));
+}
+
+tl::unexpected<Error> ItemCopier::destinationFailure(const Error& error) const
+{
+    return failure(transferErrorWithError(error, m_record.destinationOrigin(), kCopy));
+}
+
+/// A failed read counts as a lost source disk, even where the source is a tape.
+tl::unexpected<Error> ItemCopier::readFailure(const ReadAhead::Piece& piece) const
+{
+    if (piece.fault == ReadAhead::Fault::open)
+        return sourceFailure(Error::posix(piece.errorNumber));
+    return failure(transferErrorWithError(
+        streamError(QVLErrorCode::CouldNotReadData, piece.errorNumber), ErrorOrigin::Disk, kCopy));
+}
+
+/// A full, lost or read-only tape keeps its own error, since the transfer acts on those.
+tl::unexpected<Error> ItemCopier::destinationFailureAs(Error general, const Error& cause) const
+{
+    auto specific = destinationFailure(cause);
+    if (cause.isPosix(ENOSPC) || invalidatesAction(specific.value(), kCopy))
+        return specific;
+    return destinationFailure(general);
+}
+
+} // namespace orvane

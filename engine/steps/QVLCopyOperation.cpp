@@ -1,0 +1,217 @@
+#include "engine/steps/QVLCopyOperation.h"
+
+#include "engine/steps/ItemCopier.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "platform/ValueTransformers.h"
+
+namespace orvane {
+
+namespace {
+
+/// The first writes only fill the drive's buffer, so the step is "Preparing" until after them.
+constexpr int kIncrementsWhilePreparing = 3;
+
+} // namespace
+
+void QVLCopyOperation::setProgressTotalUnitCount(std::uint64_t count)
+{
+    m_progressRateLimiter.startWithTotalCount(count);
+    QVLOperation::setProgressTotalUnitCount(count);
+}
+
+void QVLCopyOperation::updateProgressWithCompletedUnitCount(std::uint64_t count)
+{
+    transferInfo().updateCopyProgressWithChunkSize(count);
+    QVLOperation::updateProgressWithCompletedUnitCount(
+        m_progressRateLimiter.rateLimitedCountFromUpdate(count));
+}
+
+void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
+{
+    updateProgressToFinishedUnitCount();
+    transferInfo().completedWithTransferState(QVLTransferState::FatalError,
+                                              detailedLocalizedDescription(error));
+    transferInfo().addError(error);
+    cancelWithFatalError(error.description);
+}
+
+QString QVLCopyOperation::logDescription() const
+{
+    if (!isSpanning())
+        return QVLOperation::logDescription();
+    return QString("Start Spanning part %1...").arg(transferInfo().spanningInfos().size() + 1);
+}
+
+QString QVLCopyOperation::logResults() const
+{
+    return QString("Processed %1 files (%2%) (seg %3/%4)")
+        .arg(processedFilesCount(), 7)
+        .arg(progress().fractionCompleted() * 100, 3, 'f', 4)
+        .arg(transferInfo().contentSegmentNumber())
+        .arg(transferInfo().contentSegmentCount());
+}
+
+void QVLCopyOperation::main()
+{
+    QVITransferInfo& record = transferInfo();
+    if (record.bytesOnSource() == kUnknownSize) {
+        const Error error = transferErrorWithQVLErrorCode(
+            QVLErrorCode::CouldNotCountSource, record.destinationOrigin(), TransferAction::Copy);
+        fail(error, "source could not be initialised", detailedLocalizedDescription(error));
+        return;
+    }
+
+    setState(QVLTransferState::Preparing);
+    sendInfoLog();
+    const Clock::TimePoint start = Clock::now();
+    record.startTrackingProgressWithTotalUnitCount(record.bytesToCopy());
+    setProgressTotalUnitCount(record.bytesToCopy());
+    copyFiles();
+    completeRecord();
+    logOutcome(std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+void QVLCopyOperation::copyFiles()
+{
+    auto ends = createRootDirectoryOnDestination();
+    auto readerCursor = ends.and_then([](const auto& open) { return open.source.duplicate(); });
+    if (!readerCursor) {
+        const Error& error = readerCursor.error();
+        const QString reason = error.reason.isEmpty() ? error.description : error.reason;
+        updateProgressToFinishedUnitCount();
+        fail(error, reason, reason);
+        postWarning(error);
+        return;
+    }
+
+    sendLogMessage(logName() + " will enumerate items.");
+    QVITransferInfo& record = transferInfo();
+    bool goesOn = true;
+    for (std::size_t index = 0; goesOn && index < record.contentSegmentCount(); ++index) {
+        if (!record.loadContentSegmentAtIndex(index))
+            break;
+        goesOn = copySegment(*ends, *readerCursor);
+        if (!record.updateContentSegment())
+            break;
+    }
+
+    if (record.hasContentFailed())
+        cancelWithFatalError(record.stateDescription());
+    if (isRetrieve() && !isCancelled())
+        flushDestinationDisk(*ends);
+}
+
+Result<TransferEnds> QVLCopyOperation::createRootDirectoryOnDestination() const
+{
+    const auto rootFailure = [](Error error) {
+        error.domain = QVLErrorDomain;
+        error.reason = tr("Couldn't create a root directory on the destination.");
+        return failure(std::move(error));
+    };
+
+    if (isRetrieve()) {
+        if (const auto created = createDirectories(destinationRootPath(), ACCESSPERMS); !created)
+            return rootFailure(created.error());
+    }
+    auto ends = TransferEnds::open(transferInfo());
+    if (ends && isArchive()) {
+        if (const auto created = ends->destination.createFolder(destinationRootPath()); !created)
+            return rootFailure(created.error());
+    }
+    return ends;
+}
+
+bool QVLCopyOperation::copySegment(TransferEnds& ends, FolderCursor& readerCursor)
+{
+    ItemCopier copier(transferInfo(), ends, readerCursor, stopToken(), [this](std::uint64_t bytes) {
+        incrementProgress();
+        updateProgressWithCompletedUnitCount(bytes);
+    });
+    for (QVIFileInfoStruct& info : transferInfo().currentSegment()) {
+        if (isCancelled())
+            return false;
+        if (info.status == FileStatus::NotReached && !copyItem(copier, info))
+            return false;
+    }
+    return true;
+}
+
+bool QVLCopyOperation::copyItem(ItemCopier& copier, QVIFileInfoStruct& info)
+{
+    if (!info.isDirectory && !info.isSymLink)
+        setDetail(toQString(lastPathComponent(info.relativePath)));
+    const Result<void> copied = copier.copy(info);
+    if (!copied && isCancelled())
+        return false;
+
+    incrementProgress();
+    if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
+        sendResultsLog();
+    if (!copied) {
+        info.status = fileStatusFor(copied.error());
+        transferInfo().addError(copied.error());
+        return !invalidatesAction(copied.error(), TransferAction::Copy);
+    }
+    info.status = FileStatus::Done;
+    info.copiedSize = info.size;
+    transferInfo().incrementItemCountAndBytesCopied(info.isDirectory ? 0 : info.size);
+    return true;
+}
+
+/// Until then the copies exist only in memory, and verification would read them from there.
+void QVLCopyOperation::flushDestinationDisk(const TransferEnds& ends)
+{
+    const auto flushed = ends.destination.flush();
+    if (flushed)
+        return;
+    transferInfo().addError(
+        transferErrorWithError(flushed.error(), ErrorOrigin::Disk, TransferAction::Copy));
+    cancelWithFatalError(
+        tr("Couldn't write the files to the destination: %1").arg(flushed.error().description));
+}
+
+void QVLCopyOperation::incrementProgress()
+{
+    if (m_stateChangeCounter <= kIncrementsWhilePreparing
+        && ++m_stateChangeCounter > kIncrementsWhilePreparing)
+        setState(QVLTransferState::Copying);
+}
+
+void QVLCopyOperation::fail(const Error& error, const QString& detail, const QString& reason)
+{
+    transferInfo().addError(error);
+    setDetail(detail);
+    setState(QVLTransferState::FatalError);
+    transferInfo().completedWithTransferState(QVLTransferState::Failed, reason);
+}
+
+void QVLCopyOperation::completeRecord()
+{
+    QVITransferInfo& record = transferInfo();
+    if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy))
+        record.completedWithTransferState(QVLTransferState::Failed, detailedLocalizedDescription(*fatal));
+    else if (record.containsError())
+        record.completeIfActive(QVLTransferState::Warnings);
+}
+
+void QVLCopyOperation::logOutcome(double seconds)
+{
+    QVITransferInfo& record = transferInfo();
+    const std::uint64_t bytes = record.completedBytesInTransfer();
+    sendResultsLog();
+    sendLogMessage(QString("%1 - Finished (%2 items processed, %3 duplicate items skipped)")
+                       .arg(logName(), QString::number(processedFilesCount()),
+                            QString::number(record.duplicateFileCount())));
+    sendLogMessage(QString("%1 Result - %2 (%3 bytes) copied in %4")
+                       .arg(logName(), QVIDiskSpaceToStringValueTransformer::transformedValue(bytes),
+                            QString::number(bytes),
+                            QVITimeToStringValueTransformer::transformedValue(seconds)));
+    if (isSpanning()) {
+        sendLogMessage(QString("%1 Result - path of last item is '%2'")
+                           .arg(logName(), toQString(record.pathOfLastItemInSpan())));
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/QVLOperation.h"
+#include "engine/record/QVLRateLimiter.h"
+
+namespace orvane {
+
+class FolderCursor;
+class ItemCopier;
+struct TransferEnds;
+
+/// Copies every planned item, for an archive and a retrieve alike, and notes in each file record
+/// what became of it. It computes no checksum: verification reads both sides again.
+class QVLCopyOperation : public QVLOperation {
+    Q_DECLARE_TR_FUNCTIONS(QVLCopyOperation)
+
+public:
+    using QVLOperation::QVLOperation;
+
+    void setProgressTotalUnitCount(std::uint64_t count) override;
+    void updateProgressWithCompletedUnitCount(std::uint64_t count) override;
+    void handleLTFSCommandErrorNotification(const Error& error) override;
+
+    QString logName() const override { return "Copying"; }
+    QString logDescription() const override;
+    QString logResults() const override;
+
+protected:
+    void main() override;
+
+private:
+    void copyFiles();
+    Result<TransferEnds> createRootDirectoryOnDestination() const;
+    /// Returns whether the walk goes on.
+    bool copySegment(TransferEnds& ends, FolderCursor& readerCursor);
+    bool copyItem(ItemCopier& copier, QVIFileInfoStruct& info);
+    void flushDestinationDisk(const TransferEnds& ends);
+    void incrementProgress();
+    void fail(const Error& error, const QString& detail, const QString& reason);
+    void completeRecord();
+    void logOutcome(double seconds);
+
+    QVLRateLimiter m_progressRateLimiter;
+    int m_stateChangeCounter = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,73 @@
+#include "engine/steps/QVLCreateChecksumOperation.h"
+
+#include <QDateTime>
+
+namespace orvane {
+
+QVLCreateChecksumOperation::QVLCreateChecksumOperation(
+    Side side, const ChecksumClass& hashClass, std::vector<const QVIFileInfoStruct*> fileInfos,
+    Observer observer)
+    : m_side(side)
+    , m_hashClass(hashClass)
+    , m_fileInfos(std::move(fileInfos))
+    , m_observer(std::move(observer))
+{}
+
+bool QVLCreateChecksumOperation::skipFile(const QVIFileInfoStruct& info)
+{
+    return info.status == FileStatus::Duplicate || info.status == FileStatus::Skipped
+        || info.isSymLink || info.isDirectory;
+}
+
+bool QVLCreateChecksumOperation::shouldVerifyFile(const QVIFileInfoStruct& info)
+{
+    return !skipFile(info) && !QVLFileInfoHasError(info);
+}
+
+std::vector<QVLChecksumResult> QVLCreateChecksumOperation::run(FolderCursor& cursor,
+                                                               const std::stop_token& stop) const
+{
+    std::vector<std::size_t> records;
+    for (std::size_t index = 0; index < m_fileInfos.size(); ++index) {
+        if (shouldVerifyFile(*m_fileInfos[index]))
+            records.push_back(index);
+    }
+    ReadAhead reader(records.size(), [&](std::size_t file) {
+        const QVIFileInfoStruct& info = *m_fileInfos[records[file]];
+        return cursor.locate(m_side == Side::source ? info.sourcePath : info.destinationPath)
+            .and_then(openRegularFile);
+    });
+
+    std::vector<QVLChecksumResult> results(m_fileInfos.size());
+    for (std::size_t file = 0; file < records.size(); ++file) {
+        results[records[file]] = hashFile(reader, file, *m_fileInfos[records[file]], stop);
+        if (stop.stop_requested())
+            return {};
+    }
+    return results;
+}
+
+QVLChecksumResult QVLCreateChecksumOperation::hashFile(ReadAhead& reader, std::size_t file,
+                                                       const QVIFileInfoStruct& info,
+                                                       const std::stop_token& stop) const
+{
+    m_observer.update(info);
+    QVLChecksumResult result{m_hashClass.create()};
+    ReadAhead::Piece piece;
+    do {
+        piece = reader.next(file);
+        result.checksum->updateWithData(piece.bytes);
+        m_observer.progress(piece.fault == ReadAhead::Fault::open ? info.size : piece.bytes.size());
+    } while (!piece.isLast && !stop.stop_requested());
+
+    if (piece.fault != ReadAhead::Fault::none) {
+        result.errorNumber = piece.errorNumber;
+        result.checksum->failWithErrorCode(static_cast<int>(
+            m_side == Side::source ? QVLErrorCode::SourceChecksum : QVLErrorCode::DestinationChecksum));
+    } else if (m_side == Side::source) {
+        result.hashCreationTime = QDateTime::currentSecsSinceEpoch();
+    }
+    return result;
+}
+
+} // namespace orvane

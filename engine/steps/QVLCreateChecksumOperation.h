@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Core/QVCChecksum.h"
+#include "engine/record/QVIFileInfoStruct.h"
+#include "engine/steps/ReadAhead.h"
+
+namespace orvane {
+
+/// What hashing one side of one file gave.
+struct QVLChecksumResult {
+    std::unique_ptr<QVCChecksum> checksum; ///< Null when the file was not read.
+    std::int64_t hashCreationTime = 0;
+    int errorNumber = 0; ///< The cause, when the checksum has an error code.
+};
+
+/// Hashes one side of a segment's files as the medium has them, reading and hashing side by side.
+/// The verification step owns one per side, and runs each on a thread of its own.
+class QVLCreateChecksumOperation {
+public:
+    enum class Side { source = 0, destination = 1 };
+
+    struct Observer {
+        std::function<void(const QVIFileInfoStruct&)> update; ///< A file begins.
+        std::function<void(std::uint64_t bytes)> progress;
+    };
+
+    QVLCreateChecksumOperation(Side side, const ChecksumClass& hashClass,
+                               std::vector<const QVIFileInfoStruct*> fileInfos, Observer observer);
+
+    /// Whether the record stands for nothing that has a checksum.
+    static bool skipFile(const QVIFileInfoStruct& info);
+    static bool shouldVerifyFile(const QVIFileInfoStruct& info);
+
+    /// One result per record, or none at all when it was stopped.
+    std::vector<QVLChecksumResult> run(FolderCursor& cursor, const std::stop_token& stop) const;
+
+private:
+    QVLChecksumResult hashFile(ReadAhead& reader, std::size_t file, const QVIFileInfoStruct& info,
+                               const std::stop_token& stop) const;
+
+    const Side m_side;
+    const ChecksumClass& m_hashClass;
+    const std::vector<const QVIFileInfoStruct*> m_fileInfos;
+    const Observer m_observer;
+};
+
+} // namespace orvane

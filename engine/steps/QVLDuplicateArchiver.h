@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/record/QVIFileInfoStruct.h"
+#include "engine/steps/FolderCursor.h"
+
+namespace orvane {
+
+/// Keeps an item that is in a copy's way, under a name with the time of its last change:
+/// "clip.mov" becomes "clip-20240501100000.mov". It has no state.
+class QVLDuplicateArchiver {
+public:
+    QVLDuplicateArchiver() = delete;
+
+    /// Whether duplicate detection found a different item of the record's name.
+    static bool shouldArchive(const QVIFileInfoStruct& info);
+
+    /// Moves the item aside and returns its new name; nothing when there is no item.
+    static Result<std::optional<std::string>> archive(const ItemPlace& place);
+
+    /// Gives the item its name back, unless something else has it by now.
+    static Result<void> restore(const ItemPlace& place, const std::string& archivedName);
+
+    /// Fourteen digits, in local time.
+    static std::string timestampFor(const struct stat& status);
+};
+
+} // namespace orvane

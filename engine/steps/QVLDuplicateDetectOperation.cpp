@@ -1,0 +1,99 @@
+#include "engine/steps/QVLDuplicateDetectOperation.h"
+
+#include "engine/steps/QVLSelectionEnumerator.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+
+namespace orvane {
+
+bool QVLDuplicateDetectOperation::isSpanningTransfer() const
+{
+    return isArchive() && transferInfo().diskFolder().rootFileItem().hasChildren();
+}
+
+QString QVLDuplicateDetectOperation::logResults() const
+{
+    return QString("Processed %1 items").arg(processedFilesCount(), 7);
+}
+
+void QVLDuplicateDetectOperation::main()
+{
+    setState(QVLTransferState::ReadingDisk);
+    sendInfoLog();
+    transferInfo().tapeFolder().duplicateDriveIndexAndSelection();
+    if (!isSpanningTransfer())
+        populateDiskFileItem();
+    transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
+
+    setState(QVLTransferState::AnalyzingTransfer);
+    if (isArchive())
+        findDuplicatesOnTape();
+    else
+        findDuplicatesOnDisk();
+    sendResultsLog();
+    sendLogMessage(logName() + " - Finished");
+}
+
+void QVLDuplicateDetectOperation::populateDiskFileItem()
+{
+    QVLSelectionEnumerator enumerator(transferInfo().diskFolder().rootFileItem(),
+                                      isArchive() ? transferInfo().selection()
+                                                  : retrieveDestinations(),
+                                      ExcludedFolders::ofThisProgram());
+    const std::stop_callback forwardCancel(stopToken(), [&] { enumerator.cancel(); });
+    enumerator.setUpdateBlock([this](const QVTLTFSFileItem& item) {
+        setDetail(toQString(isArchive() ? item.name() : item.encodedName()));
+        if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
+            sendResultsLog();
+    });
+
+    sendLogMessage(logName() + " will enumerate folders and contents.");
+    if (isArchive())
+        enumerator.populateDiskFileItem();
+    else
+        enumerator.populateWithExistingItems();
+}
+
+std::vector<std::string> QVLDuplicateDetectOperation::retrieveDestinations() const
+{
+    const bool keepsFullPaths = transferInfo().shouldRetrieveWithFullPath();
+    std::vector<std::string> paths;
+    for (const auto* item : transferInfo().tapeFolder().rootFileItem().flatSelection()) {
+        paths.push_back(joinPath(destinationRootPath(), keepsFullPaths
+                                     ? item->encodedPathUntilRoot()
+                                     : item->encodedSelectedPath()));
+    }
+    return paths;
+}
+
+void QVLDuplicateDetectOperation::findDuplicatesOnTape()
+{
+    // What an earlier tape held says nothing about this one.
+    QVTLTFSFileItem& sourceRoot = transferInfo().diskFolder().rootFileItem();
+    sourceRoot.resetDuplicate();
+
+    QVTLTFSFileItem* destination = transferInfo().tapeFolder().destinationFileItem();
+    if (!destination)
+        return;
+    destination->resetDuplicate();
+    for (const std::string& path : transferInfo().selection()) {
+        QVTLTFSFileItem* item = sourceRoot.childWithPath(normalizedPath(path));
+        if (item && item->isSelectionRoot())
+            item->findDuplicatesInContentsOfTapeFileItem(*destination);
+    }
+}
+
+void QVLDuplicateDetectOperation::findDuplicatesOnDisk()
+{
+    QVTLTFSFileItem& diskRoot = transferInfo().diskFolder().rootFileItem();
+    QVTLTFSFileItem& tapeRoot = transferInfo().tapeFolder().rootFileItem();
+    tapeRoot.resetDuplicate();
+    if (transferInfo().shouldRetrieveWithFullPath())
+        tapeRoot.findDuplicatesInContentsOfFullPathOfDiskFileItem(diskRoot);
+    else
+        tapeRoot.findDuplicatesInContentsOfDiskFileItem(diskRoot);
+    tapeRoot.reverseEnumerateParentsAndSetDuplicateState();
+}
+
+} // namespace orvane

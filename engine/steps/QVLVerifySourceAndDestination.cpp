@@ -1,0 +1,240 @@
+#include "engine/steps/QVLVerifySourceAndDestination.h"
+
+#include "engine/steps/QVLDuplicateArchiver.h"
+#include "engine/steps/TransferEnds.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <future>
+
+namespace orvane {
+
+namespace {
+
+constexpr auto kVerify = TransferAction::Verify;
+constexpr std::uint64_t kFilesPerLogLine = 10'000;
+
+bool isBadCopy(const QVIFileInfoStruct& info)
+{
+    return info.status == fileStatusFor(QVLErrorCode::ChecksumMismatch)
+        || info.status == fileStatusFor(QVLErrorCode::DestinationChecksum);
+}
+
+} // namespace
+
+void QVLVerifySourceAndDestination::setProgressTotalUnitCount(std::uint64_t count)
+{
+    m_progressRateLimiter.startWithTotalCount(count);
+    QVLOperation::setProgressTotalUnitCount(count);
+}
+
+void QVLVerifySourceAndDestination::updateProgressWithCompletedUnitCount(std::uint64_t count)
+{
+    transferInfo().updateVerifyProgressWithChunkSize(count);
+    QVLOperation::updateProgressWithCompletedUnitCount(
+        m_progressRateLimiter.rateLimitedCountFromUpdate(count));
+}
+
+QString QVLVerifySourceAndDestination::logResults() const
+{
+    const QString segment = QString("(seg %1/%2)")
+                                .arg(transferInfo().contentSegmentNumber())
+                                .arg(transferInfo().contentSegmentCount());
+    if (!m_isPreprocessing)
+        return QString("verified %1 files %2").arg(processedFilesCount(), 7).arg(segment);
+    return QString("hashed [%1 src & %2 dst] %3")
+        .arg(m_preprocessedSourceFilesCount.load(), 7)
+        .arg(m_preprocessedDestinationFilesCount.load(), 7)
+        .arg(segment);
+}
+
+void QVLVerifySourceAndDestination::main()
+{
+    QVITransferInfo& record = transferInfo();
+    if (const auto fatal = record.containsErrorThatInvalidatesAction(kVerify)) {
+        sendLogMessage(logName() + " - skipping verification.");
+        setDetail(fatal->description);
+        return;
+    }
+    if (!record.shouldVerify()) {
+        sendLogMessage(logName() + " - skipping verification.");
+        updateProgressToFinishedUnitCount();
+        completeRecord();
+        return;
+    }
+
+    setState(QVLTransferState::Verifying);
+    sendInfoLog();
+    setProgressTotalUnitCount(2 * record.copiedBytesCount());
+    if (auto ends = TransferEnds::open(record)) {
+        verifySegments(*ends);
+    } else {
+        record.addError(ends.error());
+        record.completedWithTransferState(QVLTransferState::Failed, ends.error().description);
+    }
+    if (!isCancelled())
+        completeRecord();
+
+    sendLogMessage(logName() + " - Finished");
+    if (isSpanning()) {
+        sendLogMessage(QString("%1 Result - path of last item is '%2'")
+                           .arg(logName(), toQString(record.pathOfLastItemInSpan())));
+    }
+}
+
+void QVLVerifySourceAndDestination::verifySegments(TransferEnds& ends)
+{
+    QVITransferInfo& record = transferInfo();
+    for (std::size_t index = 0; index < record.contentSegmentCount(); ++index) {
+        if (isCancelled() || record.containsErrorThatInvalidatesAction(kVerify))
+            return;
+        if (!record.loadContentSegmentAtIndex(index)) {
+            failToLoadSegment(index);
+            return;
+        }
+        verifyCurrentSegment(ends);
+        if (!record.updateContentSegment())
+            cancelWithFatalError(record.stateDescription());
+    }
+}
+
+void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
+{
+    QVITransferInfo& record = transferInfo();
+    auto sides = record.fetchSourceAndDestinationContent([this] { return isCancelled(); },
+                                                         &QVLCreateChecksumOperation::skipFile);
+    const auto hash = [&](Side side, auto& fileInfos, FolderCursor& cursor) {
+        return QVLCreateChecksumOperation(side, record.checksumClass(), std::move(fileInfos),
+                                          observerFor(side))
+            .run(cursor, stopToken());
+    };
+
+    m_isPreprocessing = true;
+    auto hashingSources = std::async(std::launch::async,
+                                     [&] { return hash(Side::source, sides.source, ends.source); });
+    auto destinations = hash(Side::destination, sides.destination, ends.destination);
+    auto sources = hashingSources.get();
+    if (shouldSendEndOfSegmentLog())
+        sendResultsLog();
+    m_isPreprocessing = false;
+    if (isCancelled())
+        return;
+
+    // A cancel is not looked at here: it would leave copies that are known to be bad in place.
+    record.enumerateCurrentContentSegment([&](QVIFileInfoStruct& info, std::size_t index, bool&) {
+        if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
+            sendResultsLog();
+        updateAndCompare(info, sources[index], destinations[index]);
+        if (isBadCopy(info))
+            setBadCopyAside(info, ends.destination);
+    });
+}
+
+/// Detail and progress follow the side that reads the tape.
+QVLCreateChecksumOperation::Observer QVLVerifySourceAndDestination::observerFor(Side side)
+{
+    const bool isTape = isArchive() == (side == Side::destination);
+    const auto update = [this, side, isTape](const QVIFileInfoStruct& info) {
+        if (isTape)
+            setDetail(toQString(lastPathComponent(info.relativePath)));
+        if (shouldSendResultsLogForType(side))
+            sendResultsLog();
+    };
+    const auto progress = [this, isTape](std::uint64_t bytes) {
+        if (isTape)
+            updateProgressWithCompletedUnitCount(bytes);
+    };
+    return {update, progress};
+}
+
+void QVLVerifySourceAndDestination::updateAndCompare(QVIFileInfoStruct& info,
+                                                     QVLChecksumResult& source,
+                                                     QVLChecksumResult& destination)
+{
+    if (info.status == FileStatus::NotReached) {
+        transferInfo().addError(transferErrorWithQVLErrorCode(
+            QVLErrorCode::DestinationChecksum, transferInfo().destinationOrigin(), kVerify));
+    }
+    if (!QVLCreateChecksumOperation::shouldVerifyFile(info))
+        return;
+
+    const bool hasSource = storeDigest(info, source, Side::source);
+    const bool hasDestination = storeDigest(info, destination, Side::destination);
+    if (!hasSource || !hasDestination
+        || source.checksum->isEqualToChecksum(destination.checksum->value()))
+        return;
+    info.status = fileStatusFor(QVLErrorCode::ChecksumMismatch);
+    transferInfo().addError(
+        transferErrorWithQVLErrorCode(QVLErrorCode::ChecksumMismatch, ErrorOrigin::Unknown, kVerify));
+}
+
+bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result,
+                                                Side side)
+{
+    QVITransferInfo& record = transferInfo();
+    const bool isSource = side == Side::source;
+    if (result.checksum->errorCode() == 0) {
+        const QByteArray value = result.checksum->value().value_or(QByteArray());
+        auto& slot = info.digests[isSource ? info.kSourceDigest : info.kDestinationDigest];
+        std::memcpy(slot.data(), value.data(), std::min<std::size_t>(value.size(), slot.size()));
+        if (isSource)
+            info.hashCreationTime = result.hashCreationTime;
+        return true;
+    }
+
+    const auto code = static_cast<QVLErrorCode>(result.checksum->errorCode());
+    const ErrorOrigin origin = isSource ? record.sourceOrigin() : record.destinationOrigin();
+    const Error cause = transferErrorWithPosixCode(result.errorNumber, origin, kVerify);
+    record.addError(invalidatesAction(cause, kVerify)
+                        ? cause
+                        : transferErrorWithQVLErrorCode(code, origin, kVerify));
+    if (info.status == FileStatus::Done)
+        info.status = fileStatusFor(code);
+    return false;
+}
+
+/// With its name, size and date, a repeated transfer would take it for a good duplicate.
+void QVLVerifySourceAndDestination::setBadCopyAside(const QVIFileInfoStruct& info,
+                                                    FolderCursor& destination) const
+{
+    if (transferInfo().containsErrorThatInvalidatesAction(kVerify))
+        return;
+    const auto moved =
+        destination.locate(info.destinationPath).and_then(&QVLDuplicateArchiver::archive);
+    if (!moved) {
+        sendLogMessage(QString("%1 - Couldn't move the bad copy '%2' aside: %3")
+                           .arg(logName(), toQString(info.destinationPath), moved.error().description));
+    }
+}
+
+void QVLVerifySourceAndDestination::failToLoadSegment(std::size_t index)
+{
+    updateProgressToFinishedUnitCount();
+    cancelWithFatalError(QString("Couldn't load segment %1 for verification.").arg(index));
+}
+
+void QVLVerifySourceAndDestination::completeRecord()
+{
+    using enum QVLTransferState;
+    QVITransferInfo& record = transferInfo();
+    if (const auto fatal = record.containsErrorThatInvalidatesAction(kVerify))
+        record.completedWithTransferState(Failed, detailedLocalizedDescription(*fatal));
+    else
+        record.completeIfActive(record.containsError() ? Warnings : Success);
+}
+
+bool QVLVerifySourceAndDestination::shouldSendResultsLogForType(Side side)
+{
+    auto& count = side == Side::source ? m_preprocessedSourceFilesCount
+                                       : m_preprocessedDestinationFilesCount;
+    return ++count % kFilesPerLogLine == 0;
+}
+
+bool QVLVerifySourceAndDestination::shouldSendEndOfSegmentLog() const
+{
+    return m_preprocessedSourceFilesCount % kFilesPerLogLine != 0
+        || m_preprocessedDestinationFilesCount % kFilesPerLogLine != 0;
+}
+
+} // namespace orvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/QVLOperation.h"
+#include "engine/record/QVLRateLimiter.h"
+#include "engine/steps/QVLCreateChecksumOperation.h"
+
+namespace orvane {
+
+struct TransferEnds;
+
+/// Reads every copied file back from both media, segment by segment and both sides at once, and
+/// compares the checksums. Only this step gives a copied transfer the state Success.
+class QVLVerifySourceAndDestination : public QVLOperation {
+public:
+    using QVLOperation::QVLOperation;
+
+    void setProgressTotalUnitCount(std::uint64_t count) override;
+    void updateProgressWithCompletedUnitCount(std::uint64_t count) override;
+
+    QString logName() const override { return "Verify"; }
+    QString logResults() const override;
+
+protected:
+    void main() override;
+
+private:
+    using Side = QVLCreateChecksumOperation::Side;
+
+    void verifySegments(TransferEnds& ends);
+    void verifyCurrentSegment(TransferEnds& ends);
+    QVLCreateChecksumOperation::Observer observerFor(Side side);
+    void updateAndCompare(QVIFileInfoStruct& info, QVLChecksumResult& source,
+                          QVLChecksumResult& destination);
+    /// Stores the side's digest in the record, or else reports why there is none.
+    bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, Side side);
+    void setBadCopyAside(const QVIFileInfoStruct& info, FolderCursor& destination) const;
+    void failToLoadSegment(std::size_t index);
+    void completeRecord();
+
+    bool shouldSendResultsLogForType(Side side);
+    bool shouldSendEndOfSegmentLog() const;
+
+    QVLRateLimiter m_progressRateLimiter; ///< Fed by the tape's side alone.
+    std::atomic<bool> m_isPreprocessing = false;
+    std::atomic<std::uint64_t> m_preprocessedSourceFilesCount = 0;
+    std::atomic<std::uint64_t> m_preprocessedDestinationFilesCount = 0;
+};
+
+} // namespace orvane

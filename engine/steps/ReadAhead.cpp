@@ -1,0 +1,106 @@
+#include "engine/steps/ReadAhead.h"
+
+#include "platform/StreamingFile.h"
+
+namespace orvane {
+
+namespace {
+
+/// Waking the reader for each single buffer would cost two context switches per small file.
+constexpr std::size_t kBuffersWorthWaking = 4;
+
+} // namespace
+
+ReadAhead::ReadAhead(std::size_t fileCount, Opener open)
+    : m_open(std::move(open))
+{
+    for (std::size_t count = 0; count < kBufferCount; ++count)
+        m_free.push_back(std::make_unique_for_overwrite<std::byte[]>(kPieceSize));
+
+    m_reader = std::jthread([this, fileCount](const std::stop_token& stop) {
+        for (std::size_t file = 0; file < fileCount && !stop.stop_requested(); ++file)
+            readFile(file, stop);
+    });
+}
+
+ReadAhead::Piece ReadAhead::next(std::size_t file)
+{
+    std::unique_lock lock(m_mutex);
+    m_wantedFile = file;
+    while (true) {
+        if (m_lent)
+            m_free.push_back(std::move(m_lent));
+        if (m_free.size() >= kBuffersWorthWaking)
+            m_bufferFreed.notify_one();
+
+        m_pieceDelivered.wait(lock, [this] { return !m_filled.empty(); });
+        Filled filled = std::move(m_filled.front());
+        m_filled.pop_front();
+        m_lent = std::move(filled.buffer);
+        if (filled.file == file)
+            return filled.piece;
+    }
+}
+
+void ReadAhead::readFile(std::size_t file, const std::stop_token& stop)
+{
+    // A failure takes a buffer too, so that the reader is never more than the pool ahead.
+    Buffer buffer = takeBuffer(file, stop);
+    if (!buffer)
+        return;
+    auto opened = m_open(file);
+    if (!opened) {
+        deliver({file, std::move(buffer), {{}, true, Fault::open, opened.error().code}});
+        return;
+    }
+
+    auto stream = StreamingFile::forReading(std::move(*opened));
+    for (; buffer; buffer = takeBuffer(file, stop)) {
+        auto count = stream.read({buffer.get(), kPieceSize});
+        const bool isLast = !count || *count < kPieceSize;
+        if (count && isLast)
+            count = stream.close().map([size = *count] { return size; });
+
+        const Piece piece = count ? Piece{{buffer.get(), *count}, isLast}
+                                  : Piece{{}, true, Fault::read, count.error().code};
+        deliver({file, std::move(buffer), piece});
+        if (isLast)
+            return;
+    }
+}
+
+ReadAhead::Buffer ReadAhead::takeBuffer(std::size_t file, const std::stop_token& stop)
+{
+    std::unique_lock lock(m_mutex);
+    m_bufferFreed.wait(lock, stop, [this] { return !m_free.empty(); });
+    if (stop.stop_requested() || file < m_wantedFile)
+        return nullptr;
+    Buffer buffer = std::move(m_free.back());
+    m_free.pop_back();
+    return buffer;
+}
+
+void ReadAhead::deliver(Filled filled)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_filled.push_back(std::move(filled));
+    }
+    m_pieceDelivered.notify_one();
+}
+
+Result<FileDescriptor> openRegularFile(const ItemPlace& place)
+{
+    auto file = FileDescriptor::openAt(place.folder, place.name,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (!file)
+        return file;
+    const auto status = file->status();
+    if (!status)
+        return failure(status.error());
+    if (!S_ISREG(status->st_mode))
+        return posixFailure(ENOTSUP, place.name);
+    return file;
+}
+
+} // namespace orvane
