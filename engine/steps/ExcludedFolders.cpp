@@ -25,7 +25,7 @@ std::string resolvedAsFarAsPossible(const std::string& path)
 bool isUnreadableLostAndFound(const QVTLTFSFileItem& item)
 {
     return item.errorNumber() == EACCES && item.name() == "lost+found"
-        && mountAt(resolvedAsFarAsPossible(parentPath(item.path())));
+           && mountAt(resolvedAsFarAsPossible(parentPath(item.path())));
 }
 
 } // namespace
@@ -44,8 +44,8 @@ ExcludedFolders ExcludedFolders::ofThisProgram()
 
 bool ExcludedFolders::containsResolvedPath(std::string_view path) const
 {
-    return std::ranges::any_of(m_paths,
-                               [&](const std::string& folder) { return isAtOrBelow(path, folder); });
+    return std::ranges::any_of(
+        m_paths, [&](const std::string& folder) { return isAtOrBelow(path, folder); });
 }
 
 bool ExcludedFolders::excludes(const QVTLTFSFileItem& item) const
@@ -54,7 +54,7 @@ bool ExcludedFolders::excludes(const QVTLTFSFileItem& item) const
     if (!item.isDirectory() && !item.isSelectionRoot())
         return false;
     return isUnreadableLostAndFound(item)
-        || containsResolvedPath(resolvedAsFarAsPossible(item.path()));
+           || containsResolvedPath(resolvedAsFarAsPossible(item.path()));
 }
 
 } // namespace orvane

@@ -156,7 +156,8 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
             written = pending->commit(metadata);
         if (!written) {
             return destinationFailureAs(
-                streamError(QVLErrorCode::CouldNotWriteData, written.error().code), written.error());
+                streamError(QVLErrorCode::CouldNotWriteData, written.error().code),
+                written.error());
         }
         m_pieceWritten(size);
         if (piece.isLast)

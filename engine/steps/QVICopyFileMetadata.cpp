@@ -85,14 +85,14 @@ bool QVICopyFileMetadata::copyAttributes(const FileDescriptor& destination) cons
 
     const auto created = destination.status();
     return created && ::fchmod(destination.get(), created->st_mode & m_mode & kPermissionBits) == 0
-        && isComplete;
+           && isComplete;
 }
 
 bool QVICopyFileMetadata::copyTimes(const ItemPlace& destination) const
 {
     return ::utimensat(destination.folder, destination.name.c_str(), m_times.data(),
                        AT_SYMLINK_NOFOLLOW)
-        == 0;
+           == 0;
 }
 
 bool QVICopyFileMetadata::directoryToReadWrite(const std::string& path)

@@ -191,7 +191,8 @@ void QVLCopyOperation::completeRecord()
 {
     QVITransferInfo& record = transferInfo();
     if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy))
-        record.completedWithTransferState(QVLTransferState::Failed, detailedLocalizedDescription(*fatal));
+        record.completedWithTransferState(QVLTransferState::Failed,
+                                          detailedLocalizedDescription(*fatal));
     else if (record.containsError())
         record.completeIfActive(QVLTransferState::Warnings);
 }
@@ -205,7 +206,8 @@ void QVLCopyOperation::logOutcome(double seconds)
                        .arg(logName(), QString::number(processedFilesCount()),
                             QString::number(record.duplicateFileCount())));
     sendLogMessage(QString("%1 Result - %2 (%3 bytes) copied in %4")
-                       .arg(logName(), QVIDiskSpaceToStringValueTransformer::transformedValue(bytes),
+                       .arg(logName(),
+                            QVIDiskSpaceToStringValueTransformer::transformedValue(bytes),
                             QString::number(bytes),
                             QVITimeToStringValueTransformer::transformedValue(seconds)));
     if (isSpanning()) {

@@ -16,7 +16,7 @@ QVLCreateChecksumOperation::QVLCreateChecksumOperation(
 bool QVLCreateChecksumOperation::skipFile(const QVIFileInfoStruct& info)
 {
     return info.status == FileStatus::Duplicate || info.status == FileStatus::Skipped
-        || info.isSymLink || info.isDirectory;
+           || info.isSymLink || info.isDirectory;
 }
 
 bool QVLCreateChecksumOperation::shouldVerifyFile(const QVIFileInfoStruct& info)
@@ -62,8 +62,9 @@ QVLChecksumResult QVLCreateChecksumOperation::hashFile(ReadAhead& reader, std::s
 
     if (piece.fault != ReadAhead::Fault::none) {
         result.errorNumber = piece.errorNumber;
-        result.checksum->failWithErrorCode(static_cast<int>(
-            m_side == Side::source ? QVLErrorCode::SourceChecksum : QVLErrorCode::DestinationChecksum));
+        result.checksum->failWithErrorCode(
+            static_cast<int>(m_side == Side::source ? QVLErrorCode::SourceChecksum
+                                                    : QVLErrorCode::DestinationChecksum));
     } else if (m_side == Side::source) {
         result.hashCreationTime = QDateTime::currentSecsSinceEpoch();
     }

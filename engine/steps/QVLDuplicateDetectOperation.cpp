@@ -61,8 +61,8 @@ std::vector<std::string> QVLDuplicateDetectOperation::retrieveDestinations() con
     std::vector<std::string> paths;
     for (const auto* item : transferInfo().tapeFolder().rootFileItem().flatSelection()) {
         paths.push_back(joinPath(destinationRootPath(), keepsFullPaths
-                                     ? item->encodedPathUntilRoot()
-                                     : item->encodedSelectedPath()));
+                                                            ? item->encodedPathUntilRoot()
+                                                            : item->encodedSelectedPath()));
     }
     return paths;
 }

@@ -144,7 +144,8 @@ void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info)
     if (info.status != FileStatus::NotReached && info.status != FileStatus::Duplicate)
         return;
     // A tape stores composed names, so there two spellings of one name are one destination.
-    const std::string path = isArchive() ? composedName(info.destinationPath) : info.destinationPath;
+    const std::string path =
+        isArchive() ? composedName(info.destinationPath) : info.destinationPath;
     using Kind = DestinationClaims::Kind;
     if (m_claims.claim(path, info.isDirectory ? Kind::folder : Kind::file))
         return;

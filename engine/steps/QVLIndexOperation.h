@@ -18,7 +18,10 @@ public:
     using QVLOperation::QVLOperation;
 
     /// Called on the step's thread when the user has chosen to span.
-    void setOnIsSpanningTransfer(std::function<void()> block) { m_onIsSpanningTransfer = std::move(block); }
+    void setOnIsSpanningTransfer(std::function<void()> block)
+    {
+        m_onIsSpanningTransfer = std::move(block);
+    }
 
     QString logName() const override { return "Indexing"; }
     QString logResults() const override;

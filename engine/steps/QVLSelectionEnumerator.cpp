@@ -85,8 +85,8 @@ QVTLTFSFileItem& QVLSelectionEnumerator::addSelectedPath(const std::string& path
 
     // A path outside the root has no place in the tree, but must not vanish without a word.
     const std::string name = lastPathComponent(path);
-    QVTLTFSFileItem* stray = m_root.addChildWithStatus(
-        name, m_encoder.encodedStringForString(name), QVTLTFSFileItem::emptyStat(), false);
+    QVTLTFSFileItem* stray = m_root.addChildWithStatus(name, m_encoder.encodedStringForString(name),
+                                                       QVTLTFSFileItem::emptyStat(), false);
     stray->setErrorNumber(EXDEV);
     return *stray;
 }
@@ -137,8 +137,8 @@ QVTLTFSFileItem& QVLSelectionEnumerator::addEntry(QVTLTFSFileItem& parent, const
 {
     const auto status = folder.status(name);
     QVTLTFSFileItem* child = parent.addChildWithStatus(
-        name, m_encoder.encodedStringForString(name),
-        status.value_or(QVTLTFSFileItem::emptyStat()), name.starts_with('.'));
+        name, m_encoder.encodedStringForString(name), status.value_or(QVTLTFSFileItem::emptyStat()),
+        name.starts_with('.'));
     if (!status)
         child->setErrorNumber(status.error().code);
     return *child;

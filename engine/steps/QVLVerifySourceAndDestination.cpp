@@ -18,7 +18,7 @@ constexpr std::uint64_t kFilesPerLogLine = 10'000;
 bool isBadCopy(const QVIFileInfoStruct& info)
 {
     return info.status == fileStatusFor(QVLErrorCode::ChecksumMismatch)
-        || info.status == fileStatusFor(QVLErrorCode::DestinationChecksum);
+           || info.status == fileStatusFor(QVLErrorCode::DestinationChecksum);
 }
 
 } // namespace
@@ -165,8 +165,8 @@ void QVLVerifySourceAndDestination::updateAndCompare(QVIFileInfoStruct& info,
         || source.checksum->isEqualToChecksum(destination.checksum->value()))
         return;
     info.status = fileStatusFor(QVLErrorCode::ChecksumMismatch);
-    transferInfo().addError(
-        transferErrorWithQVLErrorCode(QVLErrorCode::ChecksumMismatch, ErrorOrigin::Unknown, kVerify));
+    transferInfo().addError(transferErrorWithQVLErrorCode(QVLErrorCode::ChecksumMismatch,
+                                                          ErrorOrigin::Unknown, kVerify));
 }
 
 bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result,
@@ -203,8 +203,9 @@ void QVLVerifySourceAndDestination::setBadCopyAside(const QVIFileInfoStruct& inf
     const auto moved =
         destination.locate(info.destinationPath).and_then(&QVLDuplicateArchiver::archive);
     if (!moved) {
-        sendLogMessage(QString("%1 - Couldn't move the bad copy '%2' aside: %3")
-                           .arg(logName(), toQString(info.destinationPath), moved.error().description));
+        sendLogMessage(
+            QString("%1 - Couldn't move the bad copy '%2' aside: %3")
+                .arg(logName(), toQString(info.destinationPath), moved.error().description));
     }
 }
 
@@ -226,15 +227,15 @@ void QVLVerifySourceAndDestination::completeRecord()
 
 bool QVLVerifySourceAndDestination::shouldSendResultsLogForType(Side side)
 {
-    auto& count = side == Side::source ? m_preprocessedSourceFilesCount
-                                       : m_preprocessedDestinationFilesCount;
+    auto& count =
+        side == Side::source ? m_preprocessedSourceFilesCount : m_preprocessedDestinationFilesCount;
     return ++count % kFilesPerLogLine == 0;
 }
 
 bool QVLVerifySourceAndDestination::shouldSendEndOfSegmentLog() const
 {
     return m_preprocessedSourceFilesCount % kFilesPerLogLine != 0
-        || m_preprocessedDestinationFilesCount % kFilesPerLogLine != 0;
+           || m_preprocessedDestinationFilesCount % kFilesPerLogLine != 0;
 }
 
 } // namespace orvane

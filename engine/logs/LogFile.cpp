@@ -1,0 +1,113 @@
+#include "engine/logs/LogFile.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 << 10;
+
+/// Offers `path`, then the path with " 2", " 3", ... until `take` finds one that does not exist.
+template <typename Take>
+Result<std::string> takeFreePath(const std::string& path, Take take)
+{
+    std::string candidate = path;
+    for (int counter = 2;; ++counter) {
+        const auto taken = take(candidate);
+        if (taken)
+            return candidate;
+        if (!taken.error().isPosix(EEXIST))
+            return failure(taken.error());
+        candidate = path + ' ' + std::to_string(counter);
+    }
+}
+
+} // namespace
+
+LogFile::LogFile(FileDescriptor file, std::string path)
+    : m_file(std::move(file))
+    , m_path(std::move(path))
+{}
+
+LogFile::~LogFile()
+{
+    if (m_isDraft && m_file)
+        ::unlink(m_path.c_str());
+}
+
+Result<LogFile> LogFile::create(const std::string& path)
+{
+    FileDescriptor file;
+    const auto open = [&](const std::string& candidate) {
+        return FileDescriptor::open(candidate, O_WRONLY | O_CREAT | O_EXCL)
+            .map([&](FileDescriptor opened) { file = std::move(opened); });
+    };
+    return takeFreePath(path, open).map([&](std::string created) {
+        return LogFile(std::move(file), std::move(created));
+    });
+}
+
+Result<LogFile> LogFile::createDraftIn(const std::string& folder)
+{
+    auto draft = create(joinPath(folder, ".orvane-draft"));
+    if (draft)
+        draft->m_isDraft = true;
+    return draft;
+}
+
+void LogFile::append(std::string_view bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= kBufferSize)
+        flush();
+}
+
+void LogFile::flush()
+{
+    if (m_outcome)
+        m_outcome = m_file.write(m_buffer);
+    m_buffer.clear();
+}
+
+Result<void> LogFile::close()
+{
+    flush();
+    const auto closed = m_file.close();
+    return m_outcome ? closed : m_outcome;
+}
+
+Result<void> LogFile::publishAs(const std::string& path)
+{
+    return settle(close().and_then([&] {
+        return takeFreePath(path, [this](const std::string& candidate) {
+            return renameWithoutReplacing(m_path, candidate);
+        });
+    }));
+}
+
+Result<void> LogFile::replace(const std::string& path)
+{
+    return settle(close().and_then([&] {
+        return checkSystemCall(std::rename(m_path.c_str(), path.c_str()), path).map([&] {
+            return path;
+        });
+    }));
+}
+
+Result<void> LogFile::settle(const Result<std::string>& finalPath)
+{
+    if (!finalPath) {
+        ::unlink(m_path.c_str());
+        return failure(finalPath.error());
+    }
+    m_path = *finalPath;
+    return {};
+}
+
+} // namespace orvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <string>
+
+namespace orvane {
+
+/// A new text file, written through a buffer by one thread. It remembers the first write error, so
+/// that a writer appends without checking and learns the outcome from close().
+class LogFile {
+public:
+    /// Creates the file at `path` or, when that is taken, at the path followed by " 2", " 3", ...
+    static Result<LogFile> create(const std::string& path);
+
+    /// A hidden file in `folder`, for publishAs() or replace().
+    static Result<LogFile> createDraftIn(const std::string& folder);
+
+    LogFile(LogFile&&) = default;
+    ~LogFile();
+
+    const std::string& path() const { return m_path; }
+    const FileDescriptor& descriptor() const { return m_file; }
+
+    void append(std::string_view bytes);
+    void append(const QString& text) { append(std::string_view(text.toStdString())); }
+    Result<void> close();
+
+    /// Closes a draft and gives it the first free name, chosen as by create().
+    Result<void> publishAs(const std::string& path);
+
+    /// Closes a draft and puts it in the place of whatever file is at `path`.
+    Result<void> replace(const std::string& path);
+
+private:
+    LogFile(FileDescriptor file, std::string path);
+
+    void flush();
+    Result<void> settle(const Result<std::string>& finalPath);
+
+    FileDescriptor m_file;
+    std::string m_path;
+    std::string m_buffer;
+    Result<void> m_outcome;
+    bool m_isDraft = false;
+};
+
+} // namespace orvane

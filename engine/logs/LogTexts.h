@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <string_view>
+
+// Wording that the transfer log, the hash list and the manifest share.
+
+namespace orvane {
+
+/// "studio-3 (Ada Lovelace)".
+QString hostAndUserText();
+
+/// The short date and the time with seconds, in the user's locale and time zone.
+QString shortDateAndMediumTimeText(const QDateTime& date);
+
+/// "Zero KB", "512 bytes", "12 KB", "1.5 MB", "1.25 GB", in decimal units.
+QString fileSizeText(std::uint64_t bytes);
+
+/// The entry's text; "-" when it is missing or empty.
+QString textOrDash(const QVariantMap& info, const QString& key);
+
+/// A name as one line of UTF-8. Control characters and bytes that are not UTF-8 are written as
+/// "\xNN", so that the item can still be found and its name cannot pass for further lines.
+QString printableName(std::string_view name);
+
+} // namespace orvane

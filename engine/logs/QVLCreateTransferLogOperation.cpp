@@ -1,0 +1,92 @@
+#include "engine/logs/QVLCreateTransferLogOperation.h"
+
+#include "engine/logs/QVLTransferLogCreator.h"
+
+namespace orvane {
+
+using Checksums = QVLTransferLogCreator::Checksums;
+
+void QVLCreateTransferLogOperation::main()
+{
+    setState(QVLTransferState::CreateTransferLog);
+    sendInfoLog();
+    if (!shouldCreateLogFile()) {
+        logFinished();
+        return;
+    }
+    if (const auto written = writeLog(); !written)
+        reportFailure("Can't create Transfer Log.", written.error());
+    logFinished();
+    sendLogMessage("Transfer Result - "
+                   + QVLStringFromTransferState(transferInfo().transferState()));
+}
+
+Result<void> QVLCreateTransferLogOperation::writeLog()
+{
+    auto file =
+        createRootDirectory().and_then([this] { return LogFile::create(logInfo().logFilePath()); });
+    if (!file)
+        return failure(file.error());
+
+    QVLTransferLogCreator creator(std::move(*file), transferInfo().checksumClass());
+    transferInfo().setTransferLogFilePath(creator.path());
+    creator.createHeaderWithTransferInfo(transferInfo());
+    listFailedItems(creator);
+    listTransferredItems(creator);
+    listDuplicateItems(creator);
+    listSkippedItems(creator);
+    return creator.finalizeLog();
+}
+
+void QVLCreateTransferLogOperation::listFailedItems(QVLTransferLogCreator& creator)
+{
+    // A clean transfer has none, which saves a pass over all its records.
+    if (transferInfo().transferState() == QVLTransferState::Success)
+        return;
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (!QVLFileInfoHasError(info))
+            return;
+        if (!creator.isInSection())
+            creator.beginSection("Failed items");
+        creator.addWarningLogForFile(info);
+        itemLogged();
+    });
+}
+
+void QVLCreateTransferLogOperation::listTransferredItems(QVLTransferLogCreator& creator)
+{
+    const Checksums checksums = transferInfo().shouldVerify() ? Checksums::list : Checksums::omit;
+    creator.beginSection("Transferred items");
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (info.copiedSize != info.size)
+            return;
+        creator.addTransferLogForFile(info, checksums);
+        itemLogged();
+    });
+}
+
+void QVLCreateTransferLogOperation::listDuplicateItems(QVLTransferLogCreator& creator)
+{
+    if (transferInfo().duplicateFileCount() == 0)
+        return;
+    creator.beginSection("Duplicate items (already on destination)");
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (info.status != FileStatus::Duplicate)
+            return;
+        creator.addTransferLogForFile(info, Checksums::omit);
+        itemLogged();
+    });
+}
+
+void QVLCreateTransferLogOperation::listSkippedItems(QVLTransferLogCreator& creator)
+{
+    if (transferInfo().itemsSkippedInSpan() == 0)
+        return;
+    creator.beginSection("Skipped items (user selected for skipping)");
+    for (const SkippedFile& file : transferInfo().skippedFiles()) {
+        creator.addSkippedFile(file);
+        itemLogged();
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/logs/LogFile.h"
+#include "engine/record/QVITransferInfo.h"
+
+namespace orvane {
+
+/// Lays out a transfer log. The transfer-log step owns it, and it owns the file.
+class QVLTransferLogCreator {
+public:
+    enum class Checksums { omit, list };
+
+    QVLTransferLogCreator(LogFile file, const ChecksumClass& checksumClass);
+
+    const std::string& path() const { return m_file.path(); }
+
+    void createHeaderWithTransferInfo(const QVITransferInfo& record);
+
+    /// The items that follow are numbered from 1.
+    void beginSection(const QString& title);
+    bool isInSection() const { return m_nextIndex != 0; }
+
+    void addTransferLogForFile(const QVIFileInfoStruct& info, Checksums checksums);
+    void addWarningLogForFile(const QVIFileInfoStruct& info);
+    void addSkippedFile(const SkippedFile& file);
+
+    /// Fails when any of the log could not be written.
+    Result<void> finalizeLog() { return m_file.close(); }
+
+private:
+    void addLogWithKey(const QString& key, const QString& value);
+    void appendNameAndPath(std::string_view path);
+    void appendItemLogWithPath(std::string_view path, std::uint64_t size);
+    void appendChecksums(const QVIFileInfoStruct& info);
+
+    LogFile m_file;
+    const ChecksumClass& m_checksumClass;
+    std::uint64_t m_nextIndex = 0;
+};
+
+} // namespace orvane

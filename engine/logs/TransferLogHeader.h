@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+class QVITransferInfo;
+
+/// The column at which the values of a transfer log begin.
+inline constexpr int kLogKeyWidth = 25;
+
+/// All that a transfer log says before it lists the items.
+QString transferLogHeader(const QVITransferInfo& record);
+
+} // namespace orvane
