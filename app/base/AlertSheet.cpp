@@ -1,0 +1,116 @@
+#include "app/base/AlertSheet.h"
+
+#include "app/base/Labels.h"
+#include "app/drawing/Artwork.h"
+#include "app/widgets/ImageButton.h"
+#include "app/widgets/ImageView.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace orvane {
+
+namespace {
+constexpr int kNarrowestWidth = 440;
+constexpr QSize kIconSize(64, 64);
+constexpr QSize kBadgeSize(24, 24);
+constexpr int kNarrowestButton = 84;
+} // namespace
+
+AlertSheet::AlertSheet(Alert alert)
+    : m_alert(std::move(alert))
+    , m_body(new QVBoxLayout)
+{
+    setObjectName("alert");
+    if (m_alert.buttons.isEmpty())
+        m_alert.buttons << tr("OK");
+
+    m_body->setSpacing(8);
+    m_body->addWidget(makeTitleLabel(m_alert.messageText, "messageText"));
+    if (!m_alert.informativeText.isEmpty()) {
+        QLabel* explanation = makeExplanationLabel(m_alert.informativeText, "informativeText");
+        explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_body->addWidget(explanation);
+    }
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addLayout(m_body);
+    column->addSpacing(20);
+    column->addStretch();
+    column->addLayout(makeButtonRow());
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    layout->addWidget(makeIcon(), 0, Qt::AlignTop);
+    layout->addLayout(column, 1);
+}
+
+void AlertSheet::setAccessoryView(QWidget* view)
+{
+    m_body->addSpacing(4);
+    m_body->addWidget(view);
+    view->setFocus();
+}
+
+int AlertSheet::cancelCode() const
+{
+    return kFirstButton + m_alert.cancelButton.value_or(int(m_alert.buttons.size()) - 1);
+}
+
+QWidget* AlertSheet::makeIcon()
+{
+    auto* icon = new ImageView(artwork(Artwork::AppIcon, kIconSize));
+    icon->setFixedSize(kIconSize);
+    if (m_alert.style == Alert::Style::critical) {
+        auto* badge = new ImageView(artwork(Artwork::PassedWithWarnings, kBadgeSize), icon);
+        const QSize corner = kIconSize - kBadgeSize;
+        badge->setGeometry({QPoint(corner.width(), corner.height()), kBadgeSize});
+    }
+    return icon;
+}
+
+QBoxLayout* AlertSheet::makeButtonRow()
+{
+    auto* row = new QBoxLayout(QBoxLayout::RightToLeft);
+    row->setSpacing(8);
+    for (QString title : std::as_const(m_alert.buttons)) {
+        auto* button = new QPushButton(title.replace('&', "&&"), this);
+        button->setMinimumWidth(std::max(kNarrowestButton, button->sizeHint().width()));
+        const int response = kFirstButton + int(m_buttons.size());
+        connect(button, &QPushButton::clicked, this, [this, response] { endSheet(response); });
+        row->addWidget(button);
+        m_buttons << button;
+    }
+    m_buttons.first()->setDefault(true);
+    m_buttons.first()->setFocus();
+    row->addStretch();
+
+    if (m_alert.showHelp) {
+        auto* help = new ImageButton;
+        help->setObjectName("helpButton");
+        help->setImage(artwork(Artwork::Help));
+        help->setToolTip(tr("Help"));
+        connect(help, &ImageButton::clicked, this, m_alert.showHelp);
+        row->addWidget(help);
+    }
+    return row;
+}
+
+void AlertSheet::showEvent(QShowEvent* event)
+{
+    // Wrapped texts have a height only once the width is settled.
+    const int width = std::max(kNarrowestWidth, minimumSizeHint().width());
+    setFixedSize(width, heightForWidth(width));
+    Sheet::showEvent(event);
+}
+
+AlertSheet* showAlert(QWidget* view, Alert alert, Sheet::EndHandler onAnswer)
+{
+    auto* sheet = new AlertSheet(std::move(alert));
+    sheet->beginSheet(view, std::move(onAnswer));
+    return sheet;
+}
+
+} // namespace orvane

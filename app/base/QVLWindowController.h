@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+
+namespace orvane {
+
+/// A secondary window: a toolbar strip with its title, above one content area. Closing hides it.
+class QVLWindowController : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit QVLWindowController(const QString& title);
+
+    QString title() const { return windowTitle(); }
+
+protected:
+    /// Fills the area under the toolbar.
+    void setContentView(QWidget* view);
+
+    /// Adds a control at the toolbar's right end.
+    void addToolbarItem(QWidget* item);
+
+private:
+    QBoxLayout* m_toolbar;
+    QBoxLayout* m_mainContentView;
+};
+
+/// Shows the window, restores it if it is minimised, and brings it to the front.
+void showWindow(QWidget* window);
+
+} // namespace orvane
