@@ -1,0 +1,121 @@
+#include "app/shell/SingleInstance.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Places.h"
+#include "platform/Text.h"
+
+#include <QDataStream>
+#include <QLocalSocket>
+
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+/// An instance that is quitting may have a tape's index to write first.
+constexpr auto kLongestWait = 20min;
+constexpr auto kRetryInterval = 100ms;
+constexpr char kReceived = '+';
+
+/// The lock lies beside what it protects, and holds the socket's path: a launch from cron or ssh
+/// has another runtime folder, and must find the running instance all the same.
+std::string lockPath()
+{
+    return joinPath(places::dataFolder(), ".instance.lock");
+}
+
+bool isSameUser(const QLocalSocket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::geteuid();
+}
+
+} // namespace
+
+Result<SingleInstance::Outcome> SingleInstance::claim(const QByteArrayList& urls)
+{
+    auto lock = qvi_applicationSupportDirectory().and_then([](const std::string&) {
+        return FileDescriptor::open(lockPath(), O_RDWR | O_CREAT, 0600);
+    });
+    if (!lock)
+        return failure(lock.error());
+
+    const auto deadline = Clock::now() + kLongestWait;
+    while (::flock(lock->get(), LOCK_EX | LOCK_NB) < 0) {
+        if (errno != EWOULDBLOCK)
+            return posixFailure(errno, lockPath());
+        if (handOver(urls))
+            return Outcome::handedOver;
+        if (Clock::now() > deadline)
+            return posixFailure(ETIMEDOUT, lockPath());
+        Clock::sleepFor(kRetryInterval);
+    }
+
+    m_lock = std::move(*lock);
+    if (const auto listening = listen(); !listening)
+        qWarning("Later launches cannot reach this one: %s", qPrintable(listening.error().toString()));
+    return Outcome::first;
+}
+
+Result<void> SingleInstance::listen()
+{
+    // Named after the lock, since instances with other support folders may share this folder.
+    const std::string name = qvi_hash(toQString(lockPath())).left(8).toStdString() + ".socket";
+    const std::string path = joinPath(places::runtimeFolder(), name);
+    if (auto created = createDirectories(places::runtimeFolder(), 0700); !created)
+        return created;
+
+    ::unlink(path.c_str());
+    if (!m_server.listen(toQString(path)))
+        return failure({.domain = kPosixErrorDomain, .code = EIO, .description = m_server.errorString()});
+    ::chmod(path.c_str(), 0600);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server.nextPendingConnection())
+            receive(socket);
+    });
+    return checkSystemCall(::ftruncate(m_lock.get(), 0)).and_then([&] { return m_lock.write(path); });
+}
+
+bool SingleInstance::handOver(const QByteArrayList& urls) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(toQString(readFile(lockPath()).value_or("")));
+    if (!socket.waitForConnected() || !isSameUser(socket))
+        return false;
+
+    // No time limit: sending again to an instance that is merely slow would run a command twice.
+    QDataStream(&socket) << urls;
+    socket.flush();
+    return socket.waitForReadyRead(-1) && socket.read(1).startsWith(kReceived);
+}
+
+void SingleInstance::receive(QLocalSocket* socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!isSameUser(*socket))
+        return socket->abort();
+
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        if (!m_server.isListening())
+            return socket->abort();
+
+        QDataStream stream(socket);
+        QByteArrayList urls;
+        stream.startTransaction();
+        stream >> urls;
+        if (!stream.commitTransaction())
+            return;
+        socket->putChar(kReceived);
+        socket->flush();
+        emit launched(urls);
+    });
+}
+
+} // namespace orvane
