@@ -30,11 +30,12 @@ TerminationSignals::TerminationSignals(std::function<void()> handler)
     : m_event(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , m_notifier(m_event.get(), QSocketNotifier::Read)
 {
-    QObject::connect(&m_notifier, &QSocketNotifier::activated, [this, handler = std::move(handler)] {
-        eventfd_t count = 0;
-        if (::eventfd_read(m_event.get(), &count) == 0)
-            handler();
-    });
+    QObject::connect(&m_notifier, &QSocketNotifier::activated,
+                     [this, handler = std::move(handler)] {
+                         eventfd_t count = 0;
+                         if (::eventfd_read(m_event.get(), &count) == 0)
+                             handler();
+                     });
     eventDescriptor = m_event.get();
     handleWith(noteSignal);
 }

@@ -1,11 +1,10 @@
 #include "Connect/API/ConnectAddress.h"
 
+#include "platform/ReleaseChannel.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace orvane {
 namespace {
@@ -14,8 +13,7 @@ constexpr auto kServerLinkKey = "QVIDefaultsConnectServerLink";
 
 bool isAlphaOrBeta()
 {
-    return std::ranges::any_of(QCoreApplication::applicationVersion(),
-                               [](QChar letter) { return QStringView(u"αaβßb").contains(letter); });
+    return releaseChannelOf(QCoreApplication::applicationVersion()) != ReleaseChannel::release;
 }
 
 QUrl below(const QUrl& address, const QString& path)

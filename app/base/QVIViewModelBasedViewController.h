@@ -19,7 +19,10 @@ protected:
     {}
 
     /// The model's last signals must not reach a view that is half gone.
-    ~QVIViewModelBasedViewController() override { QObject::disconnect(m_viewModel.get(), nullptr, this, nullptr); }
+    ~QVIViewModelBasedViewController() override
+    {
+        QObject::disconnect(m_viewModel.get(), nullptr, this, nullptr);
+    }
 
 private:
     std::unique_ptr<ViewModel> m_viewModel;

@@ -3,10 +3,13 @@
 #include "platform/Program.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace orvane {
 
 namespace {
+
+bool refusesSheets = false;
 
 /// Every sheet between its beginning and its end, oldest first.
 QList<QPointer<Sheet>>& liveSheets()
@@ -39,6 +42,8 @@ void Sheet::beginSheet(QWidget* view, EndHandler onEnd)
     setParent(view ? view->window() : nullptr, Qt::Dialog);
     setWindowModality(view ? Qt::WindowModal : Qt::ApplicationModal);
     liveSheets().append(this);
+    if (refusesSheets)
+        return QTimer::singleShot(0, this, [this] { endSheet(cancelCode()); });
     showNextSheetOf(parentWidget());
 }
 
@@ -68,10 +73,15 @@ void Sheet::endAllSheets()
     }
 }
 
+void Sheet::setRefusesSheets(bool refuses)
+{
+    refusesSheets = refuses;
+}
+
 void Sheet::showNextSheetOf(const QWidget* window)
 {
     Sheet* next = firstSheetOf(window);
-    if (!next || next->m_stage != Stage::waiting)
+    if (refusesSheets || !next || next->m_stage != Stage::waiting)
         return;
     next->m_stage = Stage::shown;
     next->show();

@@ -27,6 +27,9 @@ public:
     /// Answers every open and waiting sheet with its cancel code, without asking.
     static void endAllSheets();
 
+    /// While this is on, a sheet that begins is never shown, and gets its cancel code right after.
+    static void setRefusesSheets(bool refuses);
+
 protected:
     /// The answer "no": what the sheet ends with on Esc, with its window, and at quit.
     virtual int cancelCode() const { return 0; }

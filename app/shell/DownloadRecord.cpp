@@ -47,7 +47,8 @@ DownloadRecord readDownloadRecord(const std::string& path)
 
     sqlite3_stmt* prepared = nullptr;
     sqlite3_prepare_v2(database.get(), kQuery, -1, &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> query(prepared, &sqlite3_finalize);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> query(prepared,
+                                                                           &sqlite3_finalize);
     if (!query)
         return {};
 

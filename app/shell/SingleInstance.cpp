@@ -60,7 +60,8 @@ Result<SingleInstance::Outcome> SingleInstance::claim(const QByteArrayList& urls
 
     m_lock = std::move(*lock);
     if (const auto listening = listen(); !listening)
-        qWarning("Later launches cannot reach this one: %s", qPrintable(listening.error().toString()));
+        qWarning("Later launches cannot reach this one: %s",
+                 qPrintable(listening.error().toString()));
     return Outcome::first;
 }
 
@@ -74,13 +75,16 @@ Result<void> SingleInstance::listen()
 
     ::unlink(path.c_str());
     if (!m_server.listen(toQString(path)))
-        return failure({.domain = kPosixErrorDomain, .code = EIO, .description = m_server.errorString()});
+        return failure(
+            {.domain = kPosixErrorDomain, .code = EIO, .description = m_server.errorString()});
     ::chmod(path.c_str(), 0600);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection())
             receive(socket);
     });
-    return checkSystemCall(::ftruncate(m_lock.get(), 0)).and_then([&] { return m_lock.write(path); });
+    return checkSystemCall(::ftruncate(m_lock.get(), 0)).and_then([&] {
+        return m_lock.write(path);
+    });
 }
 
 bool SingleInstance::handOver(const QByteArrayList& urls) const
@@ -91,7 +95,8 @@ bool SingleInstance::handOver(const QByteArrayList& urls) const
         return false;
 
     // No time limit: sending again to an instance that is merely slow would run a command twice.
-    QDataStream(&socket) << urls;
+    QDataStream stream(&socket);
+    stream << urls;
     socket.flush();
     return socket.waitForReadyRead(-1) && socket.read(1).startsWith(kReceived);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/EngineNotifications.h"
+
+namespace orvane {
+
+/// The texts of a warning that asks for one line of text, and the answers to it.
+class QVLTextFieldModalViewModel {
+public:
+    /// `info` is the user info of QVLNotificationAppWarningOccurred.
+    explicit QVLTextFieldModalViewModel(const QVariantMap& info);
+
+    const QString& viewTitle() const { return m_viewTitle; }
+    const QString& viewDescription() const { return m_viewDescription; }
+    const QString& textFieldLabelStringValue() const { return m_textFieldLabelStringValue; }
+    QString firstButtonTitle() const { return m_buttonTitles.value(0); }
+    QString secondButtonTitle() const { return m_buttonTitles.value(1); }
+
+    static bool isValidText(const QString& text) { return !text.isEmpty(); }
+    void setTextfieldStringValue(const QString& text) { m_textfieldStringValue = text; }
+
+    /// Only the first button's answer carries the text.
+    QVariantMap answerFor(int returnCode) const;
+
+private:
+    QString m_viewTitle;
+    QString m_viewDescription;
+    QString m_textFieldLabelStringValue;
+    QStringList m_buttonTitles;
+    QString m_textfieldStringValue;
+};
+
+} // namespace orvane
