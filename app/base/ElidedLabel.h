@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+namespace orvane {
+
+/// One line of plain text that shortens itself to the room it is given; text() stays whole.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(Qt::TextElideMode mode = Qt::ElideMiddle, QWidget* parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Qt::TextElideMode m_mode;
+};
+
+} // namespace orvane
