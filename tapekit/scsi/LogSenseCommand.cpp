@@ -3,7 +3,6 @@
 #include "tapekit/scsi/BigEndian.h"
 #include "tapekit/scsi/CDB.h"
 #include "tapekit/scsi/SCSIDeviceInfo.h"
-#include "tapekit/scsi/SCSIErrors.h"
 #include "tapekit/scsi/SCSILibState.h"
 #include "tapekit/scsi/SCSITask.h"
 
@@ -13,11 +12,6 @@ namespace {
 constexpr std::uint32_t kAllocationLength = 0xFFFF;
 constexpr int kLargestPageControl = 3;
 constexpr int kHeaderSize = 4; // of the page, and of each parameter
-
-tl::unexpected<Error> refuse(const char* text)
-{
-    return failCommand(errorWithCode(SCSIErrorCode::BadValue, text));
-}
 
 /// Invalid for an error counter of a width that no counter has.
 QVariant parameterValue(int page, bool isBinary, const QByteArray& bytes)
@@ -32,17 +26,17 @@ QVariant parameterValue(int page, bool isBinary, const QByteArray& bytes)
 Result<QVariantMap> parsePage(int page, const QByteArray& data)
 {
     if (data.size() < kHeaderSize || (fieldAt(data, 0) & 0x3F) != page)
-        return refuse("SCSILibSendReadLogSenseCommand: transferCount too small");
+        return failCheck("SCSILibSendReadLogSenseCommand: transferCount too small");
     constexpr auto overrun = "SCSILibSendReadLogSenseCommand: dlen too large";
     const int end = kHeaderSize + fieldAt(data, 2, 2);
     if (end > data.size())
-        return refuse(overrun);
+        return failCheck(overrun);
 
     QVariantMap parameters;
     for (int at = kHeaderSize; end - at >= kHeaderSize;) {
         const int length = fieldAt(data, at + 3);
         if (at + kHeaderSize + length > end)
-            return refuse(overrun);
+            return failCheck(overrun);
         const QVariant value =
             parameterValue(page, bitAt(data, at + 2, 1), data.sliced(at + kHeaderSize, length));
         if (value.isValid())
@@ -58,7 +52,7 @@ Result<QVariantMap> SCSILibSendReadLogSenseCommand(ScsiTransport& device, int pa
                                                    int pageControl)
 {
     if (pageControl > kLargestPageControl)
-        return refuse("SCSILibSendReadLogSenseCommand: pageControl too large");
+        return failCheck("SCSILibSendReadLogSenseCommand: pageControl too large");
     const auto cdb = CDBBuilder(SCSIOpCode::LogSense)
                          .bits(2, 7, 6, pageControl)
                          .bits(2, 5, 0, page)

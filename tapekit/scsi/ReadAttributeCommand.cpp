@@ -5,7 +5,6 @@
 #include "tapekit/scsi/ClarivoKeys.h"
 #include "tapekit/scsi/MAMAttributes.h"
 #include "tapekit/scsi/SCSIDeviceInfo.h"
-#include "tapekit/scsi/SCSIErrors.h"
 #include "tapekit/scsi/SCSILibState.h"
 #include "tapekit/scsi/SCSITask.h"
 
@@ -16,14 +15,9 @@ constexpr std::uint32_t kAllocationLength = 0x10000;
 constexpr int kListHeaderSize = 4;
 constexpr int kAttributeHeaderSize = 5;
 
-tl::unexpected<Error> refuse(const char* text)
-{
-    return failCommand(errorWithCode(SCSIErrorCode::BadValue, text));
-}
-
 tl::unexpected<Error> refuseOverrun()
 {
-    return refuse("SCSILib ReadAttributes: bad dlen");
+    return failCheck("SCSILib ReadAttributes: bad dlen");
 }
 
 /// The valid UTF-8, without its control characters and padding.
@@ -60,7 +54,7 @@ Result<QVariantMap> parseValues(const QByteArray& list)
         if (at + length > list.size())
             return refuseOverrun();
         if (format == MAMFormat::Reserved)
-            return refuse("SCSILib ReadAttributes: bad format");
+            return failCheck("SCSILib ReadAttributes: bad format");
 
         if (identifier == kMAMTextLocalizationIdentifier && length > 0) {
             const QByteArray encoding =
@@ -87,11 +81,11 @@ Result<QVariantMap> parseIdentifiers(const QByteArray& list)
 Result<QVariantMap> parseAnswer(MAMServiceAction action, const QByteArray& data)
 {
     if (data.size() < kListHeaderSize)
-        return refuse("SCSILib ReadAttributes: bad transferCount");
+        return failCheck("SCSILib ReadAttributes: bad transferCount");
     if (action == MAMServiceAction::LogicalVolumeList
         || action == MAMServiceAction::PartitionList) {
         if (fieldAt(data, 0, 2) != 2)
-            return refuse("SCSILib ReadAttributes: bad outbuf0");
+            return failCheck("SCSILib ReadAttributes: bad outbuf0");
         return QVariantMap{{"first", fieldAt(data, 2)}, {"count", fieldAt(data, 3)}};
     }
     const auto available = static_cast<qsizetype>(bigEndianAt(data, 0, kListHeaderSize));
@@ -114,7 +108,7 @@ Result<QVariantMap> SCSILibSendReadAttributesCommand(ScsiTransport& device, MAMS
                                                      int partition, bool cache)
 {
     if (!isKnown(action))
-        return refuse("SCSILib ReadAttributes: bad serviceAction");
+        return failCheck("SCSILib ReadAttributes: bad serviceAction");
     const auto cdb = CDBBuilder(SCSIOpCode::ReadAttribute)
                          .bits(1, 4, 0, static_cast<unsigned>(action))
                          .byte(7, partition)

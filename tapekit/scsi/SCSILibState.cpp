@@ -1,5 +1,7 @@
 #include "tapekit/scsi/SCSILibState.h"
 
+#include "tapekit/scsi/SCSIErrors.h"
+
 namespace orvane {
 namespace {
 
@@ -36,6 +38,11 @@ tl::unexpected<Error> failCommand(Error error)
 {
     LockedSCSILibState()->currentError = error;
     return failure(std::move(error));
+}
+
+tl::unexpected<Error> failCheck(const QString& text)
+{
+    return failCommand(errorWithCode(SCSIErrorCode::BadValue, text));
 }
 
 } // namespace orvane

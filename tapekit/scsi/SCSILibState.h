@@ -40,5 +40,7 @@ std::chrono::milliseconds commandTimeout();
 
 /// Makes the error the current one and passes it on as a failure.
 tl::unexpected<Error> failCommand(Error error);
+/// The same for an argument or an answer that does not pass a check.
+tl::unexpected<Error> failCheck(const QString& text);
 
 } // namespace orvane

@@ -20,11 +20,6 @@ constexpr int kLongestText = 160;
 constexpr int kLongestValue = 0xFFFF;
 constexpr std::chrono::milliseconds kCalibrationTimeout{5000};
 
-tl::unexpected<Error> refuse(const char* text)
-{
-    return failCommand(errorWithCode(SCSIErrorCode::BadValue, text));
-}
-
 QByteArray utf8Within(const QString& text, qsizetype limit)
 {
     const QByteArray bytes = text.toUtf8();
@@ -107,14 +102,14 @@ Result<void> WriteMAMAttributes(ScsiTransport& device, const std::map<int, QVari
                                 int partition, bool writeThrough)
 {
     if (attributes.empty())
-        return refuse("SCSILib WriteAttributes: bad values count");
+        return failCheck("SCSILib WriteAttributes: bad values count");
     QByteArray entries;
     for (const auto& [identifier, value] : attributes) {
         const auto bytes = encodedValue(value);
         if (!bytes)
-            return refuse("SCSILib WriteAttributes: bad value ");
+            return failCheck("SCSILib WriteAttributes: bad value ");
         if (bytes->size() > kLongestValue)
-            return refuse("SCSILib WriteAttributes: bad plen ");
+            return failCheck("SCSILib WriteAttributes: bad plen ");
         const bool isText = value.typeId() == QMetaType::QString;
         entries += listEntry(identifier, isText ? MAMFormat::Ascii : MAMFormat::Binary, *bytes);
     }
