@@ -82,6 +82,19 @@ QVLFolder::Paths QVITransferInfo::selection() const
     return selected.empty() ? QVLFolder::Paths{sourceRootPath()} : selected;
 }
 
+void QVITransferInfo::enumerateSelection(const DirectoryVisitor& visit) const
+{
+    bool isStopped = false;
+    for (const auto& selected : selection()) {
+        if (isStopped)
+            return;
+        qvl_enumerateDirectory(selected, [&](const std::string& path, const struct stat& status, bool& stop) {
+            visit(path, status, isStopped);
+            stop = isStopped;
+        });
+    }
+}
+
 bool QVITransferInfo::hasRootContaining(const std::string& text) const
 {
     const auto contains = [&](const std::string& root) {

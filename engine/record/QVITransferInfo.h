@@ -6,6 +6,7 @@
 #include "engine/record/QVLDriveFolder.h"
 #include "engine/record/QVLTransferProgress.h"
 #include "platform/Directory.h"
+#include "platform/Files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -55,6 +56,8 @@ public:
     QVLFolder::Paths sourceRootPaths() const;
     /// The source's selected paths, or else its root.
     QVLFolder::Paths selection() const;
+    /// Visits everything below the selection, until the visitor stops.
+    void enumerateSelection(const DirectoryVisitor& visit) const;
     const std::string& destinationRootPath() const { return m_destinationRootPath; }
     /// Whether the text occurs in the source's or the destination's root. An empty one never does.
     bool hasRootContaining(const std::string& text) const;

@@ -3,19 +3,12 @@
 #include "engine/record/QVLBrowserItemStub.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "tapekit/content/NameComparison.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
 
 namespace {
-
-/// As LTFS will store it.
-std::string composed(const std::string& name)
-{
-    if (!isValidUtf8(name))
-        return name;
-    return toQString(name).normalized(QString::NormalizationForm_C).toStdString();
-}
 
 QVTLTFSSelectableFileItem& folderOrPlaceholder(QVTLTFSSelectableFileItem& parent,
                                                const std::string& plainName)
@@ -122,7 +115,7 @@ void QVLDriveFolder::replaceRootFileItemSelectionWithNewPath(const std::string& 
     Item* folder = &root;
     for (const auto& name : pathComponents(path)) {
         if (name != "/" && name != "." && name != "..")
-            folder = &folderOrPlaceholder(*folder, composed(name));
+            folder = &folderOrPlaceholder(*folder, composedName(name));
     }
     folder->selectAsFolder();
     adoptSelection(root, {folder});
@@ -140,6 +133,7 @@ void QVLDriveFolder::duplicateDriveIndexAndSelection()
     if (!m_capturedIndex)
         captureDriveIndex();
     m_rootFileItemClone = std::move(m_capturedIndex);
+    m_rootFileItemClone->cleanupFileItemStubs();
 
     // Node by node, since a destination is on without its children, whatever its ancestors say.
     m_rootFileItemClone->enumerate(

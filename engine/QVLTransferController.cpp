@@ -1,0 +1,328 @@
+#include "engine/QVLTransferController.h"
+
+#include "engine/EngineNotifications.h"
+#include "engine/TransferSession.h"
+#include "engine/logs/QVLCreateMHLOperation.h"
+#include "engine/logs/QVLCreateTransferLogOperation.h"
+#include "engine/steps/QVLClarivoAnalysisOperation.h"
+#include "engine/steps/QVLCopyOperation.h"
+#include "engine/steps/QVLDuplicateDetectOperation.h"
+#include "engine/steps/QVLIndexDriveOperation.h"
+#include "engine/steps/QVLReIndexAndCatalogOperation.h"
+#include "engine/steps/QVLTestDriveMountedOperation.h"
+#include "engine/steps/QVLUnloadDriveOperation.h"
+#include "engine/steps/QVLUnmountDriveOperation.h"
+#include "engine/steps/QVLVerifySourceAndDestination.h"
+#include "platform/Queues.h"
+#include "platform/UserDefaults.h"
+#include "tapekit/drives/QVTLTODrive.h"
+
+namespace orvane {
+
+/// The chain, in order.
+enum class QVLTransferController::Step {
+    DuplicateDetection,
+    DestinationCheck,
+    Planning,
+    Copy,
+    Verification,
+    ReIndex,
+    Unmount,
+    CartridgeAnalysis,
+    Unload,
+    TransferLog,
+    MediaHashList,
+};
+
+namespace {
+
+using State = QVLTransferState;
+
+/// How the console calls the steps up to the re-index when they are cancelled.
+constexpr std::array kCancelledStepNames{
+    "Duplicate Detect", "- Test if Drive is Mounted", "Indexing", "Transfer", "Verification", "Index & Cataloging",
+};
+
+std::unique_ptr<QVITransferInfo> makeRecord(QVLTransferType type, const std::shared_ptr<QVLFolder>& sourceFolder, const QVLFolder& destinationFolder)
+{
+    auto source = sourceFolder->isSpanning() ? sourceFolder : sourceFolder->copy();
+    auto record = std::make_unique<QVITransferInfo>(type, source, destinationFolder.copy());
+    source->updateWithNextDestination(destinationFolder, record->userInfo());
+    return record;
+}
+
+bool willContinueSpanningAfter(State state)
+{
+    return state == State::Success || state == State::Warnings || state == State::CancelledWithReason;
+}
+
+template <typename Function, typename... Arguments>
+void callIfSet(const Function& function, const Arguments&... arguments)
+{
+    if (function)
+        function(arguments...);
+}
+
+} // namespace
+
+QVLTransferController::QVLTransferController(QVLTransferType type, QVTLTODriveManager& driveManager,
+                                             const std::shared_ptr<QVLFolder>& sourceFolder,
+                                             const std::shared_ptr<QVLFolder>& destinationFolder, Callbacks callbacks)
+    : QVLOperationController(type)
+    , m_callbacks(std::move(callbacks))
+    , m_transferInfo(makeRecord(type, sourceFolder, *destinationFolder))
+    , m_drive(m_transferInfo->drive())
+    , m_isSpanning(m_transferInfo->isSpanning())
+    , m_sourceRootDescription(m_transferInfo->sourceRootDescription())
+    , m_destinationName(m_transferInfo->destinationName())
+    , m_prettyDestinationFolderName(m_transferInfo->prettyDestinationFolderName())
+    , m_sourceIcon(m_transferInfo->sourceFolder()->prettyIcon())
+    , m_status([this](const TransferStatus::Values& values) { publish(values); })
+{
+    announce();
+    createSteps(driveManager);
+    operation(Step::DuplicateDetection)->executionBlock = [this] { transferWillStart(); };
+    addOperation(operation(Step::DuplicateDetection));
+    callIfSet(m_callbacks.ready, true);
+}
+
+QVLTransferController::~QVLTransferController()
+{
+    abandonOperations();
+}
+
+void QVLTransferController::start()
+{
+    if (isQueued())
+        startAllOperations();
+}
+
+void QVLTransferController::cancel()
+{
+    if (!isQueued()) {
+        cancelAllOperations();
+        return;
+    }
+    m_isCancelled = true;
+    m_phase = Phase::Finished;
+    m_transferInfo->completedWithTransferState(State::Cancelled);
+    showOutcome();
+    if (m_isSpanning)
+        cancelSpanningTransfers();
+    finishTransfer();
+}
+
+void QVLTransferController::cancelTransferWithPath(const std::string& path)
+{
+    if (!isFinished() && m_transferInfo->hasRootContaining(path))
+        cancel();
+}
+
+QString QVLTransferController::driveUID() const
+{
+    return m_drive->scsiUID();
+}
+
+QString QVLTransferController::logDescription() const
+{
+    return m_transferInfo ? m_transferInfo->transferDescription() : QVLStringFromTransferType(type());
+}
+
+QString QVLTransferController::logResults() const
+{
+    if (!m_transferInfo)
+        return QVLStringFromTransferState(state());
+    return QString("finished %1 items (%2/%3 remaining) and state: %4")
+        .arg(m_transferInfo->completedItemCount())
+        .arg(m_transferInfo->itemsRemaining())
+        .arg(m_transferInfo->itemsSelected())
+        .arg(QVLStringFromTransferState(m_transferInfo->transferState()));
+}
+
+void QVLTransferController::setActivityLock(bool isLocked)
+{
+    runOnMain([isLocked] {
+        NotificationCenter::defaultCenter().post(QVLNotificationModelActivityStatusChanged, {{QVLNotificationModelActivityStatusLock, isLocked}});
+    });
+}
+
+void QVLTransferController::announce() const
+{
+    sendLogMessage("\n\n");
+    sendInfoLog();
+    sendLogMessage(QVLStringFromTransferType(type()) + " Transfer Added to Queue");
+
+    if (!UserDefaults::standard().boolForKey(QVIDefaultsConnectNotifications))
+        return;
+    sendLogMessage("Connect - Start sending info...");
+    TransferSession::sharedSession()->startTransferGroup({.transferNodes = {m_transferInfo->connectInfoNode()}});
+}
+
+void QVLTransferController::createSteps(QVTLTODriveManager& driveManager)
+{
+    const OperationCallbacks plain{
+        .updateState = [this](State state) { m_status.setState(state); },
+        .updateDetail = [this](const QString& detail) { m_status.setDetail(detail); },
+    };
+    const auto withProgress = [&](auto setProgress) {
+        OperationCallbacks callbacks = plain;
+        callbacks.updateProgress = [this, setProgress](const OperationProgress& progress) {
+            (m_status.*setProgress)(progress.completedUnitCount, progress.totalUnitCount);
+        };
+        return callbacks;
+    };
+
+    QVITransferInfo& record = *m_transferInfo;
+    const auto planning = record.isArchive() ? std::make_shared<QVLIndexOperation>(record, plain) : std::make_shared<QVLIndexDriveOperation>(record, plain);
+    planning->setOnIsSpanningTransfer([] { setActivityLock(true); });
+
+    m_steps = {
+        std::make_shared<QVLDuplicateDetectOperation>(record, plain),
+        std::make_shared<QVLTestDriveMountedOperation>(record, plain),
+        planning,
+        std::make_shared<QVLCopyOperation>(record, withProgress(&TransferStatus::setCopyProgress)),
+        std::make_shared<QVLVerifySourceAndDestination>(record, withProgress(&TransferStatus::setVerifyProgress)),
+        std::make_shared<QVLReIndexAndCatalogOperation>(record, plain, driveManager),
+        std::make_shared<QVLUnmountDriveOperation>(record, plain, driveManager),
+        std::make_shared<QVLClarivoAnalysisOperation>(record, plain, driveManager),
+        std::make_shared<QVLUnloadDriveOperation>(record, plain, driveManager),
+        std::make_shared<QVLCreateTransferLogOperation>(record, plain),
+        std::make_shared<QVLCreateMHLOperation>(record, plain),
+    };
+    for (int index = 0; const auto& step : m_steps) {
+        step->setMuted(index > 0);
+        step->completionBlock = [this, index] { stepFinished(Step{index}); };
+        ++index;
+    }
+}
+
+const QVLOperationController::Operation& QVLTransferController::operation(Step step) const
+{
+    return m_steps[static_cast<std::size_t>(step)];
+}
+
+void QVLTransferController::transferWillStart()
+{
+    m_phase = Phase::Running;
+    m_transferInfo->updatePropertiesForTransferWillStart();
+    m_transferInfo->tapeFolder().captureDriveIndex();
+    m_ltfsErrors = NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSCommandError, std::bind_front(&QVLTransferController::handleLTFSCommandError, this));
+    callIfSet(m_callbacks.ready, false);
+    callIfSet(m_callbacks.activity, true);
+}
+
+void QVLTransferController::handleLTFSCommandError(const QVariantMap& userInfo)
+{
+    if (userInfo.value(kQVLNotificationLTFSCommandDriveKey).value<QVTLTODrivePtr>() != m_drive)
+        return;
+    const auto error = userInfo.value(kQVLNotificationLTFSCommandErrorKey).value<Error>();
+    for (const auto& step : m_steps)
+        step->handleLTFSCommandErrorNotification(error);
+}
+
+void QVLTransferController::stepFinished(Step step)
+{
+    const QVLOperation& finished = *operation(step);
+    const bool planIsLost = step == Step::Planning && m_transferInfo->hasContentFailed();
+    if (step == Step::MediaHashList || planIsLost)
+        completedWithOperation(step);
+    else if (finished.isCancelled())
+        stepWasCancelled(step);
+    else if (finished.state() == State::FatalError)
+        completedWithOperation(step);
+    else
+        continueWith(Step{static_cast<int>(step) + 1}, step);
+}
+
+void QVLTransferController::stepWasCancelled(Step step)
+{
+    const QVLOperation& cancelled = *operation(step);
+    const State state = isFinalState(cancelled.state()) ? cancelled.state() : State::Cancelled;
+    const bool hasReason = state != State::Success && state != State::Cancelled;
+    m_transferInfo->completedWithTransferState(state, hasReason ? cancelled.detail() : QString());
+
+    if (const auto index = static_cast<std::size_t>(step); index < kCancelledStepNames.size())
+        sendLogMessage(QString("Cancelled %1 %2").arg(QVLStringFromTransferType(type()), kCancelledStepNames[index]));
+
+    if (step == Step::Copy || step == Step::Verification)
+        continueWith(Step::ReIndex, step);
+    else if (step == Step::ReIndex || (step == Step::Planning && m_transferInfo->isSpanning()))
+        continueWith(Step::Unmount, step);
+    else
+        completedWithOperation(step);
+}
+
+void QVLTransferController::continueWith(Step next, Step finished)
+{
+    operation(finished)->setMuted(true);
+    operation(next)->setMuted(false);
+    replaceOperation(operation(finished), operation(next));
+}
+
+void QVLTransferController::completedWithOperation(Step step)
+{
+    const QVLOperation& last = *operation(step);
+    if (!isFinalState(m_transferInfo->transferState()))
+        m_transferInfo->completedWithTransferState(State::FatalError, last.detail());
+
+    m_ltfsErrors = {};
+    m_isCancelled = last.isCancelled();
+    m_transferLogFilePath = m_transferInfo->transferLogFilePath();
+    m_phase = Phase::Finished;
+    showOutcome();
+    callIfSet(m_callbacks.activity, false);
+    if (const auto* logStep = dynamic_cast<const QVLLogOperation*>(&last); logStep && logStep->error())
+        sendLogMessage(logName() + " - ERROR: " + logStep->error()->description);
+    decideOnSpanning();
+
+    if (step == Step::DuplicateDetection || step == Step::Planning)
+        sendLogMessage(logName() + " - Finished without copying/verifying");
+    else
+        sendResultsLog();
+    finishTransfer();
+}
+
+/// The progress bar of a transfer that has ended is full or empty.
+void QVLTransferController::showOutcome()
+{
+    const State state = m_transferInfo->transferState();
+    std::uint64_t units = m_transferInfo->transferProgress().totalCopyUnitCount();
+    if (units == 0 && state == State::Success)
+        units = 1;
+
+    m_transferInfo->setOperationState(state);
+    m_status.setCounts({units, units, units});
+    m_status.setDetail(m_transferInfo->stateDescription());
+    m_status.setState(state);
+    m_status.flush();
+}
+
+void QVLTransferController::decideOnSpanning() const
+{
+    if (m_callbacks.spanning && willContinueSpanningAfter(m_transferInfo->transferState()) && m_transferInfo->continueSpanning())
+        m_callbacks.spanning(*m_transferInfo);
+    else
+        cancelSpanningTransfers();
+}
+
+void QVLTransferController::finishTransfer()
+{
+    emit finished();
+    for (const auto& step : std::exchange(m_steps, {}))
+        removeOperation(step);
+    m_transferInfo->discardContent();
+    m_transferInfo.reset();
+}
+
+void QVLTransferController::publish(const TransferStatus::Values& values)
+{
+    const auto before = std::exchange(m_published, values);
+    if (values.detail != before.detail)
+        emit detailChanged();
+    if (values.counts != before.counts)
+        emit progressChanged();
+    if (values.state != before.state)
+        emit stateChanged(values.state);
+}
+
+} // namespace orvane
