@@ -7,7 +7,8 @@
 
 namespace orvane {
 
-QVLTransferArrayController::QVLTransferArrayController(QVLTransferType type, QVTLTODriveManager& driveManager)
+QVLTransferArrayController::QVLTransferArrayController(QVLTransferType type,
+                                                       QVTLTODriveManager& driveManager)
     : m_type(type)
     , m_driveManager(driveManager)
 {
@@ -27,7 +28,8 @@ QVLTransferArrayController::~QVLTransferArrayController()
     ContentSegments::tearDownContentSegmentBinariesDirectory();
 }
 
-QVLTransferArrayController::Controller QVLTransferArrayController::transferControllerAtIndex(std::size_t index) const
+QVLTransferArrayController::Controller
+QVLTransferArrayController::transferControllerAtIndex(std::size_t index) const
 {
     return index < m_transferControllers.size() ? m_transferControllers[index] : nullptr;
 }
@@ -40,26 +42,32 @@ bool QVLTransferArrayController::isActive() const
 std::size_t QVLTransferArrayController::unfinishedTransfersCount() const
 {
     const std::scoped_lock lock(m_mutex);
-    return std::ranges::count_if(m_transferControllers, std::not_fn(&QVLTransferController::isFinished));
+    return std::ranges::count_if(m_transferControllers,
+                                 std::not_fn(&QVLTransferController::isFinished));
 }
 
-QVLTransferArrayController::Controller QVLTransferArrayController::transferControllerWithSourceFolder(
-    const std::shared_ptr<QVLFolder>& sourceFolder, const std::shared_ptr<QVLFolder>& destinationFolder,
+QVLTransferArrayController::Controller
+QVLTransferArrayController::transferControllerWithSourceFolder(
+    const std::shared_ptr<QVLFolder>& sourceFolder,
+    const std::shared_ptr<QVLFolder>& destinationFolder,
     QVLTransferController::SpanningBlock spanningBlock)
 {
     QVLTransferController::Callbacks callbacks{
-        .activity = [self = QPointer(this)](bool isActive) {
-            if (self)
-                emit self->transferActivityChanged(isActive);
-        },
+        .activity =
+            [self = QPointer(this)](bool isActive) {
+                if (self)
+                    emit self->transferActivityChanged(isActive);
+            },
         .spanning = std::move(spanningBlock),
     };
-    return std::make_shared<QVLTransferController>(m_type, m_driveManager, sourceFolder, destinationFolder, std::move(callbacks));
+    return std::make_shared<QVLTransferController>(m_type, m_driveManager, sourceFolder,
+                                                   destinationFolder, std::move(callbacks));
 }
 
 void QVLTransferArrayController::addTransferController(Controller controller)
 {
-    connect(controller.get(), &QVLTransferController::finished, this, &QVLTransferArrayController::start);
+    connect(controller.get(), &QVLTransferController::finished, this,
+            &QVLTransferArrayController::start);
     if (std::ranges::count(m_reservedDrives, controller->drive()) == 0)
         m_reservedDrives.push_back(controller->drive());
     {
@@ -139,7 +147,8 @@ void QVLTransferArrayController::scheduleDrive(const QVTLTODrivePtr& drive)
     current->start();
 }
 
-std::vector<QVLTransferArrayController::Controller> QVLTransferArrayController::unfinishedControllersOf(const QVTLTODrive& drive) const
+std::vector<QVLTransferArrayController::Controller>
+QVLTransferArrayController::unfinishedControllersOf(const QVTLTODrive& drive) const
 {
     const auto waitsForDrive = [&](const Controller& controller) {
         return !controller->isFinished() && controller->driveUID() == drive.scsiUID();

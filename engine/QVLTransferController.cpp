@@ -40,10 +40,13 @@ using State = QVLTransferState;
 
 /// How the console calls the steps up to the re-index when they are cancelled.
 constexpr std::array kCancelledStepNames{
-    "Duplicate Detect", "- Test if Drive is Mounted", "Indexing", "Transfer", "Verification", "Index & Cataloging",
+    "Duplicate Detect", "- Test if Drive is Mounted", "Indexing", "Transfer",
+    "Verification",     "Index & Cataloging",
 };
 
-std::unique_ptr<QVITransferInfo> makeRecord(QVLTransferType type, const std::shared_ptr<QVLFolder>& sourceFolder, const QVLFolder& destinationFolder)
+std::unique_ptr<QVITransferInfo> makeRecord(QVLTransferType type,
+                                            const std::shared_ptr<QVLFolder>& sourceFolder,
+                                            const QVLFolder& destinationFolder)
 {
     auto source = sourceFolder->isSpanning() ? sourceFolder : sourceFolder->copy();
     auto record = std::make_unique<QVITransferInfo>(type, source, destinationFolder.copy());
@@ -53,7 +56,8 @@ std::unique_ptr<QVITransferInfo> makeRecord(QVLTransferType type, const std::sha
 
 bool willContinueSpanningAfter(State state)
 {
-    return state == State::Success || state == State::Warnings || state == State::CancelledWithReason;
+    return state == State::Success || state == State::Warnings
+           || state == State::CancelledWithReason;
 }
 
 template <typename Function, typename... Arguments>
@@ -67,7 +71,8 @@ void callIfSet(const Function& function, const Arguments&... arguments)
 
 QVLTransferController::QVLTransferController(QVLTransferType type, QVTLTODriveManager& driveManager,
                                              const std::shared_ptr<QVLFolder>& sourceFolder,
-                                             const std::shared_ptr<QVLFolder>& destinationFolder, Callbacks callbacks)
+                                             const std::shared_ptr<QVLFolder>& destinationFolder,
+                                             Callbacks callbacks)
     : QVLOperationController(type)
     , m_callbacks(std::move(callbacks))
     , m_transferInfo(makeRecord(type, sourceFolder, *destinationFolder))
@@ -125,7 +130,8 @@ QString QVLTransferController::driveUID() const
 
 QString QVLTransferController::logDescription() const
 {
-    return m_transferInfo ? m_transferInfo->transferDescription() : QVLStringFromTransferType(type());
+    return m_transferInfo ? m_transferInfo->transferDescription()
+                          : QVLStringFromTransferType(type());
 }
 
 QString QVLTransferController::logResults() const
@@ -142,7 +148,9 @@ QString QVLTransferController::logResults() const
 void QVLTransferController::setActivityLock(bool isLocked)
 {
     runOnMain([isLocked] {
-        NotificationCenter::defaultCenter().post(QVLNotificationModelActivityStatusChanged, {{QVLNotificationModelActivityStatusLock, isLocked}});
+        NotificationCenter::defaultCenter().post(
+            QVLNotificationModelActivityStatusChanged,
+            {{QVLNotificationModelActivityStatusLock, isLocked}});
     });
 }
 
@@ -155,7 +163,8 @@ void QVLTransferController::announce() const
     if (!UserDefaults::standard().boolForKey(QVIDefaultsConnectNotifications))
         return;
     sendLogMessage("Connect - Start sending info...");
-    TransferSession::sharedSession()->startTransferGroup({.transferNodes = {m_transferInfo->connectInfoNode()}});
+    TransferSession::sharedSession()->startTransferGroup(
+        {.transferNodes = {m_transferInfo->connectInfoNode()}});
 }
 
 void QVLTransferController::createSteps(QVTLTODriveManager& driveManager)
@@ -173,7 +182,9 @@ void QVLTransferController::createSteps(QVTLTODriveManager& driveManager)
     };
 
     QVITransferInfo& record = *m_transferInfo;
-    const auto planning = record.isArchive() ? std::make_shared<QVLIndexOperation>(record, plain) : std::make_shared<QVLIndexDriveOperation>(record, plain);
+    const auto planning = record.isArchive()
+                              ? std::make_shared<QVLIndexOperation>(record, plain)
+                              : std::make_shared<QVLIndexDriveOperation>(record, plain);
     planning->setOnIsSpanningTransfer([] { setActivityLock(true); });
 
     m_steps = {
@@ -181,7 +192,8 @@ void QVLTransferController::createSteps(QVTLTODriveManager& driveManager)
         std::make_shared<QVLTestDriveMountedOperation>(record, plain),
         planning,
         std::make_shared<QVLCopyOperation>(record, withProgress(&TransferStatus::setCopyProgress)),
-        std::make_shared<QVLVerifySourceAndDestination>(record, withProgress(&TransferStatus::setVerifyProgress)),
+        std::make_shared<QVLVerifySourceAndDestination>(
+            record, withProgress(&TransferStatus::setVerifyProgress)),
         std::make_shared<QVLReIndexAndCatalogOperation>(record, plain, driveManager),
         std::make_shared<QVLUnmountDriveOperation>(record, plain, driveManager),
         std::make_shared<QVLClarivoAnalysisOperation>(record, plain, driveManager),
@@ -206,7 +218,9 @@ void QVLTransferController::transferWillStart()
     m_phase = Phase::Running;
     m_transferInfo->updatePropertiesForTransferWillStart();
     m_transferInfo->tapeFolder().captureDriveIndex();
-    m_ltfsErrors = NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSCommandError, std::bind_front(&QVLTransferController::handleLTFSCommandError, this));
+    m_ltfsErrors = NotificationCenter::defaultCenter().observe(
+        kQVLNotificationLTFSCommandError,
+        std::bind_front(&QVLTransferController::handleLTFSCommandError, this));
     callIfSet(m_callbacks.ready, false);
     callIfSet(m_callbacks.activity, true);
 }
@@ -242,7 +256,8 @@ void QVLTransferController::stepWasCancelled(Step step)
     m_transferInfo->completedWithTransferState(state, hasReason ? cancelled.detail() : QString());
 
     if (const auto index = static_cast<std::size_t>(step); index < kCancelledStepNames.size())
-        sendLogMessage(QString("Cancelled %1 %2").arg(QVLStringFromTransferType(type()), kCancelledStepNames[index]));
+        sendLogMessage(QString("Cancelled %1 %2")
+                           .arg(QVLStringFromTransferType(type()), kCancelledStepNames[index]));
 
     if (step == Step::Copy || step == Step::Verification)
         continueWith(Step::ReIndex, step);
@@ -271,7 +286,8 @@ void QVLTransferController::completedWithOperation(Step step)
     m_phase = Phase::Finished;
     showOutcome();
     callIfSet(m_callbacks.activity, false);
-    if (const auto* logStep = dynamic_cast<const QVLLogOperation*>(&last); logStep && logStep->error())
+    if (const auto* logStep = dynamic_cast<const QVLLogOperation*>(&last);
+        logStep && logStep->error())
         sendLogMessage(logName() + " - ERROR: " + logStep->error()->description);
     decideOnSpanning();
 
@@ -299,7 +315,8 @@ void QVLTransferController::showOutcome()
 
 void QVLTransferController::decideOnSpanning() const
 {
-    if (m_callbacks.spanning && willContinueSpanningAfter(m_transferInfo->transferState()) && m_transferInfo->continueSpanning())
+    if (m_callbacks.spanning && willContinueSpanningAfter(m_transferInfo->transferState())
+        && m_transferInfo->continueSpanning())
         m_callbacks.spanning(*m_transferInfo);
     else
         cancelSpanningTransfers();

@@ -88,10 +88,11 @@ void QVITransferInfo::enumerateSelection(const DirectoryVisitor& visit) const
     for (const auto& selected : selection()) {
         if (isStopped)
             return;
-        qvl_enumerateDirectory(selected, [&](const std::string& path, const struct stat& status, bool& stop) {
-            visit(path, status, isStopped);
-            stop = isStopped;
-        });
+        qvl_enumerateDirectory(selected,
+                               [&](const std::string& path, const struct stat& status, bool& stop) {
+                                   visit(path, status, isStopped);
+                                   stop = isStopped;
+                               });
     }
 }
 

@@ -50,7 +50,8 @@ public:
     /// Copies the drive's tree for the next duplicateDriveIndexAndSelection(). The interface
     /// changes that tree, so a transfer has this done on the main thread before its first step.
     void captureDriveIndex();
-    /// Makes a fresh copy of the drive's tree the folder's own, with the folder's selection and without placeholders.
+    /// Makes a fresh copy of the drive's tree the folder's own, with the folder's selection and
+    /// without placeholders.
     void duplicateDriveIndexAndSelection();
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/TransferPreferences.h"
-#include "platform/Clock.h"
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
 
@@ -17,11 +16,7 @@ protected:
 
     static inline const QString kTape = "SIM001L8";
 
-    void SetUp() override
-    {
-        REQUIRE_FUSE();
-        Clock::setRate(10);
-    }
+    void SetUp() override { REQUIRE_FUSE(); }
 
     void start(const sim::LibraryDescription& description) { m_rig.emplace(description); }
 

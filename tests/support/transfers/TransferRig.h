@@ -2,8 +2,7 @@
 
 #include "engine/EngineNotifications.h"
 #include "engine/QVLTransferArrayController.h"
-#include "tapekit/drives/QVTLTODriveManager.h"
-#include "tests/support/SimulatedLibrary.h"
+#include "tests/support/drives/DriveRig.h"
 
 #include <deque>
 
@@ -33,19 +32,20 @@ class TransferRig {
 public:
     using Paths = QVLFolder::Paths;
 
-    /// Mounts every formatted cartridge that is in a drive.
+    /// Mounts every formatted cartridge that is in a drive. The clock runs as DriveRig sets it.
     explicit TransferRig(const sim::LibraryDescription& description);
     ~TransferRig();
 
-    SimulatedLibrary& library() { return m_library; }
-    QVTLTODriveManager& manager() { return m_manager; }
+    SimulatedLibrary& library() { return m_driveRig.library; }
+    QVTLTODriveManager& manager() { return m_driveRig.manager; }
+    DriveRig& driveRig() { return m_driveRig; }
     QVLTransferArrayController& archives() { return m_archives; }
     QVLTransferArrayController& retrieves() { return m_retrieves; }
     const QVTLTODrivePtr& drive(int number = 0) const { return m_drives.at(number); }
 
     /// Mounts the cartridge in the drive, and waits until it is indexed and catalogued.
-    void mount(int drive = 0);
-    Result<void> unmount(int drive = 0);
+    void mount(int number = 0) { m_driveRig.mountedDrive(number); }
+    Result<void> unmount(int number = 0) { return m_driveRig.unmount(drive(number)); }
     /// Takes out whatever is in the drive, puts this cartridge in and mounts it.
     void changeTape(const QString& barcode, int drive = 0);
 
@@ -77,11 +77,10 @@ private:
     std::shared_ptr<QVLDriveFolder> destinationOnTape(const std::string& folder, int drive) const;
     void takeOutcome(WatchedTransfer& transfer);
 
-    SimulatedLibrary m_library;
-    QVTLTODriveManager m_manager;
+    DriveRig m_driveRig;
     std::vector<QVTLTODrivePtr> m_drives;
-    QVLTransferArrayController m_archives{QVLTransferType::Archive, m_manager};
-    QVLTransferArrayController m_retrieves{QVLTransferType::Retrieve, m_manager};
+    QVLTransferArrayController m_archives{QVLTransferType::Archive, manager()};
+    QVLTransferArrayController m_retrieves{QVLTransferType::Retrieve, manager()};
     std::deque<WatchedTransfer> m_transfers;
     std::set<std::string> m_hashLists;
     std::deque<QVariantMap> m_warnings;

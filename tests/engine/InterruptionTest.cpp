@@ -1,0 +1,139 @@
+#include "engine/record/QVLDiskFolder.h"
+#include "platform/Files.h"
+#include "tests/engine/TransferFixture.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+class Interruption : public TransferFixture {
+protected:
+    static constexpr qint64 kMebibyte = 1 << 20;
+
+    std::string bigFile() { return source.write("big.mov", randomBytes(8 * kMebibyte)); }
+};
+
+TEST_F(Interruption, AKilledLtfsFailsTheArchive)
+{
+    source.write("later.mov", "later");
+    bigFile();
+    startWithTape();
+    const std::string mountPoint = rig().drive()->mountPath();
+    library().failAfterWriting(kTape, 3 * kMebibyte, sim::Effect::Kill);
+
+    auto& transfer = rig().queueArchive({source.path()});
+    rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_TRUE(transfer.logSection("Failed items").contains("later.mov"));
+    EXPECT_THAT(listDirectory(mountPoint).value_or(Paths{}), IsEmpty());
+}
+
+TEST_F(Interruption, AnIndexThatWasNotWrittenIsNeverASuccess)
+{
+    startWithTape();
+    library().setIndexFails(kTape, true);
+
+    auto& transfer = rig().queueArchive({source.write("a.mov", "a")});
+    rig().answer(rig().takeWarning(), kFirstButtonReturnCode);
+    rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
+
+    EXPECT_THAT(rig().finish(transfer).state, testing::AnyOf(State::Warnings, State::FatalError));
+    EXPECT_THAT(library().storedFiles(kTape), IsEmpty());
+    EXPECT_THAT(transfer.log.toStdString(), Not(IsEmpty()));
+}
+
+TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
+{
+    keepTapesMounted();
+    startWithTape();
+    library().inject(kTape, {.operation = sim::Operation::Sync});
+
+    const auto& transfer = archive({source.write("a.mov", "a")});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_TRUE(transfer.detail.contains("index"));
+}
+
+TEST_F(Interruption, ABusyTapeIsUnmountedOnRetryAndLeftAloneOnStop)
+{
+    startWithTape();
+    std::optional inUse = Directory::open(rig().drive()->mountPath());
+
+    auto& stopped = rig().queueArchive({source.write("a.mov", "a")});
+    const auto question = rig().takeWarning();
+    EXPECT_EQ(question[QVLUserInfoButtonTitles].toStringList(), (QStringList{"Retry", "Stop"}));
+    rig().answer(question, kSecondButtonReturnCode);
+    EXPECT_EQ(rig().finish(stopped).state, State::Warnings);
+    EXPECT_THAT(stopped.states, Not(Contains(State::Unloading)));
+    EXPECT_TRUE(stopped.log.contains("Warnings"));
+
+    auto& retried = rig().queueArchive({source.write("b.mov", "b")});
+    rig().answer(rig().takeWarning(), kFirstButtonReturnCode);
+    const auto secondQuestion = rig().takeWarning();
+    inUse.reset();
+    rig().answer(secondQuestion, kFirstButtonReturnCode);
+    EXPECT_EQ(rig().finish(retried).state, State::Success);
+    EXPECT_FALSE(library().drive().loaded);
+}
+
+TEST_F(Interruption, CancellingInTheMiddleOfAFileLeavesTheOldVersion)
+{
+    startWithTape({{"big.mov", "old version"}});
+    library().failAfterWriting(kTape, 2 * kMebibyte, sim::Effect::Pause);
+    auto& transfer = rig().queueArchive({bigFile()});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+
+    transfer.controller->cancel();
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Cancelled);
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"big.mov", "old version"}}));
+    EXPECT_THAT(transfer.states,
+                testing::IsSupersetOf({State::Cancelling, State::UpdateTapeCatalog}));
+    EXPECT_THAT(transfer.states, Not(Contains(State::Verifying)));
+    EXPECT_FALSE(library().drive().loaded);
+    EXPECT_TRUE(transfer.log.contains(QRegularExpression("Status: +Cancelled")));
+}
+
+TEST_F(Interruption, ACancelIsNotLostBetweenTwoSteps)
+{
+    startWithTape();
+    auto& transfer = rig().queueArchive({source.write("a.mov", "a")});
+    // This comes when the first step has left the queue and the second has yet to start.
+    QObject::connect(transfer.controller.get(), &QVLOperationController::operationsChanged,
+                     [&] { transfer.controller->cancel(); });
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Cancelled);
+    EXPECT_TRUE(transfer.controller->isCancelled());
+    EXPECT_EQ(library().cartridge(kTape).bytesWritten, 0);
+}
+
+TEST_F(Interruption, AQueuedTransferRefusesAnotherTapeOrNone)
+{
+    start({.drives = {{}},
+           .cartridges = {{.barcode = kTape, .place = sim::inDrive(), .volumeName = "Demo"},
+                          {.barcode = "SIM002L8", .volumeName = "Demo"}}});
+    const auto files = QVLDiskFolder::withPaths({source.write("a.mov", "a")});
+    const auto tape = std::make_shared<QVLDriveFolder>(rig().drive());
+    const auto expectRefusal = [&](const QString& reason) {
+        QVLTransferController transfer(QVLTransferType::Archive, rig().manager(), files, tape);
+        QObject::connect(&transfer, &QVLTransferController::finished,
+                         [&] { EXPECT_EQ(transfer.transferInfo()->errors().at(0).code, 20014); });
+        transfer.start();
+        ASSERT_TRUE(waitUntil([&] { return transfer.isFinished(); }));
+        EXPECT_EQ(transfer.state(), State::Failed);
+        EXPECT_EQ(transfer.detail(), reason);
+    };
+
+    ASSERT_TRUE(succeeded(rig().unmount()));
+    expectRefusal("Destination Drive is Not Mounted");
+    rig().changeTape("SIM002L8");
+    expectRefusal("Another Tape is in the Drive");
+}
+
+} // namespace
+} // namespace orvane::test
