@@ -252,18 +252,28 @@ void QVTLTODriveManager::requestLTFSDeviceList()
     // The tool leaves out a drive that a poll has open.
     m_control->controller().holdAllDevices(onMain(std::function([this](SCSIDeviceHold hold) {
         m_ltfsRequest->sendDeviceListRequestWithCompletion(
-            [this](const QList<QVariantMap>& devices) {
-                matchDrivesWithSCSIDeviceListInfos(
-                    m_control->controller().matchedSCSIDeviceListForDeviceListInfos(devices));
-            });
+            std::bind_front(&QVTLTODriveManager::matchDrivesWithSCSIDeviceListInfos, this));
         m_ltfsRequest->keepDuringRun(std::move(hold));
     })));
+}
+
+QVTLTODrivePtr QVTLTODriveManager::driveForListedDevice(const QVariantMap& info) const
+{
+    const auto matched = m_control->controller().matchedSCSIDeviceListForDeviceListInfos({info});
+    if (!matched.isEmpty())
+        return driveWithSCSIUID(matched.front()[kSCSIDeviceInfoKeyUID].toString());
+
+    // The controller knows a serial number only once the drive has answered; sysfs had it at once.
+    const QString serial = info[kLTFSDeviceSerialNumberKey].toString();
+    const Drives all = drives();
+    const auto found = std::ranges::find(all, serial, &QVTLTODrive::deviceSerialNumber);
+    return serial.isEmpty() || found == all.end() ? nullptr : *found;
 }
 
 void QVTLTODriveManager::matchDrivesWithSCSIDeviceListInfos(const QList<QVariantMap>& infos)
 {
     for (const QVariantMap& info : infos) {
-        const QVTLTODrivePtr drive = driveWithSCSIUID(info[kSCSIDeviceInfoKeyUID].toString());
+        const QVTLTODrivePtr drive = driveForListedDevice(info);
         // The device's address follows its node: "/dev/sg3 (0.0.1.0)".
         const QString node = info[kLTFSDeviceNameKey].toString().section(u' ', 0, 0);
         if (!drive || node.isEmpty())

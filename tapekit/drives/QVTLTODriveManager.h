@@ -233,6 +233,7 @@ private:
     void updateDriveWithSCSIUID(QString scsiUID, const QVariantMap& report);
     void updateLibraryElementsOnDrive(const QVTLTODrivePtr& drive);
     void requestLTFSDeviceList();
+    QVTLTODrivePtr driveForListedDevice(const QVariantMap& info) const;
     void matchDrivesWithSCSIDeviceListInfos(const QList<QVariantMap>& infos);
 
     QVTLTODrivePtr driveForMountPath(const std::string& path) const;

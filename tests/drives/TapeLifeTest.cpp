@@ -59,5 +59,353 @@ TEST_F(TapeLife, ABlankCartridgeKeepsItsDataThroughAWholeCycle)
     EXPECT_TRUE(isDirectory(QVTLTODriveManager::mountsPath()));
 }
 
+TEST_F(TapeLife, ToolsReachTheRightCartridgeAfterAReplug)
+{
+    const LogSpy log;
+    DriveRig rig(
+        {.drives = {{}, {}},
+         .cartridges = {{.barcode = kTape, .place = sim::inDrive(0)},
+                        {.barcode = kOtherTape, .place = sim::inDrive(1), .volumeName = "Keep"}}});
+    Clock::setRate(1); // The device list has three seconds to answer.
+    rig.library.addFiles(kOtherTape, {{"precious", "only copy"}});
+    const auto stale = rig.drive(0);
+    const QString firstNode = stale->deviceName();
+    rig.drive(1);
+    EXPECT_TRUE(waitUntil([&] { return log.contains("Device Name:" + firstNode); }));
+    Clock::setRate(10);
+
+    // The drives swap nodes, and the manager has not heard of it yet.
+    rig.library.unplugDrive(0);
+    rig.library.unplugDrive(1);
+    rig.library.plugDrive(1);
+    ASSERT_EQ(rig.library.drive(1).node, firstNode);
+    EXPECT_TRUE(failedWith(rig.format(stale, "Wrong", "WRONG0"), Code::DriveID));
+    rig.library.plugDrive(0);
+
+    const auto first = rig.drive(0);
+    const auto second = rig.drive(1);
+    EXPECT_EQ(first->hash(), stale->hash());
+    EXPECT_TRUE(failedWith(rig.format(stale, "Wrong", "WRONG0"), Code::DriveID));
+    EXPECT_TRUE(succeeded(rig.format(first, "New", "SIM001")));
+    EXPECT_TRUE(succeeded(rig.repair(second)));
+    EXPECT_EQ(rig.library.toolRuns(sim::Tool::Check).at(0).barcode, kOtherTape);
+    ASSERT_TRUE(succeeded(rig.mount(second)));
+    ASSERT_TRUE(succeeded(rig.mount(first)));
+    EXPECT_EQ(readFile(second->mountPath() + "/precious"), "only copy");
+    EXPECT_TRUE(first->containsEmptyTape());
+}
+
+TEST_F(TapeLife, NothingMovesUntilTheIndexIsWritten)
+{
+    DriveRig rig(autoloader());
+    const auto drive = rig.mountedDrive();
+    writeFile(drive->mountPath() + "/clip.mov", "frames");
+    rig.library.setIndexDelay(kTape, sim::untilCleared);
+    rig.library.clearTrace();
+
+    EXPECT_TRUE(failedWith(rig.unload(drive), Code::StillMounted));
+    EXPECT_TRUE(failedWith(rig.move(drive, sim::inDrive(), sim::inSlot(0)), Code::StillMounted));
+    EXPECT_EQ(drive->state(), State::Mounted);
+
+    std::optional<Result<void>> unmounted;
+    rig.manager.unmountDrive(drive, [&](Result<void> result) { unmounted = result; });
+    ASSERT_TRUE(waitUntil([&] { return !mountAt(drive->mountPath()); }));
+    EXPECT_TRUE(failedWith(rig.unload(drive), Code::StillMounted));
+    EXPECT_TRUE(failedWith(rig.move(drive, sim::inDrive(), sim::inSlot(0)), Code::DriveBusy));
+    EXPECT_FALSE(unmounted);
+    EXPECT_TRUE(drive->active());
+    for (const sim::TraceEntry& entry : rig.library.trace()) {
+        EXPECT_FALSE(entry.device == sim::drive()
+                     && entry.kind == sim::TraceEntry::Kind::OpenRefused);
+        EXPECT_FALSE(entry.is(sim::Opcode::LoadUnload) || entry.is(sim::Opcode::MoveMedium));
+    }
+
+    rig.library.clearFaults();
+    ASSERT_TRUE(waitUntil([&] { return unmounted.has_value(); }));
+    EXPECT_TRUE(succeeded(*unmounted));
+    EXPECT_EQ(rig.library.storedFiles(kTape).at("clip.mov"), "frames");
+    EXPECT_TRUE(succeeded(rig.move(drive, sim::inDrive(), sim::inSlot(0))));
+}
+
+TEST_F(TapeLife, AnUnmountFailsWhileAFileIsOpenOrTheIndexTakesTooLong)
+{
+    DriveRig rig(formattedTape());
+    const auto drive = rig.mountedDrive();
+    const std::string path = drive->mountPath();
+    auto file = FileDescriptor::open(path + "/clip.mov", O_WRONLY | O_CREAT);
+
+    EXPECT_TRUE(failedWith(rig.unmount(drive), Code::Unmount));
+    EXPECT_FALSE(offMain([&] { return rig.manager.ejectDrivesAndRemoveMountsDirectory(); }));
+    EXPECT_EQ(drive->state(), State::Mounted);
+    ASSERT_TRUE(succeeded(file->close()));
+
+    rig.library.setIndexDelay(kTape, sim::untilCleared);
+    const auto late = awaitResult<void>([&](Completion<> done) {
+        rig.manager.unmountDrive(drive, done);
+        EXPECT_TRUE(waitUntil([&] { return !mountAt(path); }));
+        Clock::advance(900s);
+    });
+    EXPECT_TRUE(failedWith(late, Code::Unmount));
+    EXPECT_EQ(drive->state(), State::Unmounting);
+
+    rig.library.clearFaults();
+    EXPECT_TRUE(succeeded(rig.unmount(drive)));
+}
+
+TEST_F(TapeLife, AFailedIndexWriteFailsEveryAttemptToUnmount)
+{
+    DriveRig rig(formattedTape());
+    const auto drive = rig.mountedDrive();
+    writeFile(drive->mountPath() + "/clip.mov", "frames");
+    rig.library.setIndexFails(kTape, true);
+
+    EXPECT_TRUE(failedWith(rig.unmount(drive), Code::IndexNotWritten));
+    EXPECT_EQ(drive->state(), State::NotMounted);
+    EXPECT_TRUE(failedWith(rig.unmount(drive), Code::IndexNotWritten));
+}
+
+TEST_F(TapeLife, AKilledLTFSLeavesATapeThatARepairMends)
+{
+    int unmounts = 0;
+    DriveRig rig(formattedTape());
+    rig.manager.setDriveUnmountedBlock([&](const QVTLTODrivePtr&) { ++unmounts; });
+    const auto drive = rig.mountedDrive();
+    const std::string path = drive->mountPath();
+    auto file = FileDescriptor::open(path + "/clip.mov", O_WRONLY | O_CREAT);
+
+    rig.library.killTool();
+    waitForState(drive, State::NotMounted);
+    EXPECT_TRUE(failedWith(rig.unmount(drive), Code::IndexNotWritten));
+    EXPECT_EQ(unmounts, 1);
+    *file = {};
+    EXPECT_TRUE(waitUntil([&] { return !mountAt(path); }));
+
+    const NotificationSpy errors(kQVLNotificationLTFSCommandError);
+    EXPECT_TRUE(failedWith(rig.mount(drive), Code::CommandFailed));
+    EXPECT_THAT(rig.printedErrorCodes(), ElementsAre(11220, 11027, 14013));
+    EXPECT_EQ(errors.received().at(0)[kQVLNotificationLTFSCommandDriveKey].value<QVTLTODrivePtr>(),
+              drive);
+
+    EXPECT_TRUE(succeeded(rig.repair(drive)));
+    EXPECT_TRUE(succeeded(rig.unmount(drive)));
+    EXPECT_TRUE(succeeded(rig.mount(drive)));
+}
+
+TEST_F(TapeLife, AnUnmountFromOutsideEndsInNotMounted)
+{
+    auto description = formattedTape();
+    description.cartridges[0].writeProtected = true;
+    DriveRig rig(description);
+    const auto drive = rig.mountedDrive();
+
+    ASSERT_TRUE(succeeded(offMain([&] { return unmountFuseVolume(drive->mountPath()); })));
+    waitForState(drive, State::NotMounted);
+    EXPECT_TRUE(drive->writeProtect());
+    EXPECT_FALSE(drive->isIndexed());
+
+    rig.manager.updateDrive(drive, State::Mounted);
+    EXPECT_EQ(drive->state(), State::NotMounted);
+    EXPECT_TRUE(
+        failedWith(offMain([&] { return rig.manager.synchronousIndexAndCatalogDrive(drive); }),
+                   Code::IndexAndCatalog));
+}
+
+TEST_F(TapeLife, ADaemonIsFollowedThroughItsMountAndItsIndexWrite)
+{
+    DriveRig rig(formattedTape());
+    const auto drive = rig.drive();
+    EXPECT_TRUE(failedWith(
+        rig.mount(drive, {{kQVTLTOLTFSOverrideMountCommandArguments, "-o ro,volname=x"}}),
+        Code::CommandFailed));
+    ASSERT_TRUE(succeeded(
+        rig.mount(drive, {{kQVTLTOLTFSOverrideMountCommandArguments, "-o sync_type=unmount"}})));
+
+    writeFile(drive->mountPath() + "/clip.mov", "frames");
+    rig.library.setIndexDelay(kTape, 300ms);
+    EXPECT_TRUE(succeeded(rig.unmount(drive)));
+    EXPECT_EQ(rig.library.storedFiles(kTape).size(), 1u);
+}
+
+TEST_F(TapeLife, AVolumeOutlivesItsManagerAndTheNextStartPutsItAway)
+{
+    SimulatedLibrary library(formattedTape());
+    Clock::setRate(10);
+    std::string path;
+    {
+        QVTLTODriveManager manager;
+        manager.startMonitoring();
+        const auto drive = waitForDrive(manager, library);
+        waitForState(drive, State::NotMounted);
+        ASSERT_TRUE(succeeded(awaitResult<void>(
+            [&](Completion<> done) { manager.mountDrive(drive, {}, {}, done); })));
+        path = drive->mountPath();
+    }
+    writeFile(path + "/clip.mov", "frames");
+    {
+        QVTLTODriveManager manager;
+        manager.startMonitoring();
+        const auto drive = waitForDrive(manager, library);
+        waitForState(drive, State::Mounted);
+        EXPECT_EQ(drive->indexCounter(), 1u);
+    }
+
+    library.setIndexDelay(kTape, 300ms);
+    runOffMainThread(&QVTLTODriveManager::unmountVolumesInMountsDirectory);
+    EXPECT_FALSE(mountAt(path));
+    EXPECT_EQ(library.storedFiles(kTape).at("clip.mov"), "frames");
+    EXPECT_TRUE(library.cartridge(kTape).consistent);
+}
+
+TEST_F(TapeLife, AFailedToolGivesAnErrorAndTheStateBack)
+{
+    DriveRig rig(blankTape());
+    const auto drive = rig.drive();
+
+    EXPECT_TRUE(failedWith(rig.mount(drive), Code::CommandFailed));
+    EXPECT_THAT(rig.printedErrorCodes(), ElementsAre(kLTFSTapeNotFormattedCode, 14013));
+    EXPECT_EQ(drive->state(), State::Unformatted);
+
+    rig.library.inject({.tool = sim::Tool::Format,
+                        .line = "LTFS15012E Cannot format",
+                        .exitStatus = 8,
+                        .splitLine = true});
+    EXPECT_TRUE(failedWith(rig.format(drive, "Day 1", "SIM001"), Code::CommandFailed));
+    EXPECT_EQ(rig.printedErrorCodes().back(), 15012);
+    EXPECT_EQ(drive->state(), State::Unformatted);
+
+    ASSERT_TRUE(succeeded(rig.format(drive, "Day 1", "SIM001")));
+    EXPECT_EQ(drive->state(), State::Formatting);
+    rig.library.inject({.tool = sim::Tool::Mount, .exitStatus = 0});
+    EXPECT_TRUE(failedWith(rig.mount(drive), Code::CommandFailed));
+    EXPECT_EQ(drive->state(), State::NotMounted);
+
+    rig.library.inject({.tool = sim::Tool::Check, .exitStatus = 4});
+    EXPECT_TRUE(failedWith(rig.repair(drive), Code::FullRecover));
+    rig.library.inject({.tool = sim::Tool::Mount, .exitStatus = 1, .count = 2});
+    EXPECT_TRUE(failedWith(
+        awaitResult<void>([&](Completion<> done) { rig.manager.syncDrive(drive, {}, {}, done); }),
+        Code::SyncType));
+    EXPECT_TRUE(failedWith(awaitResult<void>([&](Completion<> done) {
+                               rig.manager.enableEjectDrive(drive, {}, done);
+                           }),
+                           Code::EnableEject));
+
+    const LogSpy log;
+    removeRecursively(QVTLTODriveManager::mountsPath());
+    writeFile(QVTLTODriveManager::mountsPath());
+    EXPECT_FALSE(rig.mount(drive));
+    EXPECT_TRUE(log.contains("Can't create a temporary directory for drive IBM"));
+}
+
+TEST_F(TapeLife, AToolWaitsForThePollInFlightAndHasTheDriveToItself)
+{
+    DriveRig rig(formattedTape());
+    const auto drive = rig.drive();
+    rig.library.inject(
+        sim::CommandFault{.opcode = sim::Opcode::ReadAttribute, .delay = sim::untilCleared});
+    rig.library.clearTrace();
+    ASSERT_TRUE(
+        waitUntil([&] { return !rig.library.commands(sim::Opcode::ReadAttribute).empty(); }));
+
+    const auto mounted = awaitResult<void>([&](Completion<> done) {
+        rig.manager.mountDrive(drive, {}, {}, done);
+        EXPECT_TRUE(failedWith(rig.repair(drive), Code::DriveBusy));
+        EXPECT_THAT(rig.library.toolRuns(sim::Tool::Mount), IsEmpty());
+        rig.library.clearFaults();
+    });
+    EXPECT_TRUE(succeeded(mounted));
+    EXPECT_TRUE(failedWith(rig.format(drive, "New", "SIM001"), Code::StillMounted));
+    // The index pass has the volume open, and is waited for.
+    EXPECT_TRUE(succeeded(rig.unmount(drive)));
+}
+
+TEST_F(TapeLife, AnUnsupportedVolumeIsReportedAndUnmounted)
+{
+    DriveRig rig(formattedTape());
+    rig.manager.setDriveTypeForTapeType([](int) { return DriveType::Unsupported; });
+    const NotificationSpy errors(kQVTLTOKitDeviceErrorNotificationName);
+    const auto drive = rig.drive();
+
+    EXPECT_TRUE(succeeded(awaitResult<void>(
+        [&](Completion<> done) { rig.manager.mountDrive(drive, {}, {}, done); })));
+    waitForState(drive, State::NotMounted);
+    ASSERT_TRUE(waitUntil([&] { return errors.count() == 1; }));
+    EXPECT_EQ(errors.received()[0][kQVTLTOKitDeviceErrorNotificationErrorKey].value<Error>().code,
+              101);
+}
+
+TEST_F(TapeLife, TheIndexCountsAndFiltersAndAFailedWalkLeavesTheCatalogAlone)
+{
+    DriveRig rig(formattedTape());
+    SimulatedLibrary::Files files{{".Trash/old", ""}, {"%2E%2E/escaped", ""}};
+    for (int i = 0; i < 1000; ++i)
+        files["frame" + std::to_string(i)] = "x";
+    rig.library.addFiles(kTape, files);
+    rig.manager.setIsValidDriveIndexBlock(
+        [](const std::string& path) { return !path.ends_with(".Trash"); });
+    QVTLTODrivePtr announced;
+    rig.manager.setDriveMountedBlock([&](const QVTLTODrivePtr& drive) { announced = drive; });
+
+    const auto drive = rig.mountedDrive();
+    EXPECT_TRUE(waitUntil([&] { return announced == drive; }));
+    EXPECT_EQ(drive->indexCounter(), 1002u);
+    EXPECT_EQ(drive->catalogCounterCoarse(), 1000u);
+    EXPECT_EQ(rig.manager.candidateDrivesForTransferType(1).size(), 1u);
+    EXPECT_FALSE(itemExists(QVLCatalogManager::catalogsRootPath() + "/escaped"));
+
+    const auto tree = drive->rootFileItem();
+    rig.library.inject(kTape, {.operation = sim::Operation::List, .count = sim::always});
+    EXPECT_FALSE(offMain([&] { return rig.manager.synchronousIndexAndCatalogDrive(drive); }));
+    EXPECT_EQ(drive->state(), State::Mounted);
+    EXPECT_EQ(drive->rootFileItem(), tree);
+    EXPECT_TRUE(itemExists(catalogOf(drive) + "/frame999"));
+
+    rig.library.clearFaults();
+    removeRecursively(catalogOf(drive));
+    writeFile(catalogOf(drive));
+    EXPECT_FALSE(offMain([&] { return rig.manager.synchronousIndexAndCatalogDrive(drive); }));
+}
+
+TEST_F(TapeLife, ARenameShowsInTheNextReportAndInTheCatalog)
+{
+    DriveRig rig(formattedTape());
+    rig.library.addFiles(kTape, {{"clip.mov", "frames"}});
+    const auto drive = rig.mountedDrive();
+    const std::string before = catalogOf(drive);
+    const auto rename = [&](const QString& name) {
+        return awaitResult<void>([&](Completion<> done) {
+            rig.manager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, name}}, done);
+        });
+    };
+
+    EXPECT_TRUE(failedWith(rename("Café"), Code::StillMounted));
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+    EXPECT_TRUE(failedWith(rename(""), Code::Rename));
+    EXPECT_TRUE(succeeded(rename("Café")));
+    EXPECT_TRUE(waitUntil([&] { return drive->name() == "Café"; }));
+    EXPECT_TRUE(itemExists(catalogOf(drive) + "/clip.mov"));
+    EXPECT_FALSE(itemExists(before));
+}
+
+TEST_F(TapeLife, AClarivoTapeRegainsItsCalibrationEvenWhenTheStampFails)
+{
+    DriveRig rig(sim::LibraryDescription::singleDrive({.barcode = kTape, .clarivo = true}));
+    const auto drive = rig.drive();
+    ASSERT_TRUE(waitUntil([&] { return drive->clarivoCartridgeID().has_value(); }));
+    const auto calibration = rig.library.attribute(kTape, 0x1602);
+    ASSERT_TRUE(calibration);
+
+    rig.library.failNextCommand(sim::drive(), sim::Opcode::WriteAttribute, {3, 0x0C00}, 4);
+    EXPECT_FALSE(rig.format(drive, "Masters", "SIM001"));
+    EXPECT_EQ(rig.library.attribute(kTape, 0x1602), calibration);
+
+    const auto analyze = [&] {
+        return offMain([&] { return rig.manager.synchronousAnalyzeClarivo(drive); });
+    };
+    EXPECT_TRUE(analyze().contains(kORVClarivoScore));
+    rig.library.failNextCommand(sim::drive(), sim::Opcode::LogSense, {4, 0x4400}, sim::always);
+    EXPECT_THAT(analyze().keys(), ElementsAre(kClarivoAnalysisErrorKey));
+}
+
 } // namespace
 } // namespace orvane::test
