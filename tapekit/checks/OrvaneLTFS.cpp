@@ -1,17 +1,14 @@
 #include "tapekit/checks/OrvaneLTFS.h"
 
-#include "platform/ChildProcess.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/ltfs/QVTLTOPrerequisites.h"
+#include "tapekit/checks/LTFSBanner.h"
 
 #include <QRegularExpression>
 
 namespace orvane {
 namespace {
-
-constexpr auto kVersionTimeout = 1min;
 
 std::string pathOfTool(const char* tool)
 {
@@ -92,12 +89,7 @@ std::optional<OrvaneLTFS::DisabledReason> OrvaneLTFS::disabledReason() const
 
 QString OrvaneLTFS::version()
 {
-    const ProcessOutput output = runProcess({.program = ltfsPath(),
-                                             .arguments = {"--version"},
-                                             .environment = QVTLTOPrerequisites::toolEnvironment()},
-                                            kVersionTimeout)
-                                     .value_or(ProcessOutput{});
-    return versionFromToolOutput(toQString(output.standardOutput + output.standardError));
+    return versionFromToolOutput(ltfsBanner(LTFSSearch::everywhere).output);
 }
 
 QString OrvaneLTFS::versionFromToolOutput(const QString& output)

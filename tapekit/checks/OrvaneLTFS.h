@@ -41,7 +41,7 @@ public:
     std::optional<DisabledReason> disabledReason() const;
     bool enabled() const { return !disabledReason(); }
 
-    /// Runs the tool, enabled or not, and so blocks. "Unknown" when it tells none.
+    /// From ltfsBanner(), enabled or not, so it may block. "Unknown" when it tells none.
     static QString version();
     static QString versionFromToolOutput(const QString& output);
 
