@@ -58,6 +58,8 @@ public:
     /// not put back into a mounted state.
     void updateDrive(const QVTLTODrivePtr& drive, QVTLTODriveState state);
 
+    static bool shouldPollSCSIDeviceForState(QVTLTODriveState state) { return traitsOfDriveState(state).polled; }
+
     // What the application hears
 
     /// These blocks run on the main thread, right after drives() has changed. The token removes

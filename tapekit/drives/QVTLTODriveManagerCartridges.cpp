@@ -213,7 +213,7 @@ void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int 
         m_control->controller().moveLibraryElement(robotOf(*drive), from, to,
                                                    m_lifetime.guard(finish));
     };
-    if (*previous != State::Mounted)
+    if (!drive->hasVolume())
         return move();
 
     // The robot may shuffle the slots beside a mounted tape, and only it knows which address is

@@ -108,8 +108,11 @@ void QVTLTODrive::applyRobotReport(const QVariantMap& report)
     if (!change(m_libraryRobotBusy, busy, &QVTLTODrive::libraryRobotBusyChanged, busy))
         return;
 
-    if (shouldPollSCSIDevice() && !isTaken())
+    if (shouldPollSCSIDevice() && !isTaken()) {
         updateState(busy ? State::Busy : State::Undetermined);
+        // Only news from the drive ends Busy early, but afterwards its old report counts again.
+        m_stateFollowsReport = busy;
+    }
     if (!busy)
         changeActiveStateTo(!isIdleState(m_state));
 }

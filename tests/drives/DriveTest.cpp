@@ -92,6 +92,7 @@ TEST(Drive, RecoversFromABusyRobotThoughItsOwnReportNeverChanged)
     const auto drive = makeDrive();
     drive->updateSCSIDeviceInfo(report(Device::Loaded));
     drive->updateSCSIDeviceInfo(robotReport(true));
+    drive->updateSCSIDeviceInfo(report(Device::Loaded));
     EXPECT_EQ(drive->state(), State::Busy);
     EXPECT_FALSE(drive->active());
 
@@ -137,7 +138,7 @@ TEST(Drive, AcceptsTapesOfItsOwnGenerationAndTheOneBefore)
                                                        {"ULTRIUM-HH8", "Ultrium-6", false},
                                                        {"ULTRIUM-HH8", "Ultrium-9", false},
                                                        {"ULTRIUM-HH8", "Ultrium-X", false},
-                                                       {"ULTRIUM-HH8", "", false},
+                                                       {"ULTRIUM-HH8", "", false}, {"ULTRIUM-TD10", "Ultrium-10", true},
                                                        {"DAT160", "Ultrium-0", false}}) {
         const auto drive = makeDrive(product);
         drive->determineTapeFormatCompabilityWithInfo(

@@ -1,6 +1,8 @@
 // Formatting, mounting, unmounting and repairing, against the simulator's tools.
 
+#include "platform/ChildProcess.h"
 #include "platform/FileDescriptor.h"
+#include "platform/Places.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 #include "tapekit/scsi/ClarivoKeys.h"
@@ -226,20 +228,21 @@ TEST_F(TapeLife, ADaemonIsFollowedThroughItsMountAndItsIndexWrite)
     EXPECT_EQ(rig.library.storedFiles(kTape).size(), 1u);
 }
 
-TEST_F(TapeLife, AVolumeOutlivesItsManagerAndTheNextStartPutsItAway)
+TEST_F(TapeLife, AVolumeOutlivesOurProcessAndTheNextStartPutsItAway)
 {
     SimulatedLibrary library(formattedTape());
-    Clock::setRate(10);
-    std::string path;
-    {
-        QVTLTODriveManager manager;
-        manager.startMonitoring();
-        const auto drive = waitForDrive(manager, library);
-        waitForState(drive, State::NotMounted);
-        ASSERT_TRUE(succeeded(awaitResult<void>(
-            [&](Completion<> done) { manager.mountDrive(drive, {}, {}, done); })));
-        path = drive->mountPath();
-    }
+    const OneShot<std::string> printed;
+    auto earlierRun = std::make_unique<ChildProcess>(
+        Command{places::programFolder() + "/mount-first-tape"},
+        [printed](OutputChannel channel, std::string line) {
+            if (channel == OutputChannel::standardOutput)
+                printed.set(std::move(line));
+        },
+        nullptr);
+    const std::string path = offMain([&] { return printed.waitFor(60s); }).value();
+    earlierRun.reset(); // With SIGKILL.
+
+    library.printLine(0, "LTFS11337I Said into a closed pipe");
     writeFile(path + "/clip.mov", "frames");
     {
         QVTLTODriveManager manager;
@@ -317,6 +320,18 @@ TEST_F(TapeLife, AToolWaitsForThePollInFlightAndHasTheDriveToItself)
     EXPECT_TRUE(failedWith(rig.format(drive, "New", "SIM001"), Code::StillMounted));
     // The index pass has the volume open, and is waited for.
     EXPECT_TRUE(succeeded(rig.unmount(drive)));
+}
+
+TEST_F(TapeLife, SettingTheSyncTypeMountsThisDrivesTape)
+{
+    DriveRig rig(formattedTape());
+    const auto drive = rig.drive();
+    EXPECT_TRUE(succeeded(awaitResult<void>([&](Completion<> done) { rig.manager.syncDrive(drive, {{kQVTLTOLTFSArgumentSyncTypeKey, 1}}, {}, done); })));
+    waitForState(drive, State::Mounted);
+
+    rig.library.killTool();
+    waitForState(drive, State::NotMounted);
+    EXPECT_TRUE(failedWith(rig.unmount(drive), Code::IndexNotWritten));
 }
 
 TEST_F(TapeLife, AnUnsupportedVolumeIsReportedAndUnmounted)
