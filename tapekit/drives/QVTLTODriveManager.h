@@ -58,7 +58,10 @@ public:
     /// not put back into a mounted state.
     void updateDrive(const QVTLTODrivePtr& drive, QVTLTODriveState state);
 
-    static bool shouldPollSCSIDeviceForState(QVTLTODriveState state) { return traitsOfDriveState(state).polled; }
+    static bool shouldPollSCSIDeviceForState(QVTLTODriveState state)
+    {
+        return traitsOfDriveState(state).polled;
+    }
 
     // What the application hears
 

@@ -64,7 +64,7 @@ void TapeVolume::unmount(Completion<> complete)
         return;
     m_timeLimit = Clock::schedule(kUnmountLimit, m_dispatch, [this] {
         m_unmountTool.reset();
-        if (!m_hasDisappeared)
+        if (mountAt(m_path))
             m_control.update(*m_drive, State::Unmounting, State::Mounted);
         answer(failure(unmountDriveError()));
     });

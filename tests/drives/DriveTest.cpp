@@ -138,7 +138,8 @@ TEST(Drive, AcceptsTapesOfItsOwnGenerationAndTheOneBefore)
                                                        {"ULTRIUM-HH8", "Ultrium-6", false},
                                                        {"ULTRIUM-HH8", "Ultrium-9", false},
                                                        {"ULTRIUM-HH8", "Ultrium-X", false},
-                                                       {"ULTRIUM-HH8", "", false}, {"ULTRIUM-TD10", "Ultrium-10", true},
+                                                       {"ULTRIUM-HH8", "", false},
+                                                       {"ULTRIUM-TD10", "Ultrium-10", true},
                                                        {"DAT160", "Ultrium-0", false}}) {
         const auto drive = makeDrive(product);
         drive->determineTapeFormatCompabilityWithInfo(

@@ -326,7 +326,9 @@ TEST_F(TapeLife, SettingTheSyncTypeMountsThisDrivesTape)
 {
     DriveRig rig(formattedTape());
     const auto drive = rig.drive();
-    EXPECT_TRUE(succeeded(awaitResult<void>([&](Completion<> done) { rig.manager.syncDrive(drive, {{kQVTLTOLTFSArgumentSyncTypeKey, 1}}, {}, done); })));
+    EXPECT_TRUE(succeeded(awaitResult<void>([&](Completion<> done) {
+        rig.manager.syncDrive(drive, {{kQVTLTOLTFSArgumentSyncTypeKey, 1}}, {}, done);
+    })));
     waitForState(drive, State::Mounted);
 
     rig.library.killTool();

@@ -12,13 +12,15 @@ int main(int argc, char** argv)
 
     const QCoreApplication application(argc, argv);
     QVTLTODriveManager manager;
-    manager.setDriveMountedBlock([](const QVTLTODrivePtr& drive) { std::cout << drive->mountPath() << std::endl; });
+    manager.setDriveMountedBlock(
+        [](const QVTLTODrivePtr& drive) { std::cout << drive->mountPath() << std::endl; });
     manager.startMonitoring();
 
     const QVTLTODrivePtr drive = manager.drives().at(0);
-    QObject::connect(drive.get(), &QVTLTODrive::stateChanged, &application, [&](QVTLTODriveState state) {
-        if (state == QVTLTODriveState::NotMounted)
-            manager.mountDrive(drive, {}, {}, {});
-    });
+    QObject::connect(drive.get(), &QVTLTODrive::stateChanged, &application,
+                     [&](QVTLTODriveState state) {
+                         if (state == QVTLTODriveState::NotMounted)
+                             manager.mountDrive(drive, {}, {}, {});
+                     });
     return QCoreApplication::exec();
 }
