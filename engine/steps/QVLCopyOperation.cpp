@@ -37,6 +37,26 @@ void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
     cancelWithFatalError(error.description);
 }
 
+bool QVLCopyOperation::createDirectoryForPath(const std::string& path,
+                                              const QVIFileInfoStruct* info)
+{
+    if (isArchive()) {
+        const auto relative = pathRelativeTo(path, parentPath(sourceRootPath()));
+        return relative
+               && (::mkdir(joinPath(destinationRootPath(), *relative).c_str(), ACCESSPERMS) == 0
+                   || errno == EEXIST);
+    }
+    if (!info)
+        return true;
+    const int error = qvl_createIntermediateDirectories(
+        info->isDirectory ? info->destinationPath : parentPath(info->destinationPath));
+    if (error != 0) {
+        transferInfo().addError(
+            transferErrorWithPosixCode(error, ErrorOrigin::Disk, TransferAction::Copy));
+    }
+    return error == 0;
+}
+
 QString QVLCopyOperation::logDescription() const
 {
     if (!isSpanning())

@@ -21,6 +21,10 @@ public:
     void updateProgressWithCompletedUnitCount(std::uint64_t count) override;
     void handleLTFSCommandErrorNotification(const Error& error) override;
 
+    /// Creates, by path, the folder that a retrieved record needs, or the destination's twin of a
+    /// folder of an archive's source. The copy itself works through open folders instead.
+    bool createDirectoryForPath(const std::string& path, const QVIFileInfoStruct* info);
+
     QString logName() const override { return "Copying"; }
     QString logDescription() const override;
     QString logResults() const override;
