@@ -1,0 +1,234 @@
+#include "Core/MD5/QVCChecksumMD5.h"
+#include "engine/logs/LogTexts.h"
+#include "engine/logs/QVIMHLCreator.h"
+#include "engine/logs/QVLLogInfo.h"
+#include "engine/logs/QVLTapeManifestManager.h"
+#include "engine/logs/QVLUpdateTapeCatalogOperation.h"
+#include "engine/record/QVLDiskFolder.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tests/engine/steps/StepsFixture.h"
+#include "tests/support/DesktopSpy.h"
+
+#include <QXmlStreamReader>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+/// The texts of all elements of that name. The document must be well formed.
+QStringList elementTexts(const std::string& path, const QString& name)
+{
+    QStringList texts;
+    QXmlStreamReader xml(QByteArray::fromStdString(readFile(path).value_or("")));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            texts << xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return texts;
+}
+
+TEST(LogNames, StayInTheirFolderAndFitWhateverTheSidesAreCalled)
+{
+    const QDateTime date({2024, 3, 5}, {14, 7, 9});
+    EXPECT_EQ(QVLLogInfo("Day 1", "../../50%2", date).logFilePath(),
+              QVLLogInfo::transferLogsFolder()
+                  + "/Orvane Log - 2024-03-05 at 14.07.09 - Day 1 - ..-..-50%2.txt");
+
+    const std::string path = QVLLogInfo(QString(300, QChar(0xE9)), "Tape", date).mhlLogFilePath();
+    ASSERT_TRUE(createDirectories(QVLLogInfo::mediaHashListsFolder()));
+    ASSERT_TRUE(succeeded(LogFile::create(path)));
+    const auto second = LogFile::create(path);
+    ASSERT_TRUE(succeeded(second));
+    EXPECT_THAT(second->path(), EndsWith("\u00e9.mhl 2"));
+}
+
+TEST(LogTexts, SizesRoundIntoTheNextUnit)
+{
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "Zero KB"},        {1, "1 byte"},         {999, "999 bytes"},        {1'499, "1 KB"},
+        {999'600, "1 MB"},     {1'540'000, "1.5 MB"}, {1'254'000'000, "1.25 GB"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(fileSizeText(bytes), text);
+}
+
+TEST(LogFile, AFailedWriteIsReportedAndLeavesTheEarlierFileAlone)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.write("list", "earlier");
+    auto draft = LogFile::createDraftIn(folder.path());
+    ASSERT_TRUE(succeeded(draft));
+
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit tiny{100, unlimited.rlim_max};
+    const auto earlierHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    draft->append(randomBytes(1 << 20));
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, earlierHandler);
+    draft->append(QString("this write succeeds"));
+
+    const auto replaced = draft->replace(path);
+    ASSERT_FALSE(replaced);
+    EXPECT_TRUE(replaced.error().isPosix(EFBIG));
+    EXPECT_THAT(*listDirectory(folder.path()), ElementsAre("list"));
+    EXPECT_EQ(*readFile(path), "earlier");
+}
+
+TEST(HashList, IsWellFormedWhateverTheNamesHold)
+{
+    const TemporaryFolder folder;
+    const std::array<std::byte, 16> digest{std::byte{0xAB}};
+    for (const std::string root : {"/", "/mnt/bell\a/"}) {
+        const std::string path = folder / std::to_string(root.size());
+        QVIMHLCreator creator(*LogFile::createDraftIn(folder.path()), QVCChecksumMD5::kClass, root);
+        const auto add = [&](const std::string& name) {
+            return creator.addHash({root + name, 7, 86'400, digest, 0});
+        };
+        EXPECT_TRUE(add("a/<b> & \"c\" ]]>"));
+        EXPECT_TRUE(add("Icon\r"));
+        EXPECT_FALSE(add("escape\x1B"));
+        EXPECT_FALSE(add("latin\xE9"));
+        EXPECT_FALSE(add("\uFFFF"));
+        ASSERT_TRUE(succeeded(creator.writeFile(path)));
+
+        EXPECT_THAT(elementTexts(path, "file"), ElementsAre("a/<b> & \"c\" ]]>", "Icon\r"));
+        EXPECT_EQ(elementTexts(path, "md5").first(), "ab" + QString(30, '0'));
+        EXPECT_EQ(elementTexts(path, "lastmodificationdate").first(), "1970-01-02T00:00:00Z");
+        EXPECT_EQ(linkStatus(path)->st_mode & ALLPERMS, 0666);
+    }
+}
+
+using Logs = StepsFixture;
+
+TEST_F(Logs, DescribeTheTransferAndEveryItem)
+{
+    preferences::setChecksum(QVCChecksumMD5::kClass);
+    const auto top = source.write("top?.txt", "abc");
+    ASSERT_TRUE(createDirectories(source / "Day/empty"));
+    ASSERT_EQ(::symlink("nowhere", (source / "Day/link").c_str()), 0);
+    startWithTape();
+
+    const auto& transfer = archive({top, source / "Day"}, "50%");
+
+    const std::string log = transfer.log.toStdString();
+    const std::string indent(25, ' ');
+    EXPECT_THAT(log, testing::StartsWith("Orvane:                  "));
+    EXPECT_THAT(log, HasSubstr("\n\nSources:                 " + top + '\n' + indent + source / "Day"
+                               + "\nDestination:             Demo/50%\n\nStarted:"));
+    EXPECT_EQ(log.substr(log.find("Tape Name:")),
+              "Tape Name:               Demo\n"
+              "Tape Serial:             SIM001\n"
+              "\n"
+              "Items Selected:          3\n"
+              "Items Archived:          3\n"
+              "Items Remaining:         0\n"
+              "                         \n"
+              "Filtered Out:            0\n"
+              "Filtered Out Size:       0 Bytes (0 Bytes)\n"
+              "                         \n"
+              "Total Size:              10 Bytes (10 Bytes)\n"
+              "Verification:            MD5\n"
+              "\n"
+              "Status:                  Success\n"
+              "\n\n-- Transferred items --\n"
+              "#1:                      top?.txt\n"
+              "Path:                    /\n"
+              "Size:                    3 bytes (3 bytes)\n"
+              "Source hash:             900150983cd24fb0d6963f7d28e17f72\n"
+              "Destination hash:        900150983cd24fb0d6963f7d28e17f72\n"
+              "\n"
+              "#2:                      empty\n"
+              "Path:                    Day\n"
+              "Size:                    Zero KB (0 bytes)\n"
+              "\n"
+              "#3:                      link\n"
+              "Path:                    Day\n"
+              "Size:                    7 bytes (7 bytes)\n"
+              "Source hash:             -\n"
+              "Destination hash:        -\n"
+              "\n");
+
+    const std::string& list = transfer.hashListPath;
+    EXPECT_THAT(*readFile(list), testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                     "<hashlist version=\"1.1\">\n"));
+    EXPECT_THAT(elementTexts(list, "file"), ElementsAre("top%3F.txt"));
+    EXPECT_THAT(elementTexts(list, "serial"), ElementsAre("SIM001"));
+    EXPECT_EQ(elementTexts(list, "startdate"), elementTexts(list, "finishdate"));
+}
+
+TEST_F(Logs, OneThatCannotBeWrittenTurnsSuccessIntoWarnings)
+{
+    startWithTape();
+    for (const auto& folder : {QVLLogInfo::transferLogsFolder(), QVLLogInfo::mediaHashListsFolder()}) {
+        ASSERT_TRUE(removeRecursively(folder));
+        writeFile(folder);
+
+        const auto& transfer = archive({source.write(lastPathComponent(folder), "content")});
+
+        EXPECT_EQ(transfer.state, State::Warnings) << folder;
+        EXPECT_THAT(transfer.detail.toStdString(), testing::StartsWith("Can't create"));
+        ASSERT_TRUE(removeRecursively(folder));
+    }
+}
+
+TEST_F(Logs, AManifestListsTheTapeAndReplacesOnlyOneInAChosenFolder)
+{
+    const DesktopSpy desktop;
+    startWithTape({{"b/50%25.mov", std::string(1'500'000, 'x')}, {"A.txt", "abc"}});
+    const QVTLTODrive& drive = *rig().drive();
+    const std::string name = "Orvane Manifest - Demo (SIM001)";
+    const auto create = [&](const std::optional<std::string>& folder) {
+        return QVLTapeManifestManager::createManifestForDrive(drive, folder).value_or("failed");
+    };
+
+    const std::string first = create({});
+    EXPECT_EQ(first, joinPath(QVLTapeManifestManager::rootPath(), name + ".txt"));
+    EXPECT_THAT(create({}), EndsWith(name + " 1.txt"));
+    EXPECT_THAT(*readFile(first), EndsWith("\n\nTape Name:   Demo\n"
+                                           "Tape Serial: SIM001\n"
+                                           "Tape Size:   1.5 MB\n\n"
+                                           "3 Bytes   /A.txt\n"
+                                           "1.5 MB    /b/50%.mov\n"));
+
+    const std::string chosen = destination.write(name + ".txt", "earlier");
+    EXPECT_EQ(create(destination.path()), chosen);
+    EXPECT_THAT(*readFile(chosen), HasSubstr("/A.txt"));
+    EXPECT_EQ(create(destination / "missing"), "failed");
+    EXPECT_EQ(QVLTapeManifestManager::filenameForTapeWithName({}, "a/b"),
+              "Orvane Manifest - NOTAPENAME (a-b)");
+    EXPECT_TRUE(waitUntil([&] { return desktop.opened().size() == 3; }));
+}
+
+TEST_F(Logs, TheCatalogueCanBeUpdatedFromTheFileRecordsAlone)
+{
+    const auto clip = source.write("Day/clip?.mov", "clip");
+    startWithTape();
+    const auto tape = std::make_shared<QVLDriveFolder>(rig().drive());
+    tape->replaceRootFileItemSelectionWithNewPath("50%");
+    QVITransferInfo record(QVLTransferType::Archive, QVLDiskFolder::withPath(source / "Day"), tape);
+    QVIFileInfoStruct& info = record.appendFileInfo();
+    ASSERT_TRUE(info.setPaths(clip, onTape("50%25/Day/clip%3F.mov"), "Day/clip?.mov"));
+    info.stat = FileStatusBlock::from(*linkStatus(clip));
+    ASSERT_TRUE(succeeded(record.saveContentSegment()));
+
+    QVLUpdateTapeCatalogOperation step(record);
+    step.run();
+
+    EXPECT_TRUE(itemExists(joinPath(step.tapeCatalogPath(), "50%/Day/clip?.mov")));
+    const auto* item = tape->rootFileItem().childWithPath(info.destinationPath);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->encodedName(), "clip?.mov");
+}
+
+} // namespace
+} // namespace orvane::test

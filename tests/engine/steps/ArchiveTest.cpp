@@ -1,0 +1,229 @@
+#include "tests/engine/steps/StepsFixture.h"
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+/// Makes permissions count even for root, in this thread and those that it starts meanwhile.
+class WithoutPrivileges {
+public:
+    WithoutPrivileges()
+    {
+        ::syscall(SYS_capget, &m_header, m_earlier.data());
+        auto reduced = m_earlier;
+        reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &m_header, reduced.data());
+    }
+    ~WithoutPrivileges() { ::syscall(SYS_capset, &m_header, m_earlier.data()); }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> m_earlier{};
+};
+
+using Archive = StepsFixture;
+
+TEST_F(Archive, RepeatingItBringsOnlyWhatIsNewAndKeepsTheOldVersion)
+{
+    aged(source.write("Day/clip.mov", "first cut"));
+    aged(source.write("Day/.notes", "first notes"));
+    source.write("Day/cafe\u0301 50%.txt", "same");
+    ASSERT_TRUE(createDirectories(source / "Day/empty"));
+    startWithTape({{"Day/" + setAside("clip", ".mov"), "name taken"}});
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    const auto& repeated = archive({source / "Day"});
+    EXPECT_EQ(repeated.state, State::CancelledWithReason);
+    EXPECT_EQ(repeated.detail, "Already transferred.");
+
+    source.write("Day/no bytes");
+    EXPECT_EQ(archive({source / "Day"}).state, State::Success);
+
+    source.write("Day/clip.mov", "cut");
+    source.write("Day/.notes", "notes");
+    const auto& changed = archive({source / "Day"});
+
+    EXPECT_EQ(changed.state, State::Success);
+    EXPECT_THAT(listed(changed, "Duplicate items"),
+                ElementsAre("Day/cafe\u0301 50%.txt", "Day/no bytes"));
+    EXPECT_EQ(library().storedFiles(kTape),
+              (Files{{"Day/clip.mov", "cut"},
+                     {"Day/" + setAside("clip", ".mov"), "name taken"},
+                     {"Day/" + setAside("clip", " 2.mov"), "first cut"},
+                     {"Day/.notes", "notes"},
+                     {"Day/" + setAside(".notes"), "first notes"},
+                     {"Day/caf\u00e9 50%25.txt", "same"},
+                     {"Day/no bytes", ""}}));
+}
+
+TEST_F(Archive, NamesEveryItemThatCouldNotBeCopiedAndCopiesTheRest)
+{
+    // More files than are read ahead, so that the last ones are still unopened during the pause.
+    constexpr std::size_t goodFiles = 40;
+    for (std::size_t number = 0; number < goodFiles; ++number)
+        source.write("Day/a" + std::to_string(number), "good");
+    source.write("Day/bad\xE9name", "latin");
+    source.write("Day/locked/secret", "secret");
+    source.write("Day/shrinks", "long enough");
+    source.write("Day/swells", "short");
+    source.write("Day/vanishes", "here");
+    ASSERT_EQ(::mkfifo((source / "Day/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((source / "Day/locked").c_str(), 0), 0);
+    const auto unlock = qScopeGuard([&] { ::chmod((source / "Day/locked").c_str(), 0700); });
+    startWithTape();
+    library().failAfterWriting(kTape, 1, sim::Effect::Pause);
+
+    const WithoutPrivileges ordinaryUser;
+    auto& transfer = rig().queueArchive({source / "Day", source / "gone"});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    source.write("Day/shrinks", "less");
+    source.write("Day/swells", "longer than it was");
+    ::unlink((source / "Day/vanishes").c_str());
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                UnorderedElementsAre("gone: No such file or directory",
+                                     "Day/bad\\xE9name: Invalid argument",
+                                     "Day/fifo: Operation not supported",
+                                     "Day/locked: Permission denied",
+                                     "Day/shrinks: File changed size during the transfer",
+                                     "Day/swells: File changed size during the transfer",
+                                     "Day/vanishes: No such file or directory"));
+    EXPECT_EQ(listed(transfer, "Transferred items").size(), goodFiles);
+    EXPECT_EQ(filesIn(onTape("")).size(), goodFiles);
+}
+
+TEST_F(Archive, OfTwoItemsWithOneDestinationTheLaterFails)
+{
+    aged(source.write("card1/DCIM/a.jpg", "old"));
+    startWithTape();
+    ASSERT_EQ(archive({source / "card1/DCIM"}).state, State::Success);
+    source.write("card1/DCIM/a.jpg", "first card");
+    source.write("card2/DCIM/a.jpg", "the second card");
+    source.write("card2/DCIM/b.jpg", "merges");
+
+    const auto& transfer = archive({source / "card1/DCIM", source / "card2/DCIM"});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("DCIM/a.jpg: File exists"));
+    EXPECT_EQ(filesIn(onTape("DCIM")), (Files{{"a.jpg", "first card"},
+                                              {setAside("a", ".jpg"), "old"},
+                                              {"b.jpg", "merges"}}));
+}
+
+TEST_F(Archive, AFailedCloseFailsTheItemAndBringsTheOldVersionBack)
+{
+    const auto clip = aged(source.write("clip.mov", "old"));
+    startWithTape();
+    ASSERT_EQ(archive({clip}).state, State::Success);
+    source.write("clip.mov", "newer");
+    library().failPath(kTape, "clip.mov", sim::Operation::Close);
+
+    const auto& transfer = archive({clip});
+
+    library().clearFaults();
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("clip.mov: Could not write data"));
+    EXPECT_EQ(filesIn(onTape("")), (Files{{"clip.mov", "old"}}));
+}
+
+TEST_F(Archive, StopsWhenTheTapeTurnsReadOnly)
+{
+    const Paths files{source.write("a.mov", randomBytes(2 * kMebibyte)), source.write("b.mov", "b")};
+    startWithTape();
+    library().failAfterWriting(kTape, kMebibyte, sim::Effect::ReadOnly);
+
+    const auto& transfer = archive(files);
+
+    EXPECT_EQ(transfer.state, State::Failed);
+    EXPECT_EQ(transfer.detail, "Tape changed to read-only by LTFS");
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                ElementsAre("a.mov: Read-only file system",
+                            "b.mov: Copy process did not reach this file."));
+}
+
+TEST_F(Archive, FailsWhenItsFolderCannotBeMadeOnTheTape)
+{
+    startWithTape();
+    ASSERT_EQ(::symlink(destination.path().c_str(), onTape("way out").c_str()), 0);
+
+    const auto& transfer = archive({source.write("a.mov", "a")}, "way out/Day");
+
+    EXPECT_EQ(transfer.state, State::Failed);
+    EXPECT_EQ(transfer.detail, "Couldn't create a root directory on the destination.");
+    EXPECT_EQ(rig().warningCount(), 1);
+    EXPECT_THAT(*listDirectory(destination.path()), IsEmpty());
+}
+
+TEST_F(Archive, ListsWhatItSkipsButNeverSkipsForAFolderAboveTheSelection)
+{
+    preferences::setSkipItemsPathExtensions("tmp");
+    const auto cache = source.write(".Trashes/Day/cache.TMP", "skipped");
+    source.write(".Trashes/Day/clip.mov", "kept");
+    source.write(".Trashes/Day/only clutter/.DS_Store");
+    startWithTape({{"earlier", "tape"}});
+    EXPECT_EQ(archive({cache}).detail, "Transfer is empty.");
+    const std::string mounts = QVTLTODriveManager::mountsPath();
+
+    const auto& transfer = archive({source / ".Trashes/Day", mounts});
+
+    EXPECT_EQ(transfer.state, State::Success);
+    EXPECT_THAT(listed(transfer, "Skipped items"), UnorderedElementsAre(cache, mounts));
+    EXPECT_THAT(listed(transfer, "Transferred items"),
+                ElementsAre("Day/clip.mov", "Day/only clutter"));
+    EXPECT_THAT(*readFile(transfer.hashListPath), testing::HasSubstr("<file>Day/clip.mov</file>"));
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"Day/clip.mov", "kept"}, {"earlier", "tape"}}));
+}
+
+TEST_F(Archive, ASourceFitsUpToTheLastFreeByte)
+{
+    start(sim::LibraryDescription::singleDrive(
+        {.barcode = kTape, .place = sim::inDrive(), .volumeName = "Small", .capacity = 16 * kMebibyte}));
+    const auto freeBytes = static_cast<off_t>(rig().drive()->freeSizeInBytes());
+    const auto clip = source.write("clip.mov");
+
+    ASSERT_EQ(::truncate(clip.c_str(), freeBytes + 1), 0);
+    EXPECT_EQ(archive({clip}).detail, "Source does not fit.");
+    ASSERT_EQ(::truncate(clip.c_str(), freeBytes), 0);
+    EXPECT_THAT(archive({clip}).states, testing::Contains(State::Verifying));
+}
+
+TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
+{
+    const auto setAttribute = [](const std::string& path, const char* name, std::string_view value) {
+        return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+    };
+    const auto clip = source.write("Day/clip.mov", "clip");
+    source.write("Day/notes.txt", "notes");
+    REQUIRE_FACILITY(setAttribute(clip, "user.scene", "12A"), "Extended attributes");
+    ASSERT_TRUE(setAttribute(clip, "user.ltfs.volumeName", "Hijacked"));
+    ASSERT_EQ(::chmod(aged(clip).c_str(), 0444), 0);
+    startWithTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    const mode_t earlierMask = ::umask(027);
+    EXPECT_EQ(retrieve({"Day"}).state, State::Success);
+    ::umask(earlierMask);
+
+    const std::string copy = destination / "Day/clip.mov";
+    std::string names(64, '\0');
+    names.resize(::listxattr(copy.c_str(), names.data(), names.size()));
+    EXPECT_THAT(names, testing::HasSubstr("user.scene"));
+    EXPECT_THAT(names, testing::Not(testing::HasSubstr("user.ltfs")));
+    EXPECT_EQ(linkStatus(copy)->st_mtime, kOldDate);
+    EXPECT_EQ(linkStatus(copy)->st_mode & ALLPERMS, 0550);
+    EXPECT_EQ(linkStatus(destination / "Day/notes.txt")->st_mode & ALLPERMS, 0750);
+    EXPECT_EQ(linkStatus(destination / "Day")->st_mode & ALLPERMS, 0700);
+}
+
+} // namespace
+} // namespace orvane::test

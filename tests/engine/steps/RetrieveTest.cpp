@@ -1,0 +1,119 @@
+#include "tests/engine/steps/StepsFixture.h"
+
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct Placement {
+    const char* name;
+    bool keepsFullPaths;
+    TransferRig::Paths selection;
+    std::string landing; ///< Where the tape's folder Shoot/Day lands in the destination.
+};
+
+class RetrieveOntoExistingItems : public StepsFixture, public testing::WithParamInterface<Placement> {};
+
+TEST_P(RetrieveOntoExistingItems, LosesNoEarlierByteAndWritesNothingOutside)
+{
+    Files tape{{"Shoot/Day/clip.mov", "new"},         {"Shoot/Day/folder", "a file"},
+               {"Shoot/Day/link", "not a link"},      {"Shoot/Day/linked/victim", "attack"},
+               {"Shoot/Day/empty/", ""},              {"Shoot/Day/file/inside", "blocked"},
+               {"Shoot/Day/%2E%2E/%2E%2E/up", "dots"}, {"Shoot/Day/..%2F..%2F..%2Fout", "slashes"},
+               {"Shoot/Day/nul%00", "nul"}};
+    if (!GetParam().selection.empty())
+        tape["Shoot/not selected"] = "other";
+    preferences::setRetrieveWithFullPath(GetParam().keepsFullPaths);
+    startWithTape(tape);
+
+    const std::string day = "target/" + GetParam().landing + '/';
+    const std::string victim = destination.write("outside/victim", "untouched");
+    aged(destination.write(day + "clip.mov", "a much longer earlier version"));
+    aged(parentPath(destination.write(day + "folder/kept", "in a folder")));
+    aged(parentPath(destination.write(day + "empty/kept", "stays put")));
+    destination.write(day + "file", "in the way");
+    ASSERT_EQ(::symlink(victim.c_str(), (destination / (day + "link")).c_str()), 0);
+    ASSERT_EQ(::symlink(parentPath(victim).c_str(), (destination / (day + "linked")).c_str()), 0);
+    aged(destination / (day + "link"));
+
+    const auto& transfer =
+        rig().finish(rig().queueRetrieve(GetParam().selection, destination / "target"));
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                ElementsAre(GetParam().landing + "/file/inside: Not a directory",
+                            GetParam().landing + "/linked/victim: Not a directory"));
+    EXPECT_EQ(filesIn(destination.path()),
+              (Files{{"outside/victim", "untouched"},
+                     {day + "clip.mov", "new"},
+                     {day + setAside("clip", ".mov"), "a much longer earlier version"},
+                     {day + "folder", "a file"},
+                     {day + setAside("folder") + "/kept", "in a folder"},
+                     {day + "link", "not a link"},
+                     {day + setAside("link"), "-> " + victim},
+                     {day + "linked", "-> " + parentPath(victim)},
+                     {day + "empty/kept", "stays put"},
+                     {day + "file", "in the way"},
+                     {day + "%2E%2E/%2E%2E/up", "dots"},
+                     {day + "..%2F..%2F..%2Fout", "slashes"},
+                     {day + "nul%00", "nul"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, RetrieveOntoExistingItems,
+                         testing::Values(Placement{"Folder", false, {"Shoot/Day"}, "Day"},
+                                         Placement{"FullPath", true, {"Shoot/Day"}, "Shoot/Day"},
+                                         Placement{"WholeTape", false, {}, "Shoot/Day"}),
+                         [](const auto& test) { return test.param.name; });
+
+using Retrieve = StepsFixture;
+
+TEST_F(Retrieve, LeavesAnItemAloneThatAppearedAfterThePlan)
+{
+    startWithTape({{"a.mov", "a"}, {"b.mov", "b"}});
+    library().inject(kTape, {.effect = sim::Effect::Pause, .operation = sim::Operation::Read});
+
+    auto& transfer = rig().queueRetrieve({}, destination.path());
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    destination.write("b.mov", "the user's own");
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("b.mov: File exists"));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}, {"b.mov", "the user's own"}}));
+}
+
+TEST_F(Retrieve, AReadErrorStopsItAndBringsTheOldVersionBack)
+{
+    startWithTape({{"a.mov", randomBytes(4 * kMebibyte)}, {"b.mov", "b"}});
+    aged(destination.write("a.mov", "old"));
+    library().inject(kTape, {.operation = sim::Operation::Read,
+                             .afterBytes = 3 * kMebibyte,
+                             .count = sim::always});
+
+    const auto& transfer = retrieve();
+
+    EXPECT_EQ(transfer.state, State::Failed);
+    EXPECT_EQ(transfer.detail, "Lost connection to Source");
+    EXPECT_THAT(transfer.states, testing::Not(testing::Contains(State::Verifying)));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "old"}}));
+}
+
+TEST_F(Retrieve, SkipsOnlyWhenAskedAndKnowsWhatItHasBrought)
+{
+    preferences::setSkipItemsPathExtensions("tmp");
+    startWithTape({{"Day/cache.tmp", "cache"}, {"Day/clip.mov", "clip"}, {"Day/empty/", ""}});
+
+    preferences::setAlsoSkipWhenRetrieving(true);
+    EXPECT_THAT(listed(retrieve(), "Skipped items"), ElementsAre(onTape("Day/cache.tmp")));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"Day/clip.mov", "clip"}}));
+    aged(destination / "Day/empty");
+    EXPECT_EQ(retrieve().detail, "Already transferred.");
+
+    preferences::setAlsoSkipWhenRetrieving(false);
+    EXPECT_THAT(listed(retrieve(), "Transferred items"), ElementsAre("Day/cache.tmp", "Day/empty"));
+}
+
+} // namespace
+} // namespace orvane::test

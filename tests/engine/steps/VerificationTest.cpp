@@ -1,0 +1,92 @@
+#include "engine/QVCChecksumOff.h"
+#include "tests/engine/steps/StepsFixture.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+using Verification = StepsFixture;
+
+TEST_F(Verification, FindsAByteFlippedOnTheMediumAndARepeatCopiesTheFileAgain)
+{
+    const std::string content = randomBytes(3 * kMebibyte);
+    aged(source.write("Day/bad.mov", content));
+    source.write("Day/good.mov", randomBytes(2 * kMebibyte + 5, 2));
+    startWithTape();
+    library().flipStoredByte(kTape, "bad.mov", 2 * kMebibyte + 1);
+    const qint64 readBefore = library().cartridge(kTape).bytesRead;
+
+    const auto& damaged = archive({source / "Day"});
+
+    EXPECT_GE(library().cartridge(kTape).bytesRead - readBefore, 5 * kMebibyte + 5);
+    EXPECT_EQ(damaged.state, State::Warnings);
+    EXPECT_THAT(damaged.errors, ElementsAre(testing::Field(&Error::code, 20009)));
+    EXPECT_THAT(listed(damaged, "Failed items"),
+                ElementsAre("Day/bad.mov: Checksum comparison failed"));
+    EXPECT_THAT(listed(damaged, "Transferred items"), ElementsAre("Day/bad.mov", "Day/good.mov"));
+    EXPECT_THAT(*readFile(damaged.hashListPath),
+                testing::AllOf(HasSubstr("good.mov"), Not(HasSubstr("bad.mov"))));
+
+    library().clearFaults();
+    const auto& repeated = archive({source / "Day"});
+
+    EXPECT_EQ(repeated.state, State::Success);
+    EXPECT_THAT(listed(repeated, "Transferred items"), ElementsAre("Day/bad.mov"));
+    Files stored = library().storedFiles(kTape);
+    EXPECT_TRUE(stored["Day/bad.mov"] == content);
+    EXPECT_EQ(stored["Day/" + setAside("bad", ".mov")].size(), content.size());
+}
+
+TEST_F(Verification, ReadsTheTapeAgainForARetrieve)
+{
+    startWithTape({{"clip.mov", randomBytes(2 * kMebibyte)}});
+    const qint64 readBefore = library().cartridge(kTape).bytesRead;
+
+    EXPECT_EQ(retrieve().state, State::Success);
+
+    EXPECT_GE(library().cartridge(kTape).bytesRead - readBefore, 2 * 2 * kMebibyte);
+}
+
+TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
+{
+    const auto clip = aged(source.write("clip.mov", "clip"));
+    startWithTape();
+    library().failPath(kTape, "clip.mov", sim::Operation::Read);
+
+    const auto& transfer = archive({clip});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                ElementsAre("clip.mov: Couldn't create destination checksum"));
+    EXPECT_THAT(*listDirectory(onTape("")), ElementsAre(setAside("clip", ".mov")));
+}
+
+TEST_F(Verification, FailsTheTransferWhenTheTapeIsLostMeanwhile)
+{
+    startWithTape();
+    library().inject(kTape, {.effect = sim::Effect::Kill, .operation = sim::Operation::Read});
+
+    const auto& transfer = archive({source.write("a.mov", "a"), source.write("b.mov", "b")});
+
+    EXPECT_THAT(transfer.state, testing::AnyOf(State::Failed, State::FatalError));
+}
+
+TEST_F(Verification, SwitchedOffItReadsNothingBackAndListsNoHashes)
+{
+    preferences::setChecksum(QVCChecksumOff::kClass);
+    startWithTape();
+    const qint64 readBefore = library().cartridge(kTape).bytesRead;
+
+    const auto& transfer = archive({source.write("clip.mov", "clip")});
+
+    EXPECT_EQ(transfer.state, State::Success);
+    EXPECT_EQ(library().cartridge(kTape).bytesRead, readBefore);
+    EXPECT_THAT(transfer.log.toStdString(), Not(HasSubstr("hash:")));
+    EXPECT_EQ(transfer.hashListPath, "");
+}
+
+} // namespace
+} // namespace orvane::test
