@@ -17,7 +17,10 @@ public:
     void setProgressTotalUnitCount(std::uint64_t count) override;
     void updateProgressWithCompletedUnitCount(std::uint64_t count) override;
 
-    static bool shouldSetWarningFor(const QVIFileInfoStruct& info) { return QVLFileInfoHasError(info); }
+    static bool shouldSetWarningFor(const QVIFileInfoStruct& info)
+    {
+        return QVLFileInfoHasError(info);
+    }
 
     QString logName() const override { return "Verify"; }
     QString logResults() const override;

@@ -54,8 +54,8 @@ TEST(LogNames, StayInTheirFolderAndFitWhateverTheSidesAreCalled)
 TEST(LogTexts, SizesRoundIntoTheNextUnit)
 {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "Zero KB"},        {1, "1 byte"},         {999, "999 bytes"},        {1'499, "1 KB"},
-        {999'600, "1 MB"},     {1'540'000, "1.5 MB"}, {1'254'000'000, "1.25 GB"}};
+        {0, "Zero KB"},    {1, "1 byte"},         {999, "999 bytes"},        {1'499, "1 KB"},
+        {999'600, "1 MB"}, {1'540'000, "1.5 MB"}, {1'254'000'000, "1.25 GB"}};
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(fileSizeText(bytes), text);
 }
@@ -123,8 +123,9 @@ TEST_F(Logs, DescribeTheTransferAndEveryItem)
     const std::string log = transfer.log.toStdString();
     const std::string indent(25, ' ');
     EXPECT_THAT(log, testing::StartsWith("Orvane:                  "));
-    EXPECT_THAT(log, HasSubstr("\n\nSources:                 " + top + '\n' + indent + source / "Day"
-                               + "\nDestination:             Demo/50%\n\nStarted:"));
+    EXPECT_THAT(log,
+                HasSubstr("\n\nSources:                 " + top + '\n' + indent + source / "Day"
+                          + "\nDestination:             Demo/50%\n\nStarted:"));
     EXPECT_EQ(log.substr(log.find("Tape Name:")),
               "Tape Name:               Demo\n"
               "Tape Serial:             SIM001\n"
@@ -169,7 +170,8 @@ TEST_F(Logs, DescribeTheTransferAndEveryItem)
 TEST_F(Logs, OneThatCannotBeWrittenTurnsSuccessIntoWarnings)
 {
     startWithTape();
-    for (const auto& folder : {QVLLogInfo::transferLogsFolder(), QVLLogInfo::mediaHashListsFolder()}) {
+    for (const auto& folder :
+         {QVLLogInfo::transferLogsFolder(), QVLLogInfo::mediaHashListsFolder()}) {
         ASSERT_TRUE(removeRecursively(folder));
         writeFile(folder);
 

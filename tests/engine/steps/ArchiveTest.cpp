@@ -91,13 +91,12 @@ TEST_F(Archive, NamesEveryItemThatCouldNotBeCopiedAndCopiesTheRest)
 
     EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
     EXPECT_THAT(listed(transfer, "Failed items"),
-                UnorderedElementsAre("gone: No such file or directory",
-                                     "Day/bad\\xE9name: Invalid argument",
-                                     "Day/fifo: Operation not supported",
-                                     "Day/locked: Permission denied",
-                                     "Day/shrinks: File changed size during the transfer",
-                                     "Day/swells: File changed size during the transfer",
-                                     "Day/vanishes: No such file or directory"));
+                UnorderedElementsAre(
+                    "gone: No such file or directory", "Day/bad\\xE9name: Invalid argument",
+                    "Day/fifo: Operation not supported", "Day/locked: Permission denied",
+                    "Day/shrinks: File changed size during the transfer",
+                    "Day/swells: File changed size during the transfer",
+                    "Day/vanishes: No such file or directory"));
     EXPECT_EQ(listed(transfer, "Transferred items").size(), goodFiles);
     EXPECT_EQ(filesIn(onTape("")).size(), goodFiles);
 }
@@ -115,9 +114,9 @@ TEST_F(Archive, OfTwoItemsWithOneDestinationTheLaterFails)
 
     EXPECT_EQ(transfer.state, State::Warnings);
     EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("DCIM/a.jpg: File exists"));
-    EXPECT_EQ(filesIn(onTape("DCIM")), (Files{{"a.jpg", "first card"},
-                                              {setAside("a", ".jpg"), "old"},
-                                              {"b.jpg", "merges"}}));
+    EXPECT_EQ(
+        filesIn(onTape("DCIM")),
+        (Files{{"a.jpg", "first card"}, {setAside("a", ".jpg"), "old"}, {"b.jpg", "merges"}}));
 }
 
 TEST_F(Archive, AFailedCloseFailsTheItemAndBringsTheOldVersionBack)
@@ -138,7 +137,8 @@ TEST_F(Archive, AFailedCloseFailsTheItemAndBringsTheOldVersionBack)
 
 TEST_F(Archive, StopsWhenTheTapeTurnsReadOnly)
 {
-    const Paths files{source.write("a.mov", randomBytes(2 * kMebibyte)), source.write("b.mov", "b")};
+    const Paths files{source.write("a.mov", randomBytes(2 * kMebibyte)),
+                      source.write("b.mov", "b")};
     startWithTape();
     library().failAfterWriting(kTape, kMebibyte, sim::Effect::ReadOnly);
 
@@ -186,8 +186,10 @@ TEST_F(Archive, ListsWhatItSkipsButNeverSkipsForAFolderAboveTheSelection)
 
 TEST_F(Archive, ASourceFitsUpToTheLastFreeByte)
 {
-    start(sim::LibraryDescription::singleDrive(
-        {.barcode = kTape, .place = sim::inDrive(), .volumeName = "Small", .capacity = 16 * kMebibyte}));
+    start(sim::LibraryDescription::singleDrive({.barcode = kTape,
+                                                .place = sim::inDrive(),
+                                                .volumeName = "Small",
+                                                .capacity = 16 * kMebibyte}));
     const auto freeBytes = static_cast<off_t>(rig().drive()->freeSizeInBytes());
     const auto clip = source.write("clip.mov");
 
@@ -199,7 +201,8 @@ TEST_F(Archive, ASourceFitsUpToTheLastFreeByte)
 
 TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
 {
-    const auto setAttribute = [](const std::string& path, const char* name, std::string_view value) {
+    const auto setAttribute = [](const std::string& path, const char* name,
+                                 std::string_view value) {
         return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
     };
     const auto clip = source.write("Day/clip.mov", "clip");

@@ -22,8 +22,8 @@ TEST(ReadAhead, DeliversEachFileWholeAndCarriesOnAfterFaultsAndAbandonedFiles)
     const std::string twoPieces = randomBytes(2 * ReadAhead::kPieceSize);
     const std::string oddSize = randomBytes(ReadAhead::kPieceSize + 1, 2);
     const std::vector<std::string> paths{
-        disk.write("a", twoPieces), disk.write("b"), disk / "missing",
-        "/dev/zero",                disk.path(),     disk.write("c", oddSize)};
+        disk.write("a", twoPieces), disk.write("b"), disk / "missing", "/dev/zero", disk.path(),
+        disk.write("c", oddSize)};
     ReadAhead reader(paths.size(),
                      [&](std::size_t file) { return FileDescriptor::open(paths[file], O_RDONLY); });
 

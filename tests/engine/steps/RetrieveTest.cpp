@@ -14,14 +14,19 @@ struct Placement {
     std::string landing; ///< Where the tape's folder Shoot/Day lands in the destination.
 };
 
-class RetrieveOntoExistingItems : public StepsFixture, public testing::WithParamInterface<Placement> {};
+class RetrieveOntoExistingItems : public StepsFixture,
+                                  public testing::WithParamInterface<Placement> {};
 
 TEST_P(RetrieveOntoExistingItems, LosesNoEarlierByteAndWritesNothingOutside)
 {
-    Files tape{{"Shoot/Day/clip.mov", "new"},         {"Shoot/Day/folder", "a file"},
-               {"Shoot/Day/link", "not a link"},      {"Shoot/Day/linked/victim", "attack"},
-               {"Shoot/Day/empty/", ""},              {"Shoot/Day/file/inside", "blocked"},
-               {"Shoot/Day/%2E%2E/%2E%2E/up", "dots"}, {"Shoot/Day/..%2F..%2F..%2Fout", "slashes"},
+    Files tape{{"Shoot/Day/clip.mov", "new"},
+               {"Shoot/Day/folder", "a file"},
+               {"Shoot/Day/link", "not a link"},
+               {"Shoot/Day/linked/victim", "attack"},
+               {"Shoot/Day/empty/", ""},
+               {"Shoot/Day/file/inside", "blocked"},
+               {"Shoot/Day/%2E%2E/%2E%2E/up", "dots"},
+               {"Shoot/Day/..%2F..%2F..%2Fout", "slashes"},
                {"Shoot/Day/nul%00", "nul"}};
     if (!GetParam().selection.empty())
         tape["Shoot/not selected"] = "other";
@@ -88,9 +93,9 @@ TEST_F(Retrieve, AReadErrorStopsItAndBringsTheOldVersionBack)
 {
     startWithTape({{"a.mov", randomBytes(4 * kMebibyte)}, {"b.mov", "b"}});
     aged(destination.write("a.mov", "old"));
-    library().inject(kTape, {.operation = sim::Operation::Read,
-                             .afterBytes = 3 * kMebibyte,
-                             .count = sim::always});
+    library().inject(
+        kTape,
+        {.operation = sim::Operation::Read, .afterBytes = 3 * kMebibyte, .count = sim::always});
 
     const auto& transfer = retrieve();
 

@@ -15,12 +15,13 @@ TEST(SkipList, MatchesComponentsAndChosenExtensionsInAnyCase)
     const QVLStringCompare list;
 
     const std::pair<const char*, bool> cases[] = {
-        {"/card/.ds_store", true}, {"/card/__MACOSX/", true}, {"/card/A001.MOV", true},
-        {"take.wav", true},        {"/card/.mov", false},     {"/card/mov", false},
+        {"/card/.ds_store", true},  {"/card/__MACOSX/", true},   {"/card/A001.MOV", true},
+        {"take.wav", true},         {"/card/.mov", false},       {"/card/mov", false},
         {"/card/a.mov.md5", false}, {"/card/.Trashes/a", false},
     };
     for (const auto& [path, isSkipped] : cases)
-        EXPECT_EQ(list.containsLastPathComponentOrSkippedExtensionInString(path), isSkipped) << path;
+        EXPECT_EQ(list.containsLastPathComponentOrSkippedExtensionInString(path), isSkipped)
+            << path;
 
     EXPECT_TRUE(list.containsPathComponentInString("/card/.Trashes/a"));
     EXPECT_FALSE(list.containsPathComponentInString("/card/Trashes/a"));

@@ -39,16 +39,18 @@ protected:
     static Files filesIn(const std::string& folder)
     {
         Files files;
-        qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& item, bool&) {
-            if (!S_ISDIR(item.st_mode)) {
-                files[*pathRelativeTo(path, folder)] =
-                    S_ISLNK(item.st_mode) ? "-> " + *readLink(path) : *readFile(path);
-            }
-        });
+        qvl_enumerateDirectory(
+            folder, [&](const std::string& path, const struct stat& item, bool&) {
+                if (!S_ISDIR(item.st_mode)) {
+                    files[*pathRelativeTo(path, folder)] =
+                        S_ISLNK(item.st_mode) ? "-> " + *readLink(path) : *readFile(path);
+                }
+            });
         return files;
     }
 
-    /// The items of a section of the log as "path/name", with ": " and the error where there is one.
+    /// The items of a section of the log as "path/name", with ": " and the error where there is
+    /// one.
     static std::vector<std::string> listed(const WatchedTransfer& transfer, const QString& section)
     {
         std::vector<std::string> items;
