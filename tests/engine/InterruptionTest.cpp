@@ -135,5 +135,22 @@ TEST_F(Interruption, AQueuedTransferRefusesAnotherTapeOrNone)
     expectRefusal("Another Tape is in the Drive");
 }
 
+TEST_F(Interruption, DestroyingAControllerEndsItsWaitForAnAnswer)
+{
+    startWithTape();
+    const auto inUse = Directory::open(rig().drive()->mountPath());
+    auto transfer = std::make_unique<QVLTransferController>(
+        QVLTransferType::Archive, rig().manager(),
+        QVLDiskFolder::withPaths({source.write("a.mov", "a")}),
+        std::make_shared<QVLDriveFolder>(rig().drive()));
+    transfer->start();
+    const auto question = rig().takeWarning();
+
+    transfer.reset();
+    rig().answer(question, kFirstButtonReturnCode);
+
+    EXPECT_THAT(*listDirectory(ContentSegments::contentSegmentBinariesDirectory()), IsEmpty());
+}
+
 } // namespace
 } // namespace orvane::test

@@ -109,5 +109,27 @@ TEST_F(Scheduling, RemovingAQueuedTransferGivesItsPlaceUp)
     EXPECT_EQ(library().storedFiles(kTape), (Files{{"b.mov", "b"}}));
 }
 
+TEST_F(Scheduling, CancellingTheListCleansUpAfterTheRunningTransfer)
+{
+    startWithTape();
+    holdWrites(kTape);
+    auto& running = rig().queueArchive({source.write("a.mov", "a")});
+    auto& named = rig().queueArchive({source.write("b.mov", "b")});
+    auto& queued = rig().queueArchive({source.write("c.mov", "c")});
+    ASSERT_TRUE(isHeld(kTape));
+
+    rig().archives().cancelTransferWithPath("/b.mov");
+    EXPECT_EQ(named.state, State::Cancelled);
+    EXPECT_TRUE(queued.controller->isQueued());
+    rig().archives().cancel();
+    library().clearFaults();
+
+    EXPECT_TRUE(rig().archives().transferControllers().empty());
+    EXPECT_EQ(queued.state, State::Cancelled);
+    EXPECT_EQ(rig().finish(running).state, State::Cancelled);
+    EXPECT_FALSE(library().drive().loaded);
+    EXPECT_TRUE(driveIsFreed());
+}
+
 } // namespace
 } // namespace orvane::test
