@@ -12,8 +12,8 @@
 
 // Archives to a simulated tape beside the standard tools doing the same work. Both start with cold
 // caches, and both compare what the media hold: the tools' pages are dropped, off the clock,
-// between their copy and their comparison. `bench_transfer N` does an Nth of the work, as a quick
-// check.
+// between their copy and their comparison. `bench_transfer N` does an Nth of the work, to see that
+// it runs: the targets are set for the whole.
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Program.h"
+#include "platform/Queues.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
 #include "tapekit/content/QVLCatalogManager.h"
@@ -45,28 +46,43 @@ void listItems(const QVTLTFSFileItem& root, LogFile& file)
     });
 }
 
+/// The drive's own tree belongs to the main thread, and may hold folders that are only planned.
+std::unique_ptr<QVTLTFSFileItem> contentOfTape(const QVTLTODrive& drive)
+{
+    std::unique_ptr<QVTLTFSFileItem> content;
+    runOnMainAndWait([&] {
+        if (const auto root = drive.rootFileItem())
+            content = root->copy();
+    });
+    if (content)
+        content->cleanupFileItemStubs();
+    return content;
+}
+
 Result<void> writeManifest(const QVTLTODrive& drive, const std::string& path)
 {
     auto file = LogFile::createDraftIn(parentPath(path));
     if (!file)
         return failure(file.error());
-    file->append(QVLTapeManifestManager::manifestHeaderForDrive(drive));
-    if (const auto root = drive.rootFileItem())
+    const auto root = contentOfTape(drive);
+    file->append(
+        QVLTapeManifestManager::manifestHeaderForDrive(drive, root ? root->totalSize() : 0));
+    if (root)
         listItems(*root, *file);
     return file->replace(path);
 }
 
 } // namespace
 
-Result<std::string>
-QVLTapeManifestManager::createManifestForDrive(const QVTLTODrive& drive,
-                                               const std::optional<std::string>& folder)
+Result<std::string> QVLTapeManifestManager::createManifestForDrive(const QVTLTODrive& drive,
+                                                                   const std::string& folder)
 {
     if (const auto created = initRoot(); !created)
         return failure(created.error());
     const std::string path =
-        folder ? joinPath(*folder, filenameForTapeWithName(drive.name(), drive.barcode()) + ".txt")
-               : filePathForDrive(&drive);
+        folder.empty()
+            ? filePathForDrive(&drive)
+            : joinPath(folder, filenameForTapeWithName(drive.name(), drive.barcode()) + ".txt");
 
     sendLogMessage(logName() + " - " + logDescription());
     if (const auto written = writeManifest(drive, path); !written) {
@@ -113,7 +129,8 @@ std::string QVLTapeManifestManager::filePathForDrive(const QVTLTODrive* drive)
     return path;
 }
 
-QString QVLTapeManifestManager::manifestHeaderForDrive(const QVTLTODrive& drive)
+QString QVLTapeManifestManager::manifestHeaderForDrive(const QVTLTODrive& drive,
+                                                       std::uint64_t bytesOnTape)
 {
     const QString barcode = drive.barcode();
     const QStringList lines{
@@ -125,8 +142,7 @@ QString QVLTapeManifestManager::manifestHeaderForDrive(const QVTLTODrive& drive)
         {},
         "Tape Name:   " + nameOrPlaceholder(drive.name()),
         "Tape Serial: " + (barcode.isEmpty() ? "-" : barcode),
-        "Tape Size:   "
-            + QVIDiskSpaceToStringValueTransformer::transformedValue(drive.usedSizeInBytes()),
+        "Tape Size:   " + QVIDiskSpaceToStringValueTransformer::transformedValue(bytesOnTape),
     };
     return lines.join('\n') + "\n\n";
 }

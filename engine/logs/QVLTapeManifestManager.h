@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 
-#include <optional>
 #include <string>
 
 namespace orvane {
@@ -17,9 +16,8 @@ public:
     /// Writes the manifest, reveals it in the file manager and returns its path. In a chosen
     /// `folder` it replaces an older one; otherwise it gets a free name in rootPath(). This walks
     /// the whole index: not for the main thread.
-    static Result<std::string>
-    createManifestForDrive(const QVTLTODrive& drive,
-                           const std::optional<std::string>& folder = std::nullopt);
+    static Result<std::string> createManifestForDrive(const QVTLTODrive& drive,
+                                                      const std::string& folder = {});
 
     static void openManifestsLocation();
 
@@ -31,7 +29,9 @@ public:
 
     /// A free path in rootPath(); rootPath() itself without a drive.
     static std::string filePathForDrive(const QVTLTODrive* drive);
-    static QString manifestHeaderForDrive(const QVTLTODrive& drive);
+
+    /// The drive's own used size will not do: it follows what is selected in the browser.
+    static QString manifestHeaderForDrive(const QVTLTODrive& drive, std::uint64_t bytesOnTape);
 
     static QString logName();
     static QString logDescription();

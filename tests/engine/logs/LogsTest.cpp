@@ -187,9 +187,10 @@ TEST_F(Logs, AManifestListsTheTapeAndReplacesOnlyOneInAChosenFolder)
 {
     const DesktopSpy desktop;
     startWithTape({{"b/50%25.mov", std::string(1'500'000, 'x')}, {"A.txt", "abc"}});
+    QVLDriveFolder(rig().drive()).replaceRootFileItemSelectionWithNewPath("only planned");
     const QVTLTODrive& drive = *rig().drive();
     const std::string name = "Orvane Manifest - Demo (SIM001)";
-    const auto create = [&](const std::optional<std::string>& folder) {
+    const auto create = [&](const std::string& folder) {
         return QVLTapeManifestManager::createManifestForDrive(drive, folder).value_or("failed");
     };
 

@@ -105,6 +105,27 @@ TEST_F(Retrieve, AReadErrorStopsItAndBringsTheOldVersionBack)
     EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "old"}}));
 }
 
+TEST_F(Retrieve, CopiesNothingWhenTheSelectionExceedsTheDisk)
+{
+    // A second, small tape stands in for a disk that is nearly full.
+    start({.drives = {{}, {}},
+           .cartridges = {{.barcode = kTape, .volumeName = "Demo"},
+                          {.barcode = "SIM002L8",
+                           .place = sim::inDrive(1),
+                           .volumeName = "Small",
+                           .capacity = 4 * kMebibyte}}});
+    library().addFiles(kTape, {{"a.txt", "fits"}, {"b.mov", std::string(5 * kMebibyte, 'x')}});
+    rig().changeTape(kTape);
+    const std::string disk = rig().drive(1)->mountPath();
+
+    const auto& transfer = rig().finish(rig().queueRetrieve({}, disk));
+
+    EXPECT_EQ(transfer.state, State::CancelledWithReason);
+    EXPECT_EQ(rig().takeWarning()[QVLUserInfoErrorKey].value<Error>().reason,
+              "Source does not fit.");
+    EXPECT_EQ(filesIn(disk), Files());
+}
+
 TEST_F(Retrieve, SkipsOnlyWhenAskedAndKnowsWhatItHasBrought)
 {
     preferences::setSkipItemsPathExtensions("tmp");
