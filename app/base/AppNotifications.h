@@ -11,7 +11,7 @@ namespace orvane {
 inline const QString QVLNotificationAppTerminating =
     QStringLiteral("QVLNotificationAppTerminating");
 
-/// The set of drives has changed; with a bool, and a QStringList of the drives' identities.
+/// The set of drives has changed; with a bool, and a QByteArrayList of the drives' GUIDs.
 inline const QString QVLNotificationDrivesContentChanged =
     QStringLiteral("QVLNotificationDrivesContentChanged");
 inline const QString QVLDriveManagerContainsDrives =

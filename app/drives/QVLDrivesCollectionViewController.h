@@ -8,7 +8,6 @@ class QLabel;
 namespace orvane {
 
 class QVCDriveCollectionViewItem;
-class QVLDriveFormatViewModel;
 class Sheet;
 class TileGrid;
 
@@ -34,6 +33,7 @@ private:
     QVCDriveCollectionViewItem* makeTile(const QVTLTODrivePtr& drive);
     void toggleDriveMount(const QVTLTODrivePtr& drive);
 
+    /// The sheet ends with 0 when the drive goes.
     void beginSheetForDrive(Sheet* sheet, const QVTLTODrivePtr& drive,
                             std::function<void(int code)> onEnd = {});
     void throwAlertForDrive(const QVTLTODrivePtr& drive, const Error& error);
@@ -41,12 +41,13 @@ private:
     void openDriveRepairPromptForDrive(const QVTLTODrivePtr& drive);
     void openDriveFormatWindowForDrive(const QVTLTODrivePtr& drive);
     void openDriveLibraryWindowForDrive(const QVTLTODrivePtr& drive);
+    void beginSheetForManifestCreation(const QVTLTODrivePtr& drive);
 
     TileGrid* m_collectionView;
     QLabel* m_label;
     QList<QVCDriveCollectionViewItem*> m_tiles;
-    /// It outlives each sheet, so that a failed format offers its name and serial again.
-    std::shared_ptr<QVLDriveFormatViewModel> m_driveFormatViewModel;
+    /// The name and the serial of a format that failed, by drive, to be offered again.
+    QHash<QByteArray, std::pair<QString, QString>> m_failedFormats;
 };
 
 } // namespace orvane

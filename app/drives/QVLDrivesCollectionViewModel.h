@@ -117,16 +117,18 @@ private:
 
     void watchDrive(const QVTLTODrivePtr& drive);
 
+    /// Null for a drive that is no longer shown.
     Task beginTask(const QVTLTODrivePtr& drive, const QString& description);
     std::function<void(const QVTLTOCommandOutputLine&)> outputBlock(QVTLTODriveCommand command,
                                                                     const Task& task);
     /// `then` runs after the completion has been reported.
-    Completion<> completionBlock(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, Task task,
+    Completion<> completionBlock(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, const Task& task,
                                  std::function<void(bool success)> then = {});
     void receivedCommand(QVTLTODriveCommand command, const QVTLTOCommandOutputLine& line,
                          const QVTLTODrivePtr& drive, const Task& task);
     void actionCompletedForCommand(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
                                    const Task& task, const Result<void>& result);
+    bool replaceState(const QVTLTODrivePtr& drive, QVTLTODriveState from, QVTLTODriveState to);
     void setOtherDrivesDisableFormat(const QVTLTODrivePtr& drive, bool disable);
     void didFormatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, bool success);
 

@@ -22,7 +22,6 @@ public:
     QVLDriveEventViewModel(QVTLTODrivePtr drive, CompletionBlock completionBlock);
 
     const QVTLTODrivePtr& drive() const { return m_drive; }
-    void setCompletionBlock(CompletionBlock block) { m_completionBlock = std::move(block); }
 
     const QString& viewTitle() const { return m_viewTitle; }
     const QString& viewDescription() const { return m_viewDescription; }

@@ -1,0 +1,193 @@
+// The drives that the panel shows, and the picks among them.
+
+#include "app/drives/QVLDrivesCollectionViewModel.h"
+
+#include "app/base/AppNotifications.h"
+#include "app/drives/QVLDriveCollectionViewItemViewModel.h"
+#include "engine/record/QVLDriveFolder.h"
+#include "engine/steps/QVLStringCompare.h"
+#include "platform/Log.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
+
+#include <QPointer>
+
+namespace orvane {
+
+namespace {
+
+using Tile = QVLDriveCollectionViewItemViewModel;
+
+constexpr quint64 kItemsPerProgressLine = 10'000;
+
+void logProgress(const QVTLTODrive& drive, quint64 counter, const char* format)
+{
+    if (counter % kItemsPerProgressLine == 0)
+        sendLogMessage(QString(format).arg(drive.name(), stringForDriveState(drive.state()), QString::number(counter)));
+}
+
+bool contains(const QVLDrivesCollectionViewModel::Drives& drives, const QVTLTODrivePtr& drive)
+{
+    return std::ranges::find(drives, drive) != drives.end();
+}
+
+} // namespace
+
+QVLDrivesCollectionViewModel::QVLDrivesCollectionViewModel(QVLType type, QVTLTODriveManager& driveManager)
+    : QVLFlowItemViewModel(type)
+    , m_driveManager(driveManager)
+{
+    const auto refresh = [this](const QVTLTODrivePtr&) { updateContent(); };
+    m_driveAddedToken = driveManager.addDriveAddedBlock(refresh);
+    m_driveRemovedToken = driveManager.addDriveRemovedBlock(refresh);
+    viewWillAppear();
+}
+
+QVLDrivesCollectionViewModel::~QVLDrivesCollectionViewModel()
+{
+    m_driveManager.removeDriveAddedBlock(m_driveAddedToken);
+    m_driveManager.removeDriveRemovedBlock(m_driveRemovedToken);
+}
+
+void QVLDrivesCollectionViewModel::viewWillAppear()
+{
+    m_driveManager.setDriveUnmountedBlock([self = QPointer(this)](const QVTLTODrivePtr& drive) {
+        if (self)
+            self->deselectDrive(drive);
+    });
+    m_driveManager.setDriveUpdateIndexBlock([](const QVTLTODrivePtr& drive) {
+        logProgress(*drive, drive->indexCounter(), "Drive Manager - \"%1\" is %2 (found %3 items)");
+    });
+    m_driveManager.setDriveUpdateCatalogBlock([](const QVTLTODrivePtr& drive) {
+        logProgress(*drive, drive->catalogCounter(), "Drive Manager - \"%1\" is %2 (%3 items)");
+    });
+    m_driveManager.setIsValidDriveIndexBlock([blacklist = QVLStringCompare()](const std::string& path) {
+        return !blacklist.containsPathComponentInString(path);
+    });
+    updateContent();
+}
+
+void QVLDrivesCollectionViewModel::updateContent()
+{
+    const Drives before = std::exchange(m_visibleDrives, m_driveManager.drives());
+    for (const QVTLTODrivePtr& drive : before) {
+        if (isVisible(drive))
+            continue;
+        disconnect(drive.get(), nullptr, this, nullptr);
+        deselectDrive(drive);
+    }
+    for (const QVTLTODrivePtr& drive : m_visibleDrives) {
+        if (!contains(before, drive))
+            watchDrive(drive);
+    }
+
+    emit isPopulatedChanged();
+    emit isSelectedChanged();
+    emit updatedContentSignal(nullptr);
+    NotificationCenter::defaultCenter().post(QVLNotificationDrivesContentChanged, {{QVLDriveManagerContainsDrives, isPopulated()}, {QVLDriveManagerVisibleDriveIDs, QVariant::fromValue(visibleDriveIDs())}});
+}
+
+void QVLDrivesCollectionViewModel::watchDrive(const QVTLTODrivePtr& drive)
+{
+    connect(drive.get(), &QVTLTODrive::driveTransferTypeChanged, this, [this, &watched = *drive] {
+        if (Tile::isHeldByOtherFlow(watched, type()))
+            deselectDrive(watched.shared_from_this());
+    });
+}
+
+QByteArrayList QVLDrivesCollectionViewModel::visibleDriveIDs() const
+{
+    QByteArrayList identifiers;
+    for (const QVTLTODrivePtr& drive : m_visibleDrives)
+        identifiers << drive->guid();
+    return identifiers;
+}
+
+bool QVLDrivesCollectionViewModel::isVisible(const QVTLTODrivePtr& drive) const
+{
+    return contains(m_visibleDrives, drive);
+}
+
+QVLDrivesCollectionViewModel::Drives QVLDrivesCollectionViewModel::selectedDrives() const
+{
+    Drives drives = m_visibleDrives;
+    std::erase_if(drives, [this](const QVTLTODrivePtr& drive) { return !isDriveSelected(drive); });
+    return drives;
+}
+
+bool QVLDrivesCollectionViewModel::isDriveSelected(const QVTLTODrivePtr& drive) const
+{
+    return contains(m_selectedDrives, drive);
+}
+
+bool QVLDrivesCollectionViewModel::canSelectDrive(const QVTLTODrive& drive) const
+{
+    if (drive.active() || !drive.isMounted() || Tile::isHeldByOtherFlow(drive, type()))
+        return false;
+    return type() == QVLType::Source || (type() == QVLType::Destination && !drive.writeProtect());
+}
+
+void QVLDrivesCollectionViewModel::selectDrive(const QVTLTODrivePtr& drive)
+{
+    if (!isVisible(drive) || !canSelectDrive(*drive))
+        return;
+
+    for (const QVTLTODrivePtr& other : selectedDrives()) {
+        if (other != drive && !allowsMultipleSelection())
+            deselectDrive(other);
+    }
+    if (const auto root = drive->rootFileItem(); root && root->selection().empty()) {
+        root->select();
+        drive->contentSelectionChanged();
+    }
+    if (!isDriveSelected(drive))
+        m_selectedDrives.push_back(drive);
+    emit isSelectedChanged();
+    emit updatedDriveSelectionSignal(drive);
+}
+
+void QVLDrivesCollectionViewModel::deselectDrive(const QVTLTODrivePtr& drive)
+{
+    if (std::erase(m_selectedDrives, drive) == 0)
+        return;
+
+    if (const auto root = drive->rootFileItem())
+        root->deselect();
+    drive->contentSelectionChanged();
+    emit isSelectedChanged();
+    emit updatedDriveDeselectionSignal(drive);
+}
+
+void QVLDrivesCollectionViewModel::toggleSelectDrive(const QVTLTODrivePtr& drive)
+{
+    if (!isDriveSelected(drive))
+        selectDrive(drive);
+    else if (canSelectDrive(*drive))
+        deselectDrive(drive);
+}
+
+void QVLDrivesCollectionViewModel::resetViewContent()
+{
+    for (const QVTLTODrivePtr& drive : selectedDrives())
+        deselectDrive(drive);
+}
+
+std::vector<std::shared_ptr<QVLDriveFolder>> QVLDrivesCollectionViewModel::driveFolders() const
+{
+    std::vector<std::shared_ptr<QVLDriveFolder>> folders;
+    for (const QVTLTODrivePtr& drive : selectedDrives())
+        folders.push_back(std::make_shared<QVLDriveFolder>(drive, Tile::iconForDrive(*drive)));
+    return folders;
+}
+
+void QVLDrivesCollectionViewModel::requestContentForDrive(const QVTLTODrivePtr& drive)
+{
+    if (!isVisible(drive) || !drive->isMounted())
+        return;
+    emit updatedContentRequestSelectionSignal(drive, [self = QPointer(this), drive](int result) {
+        if (self && result == kContentChosen)
+            self->selectDrive(drive);
+    });
+}
+
+} // namespace orvane

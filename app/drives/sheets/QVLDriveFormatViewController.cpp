@@ -1,0 +1,118 @@
+#include "app/drives/sheets/QVLDriveFormatViewController.h"
+
+#include "app/base/ElidedLabel.h"
+#include "app/base/Labels.h"
+#include "app/drives/sheets/QVLDriveFormatViewModel.h"
+#include "app/widgets/BusySpinner.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace orvane {
+
+namespace {
+using Model = QVLDriveFormatViewModel;
+constexpr int kSerialFieldWidth = 100;
+} // namespace
+
+QVLDriveFormatViewController::QVLDriveFormatViewController(Model& viewModel)
+    : QVLDriveEventViewController(viewModel)
+    , m_viewModel(viewModel)
+    , m_tapeNameTextField(new QLineEdit)
+    , m_tapeBarcodeTextField(new QLineEdit)
+    , m_formatTypeCheckBox(new QCheckBox(tr("Index metadata.xml (Discovery Channel)")))
+    , m_compressionCheckBox(new QCheckBox(tr("Use compression")))
+    , m_progressIndicator(new BusySpinner)
+    , m_progressTextField(new ElidedLabel(Qt::ElideRight))
+{
+    setObjectName("formatView");
+    makeForm();
+
+    m_progressTextField->setObjectName("progressTextField");
+    m_progressTextField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    styleAsExplanation(m_progressTextField);
+    m_progressTextField->setWordWrap(false);
+    footer()->addWidget(m_progressIndicator);
+    footer()->addWidget(m_progressTextField, 1);
+    bindViewModel();
+}
+
+void QVLDriveFormatViewController::makeForm()
+{
+    m_tapeNameTextField->setObjectName("tapeNameTextField");
+    m_tapeBarcodeTextField->setObjectName("tapeBarcodeTextField");
+    m_tapeBarcodeTextField->setFixedWidth(kSerialFieldWidth);
+    m_formatTypeCheckBox->setObjectName("formatTypeCheckBox");
+    m_formatTypeCheckBox->setToolTip(tr("Any metadata.xml will be written to the index partition."));
+    m_compressionCheckBox->setObjectName("compressionCheckBox");
+
+    auto* form = new QFormLayout;
+    form->setSpacing(8);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(tr("Name:"), m_tapeNameTextField);
+    form->addRow(tr("Serial:"), m_tapeBarcodeTextField);
+    form->addRow(QString(), m_formatTypeCheckBox);
+    form->addRow(QString(), m_compressionCheckBox);
+    body()->addSpacing(8);
+    body()->addLayout(form);
+}
+
+void QVLDriveFormatViewController::bindViewModel()
+{
+    connect(m_tapeNameTextField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_viewModel.setTapeName(text);
+        refreshControls();
+    });
+    connect(m_tapeBarcodeTextField, &QLineEdit::textEdited, this, &QVLDriveFormatViewController::tapeBarcodeEdited);
+    connect(m_formatTypeCheckBox, &QCheckBox::clicked, &m_viewModel, &Model::formatTypePressed);
+    connect(m_compressionCheckBox, &QCheckBox::clicked, &m_viewModel, &Model::compressionTypePressed);
+    connect(&m_viewModel, &Model::eventUpdateSignal, m_progressTextField, &QLabel::setText);
+    connect(&m_viewModel, &Model::eventActiveSignal, this, &QVLDriveFormatViewController::toggleEvent);
+}
+
+void QVLDriveFormatViewController::showEvent(QShowEvent* event)
+{
+    if (event->spontaneous())
+        return;
+    QVLDriveEventViewController::showEvent(event);
+    m_tapeNameTextField->setText(m_viewModel.tapeName());
+    m_tapeBarcodeTextField->setText(m_viewModel.tapeBarcode());
+    m_formatTypeCheckBox->setChecked(m_viewModel.formatForDiscoveryChannel());
+    m_compressionCheckBox->setChecked(m_viewModel.useCompression());
+    refreshControls();
+    m_tapeNameTextField->setFocus();
+}
+
+void QVLDriveFormatViewController::tapeBarcodeEdited(const QString& text)
+{
+    const int cursor = m_tapeBarcodeTextField->cursorPosition();
+    m_tapeBarcodeTextField->setText(Model::validTapeBarcode(text));
+    m_tapeBarcodeTextField->setCursorPosition(cursor);
+    m_viewModel.setTapeBarcode(m_tapeBarcodeTextField->text());
+    refreshControls();
+}
+
+void QVLDriveFormatViewController::toggleEvent(bool isActive)
+{
+    m_isActive = isActive;
+    m_progressTextField->clear();
+    refreshControls();
+}
+
+void QVLDriveFormatViewController::refreshControls()
+{
+    const bool isValid = Model::isValidTapeName(m_tapeNameTextField->text()) && Model::isValidTapeBarcode(m_tapeBarcodeTextField->text());
+    firstButton()->setEnabled(!m_isActive && isValid);
+    secondButton()->setEnabled(!m_isActive);
+    m_tapeNameTextField->setEnabled(!m_isActive);
+    m_tapeBarcodeTextField->setEnabled(!m_isActive && m_viewModel.canEnableTapeBarcodeTextField());
+    m_formatTypeCheckBox->setEnabled(!m_isActive);
+    m_compressionCheckBox->setEnabled(!m_isActive);
+    m_progressIndicator->setAnimating(m_isActive);
+    m_progressTextField->setVisible(m_isActive);
+}
+
+} // namespace orvane

@@ -1,0 +1,116 @@
+#include "app/drives/sheets/QVLDriveFormatViewModel.h"
+
+#include "engine/TransferPreferences.h"
+#include "tapekit/drives/LTFSArguments.h"
+
+#include <QDate>
+
+namespace orvane {
+
+namespace {
+constexpr int kPlainFormatType = 1;
+} // namespace
+
+QVLDriveFormatViewModel::QVLDriveFormatViewModel(CommandBlock formatBlock, CompletionBlock completionBlock)
+    : QVLDriveEventViewModel(nullptr, std::move(completionBlock))
+    , m_formatBlock(std::move(formatBlock))
+{
+    setViewTitle(tr("Erase LTO Tape?"));
+    setViewDescription(tr("Erasing a tape will delete all data stored on it, and cannot be undone. Provide a name and serial (must be 6 characters), and click Erase to proceed."));
+    setFirstButtonTitle(tr("Erase"));
+    setSecondButtonTitle(tr("Cancel"));
+}
+
+void QVLDriveFormatViewModel::prepopulateWithDrive(const QVTLTODrivePtr& drive)
+{
+    resetForDrive(drive);
+    const QString barcode = drive->barcode();
+    const bool isLabelled = !barcode.isEmpty() && drive->isInLibrary();
+    if (isLabelled)
+        m_tapeName = barcode;
+    if (!barcode.isEmpty())
+        m_tapeBarcode = validTapeBarcode(barcode);
+    else if (preferences::prepopulateSerial())
+        m_tapeBarcode = QDate::currentDate().toString("yyMMdd");
+
+    // A serial that is both locked and refused would make the tape impossible to format.
+    m_canEnableTapeBarcodeTextField = !isLabelled || !isValidTapeBarcode(m_tapeBarcode);
+}
+
+void QVLDriveFormatViewModel::setTapeName(const QString& name)
+{
+    if (isValidTapeName(name))
+        m_tapeName = name;
+}
+
+void QVLDriveFormatViewModel::setTapeBarcode(const QString& barcode)
+{
+    if (isValidTapeBarcode(barcode))
+        m_tapeBarcode = barcode;
+}
+
+int QVLDriveFormatViewModel::formatType() const
+{
+    return m_formatForDiscoveryChannel ? kQVTLTOLTFSFormatTypeWithMetadataRule : kPlainFormatType;
+}
+
+QString QVLDriveFormatViewModel::validTapeBarcode(const QString& text)
+{
+    return text.left(kQVTLTOLTFSArgumentTapeBarcodeLength).toUpper();
+}
+
+bool QVLDriveFormatViewModel::isValidTapeBarcode(const QString& barcode)
+{
+    const bool isValidBarcodeLength = barcode.isEmpty() || barcode.size() == kQVTLTOLTFSArgumentTapeBarcodeLength;
+    return isValidBarcodeLength && std::ranges::all_of(barcode, [](QChar c) { return c.isUpper() || c.isDigit(); });
+}
+
+bool QVLDriveFormatViewModel::isValidTapeName(const QString& name)
+{
+    return !name.isEmpty() && isLegalTapeName(name);
+}
+
+void QVLDriveFormatViewModel::firstButtonPressed()
+{
+    if (!isValidTapeName(m_tapeName) || !isValidTapeBarcode(m_tapeBarcode))
+        return;
+
+    emit eventActiveSignal(true);
+    resetErrors();
+    m_formatBlock({
+        {kQVTLTOLTFSArgumentTapeNameKey, m_tapeName},
+        {kQVTLTOLTFSArgumentTapeBarcodeKey, m_tapeBarcode},
+        {kQVTLTOLTFSFormatTypeKey, formatType()},
+        {kQVTLTOLTFSUseCompressionKey, m_useCompression},
+        {kQVTLTOLTFSCommandTypeKey, static_cast<int>(QVTLTODriveCommand::Format)},
+    });
+}
+
+void QVLDriveFormatViewModel::secondButtonPressed()
+{
+    cancel();
+    resetTextFields();
+}
+
+void QVLDriveFormatViewModel::handleCompletion(const std::optional<QVLDriveEvent>& event)
+{
+    if (!event || event->command != QVTLTODriveCommand::Format || !isOwnDrive(*event))
+        return;
+
+    // The tool prints errors on good days too, and can fail without printing any.
+    if (event->error)
+        addError(*event->error);
+    else
+        resetErrors();
+    QVLDriveEventViewModel::handleCompletion(event);
+    if (!event->error)
+        resetTextFields();
+}
+
+void QVLDriveFormatViewModel::resetTextFields()
+{
+    m_tapeName.clear();
+    m_tapeBarcode.clear();
+}
+
+} // namespace orvane
