@@ -18,7 +18,8 @@ constexpr std::array kPathComponents{"deep-recovery", "archiving", "connect", "i
 /// The build tree has the pages at the same place, relative to the program, as an installation.
 QDir helpFolder()
 {
-    return QDir::cleanPath(QString::fromStdString(places::programFolder()) + "/../share/orvane/help");
+    return QDir::cleanPath(QString::fromStdString(places::programFolder())
+                           + "/../share/orvane/help");
 }
 
 } // namespace
@@ -47,7 +48,8 @@ QUrl orvaneURLForTopic(DocumentationTopic topic)
 void openOrvaneURLForTopic(DocumentationTopic topic)
 {
     const QUrl page = orvaneURLForTopic(topic);
-    std::cout << "Will open Orvane documentation URL: " << page.toString(QUrl::RemoveUserInfo).toStdString() << "..." << std::endl;
+    std::cout << "Will open Orvane documentation URL: "
+              << page.toString(QUrl::RemoveUserInfo).toStdString() << "..." << std::endl;
     desktop::openUrl(page);
 }
 

@@ -23,7 +23,9 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     const QString line = text().replace('\n', ' ');
     const QRect area = contentsRect();
     QPainter painter(this);
-    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), fontMetrics().elidedText(line, m_mode, area.width()), foregroundRole());
+    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextSingleLine, palette(),
+                          isEnabled(), fontMetrics().elidedText(line, m_mode, area.width()),
+                          foregroundRole());
 }
 
 } // namespace orvane

@@ -51,7 +51,8 @@ DiskTile::DiskTile(QWidget* parent)
     using namespace QVUIStyleKit;
     m_menuButton->setText(tr("Menu"));
     m_menuButton->setImage(imageOfMenuIconWithSize(kMenuButtonFrame.size(), buttonNormalColor()));
-    m_menuButton->setAlternateImage(imageOfMenuIconWithSize(kMenuButtonFrame.size(), buttonPressedColor()));
+    m_menuButton->setAlternateImage(
+        imageOfMenuIconWithSize(kMenuButtonFrame.size(), buttonPressedColor()));
     connect(m_menuButton, &ImageButton::clicked, this, &DiskTile::showMenu);
 }
 

@@ -33,8 +33,10 @@ QVariantMap mountArgumentsForDrive(const QVTLTODrive& drive)
 
 Error namingAttempt(Error error, const QString& attempt)
 {
-    if (error == errorForCommand(QVTLTODriveCommand::Mount) || error == errorForCommand(QVTLTODriveCommand::Recover))
-        error.description = QCoreApplication::translate("LTFSErrors", "%1 attempt failed").arg(attempt);
+    if (error == errorForCommand(QVTLTODriveCommand::Mount)
+        || error == errorForCommand(QVTLTODriveCommand::Recover))
+        error.description =
+            QCoreApplication::translate("LTFSErrors", "%1 attempt failed").arg(attempt);
     return error;
 }
 

@@ -19,7 +19,8 @@ constexpr qreal kGreyedOpacity = 0.3;
 } // namespace
 
 QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& drive, QVLType type)
-    : QVIViewModelBasedViewController(std::make_unique<QVLDriveCollectionViewItemViewModel>(drive, type))
+    : QVIViewModelBasedViewController(
+        std::make_unique<QVLDriveCollectionViewItemViewModel>(drive, type))
     , m_actionButton(new QPushButton(this))
     , m_progressIndicator(new BusySpinner(this))
 {
@@ -29,7 +30,8 @@ QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& dri
     m_progressIndicator->setGeometry(kSpinnerFrame);
     m_actionButton->setObjectName("actionButton");
     m_actionButton->setGeometry(kActionButtonFrame);
-    connect(m_actionButton, &QPushButton::clicked, this, &QVCDriveCollectionViewItem::toggleDriveMount);
+    connect(m_actionButton, &QPushButton::clicked, this,
+            &QVCDriveCollectionViewItem::toggleDriveMount);
     makeMenu();
 
     using Model = QVLDriveCollectionViewItemViewModel;
@@ -48,7 +50,8 @@ void QVCDriveCollectionViewItem::makeMenu()
         item->setObjectName(name);
         return item;
     };
-    m_selectMenuItem = addItem("selectMenuItem", &Tile::showDriveContent, viewModel().selectString());
+    m_selectMenuItem =
+        addItem("selectMenuItem", &Tile::showDriveContent, viewModel().selectString());
     menu()->addSeparator();
     m_mountMenuItem = addItem("mountMenuItem", &Tile::toggleDriveMount);
     m_loadMenuItem = addItem("loadMenuItem", &Tile::toggleDriveLoad);
@@ -58,7 +61,8 @@ void QVCDriveCollectionViewItem::makeMenu()
     m_renameMenuItem = addItem("renameMenuItem", &Tile::renameDrive, tr("Rename..."));
     m_repairMenuItem = addItem("repairMenuItem", &Tile::repairDrive, tr("Repair..."));
     menu()->addSeparator();
-    m_createManifestMenuItem = addItem("createManifestMenuItem", &Tile::createManifest, viewModel().createManifestString());
+    m_createManifestMenuItem = addItem("createManifestMenuItem", &Tile::createManifest,
+                                       viewModel().createManifestString());
 }
 
 void QVCDriveCollectionViewItem::refreshTile()

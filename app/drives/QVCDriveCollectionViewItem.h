@@ -11,7 +11,8 @@ namespace orvane {
 class BusySpinner;
 
 /// One drive's tile. It only says what the user asks for; the panel, its parent, acts.
-class QVCDriveCollectionViewItem : public QVIViewModelBasedViewController<QVLDriveCollectionViewItemViewModel, DiskTile> {
+class QVCDriveCollectionViewItem
+    : public QVIViewModelBasedViewController<QVLDriveCollectionViewItemViewModel, DiskTile> {
     Q_OBJECT
 
 public:

@@ -30,17 +30,26 @@ Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event)
 
 } // namespace
 
-QVLDriveCollectionViewItemViewModel::QVLDriveCollectionViewItemViewModel(QVTLTODrivePtr drive, QVLType type)
+QVLDriveCollectionViewItemViewModel::QVLDriveCollectionViewItemViewModel(QVTLTODrivePtr drive,
+                                                                         QVLType type)
     : m_drive(std::move(drive))
     , m_type(type)
 {
-    const auto follow = [this](auto slot, auto... signal) { (connect(m_drive.get(), signal, this, slot), ...); };
-    follow([this] { emit changed(); }, &QVTLTODrive::stateChanged, &QVTLTODrive::activeChanged, &QVTLTODrive::nameChanged, &QVTLTODrive::barcodeChanged,
-           &QVTLTODrive::tapePropertiesChanged, &QVTLTODrive::isInLibraryChanged, &QVTLTODrive::disableFormatChanged, &QVTLTODrive::indexCounterCoarseChanged, &QVTLTODrive::catalogCounterCoarseChanged);
-    follow([this] {
-        m_content.reset();
-        emit changed();
-    }, &QVTLTODrive::sizesChanged, &QVTLTODrive::rootFileItemChanged, &QVTLTODrive::volumeChanged, &QVTLTODrive::driveTransferTypeChanged);
+    const auto follow = [this](auto slot, auto... signal) {
+        (connect(m_drive.get(), signal, this, slot), ...);
+    };
+    follow([this] { emit changed(); }, &QVTLTODrive::stateChanged, &QVTLTODrive::activeChanged,
+           &QVTLTODrive::nameChanged, &QVTLTODrive::barcodeChanged,
+           &QVTLTODrive::tapePropertiesChanged, &QVTLTODrive::isInLibraryChanged,
+           &QVTLTODrive::disableFormatChanged, &QVTLTODrive::indexCounterCoarseChanged,
+           &QVTLTODrive::catalogCounterCoarseChanged);
+    follow(
+        [this] {
+            m_content.reset();
+            emit changed();
+        },
+        &QVTLTODrive::sizesChanged, &QVTLTODrive::rootFileItemChanged, &QVTLTODrive::volumeChanged,
+        &QVTLTODrive::driveTransferTypeChanged);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -58,7 +67,8 @@ bool QVLDriveCollectionViewItemViewModel::isHeldByOtherFlow(const QVTLTODrive& d
 
 bool QVLDriveCollectionViewItemViewModel::driveGreyout() const
 {
-    return (m_type == QVLType::Destination && m_drive->writeProtect()) || isHeldByOtherFlow(*m_drive, m_type);
+    return (m_type == QVLType::Destination && m_drive->writeProtect())
+           || isHeldByOtherFlow(*m_drive, m_type);
 }
 
 QString QVLDriveCollectionViewItemViewModel::textToolTip() const
@@ -133,11 +143,13 @@ QString QVLDriveCollectionViewItemViewModel::sizeText(quint64 size, const QStrin
     return QVIDiskSpaceToStringValueTransformer::transformedValue(size) + ' ' + word;
 }
 
-const QVLDriveCollectionViewItemViewModel::Content& QVLDriveCollectionViewItemViewModel::content() const
+const QVLDriveCollectionViewItemViewModel::Content&
+QVLDriveCollectionViewItemViewModel::content() const
 {
     if (!m_content) {
         const auto root = m_drive->rootFileItem();
-        m_content = Content{m_drive->usedSizeInBytes(), root ? root->selectionDescription() : std::nullopt};
+        m_content =
+            Content{m_drive->usedSizeInBytes(), root ? root->selectionDescription() : std::nullopt};
     }
     return *m_content;
 }
@@ -176,7 +188,8 @@ QString QVLDriveCollectionViewItemViewModel::loadTitle() const
 
 bool QVLDriveCollectionViewItemViewModel::loadEnabled() const
 {
-    return isFree() && isState({State::NotLoaded, State::Unformatted, State::NotMounted, State::Mounted});
+    return isFree()
+           && isState({State::NotLoaded, State::Unformatted, State::NotMounted, State::Mounted});
 }
 
 bool QVLDriveCollectionViewItemViewModel::libraryEnabled() const
@@ -191,7 +204,8 @@ QString QVLDriveCollectionViewItemViewModel::formatString() const
 
 bool QVLDriveCollectionViewItemViewModel::formatEnabled() const
 {
-    return !m_drive->disableFormat() && isWritable() && isState({State::Unformatted, State::NotMounted});
+    return !m_drive->disableFormat() && isWritable()
+           && isState({State::Unformatted, State::NotMounted});
 }
 
 bool QVLDriveCollectionViewItemViewModel::renameEnabled() const
@@ -242,7 +256,8 @@ bool QVLDriveCollectionViewItemViewModel::isFree() const
 
 bool QVLDriveCollectionViewItemViewModel::allowsChoosing() const
 {
-    return m_type == QVLType::Source || (m_type == QVLType::Destination && !m_drive->writeProtect());
+    return m_type == QVLType::Source
+           || (m_type == QVLType::Destination && !m_drive->writeProtect());
 }
 
 } // namespace orvane

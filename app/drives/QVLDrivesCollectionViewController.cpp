@@ -48,7 +48,8 @@ void QVLDrivesCollectionViewController::bindViewModel()
     connect(&viewModel(), &Model::updatedDriveSelectionSignal, this, &Panel::refreshSelection);
     connect(&viewModel(), &Model::updatedDriveDeselectionSignal, this, &Panel::refreshSelection);
     connect(&viewModel(), &Model::driveError, this, &Panel::throwAlertForDrive);
-    connect(&viewModel(), &Model::formatSheetRequested, this, &Panel::openDriveFormatWindowForDrive);
+    connect(&viewModel(), &Model::formatSheetRequested, this,
+            &Panel::openDriveFormatWindowForDrive);
     reloadTiles();
 }
 
@@ -57,7 +58,8 @@ void QVLDrivesCollectionViewController::showEvent(QShowEvent*)
     viewModel().viewWillAppear();
 }
 
-QVCDriveCollectionViewItem* QVLDrivesCollectionViewController::tileForDrive(const QVTLTODrivePtr& drive) const
+QVCDriveCollectionViewItem*
+QVLDrivesCollectionViewController::tileForDrive(const QVTLTODrivePtr& drive) const
 {
     const auto found = std::ranges::find(m_tiles, drive, &Tile::drive);
     return found != m_tiles.end() ? *found : nullptr;
@@ -107,7 +109,8 @@ QVCDriveCollectionViewItem* QVLDrivesCollectionViewController::makeTile(const QV
 void QVLDrivesCollectionViewController::toggleDriveMount(const QVTLTODrivePtr& drive)
 {
     const State state = drive->state();
-    if (drive->tapeFormatCompatibility() == TapeFormatCompatibility::Incompatible && state != State::NotLoaded)
+    if (drive->tapeFormatCompatibility() == TapeFormatCompatibility::Incompatible
+        && state != State::NotLoaded)
         viewModel().unloadDrive(drive);
     else if (state == State::Unformatted)
         openDriveFormatWindowForDrive(drive);
@@ -117,30 +120,39 @@ void QVLDrivesCollectionViewController::toggleDriveMount(const QVTLTODrivePtr& d
         viewModel().toggleDriveAction(drive);
 }
 
-void QVLDrivesCollectionViewController::beginSheetForDrive(Sheet* sheet, const QVTLTODrivePtr& drive, std::function<void(int code)> onEnd)
+void QVLDrivesCollectionViewController::beginSheetForDrive(Sheet* sheet,
+                                                           const QVTLTODrivePtr& drive,
+                                                           std::function<void(int code)> onEnd)
 {
-    connect(&viewModel(), &Model::updatedContentSignal, sheet, [&model = viewModel(), sheet, drive] {
-        if (!model.isVisible(drive))
-            sheet->endSheet(0);
-    });
+    connect(&viewModel(), &Model::updatedContentSignal, sheet,
+            [&model = viewModel(), sheet, drive] {
+                if (!model.isVisible(drive))
+                    sheet->endSheet(0);
+            });
     sheet->beginSheet(this, [self = QPointer(this), onEnd = std::move(onEnd)](int code) {
         if (self && onEnd)
             onEnd(code);
     });
 }
 
-void QVLDrivesCollectionViewController::throwAlertForDrive(const QVTLTODrivePtr& drive, const Error& error)
+void QVLDrivesCollectionViewController::throwAlertForDrive(const QVTLTODrivePtr& drive,
+                                                           const Error& error)
 {
     Alert alert = Alert::withError(error);
     alert.style = Alert::Style::critical;
     if (!error.reason.isEmpty() && error.reason != error.description)
         alert.informativeText = error.reason;
-    beginSheetForDrive(new AlertSheet(alert), drive, [=, this](int response) { viewModel().handleModalResponse(response, error, drive); });
+    beginSheetForDrive(new AlertSheet(alert), drive, [=, this](int response) {
+        viewModel().handleModalResponse(response, error, drive);
+    });
 }
 
 void QVLDrivesCollectionViewController::openDriveRenameWindowForDrive(const QVTLTODrivePtr& drive)
 {
-    auto* sheet = new AlertSheet({.messageText = tr("Rename Tape"), .informativeText = tr("This will rename tape %1").arg(drive->tapeName()), .buttons = {tr("OK"), tr("Cancel")}});
+    auto* sheet =
+        new AlertSheet({.messageText = tr("Rename Tape"),
+                        .informativeText = tr("This will rename tape %1").arg(drive->tapeName()),
+                        .buttons = {tr("OK"), tr("Cancel")}});
     auto* field = new QLineEdit;
     field->setObjectName("renameField");
     field->setFixedSize(kRenameFieldSize);
@@ -160,7 +172,8 @@ void QVLDrivesCollectionViewController::openDriveRepairPromptForDrive(const QVTL
 {
     auto* sheet = new AlertSheet({
         .messageText = tr("Repair: Are you sure?"),
-        .informativeText = tr("Repairing can take several hours. Don’t start unless you’re really sure why. When in doubt, reach out to Orvane Support."),
+        .informativeText = tr(
+            "Repairing can take several hours. Don’t start unless you’re really sure why. When in doubt, reach out to Orvane Support."),
         .buttons = {tr("Continue"), tr("Cancel")},
         .style = Alert::Style::critical,
     });
@@ -173,27 +186,33 @@ void QVLDrivesCollectionViewController::openDriveRepairPromptForDrive(const QVTL
 void QVLDrivesCollectionViewController::openDriveFormatWindowForDrive(const QVTLTODrivePtr& drive)
 {
     // Sheets for two drives can be waiting at once, so each has a model of its own.
-    auto* sheet = new QVLDriveFormatWindowController([&model = viewModel(), drive](const QVariantMap& arguments) { model.formatDrive(drive, arguments); });
+    auto* sheet = new QVLDriveFormatWindowController(
+        [&model = viewModel(), drive](const QVariantMap& arguments) {
+            model.formatDrive(drive, arguments);
+        });
     QVLDriveFormatViewModel& format = sheet->viewModel();
     const auto [name, barcode] = m_failedFormats.take(drive->guid());
     format.setTapeName(name);
     format.setTapeBarcode(barcode);
     format.prepopulateWithDrive(drive);
 
-    connect(&viewModel(), &Model::commandLineOutput, sheet, &QVLDriveFormatWindowController::receivedEventFromDrive);
-    connect(&viewModel(), &Model::commandLineCompletedOutput, sheet, &QVLDriveFormatWindowController::receivedCompletionFromDrive);
+    connect(&viewModel(), &Model::commandLineOutput, sheet,
+            &QVLDriveFormatWindowController::receivedEventFromDrive);
+    connect(&viewModel(), &Model::commandLineCompletedOutput, sheet,
+            &QVLDriveFormatWindowController::receivedCompletionFromDrive);
     beginSheetForDrive(sheet, drive, [this, drive, &format](int) {
         if (format.failed())
             m_failedFormats.insert(drive->guid(), {format.tapeName(), format.tapeBarcode()});
     });
 }
 
-void QVLDrivesCollectionViewController::openDriveLibraryWindowForDrive(const QVTLTODrivePtr&)
-{}
+void QVLDrivesCollectionViewController::openDriveLibraryWindowForDrive(const QVTLTODrivePtr&) {}
 
 void QVLDrivesCollectionViewController::beginSheetForManifestCreation(const QVTLTODrivePtr& drive)
 {
-    auto* dialog = new QFileDialog(this, tr("Create Manifest"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    auto* dialog =
+        new QFileDialog(this, tr("Create Manifest"),
+                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -23,7 +23,8 @@ constexpr quint64 kItemsPerProgressLine = 10'000;
 void logProgress(const QVTLTODrive& drive, quint64 counter, const char* format)
 {
     if (counter % kItemsPerProgressLine == 0)
-        sendLogMessage(QString(format).arg(drive.name(), stringForDriveState(drive.state()), QString::number(counter)));
+        sendLogMessage(QString(format).arg(drive.name(), stringForDriveState(drive.state()),
+                                           QString::number(counter)));
 }
 
 bool contains(const QVLDrivesCollectionViewModel::Drives& drives, const QVTLTODrivePtr& drive)
@@ -33,7 +34,8 @@ bool contains(const QVLDrivesCollectionViewModel::Drives& drives, const QVTLTODr
 
 } // namespace
 
-QVLDrivesCollectionViewModel::QVLDrivesCollectionViewModel(QVLType type, QVTLTODriveManager& driveManager)
+QVLDrivesCollectionViewModel::QVLDrivesCollectionViewModel(QVLType type,
+                                                           QVTLTODriveManager& driveManager)
     : QVLFlowItemViewModel(type)
     , m_driveManager(driveManager)
 {
@@ -61,9 +63,10 @@ void QVLDrivesCollectionViewModel::viewWillAppear()
     m_driveManager.setDriveUpdateCatalogBlock([](const QVTLTODrivePtr& drive) {
         logProgress(*drive, drive->catalogCounter(), "Drive Manager - \"%1\" is %2 (%3 items)");
     });
-    m_driveManager.setIsValidDriveIndexBlock([blacklist = QVLStringCompare()](const std::string& path) {
-        return !blacklist.containsPathComponentInString(path);
-    });
+    m_driveManager.setIsValidDriveIndexBlock(
+        [blacklist = QVLStringCompare()](const std::string& path) {
+            return !blacklist.containsPathComponentInString(path);
+        });
     updateContent();
 }
 
@@ -84,7 +87,10 @@ void QVLDrivesCollectionViewModel::updateContent()
     emit isPopulatedChanged();
     emit isSelectedChanged();
     emit updatedContentSignal(nullptr);
-    NotificationCenter::defaultCenter().post(QVLNotificationDrivesContentChanged, {{QVLDriveManagerContainsDrives, isPopulated()}, {QVLDriveManagerVisibleDriveIDs, QVariant::fromValue(visibleDriveIDs())}});
+    NotificationCenter::defaultCenter().post(
+        QVLNotificationDrivesContentChanged,
+        {{QVLDriveManagerContainsDrives, isPopulated()},
+         {QVLDriveManagerVisibleDriveIDs, QVariant::fromValue(visibleDriveIDs())}});
 }
 
 void QVLDrivesCollectionViewModel::watchDrive(const QVTLTODrivePtr& drive)

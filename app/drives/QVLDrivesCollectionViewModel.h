@@ -122,8 +122,8 @@ private:
     std::function<void(const QVTLTOCommandOutputLine&)> outputBlock(QVTLTODriveCommand command,
                                                                     const Task& task);
     /// `then` runs after the completion has been reported.
-    Completion<> completionBlock(QVTLTODriveCommand command, const QVTLTODrivePtr& drive, const Task& task,
-                                 std::function<void(bool success)> then = {});
+    Completion<> completionBlock(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
+                                 const Task& task, std::function<void(bool success)> then = {});
     void receivedCommand(QVTLTODriveCommand command, const QVTLTOCommandOutputLine& line,
                          const QVTLTODrivePtr& drive, const Task& task);
     void actionCompletedForCommand(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,

@@ -24,17 +24,23 @@ const QString kLTFSSender = "ltfs";
 
 tl::unexpected<Error> refusal(int code, const QString& text, const QString& suggestion)
 {
-    return failure({.domain = QVLErrorDomain, .code = code, .description = text, .reason = text, .suggestion = suggestion});
+    return failure({.domain = QVLErrorDomain,
+                    .code = code,
+                    .description = text,
+                    .reason = text,
+                    .suggestion = suggestion});
 }
 
 tl::unexpected<Error> formatWhileMounted()
 {
-    return refusal(10001, "Can't format a mounted drive", "Please unmount the drive before formatting it");
+    return refusal(10001, "Can't format a mounted drive",
+                   "Please unmount the drive before formatting it");
 }
 
 tl::unexpected<Error> setSyncWhileMounted()
 {
-    return refusal(10002, "Can't set the sync type if the drive is mounted", "Please unmount the drive before setting the sync type");
+    return refusal(10002, "Can't set the sync type if the drive is mounted",
+                   "Please unmount the drive before setting the sync type");
 }
 
 } // namespace
@@ -76,7 +82,9 @@ void QVLDrivesCollectionViewModel::unloadDrive(const QVTLTODrivePtr& drive)
 void QVLDrivesCollectionViewModel::mountDrive(const QVTLTODrivePtr& drive)
 {
     if (const Task task = beginTask(drive, tr("Mount")))
-        m_driveManager.mountDrive(drive, mountArgumentsForDrive(*drive), outputBlock(Command::Mount, task), completionBlock(Command::Mount, drive, task));
+        m_driveManager.mountDrive(drive, mountArgumentsForDrive(*drive),
+                                  outputBlock(Command::Mount, task),
+                                  completionBlock(Command::Mount, drive, task));
 }
 
 void QVLDrivesCollectionViewModel::unmountDrive(const QVTLTODrivePtr& drive, bool ejectAfterUnmount)
@@ -95,7 +103,8 @@ void QVLDrivesCollectionViewModel::forceUnmountDrive(const QVTLTODrivePtr& drive
     m_driveManager.unmountDrive(drive, {});
 }
 
-void QVLDrivesCollectionViewModel::formatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments)
+void QVLDrivesCollectionViewModel::formatDrive(const QVTLTODrivePtr& drive,
+                                               const QVariantMap& arguments)
 {
     if (drive->isMounted())
         return actionCompletedForCommand(Command::Format, drive, nullptr, formatWhileMounted());
@@ -105,22 +114,27 @@ void QVLDrivesCollectionViewModel::formatDrive(const QVTLTODrivePtr& drive, cons
 
     setOtherDrivesDisableFormat(drive, true);
     const auto then = [=, this](bool success) { didFormatDrive(drive, arguments, success); };
-    m_driveManager.formatDrive(drive, arguments, outputBlock(Command::Format, task), completionBlock(Command::Format, drive, task, then));
+    m_driveManager.formatDrive(drive, arguments, outputBlock(Command::Format, task),
+                               completionBlock(Command::Format, drive, task, then));
 }
 
-void QVLDrivesCollectionViewModel::didFormatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments, bool success)
+void QVLDrivesCollectionViewModel::didFormatDrive(const QVTLTODrivePtr& drive,
+                                                  const QVariantMap& arguments, bool success)
 {
     setOtherDrivesDisableFormat(drive, false);
     if (!success)
         return;
 
-    drive->updateTapeName(arguments[kQVTLTOLTFSArgumentTapeNameKey].toString(), arguments[kQVTLTOLTFSArgumentTapeBarcodeKey].toString());
+    drive->updateTapeName(arguments[kQVTLTOLTFSArgumentTapeNameKey].toString(),
+                          arguments[kQVTLTOLTFSArgumentTapeBarcodeKey].toString());
     // A tape that could not be stamped is still good to use.
     const auto mount = [=, this](bool) { mountDrive(drive); };
-    m_driveManager.saveOrvaneAsApplicationVendorSynchronously(drive, completionBlock(Command::Mount, drive, nullptr, mount));
+    m_driveManager.saveOrvaneAsApplicationVendorSynchronously(
+        drive, completionBlock(Command::Mount, drive, nullptr, mount));
 }
 
-void QVLDrivesCollectionViewModel::setOtherDrivesDisableFormat(const QVTLTODrivePtr& drive, bool disable)
+void QVLDrivesCollectionViewModel::setOtherDrivesDisableFormat(const QVTLTODrivePtr& drive,
+                                                               bool disable)
 {
     for (const QVTLTODrivePtr& other : m_visibleDrives) {
         if (other != drive)
@@ -128,12 +142,15 @@ void QVLDrivesCollectionViewModel::setOtherDrivesDisableFormat(const QVTLTODrive
     }
 }
 
-void QVLDrivesCollectionViewModel::setSyncTypeForDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments)
+void QVLDrivesCollectionViewModel::setSyncTypeForDrive(const QVTLTODrivePtr& drive,
+                                                       const QVariantMap& arguments)
 {
     if (drive->isMounted())
-        return actionCompletedForCommand(Command::SetSyncType, drive, nullptr, setSyncWhileMounted());
+        return actionCompletedForCommand(Command::SetSyncType, drive, nullptr,
+                                         setSyncWhileMounted());
     if (const Task task = beginTask(drive, tr("Set Sync")))
-        m_driveManager.syncDrive(drive, arguments, outputBlock(Command::SetSyncType, task), completionBlock(Command::SetSyncType, drive, task));
+        m_driveManager.syncDrive(drive, arguments, outputBlock(Command::SetSyncType, task),
+                                 completionBlock(Command::SetSyncType, drive, task));
 }
 
 void QVLDrivesCollectionViewModel::recoverInconsistentDrive(const QVTLTODrivePtr& drive)
@@ -141,16 +158,20 @@ void QVLDrivesCollectionViewModel::recoverInconsistentDrive(const QVTLTODrivePtr
     if (drive->isMounted())
         return;
     if (const Task task = beginTask(drive, tr("Repair")))
-        m_driveManager.fullRecoverDrive(drive, {}, outputBlock(Command::Recover, task), completionBlock(Command::Recover, drive, task));
+        m_driveManager.fullRecoverDrive(drive, {}, outputBlock(Command::Recover, task),
+                                        completionBlock(Command::Recover, drive, task));
 }
 
 void QVLDrivesCollectionViewModel::renameDrive(const QVTLTODrivePtr& drive, const QString& name)
 {
     if (const Task task = beginTask(drive, tr("Rename")))
-        m_driveManager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, name}}, completionBlock(Command::Rename, drive, task));
+        m_driveManager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, name}},
+                                   completionBlock(Command::Rename, drive, task));
 }
 
-void QVLDrivesCollectionViewModel::createManifestForDrive(const QVTLTODrivePtr& drive, const std::string& manifestPath, std::function<void()> completedBlock)
+void QVLDrivesCollectionViewModel::createManifestForDrive(const QVTLTODrivePtr& drive,
+                                                          const std::string& manifestPath,
+                                                          std::function<void()> completedBlock)
 {
     if (!isVisible(drive) || !drive->isMounted())
         return;
@@ -165,7 +186,8 @@ void QVLDrivesCollectionViewModel::createManifestForDrive(const QVTLTODrivePtr& 
         if (completedBlock)
             completedBlock();
     });
-    runInBackground([=] { finish(QVLTapeManifestManager::createManifestForDrive(*drive, manifestPath)); });
+    runInBackground(
+        [=] { finish(QVLTapeManifestManager::createManifestForDrive(*drive, manifestPath)); });
 }
 
 bool QVLDrivesCollectionViewModel::replaceState(const QVTLTODrivePtr& drive, State from, State to)
@@ -177,10 +199,13 @@ bool QVLDrivesCollectionViewModel::replaceState(const QVTLTODrivePtr& drive, Sta
     return true;
 }
 
-void QVLDrivesCollectionViewModel::handleModalResponse(int response, const Error& error, const QVTLTODrivePtr& drive)
+void QVLDrivesCollectionViewModel::handleModalResponse(int response, const Error& error,
+                                                       const QVTLTODrivePtr& drive)
 {
     if (response == kThirdButton)
-        NotificationCenter::defaultCenter().post(QVLNotificationShowSupportVC, {{kSupportErrorCodeKey, error.code}, {kSupportErrorKey, QVariant::fromValue(error)}});
+        NotificationCenter::defaultCenter().post(
+            QVLNotificationShowSupportVC,
+            {{kSupportErrorCodeKey, error.code}, {kSupportErrorKey, QVariant::fromValue(error)}});
     if (response != kSecondButton)
         return;
 
@@ -188,36 +213,47 @@ void QVLDrivesCollectionViewModel::handleModalResponse(int response, const Error
     case Remedy::retry: return toggleDriveAction(drive);
     case Remedy::repair: return recoverInconsistentDrive(drive);
     case Remedy::format: return emit formatSheetRequested(drive);
-    case Remedy::readAboutDeepRecovery: return openOrvaneURLForTopic(DocumentationTopic::deepRecovery);
+    case Remedy::readAboutDeepRecovery:
+        return openOrvaneURLForTopic(DocumentationTopic::deepRecovery);
     case Remedy::none: return;
     }
 }
 
-std::shared_ptr<QVLDriveTask> QVLDrivesCollectionViewModel::driveTaskForDrive(const QVTLTODrivePtr& drive) const
+std::shared_ptr<QVLDriveTask>
+QVLDrivesCollectionViewModel::driveTaskForDrive(const QVTLTODrivePtr& drive) const
 {
-    const auto newest = std::find_if(m_driveTasks.rbegin(), m_driveTasks.rend(), [&](const Task& task) { return drive && task->drive() == drive; });
+    const auto newest =
+        std::find_if(m_driveTasks.rbegin(), m_driveTasks.rend(),
+                     [&](const Task& task) { return drive && task->drive() == drive; });
     return newest != m_driveTasks.rend() ? *newest : nullptr;
 }
 
-QVLDrivesCollectionViewModel::Task QVLDrivesCollectionViewModel::beginTask(const QVTLTODrivePtr& drive, const QString& description)
+QVLDrivesCollectionViewModel::Task
+QVLDrivesCollectionViewModel::beginTask(const QVTLTODrivePtr& drive, const QString& description)
 {
     if (!isVisible(drive))
         return nullptr;
     return m_driveTasks.emplace_back(std::make_shared<QVLDriveTask>(drive, description));
 }
 
-QVTLTODriveManager::OutputBlock QVLDrivesCollectionViewModel::outputBlock(Command command, const Task& task)
+QVTLTODriveManager::OutputBlock QVLDrivesCollectionViewModel::outputBlock(Command command,
+                                                                          const Task& task)
 {
     // A mount's tool goes on printing long after its task has ended.
-    return [self = QPointer(this), command, drive = std::weak_ptr(task->drive()), task = std::weak_ptr(task)](const QVTLTOCommandOutputLine& line) {
+    return [self = QPointer(this), command, drive = std::weak_ptr(task->drive()),
+            task = std::weak_ptr(task)](const QVTLTOCommandOutputLine& line) {
         if (self)
             self->receivedCommand(command, line, drive.lock(), task.lock());
     };
 }
 
-Completion<> QVLDrivesCollectionViewModel::completionBlock(Command command, const QVTLTODrivePtr& drive, const Task& task, std::function<void(bool)> then)
+Completion<> QVLDrivesCollectionViewModel::completionBlock(Command command,
+                                                           const QVTLTODrivePtr& drive,
+                                                           const Task& task,
+                                                           std::function<void(bool)> then)
 {
-    return [self = QPointer(this), command, drive, task = std::weak_ptr(task), then = std::move(then)](const Result<void>& result) {
+    return [self = QPointer(this), command, drive, task = std::weak_ptr(task),
+            then = std::move(then)](const Result<void>& result) {
         if (self)
             self->actionCompletedForCommand(command, drive, task.lock(), result);
         if (self && then)
@@ -225,10 +261,13 @@ Completion<> QVLDrivesCollectionViewModel::completionBlock(Command command, cons
     };
 }
 
-void QVLDrivesCollectionViewModel::receivedCommand(Command command, const QVTLTOCommandOutputLine& line, const QVTLTODrivePtr& drive, const Task& task)
+void QVLDrivesCollectionViewModel::receivedCommand(Command command,
+                                                   const QVTLTOCommandOutputLine& line,
+                                                   const QVTLTODrivePtr& drive, const Task& task)
 {
     if (!drive)
-        return sendLogMessage(QString("No Drive for command %1").arg(static_cast<int>(command)), kLTFSSender);
+        return sendLogMessage(QString("No Drive for command %1").arg(static_cast<int>(command)),
+                              kLTFSSender);
 
     if (const auto error = task ? errorFromLine(line, task->taskDescription()) : std::nullopt)
         task->addError(*error);
@@ -238,7 +277,10 @@ void QVLDrivesCollectionViewModel::receivedCommand(Command command, const QVTLTO
         sendLogMessage(text, kLTFSSender);
 }
 
-void QVLDrivesCollectionViewModel::actionCompletedForCommand(Command command, const QVTLTODrivePtr& drive, const Task& task, const Result<void>& result)
+void QVLDrivesCollectionViewModel::actionCompletedForCommand(Command command,
+                                                             const QVTLTODrivePtr& drive,
+                                                             const Task& task,
+                                                             const Result<void>& result)
 {
     std::erase(m_driveTasks, task);
     if (!isVisible(drive))
@@ -246,7 +288,9 @@ void QVLDrivesCollectionViewModel::actionCompletedForCommand(Command command, co
     if (result)
         return emit commandLineCompletedOutput(drive, command, std::nullopt);
 
-    const Error error = task ? task->errors().value(0, namingAttempt(result.error(), task->taskDescription())) : result.error();
+    const Error error =
+        task ? task->errors().value(0, namingAttempt(result.error(), task->taskDescription()))
+             : result.error();
     emit driveError(drive, error);
     emit commandLineCompletedOutput(drive, command, error);
 }

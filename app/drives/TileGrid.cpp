@@ -45,7 +45,8 @@ void TileGrid::placeTiles()
     const int gap = (room.width() - columns * tile.width()) / (columns + 1);
     const int top = (widget()->height() - rowsHeight) / 2;
     for (int index = 0; index < count; ++index)
-        m_tiles[index]->move(gap + index % columns * (tile.width() + gap), top + index / columns * tile.height());
+        m_tiles[index]->move(gap + index % columns * (tile.width() + gap),
+                             top + index / columns * tile.height());
 }
 
 } // namespace orvane

@@ -66,9 +66,12 @@ QVLDriveEventViewController::QVLDriveEventViewController(QVLDriveEventViewModel&
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addLayout(column, 1);
 
-    connect(m_firstButton, &QPushButton::clicked, this, &QVLDriveEventViewController::firstButtonAction);
-    connect(m_secondButton, &QPushButton::clicked, this, &QVLDriveEventViewController::secondButtonAction);
-    connect(&viewModel, &QVLDriveEventViewModel::textsChanged, this, &QVLDriveEventViewController::refreshTexts);
+    connect(m_firstButton, &QPushButton::clicked, this,
+            &QVLDriveEventViewController::firstButtonAction);
+    connect(m_secondButton, &QPushButton::clicked, this,
+            &QVLDriveEventViewController::secondButtonAction);
+    connect(&viewModel, &QVLDriveEventViewModel::textsChanged, this,
+            &QVLDriveEventViewController::refreshTexts);
     refreshTexts();
 }
 

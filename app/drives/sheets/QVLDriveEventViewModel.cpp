@@ -24,7 +24,8 @@ std::ptrdiff_t rankOf(const Error& error)
 
 } // namespace
 
-QVLDriveEventViewModel::QVLDriveEventViewModel(QVTLTODrivePtr drive, CompletionBlock completionBlock)
+QVLDriveEventViewModel::QVLDriveEventViewModel(QVTLTODrivePtr drive,
+                                               CompletionBlock completionBlock)
     : m_drive(std::move(drive))
     , m_completionBlock(std::move(completionBlock))
 {}

@@ -46,7 +46,8 @@ void QVLDriveFormatViewController::makeForm()
     m_tapeBarcodeTextField->setObjectName("tapeBarcodeTextField");
     m_tapeBarcodeTextField->setFixedWidth(kSerialFieldWidth);
     m_formatTypeCheckBox->setObjectName("formatTypeCheckBox");
-    m_formatTypeCheckBox->setToolTip(tr("Any metadata.xml will be written to the index partition."));
+    m_formatTypeCheckBox->setToolTip(
+        tr("Any metadata.xml will be written to the index partition."));
     m_compressionCheckBox->setObjectName("compressionCheckBox");
 
     auto* form = new QFormLayout;
@@ -66,11 +67,14 @@ void QVLDriveFormatViewController::bindViewModel()
         m_viewModel.setTapeName(text);
         refreshControls();
     });
-    connect(m_tapeBarcodeTextField, &QLineEdit::textEdited, this, &QVLDriveFormatViewController::tapeBarcodeEdited);
+    connect(m_tapeBarcodeTextField, &QLineEdit::textEdited, this,
+            &QVLDriveFormatViewController::tapeBarcodeEdited);
     connect(m_formatTypeCheckBox, &QCheckBox::clicked, &m_viewModel, &Model::formatTypePressed);
-    connect(m_compressionCheckBox, &QCheckBox::clicked, &m_viewModel, &Model::compressionTypePressed);
+    connect(m_compressionCheckBox, &QCheckBox::clicked, &m_viewModel,
+            &Model::compressionTypePressed);
     connect(&m_viewModel, &Model::eventUpdateSignal, m_progressTextField, &QLabel::setText);
-    connect(&m_viewModel, &Model::eventActiveSignal, this, &QVLDriveFormatViewController::toggleEvent);
+    connect(&m_viewModel, &Model::eventActiveSignal, this,
+            &QVLDriveFormatViewController::toggleEvent);
 }
 
 void QVLDriveFormatViewController::showEvent(QShowEvent* event)
@@ -104,7 +108,8 @@ void QVLDriveFormatViewController::toggleEvent(bool isActive)
 
 void QVLDriveFormatViewController::refreshControls()
 {
-    const bool isValid = Model::isValidTapeName(m_tapeNameTextField->text()) && Model::isValidTapeBarcode(m_tapeBarcodeTextField->text());
+    const bool isValid = Model::isValidTapeName(m_tapeNameTextField->text())
+                         && Model::isValidTapeBarcode(m_tapeBarcodeTextField->text());
     firstButton()->setEnabled(!m_isActive && isValid);
     secondButton()->setEnabled(!m_isActive);
     m_tapeNameTextField->setEnabled(!m_isActive);

@@ -11,12 +11,14 @@ namespace {
 constexpr int kPlainFormatType = 1;
 } // namespace
 
-QVLDriveFormatViewModel::QVLDriveFormatViewModel(CommandBlock formatBlock, CompletionBlock completionBlock)
+QVLDriveFormatViewModel::QVLDriveFormatViewModel(CommandBlock formatBlock,
+                                                 CompletionBlock completionBlock)
     : QVLDriveEventViewModel(nullptr, std::move(completionBlock))
     , m_formatBlock(std::move(formatBlock))
 {
     setViewTitle(tr("Erase LTO Tape?"));
-    setViewDescription(tr("Erasing a tape will delete all data stored on it, and cannot be undone. Provide a name and serial (must be 6 characters), and click Erase to proceed."));
+    setViewDescription(tr(
+        "Erasing a tape will delete all data stored on it, and cannot be undone. Provide a name and serial (must be 6 characters), and click Erase to proceed."));
     setFirstButtonTitle(tr("Erase"));
     setSecondButtonTitle(tr("Cancel"));
 }
@@ -61,8 +63,10 @@ QString QVLDriveFormatViewModel::validTapeBarcode(const QString& text)
 
 bool QVLDriveFormatViewModel::isValidTapeBarcode(const QString& barcode)
 {
-    const bool isValidBarcodeLength = barcode.isEmpty() || barcode.size() == kQVTLTOLTFSArgumentTapeBarcodeLength;
-    return isValidBarcodeLength && std::ranges::all_of(barcode, [](QChar c) { return c.isUpper() || c.isDigit(); });
+    const bool isValidBarcodeLength =
+        barcode.isEmpty() || barcode.size() == kQVTLTOLTFSArgumentTapeBarcodeLength;
+    return isValidBarcodeLength
+           && std::ranges::all_of(barcode, [](QChar c) { return c.isUpper() || c.isDigit(); });
 }
 
 bool QVLDriveFormatViewModel::isValidTapeName(const QString& name)

@@ -6,7 +6,8 @@
 
 namespace orvane {
 
-QVLDriveFormatWindowController::QVLDriveFormatWindowController(QVLDriveEventViewModel::CommandBlock formatBlock)
+QVLDriveFormatWindowController::QVLDriveFormatWindowController(
+    QVLDriveEventViewModel::CommandBlock formatBlock)
     : m_viewModel(std::move(formatBlock), [this](int code) { endSheet(code); })
     , m_view(new QVLDriveFormatViewController(m_viewModel))
 {
@@ -17,13 +18,17 @@ QVLDriveFormatWindowController::QVLDriveFormatWindowController(QVLDriveEventView
     setFixedSize(m_view->sizeHint());
 }
 
-void QVLDriveFormatWindowController::receivedEventFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const QString& value)
+void QVLDriveFormatWindowController::receivedEventFromDrive(const QVTLTODrivePtr& drive,
+                                                            QVTLTODriveCommand command,
+                                                            const QString& value)
 {
     if (!value.isEmpty())
         m_viewModel.handleEvent({.drive = drive, .command = command, .value = value});
 }
 
-void QVLDriveFormatWindowController::receivedCompletionFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const std::optional<Error>& error)
+void QVLDriveFormatWindowController::receivedCompletionFromDrive(const QVTLTODrivePtr& drive,
+                                                                 QVTLTODriveCommand command,
+                                                                 const std::optional<Error>& error)
 {
     m_viewModel.handleCompletion(QVLDriveEvent{.drive = drive, .command = command, .error = error});
 }

@@ -16,8 +16,10 @@ public:
 
     QVLDriveFormatViewModel& viewModel() { return m_viewModel; }
 
-    void receivedEventFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const QString& value);
-    void receivedCompletionFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const std::optional<Error>& error);
+    void receivedEventFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command,
+                                const QString& value);
+    void receivedCompletionFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command,
+                                     const std::optional<Error>& error);
 
 protected:
     void cancel() override;
