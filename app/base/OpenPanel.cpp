@@ -1,0 +1,108 @@
+#include "app/base/OpenPanel.h"
+
+#include "platform/Files.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orvane {
+
+namespace {
+
+constexpr QSize kPanelSize(680, 440);
+
+/// Qt's dialog, which answers with a selected folder where it would otherwise enter it.
+class Chooser : public QFileDialog {
+public:
+    Chooser(OpenPanel::Choice choice, std::function<void(const QStringList&)> onChoose)
+        : m_onChoose(std::move(onChoose))
+    {
+        setOption(DontUseNativeDialog);
+        setWindowFlags(Qt::Widget);
+        setSizeGripEnabled(false);
+        const bool isOneFolder = choice == OpenPanel::Choice::oneFolder;
+        setFileMode(isOneFolder ? Directory : ExistingFiles);
+        setOption(ShowDirsOnly, isOneFolder);
+        setLabelText(FileName, OpenPanel::tr("Name:"));
+        for (const char* name : {"fileTypeLabel", "fileTypeCombo"}) {
+            if (auto* control = findChild<QWidget*>(name))
+                control->hide();
+        }
+        // Qt retitles and disables its own button by the rule that this class replaces.
+        if (auto* buttons = findChild<QDialogButtonBox*>())
+            buttons->hide();
+    }
+
+    /// A double click on a folder does not come here: it enters the folder.
+    void accept() override
+    {
+        const QStringList paths = selectedFiles();
+        m_onChoose(paths.isEmpty() ? QStringList{directory().absolutePath()} : paths);
+    }
+
+private:
+    std::function<void(const QStringList&)> m_onChoose;
+};
+
+} // namespace
+
+OpenPanel::OpenPanel(Choice choice, const QString& startFolder, ChoiceHandler onChoice)
+    : m_onChoice(std::move(onChoice))
+{
+    auto* chooser = new Chooser(choice, [=, this](const QStringList& paths) {
+        if (choice == Choice::oneFolder && !isDirectory(paths.first().toStdString()))
+            return QApplication::beep();
+        choose(paths);
+    });
+    chooser->setDirectory(isDirectory(startFolder.toStdString()) ? startFolder : QDir::homePath());
+    chooser->layout()->setContentsMargins({});
+
+    auto* cancelButton = new QPushButton(tr("Cancel"));
+    auto* chooseButton = new QPushButton(tr("Choose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(chooseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(8);
+    layout->addWidget(chooser, 1);
+    layout->addSpacing(4);
+    layout->addLayout(buttons);
+    chooseButton->setDefault(true);
+    resize(kPanelSize);
+
+    connect(chooseButton, &QPushButton::clicked, chooser, &Chooser::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &OpenPanel::cancel);
+    connect(chooser, &QDialog::rejected, this, &OpenPanel::cancel);
+    if (auto* nameField = chooser->findChild<QLineEdit*>("fileNameEdit"))
+        connect(nameField, &QLineEdit::returnPressed, chooser, &Chooser::accept);
+}
+
+void OpenPanel::choose(const QStringList& paths)
+{
+    std::vector<std::string> chosen;
+    for (const QString& path : paths)
+        chosen.push_back(path.toStdString());
+    if (!std::ranges::all_of(chosen, itemExists))
+        return QApplication::beep();
+
+    endSheet(Accepted);
+    if (m_onChoice)
+        std::exchange(m_onChoice, nullptr)(chosen);
+}
+
+void showOpenPanel(QWidget* view, OpenPanel::Choice choice, const QString& startFolder,
+                   OpenPanel::ChoiceHandler onChoice)
+{
+    (new OpenPanel(choice, startFolder, std::move(onChoice)))->beginSheet(view);
+}
+
+} // namespace orvane

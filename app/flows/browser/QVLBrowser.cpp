@@ -1,0 +1,161 @@
+#include "app/flows/browser/QVLBrowser.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kColumnWidth = 186;
+constexpr int kNarrowestColumn = 100;
+constexpr int kDividerWidth = 5;
+
+/// A column with a line at its right edge, which the user drags to resize it.
+class ResizableColumn : public QWidget {
+public:
+    explicit ResizableColumn(QWidget* column)
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 3, kDividerWidth, 3);
+        layout->addWidget(column);
+        setFixedWidth(kColumnWidth);
+        setCursor(Qt::SplitHCursor);
+        column->setCursor(Qt::ArrowCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(width() - 1, 0, 1, height(), palette().midlight());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { m_grip = width() - event->pos().x(); }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        setFixedWidth(std::max(kNarrowestColumn, event->pos().x() + m_grip));
+    }
+
+private:
+    int m_grip = 0;
+};
+
+} // namespace
+
+QVLBrowser::QVLBrowser()
+{
+    auto* content = new QWidget;
+    content->setBackgroundRole(QPalette::Base);
+    m_columnLayout = new QHBoxLayout(content);
+    m_columnLayout->setContentsMargins({});
+    m_columnLayout->setSpacing(0);
+    m_columnLayout->setAlignment(Qt::AlignLeft);
+
+    setWidget(content);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void QVLBrowser::load(Item& root, DataSource dataSource, bool hasCheckboxes)
+{
+    m_dataSource = std::move(dataSource);
+    m_hasCheckboxes = hasCheckboxes;
+    selectItem(root);
+}
+
+void QVLBrowser::unload()
+{
+    m_selectedItem = nullptr;
+    for (BrowserColumn* column : std::as_const(m_columns))
+        column->setFolder(nullptr, nullptr);
+    setEnabled(false);
+}
+
+void QVLBrowser::selectItem(Item& item)
+{
+    m_selectedItem = &item;
+    QList<Item*> way;
+    for (Item* step = &item; step; step = step->parent())
+        way.prepend(step);
+
+    m_openColumns = int(way.size()) - (item.parent() && !item.isDirectory() ? 1 : 0);
+    while (m_columns.size() < m_openColumns)
+        addColumn();
+    for (int index = 0; index < m_columns.size(); ++index) {
+        Item* folder = index < m_openColumns ? way[index] : nullptr;
+        m_columns[index]->setFolder(folder, folder ? m_dataSource(*folder) : nullptr);
+        m_columns[index]->highlight(way.value(index + 1));
+    }
+    activateColumn(std::max(0, int(way.size()) - 2));
+    showColumns();
+}
+
+void QVLBrowser::redrawRows()
+{
+    for (BrowserColumn* column : std::as_const(m_columns))
+        column->viewport()->update();
+}
+
+void QVLBrowser::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (m_selectedItem)
+        showColumns();
+}
+
+void QVLBrowser::addColumn()
+{
+    auto* column = new BrowserColumn(m_hasCheckboxes);
+    column->setFocusPolicy(Qt::NoFocus);
+    connect(column, &BrowserColumn::picked, this, &QVLBrowser::pick);
+    connect(column, &BrowserColumn::descended, this, &QVLBrowser::descend);
+    connect(column, &BrowserColumn::checkboxClicked, this, &QVLBrowser::checkboxClicked);
+    m_columnLayout->addWidget(new ResizableColumn(column));
+    m_columns << column;
+}
+
+void QVLBrowser::pick(Item* item)
+{
+    selectItem(*item);
+    emit selectionChanged();
+}
+
+void QVLBrowser::descend()
+{
+    const BrowserColumn* last = m_columns[m_openColumns - 1];
+    if (last->folder() == m_selectedItem && last->firstItem())
+        pick(last->firstItem());
+}
+
+void QVLBrowser::activateColumn(int index)
+{
+    BrowserColumn* active = m_columns[index];
+    for (BrowserColumn* column : std::as_const(m_columns))
+        column->setFocusPolicy(column == active ? Qt::StrongFocus : Qt::NoFocus);
+    active->setFocus();
+    setFocusProxy(active);
+    redrawRows();
+}
+
+/// Empty columns fill the room that the open ones leave, and the last open one is in view.
+void QVLBrowser::showColumns()
+{
+    const int room = viewport()->width();
+    int taken = 0;
+    for (int index = 0; index < m_columns.size() || taken + kColumnWidth <= room; ++index) {
+        if (index == m_columns.size())
+            addColumn();
+        QWidget* frame = m_columns[index]->parentWidget();
+        taken += frame->width();
+        frame->setVisible(index < m_openColumns || taken <= room);
+    }
+    m_columnLayout->activate();
+    widget()->resize(std::max(room, widget()->minimumSizeHint().width()), viewport()->height());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+}
+
+} // namespace orvane

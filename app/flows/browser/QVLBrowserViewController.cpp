@@ -1,0 +1,139 @@
+#include "app/flows/browser/QVLBrowserViewController.h"
+
+#include "app/base/AlertSheet.h"
+#include "app/base/Labels.h"
+#include "app/flows/browser/QVLBrowser.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orvane {
+
+using Controller = QVLBrowserViewController;
+
+namespace {
+
+constexpr QSize kNameFieldSize(298, 22);
+constexpr int kButtonWidth = 84;
+/// Room for each of its titles, so that it keeps its size.
+constexpr int kActionButtonWidth = 110;
+
+QPushButton* makeButton(const QString& title, const QString& objectName, int width)
+{
+    auto* button = new QPushButton(title);
+    button->setObjectName(objectName);
+    button->setMinimumWidth(width);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Controller::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
+    : QVIViewModelBasedViewController(std::move(model))
+    , m_browser(new QVLBrowser)
+    , m_browserController(*m_browser, viewModel().rootFileItem(), &QVLBrowserViewModel::showItem,
+                          viewModel().isContentToggleable())
+    , m_actionButton(makeButton({}, "browserActionButton", kActionButtonWidth))
+    , m_selectButton(makeButton(tr("Select"), "selectButton", kButtonWidth))
+{
+    QPushButton* cancelButton = makeButton(tr("Cancel"), "cancelButton", kButtonWidth);
+    layOut(cancelButton);
+    setFocusProxy(m_browser);
+
+    connect(m_actionButton, &QPushButton::clicked, this, &Controller::actionButtonAction);
+    connect(cancelButton, &QPushButton::clicked, this,
+            [this] { emit endRequested(kBrowserCancelled); });
+    connect(m_selectButton, &QPushButton::clicked, this,
+            [this] { emit endRequested(kBrowserConfirmed); });
+    connect(&m_browserController, &QVLBrowserController::selectionChanged, this,
+            [this](const QVLBrowserController::Items& items) {
+                viewModel().selectionChanged(items);
+                refreshButtons();
+            });
+    refreshButtons();
+}
+
+void Controller::removeSelection()
+{
+    // The model's first selection is not on show, and a retrieve's is its ticks.
+    if (m_browserController.selection() != viewModel().selectedItems()
+        || !viewModel().removeSelectedItems())
+        return QApplication::beep();
+    showSelectedFolder();
+}
+
+void Controller::finish(int code)
+{
+    const auto selection = m_browserController.selection();
+    // Either way placeholders may go, whose rows must not outlive them.
+    m_browser->unload();
+    if (code == kBrowserConfirmed)
+        viewModel().saveSelection(selection);
+    else
+        viewModel().cancelSelection();
+}
+
+void Controller::layOut(QPushButton* cancelButton)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(m_actionButton);
+    buttons->addStretch();
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(m_selectButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 20);
+    layout->setSpacing(14);
+    layout->addWidget(makeTitleLabel(viewModel().title(), "titleTextfield"));
+    layout->addWidget(m_browser, 1);
+    layout->addLayout(buttons);
+}
+
+void Controller::refreshButtons()
+{
+    const bool isValid = viewModel().isValidSelection(viewModel().selectedItems());
+    m_selectButton->setEnabled(isValid);
+    m_actionButton->setEnabled(isValid);
+    m_actionButton->setText(viewModel().actionButtonTitle());
+}
+
+void Controller::actionButtonAction()
+{
+    if (viewModel().isContentToggleable())
+        m_browserController.toggleFileSelection();
+    else
+        createFolderAction();
+}
+
+void Controller::createFolderAction()
+{
+    auto* alert = new AlertSheet({
+        .messageText = tr("New Folder"),
+        .informativeText =
+            tr("Create a new folder in \"%1\"").arg(viewModel().selectedFolderName()),
+        .buttons = {tr("OK"), tr("Cancel")},
+    });
+    auto* field = new QLineEdit;
+    field->setObjectName("folderNameField");
+    field->setMinimumSize(kNameFieldSize.expandedTo(field->minimumSizeHint()));
+    alert->setAccessoryView(field);
+    alert->beginSheet(this, [this, field](int answer) {
+        if (answer != kFirstButton)
+            return;
+        if (!viewModel().createFolder(field->text()))
+            return QApplication::beep();
+        showSelectedFolder();
+    });
+}
+
+void Controller::showSelectedFolder()
+{
+    m_browserController.reloadBrowserTree(viewModel().selectedFolder());
+    refreshButtons();
+}
+
+} // namespace orvane

@@ -1,0 +1,147 @@
+#include "app/flows/browser/QVLBrowserViewModel.h"
+
+#include "engine/record/QVLBrowserItemStub.h"
+#include "platform/Text.h"
+#include "tapekit/content/LTFSEncoding.h"
+#include "tapekit/drives/QVTLTODrive.h"
+
+namespace orvane {
+
+using Model = QVLBrowserViewModel;
+using Item = Model::Item;
+
+namespace {
+
+std::shared_ptr<Item> treeOf(const QVTLTODrive& drive)
+{
+    const auto tree = drive.rootFileItem();
+    return tree ? tree : std::make_shared<Item>(drive.mountPath());
+}
+
+} // namespace
+
+Model::QVLBrowserViewModel(QVLBrowserType type, const std::shared_ptr<QVTLTODrive>& drive,
+                           std::function<void(int)> completionBlock)
+    : m_type(type)
+    , m_drive(drive)
+    , m_tapeName(drive->name())
+    , m_completionBlock(std::move(completionBlock))
+    , m_rootFileItem(treeOf(*drive))
+    , m_initialSelection(*m_rootFileItem)
+    , m_selectedItems(m_rootFileItem->selection())
+{
+    m_rootFileItem->deselect();
+}
+
+QString Model::title() const
+{
+    return isContentToggleable() ? tr("Only checked folders and files will be retrieved.")
+                                 : tr("Select destination folder.");
+}
+
+QString Model::actionButtonTitle() const
+{
+    if (!isContentToggleable())
+        return tr("New Folder");
+    return m_rootFileItem->selection().empty() ? tr("Select All") : tr("Unselect All");
+}
+
+Item& Model::selectedFolder() const
+{
+    return m_selectedItems.empty() ? *m_rootFileItem : *m_selectedItems.back();
+}
+
+QString Model::selectedFolderName() const
+{
+    const Item& folder = selectedFolder();
+    return folder.parent() ? toQString(folder.encodedName()) : m_tapeName;
+}
+
+bool Model::showItem(const Item& item)
+{
+    return !item.isHidden();
+}
+
+bool Model::canSelectItem(const Item& item) const
+{
+    return isContentToggleable() || !item.parent() || (showItem(item) && item.isDirectory());
+}
+
+bool Model::isValidSelection(const Items& items) const
+{
+    return std::ranges::all_of(items, [this](const Item* item) { return canSelectItem(*item); });
+}
+
+Item* Model::createFolder(const QString& name)
+{
+    // LTFS stores composed names, so that is the form in which two of them clash.
+    const std::string plainName = name.normalized(QString::NormalizationForm_C).toStdString();
+    Item& parent = selectedFolder();
+    if (isContentToggleable() || !canSelectItem(parent) || !isSinglePathComponent(plainName))
+        return nullptr;
+    if (parent.childWithName(stringByAddingPercentEncodingForUnicodeChars(plainName))
+        || parent.childWithName(plainName, true))
+        return nullptr;
+
+    Item* placeholder = QVLBrowserItemStub::addTo(parent, plainName);
+    m_placeholderPaths.push_back(placeholder->path());
+    selectionChanged({placeholder});
+    return placeholder;
+}
+
+bool Model::removeSelectedItems()
+{
+    Item& placeholder = selectedFolder();
+    if (!placeholder.isStub())
+        return false;
+    Item* parent = placeholder.parent();
+    selectionChanged({parent});
+    parent->removeChildren({&placeholder});
+    return true;
+}
+
+void Model::saveSelection(const Items& browserSelection)
+{
+    if (!isContentToggleable() && !browserSelection.empty()) {
+        Item& destination = *browserSelection.back();
+        m_selectedItems = {&destination};
+        // A placeholder that holds others is never on, and the archive would go to the root.
+        if (destination.isStub())
+            destination.cleanupFileItemStubs();
+        m_rootFileItem->deselect();
+        destination.selectAsFolder();
+    }
+    finish(kBrowserConfirmed);
+}
+
+void Model::cancelSelection()
+{
+    m_selectedItems.clear();
+    removePlaceholders();
+    if (SavedSelection(*m_rootFileItem) == m_initialSelection)
+        return;
+    m_initialSelection.restoreIn(*m_rootFileItem);
+    finish(kBrowserCancelled);
+}
+
+void Model::removePlaceholders()
+{
+    for (const std::string& path : std::exchange(m_placeholderPaths, {})) {
+        if (Item* placeholder = m_rootFileItem->childWithPath(path))
+            placeholder->parent()->removeChildren({placeholder});
+    }
+}
+
+void Model::finish(int result)
+{
+    if (const auto drive = m_drive.lock()) {
+        // A transfer that ended meanwhile has given the drive a new tree.
+        if (const auto tree = drive->rootFileItem(); tree && tree != m_rootFileItem)
+            SavedSelection(*m_rootFileItem).restoreIn(*tree);
+        drive->contentSelectionChanged();
+    }
+    if (m_completionBlock)
+        m_completionBlock(result);
+}
+
+} // namespace orvane

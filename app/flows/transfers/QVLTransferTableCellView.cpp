@@ -1,0 +1,55 @@
+#include "app/flows/transfers/QVLTransferTableCellView.h"
+
+#include "app/widgets/ImageButton.h"
+#include "app/widgets/ImageView.h"
+#include "engine/QVLTransferController.h"
+
+#include <QLabel>
+
+namespace orvane {
+
+using Model = QVLTransferTableCellViewModel;
+using Row = QVLTransferTableCellView;
+
+Row::QVLTransferTableCellView(std::shared_ptr<QVLTransferController> controller)
+    : QVIViewModelBasedViewController(std::make_unique<Model>(std::move(controller)))
+{
+    const Model* model = &viewModel();
+    m_imageView->setImage(model->image());
+    m_sourceTextField->setText(model->sourceString());
+    m_destinationTextField->setText(model->destinationString());
+    m_pathTextField->setText(model->pathString());
+
+    connect(m_cancelButton, &ImageButton::clicked, model, &Model::cancelPressed);
+    connect(m_logButton, &ImageButton::clicked, model, &Model::showLogPressed);
+    connect(model, &Model::stateChanged, this, &Row::refreshState);
+    connect(model, &Model::progressChanged, this, &Row::refreshProgress);
+    refreshState();
+    refreshProgress();
+}
+
+void Row::refreshState()
+{
+    const Model& model = viewModel();
+    const bool hasEnded = isFinalState(model.transferController()->state());
+    m_subTextField->setText(model.subString());
+    // The reason for a failure is often longer than the line.
+    m_subTextField->setToolTip(hasEnded ? "<p>" + model.subString().toHtmlEscaped() + "</p>" : "");
+    m_progressIndicator->setTheme(model.progressTheme());
+    m_logButton->setHidden(model.hidesLogButton());
+    m_cancelButton->setEnabled(model.enablesCancelButton());
+    m_cancelButton->setToolTip(hasEnded ? tr("Remove") : tr("Cancel"));
+}
+
+void Row::refreshProgress()
+{
+    if (const auto progress = viewModel().progress()) {
+        m_progressIndicator->updateWithValue(progress->verifyPercent, progress->copyPercent,
+                                             progress->isInProgress);
+    }
+    const QString description = viewModel().progressDescription();
+    m_progressTextField->setText(description);
+    m_progressTextField->setHidden(description.isEmpty());
+}
+
+} // namespace orvane

@@ -1,0 +1,156 @@
+#include "app/flows/transfers/QVLTransferTableCellViewModel.h"
+
+#include "app/base/AppNotifications.h"
+#include "app/flows/SelectionImage.h"
+#include "app/flows/transfers/TransferRowStates.h"
+#include "engine/QVLTransferController.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/Queues.h"
+#include "platform/ValueTransformers.h"
+
+namespace orvane {
+
+using Model = QVLTransferTableCellViewModel;
+using State = QVLTransferState;
+
+namespace {
+
+constexpr auto kEllipsisPeriod = 666'666'666ns;
+constexpr int kMostDots = 3;
+
+bool isMovingData(State state)
+{
+    return state == State::Copying || state == State::Verifying;
+}
+
+} // namespace
+
+Model::QVLTransferTableCellViewModel(std::shared_ptr<QVLTransferController> controller)
+    : m_transferController(std::move(controller))
+{
+    const QVLTransferController* transfer = m_transferController.get();
+    connect(transfer, &QVLTransferController::stateChanged, this, &Model::enterState);
+    connect(transfer, &QVLTransferController::detailChanged, this, &Model::stateChanged);
+    connect(transfer, &QVLTransferController::progressChanged, this, &Model::progressChanged);
+    enterState(transfer->state());
+}
+
+QIcon Model::image() const
+{
+    return imageOfSelection(m_transferController->sourceIcon());
+}
+
+QString Model::sourceString() const
+{
+    return m_transferController->sourceRootDescription();
+}
+
+QString Model::destinationString() const
+{
+    return m_transferController->destinationName();
+}
+
+QString Model::pathString() const
+{
+    return m_transferController->prettyDestinationFolderName();
+}
+
+QString Model::subString() const
+{
+    return stringForState(m_transferController->state(), m_transferController->detail(),
+                          QString(m_ellipsisDotCount, '.'));
+}
+
+QString Model::stringForState(State state, const QString& detail, const QString& dots)
+{
+    return transferRowState(state).line(detail) + dots;
+}
+
+QVIProgressIndicator::Theme Model::progressTheme() const
+{
+    return transferRowState(m_transferController->state()).theme;
+}
+
+bool Model::hidesLogButton() const
+{
+    return !transferRowState(m_transferController->state()).showsLogButton;
+}
+
+bool Model::enablesCancelButton() const
+{
+    return transferRowState(m_transferController->state()).enablesCancelButton;
+}
+
+std::optional<Model::Progress> Model::progress() const
+{
+    const QVLTransferController& transfer = *m_transferController;
+    const std::uint64_t total = transfer.totalUnitCount();
+    if (!m_hasProgress || total == 0)
+        return std::nullopt;
+
+    const std::uint64_t copied = transfer.copyCompletedUnitCount();
+    const std::uint64_t verified = transfer.verifyCompletedUnitCount();
+    const std::uint64_t moved = transfer.state() == State::Copying ? copied : verified;
+    const auto percent = [total](std::uint64_t count) { return 100.0 * count / total; };
+    return Progress{percent(verified), percent(copied),
+                    isMovingData(transfer.state()) && moved < total};
+}
+
+QString Model::progressDescription() const
+{
+    const QVITransferInfo* info = m_transferController->transferInfo();
+    if (!info || !isMovingData(m_transferController->state()))
+        return {};
+    const QVLTransferProgress& progress = info->transferProgress();
+    if (!progress.isCalculatingProgress())
+        return {};
+    return QString("%1 (%2)").arg(
+        QVITimeToStringValueTransformer::transformedValue(progress.timeRemaining()),
+        QVITransferSpeedToStringValueTransformer::transformedValue(progress.speed()));
+}
+
+void Model::cancelPressed()
+{
+    const bool wasRunning = m_transferController->isRunning();
+    if (!m_transferController->isFinished())
+        m_transferController->cancel();
+    if (!wasRunning)
+        emit removeRequested();
+}
+
+void Model::showLogPressed() const
+{
+    const std::string& path = m_transferController->transferLogFilePath();
+    if (itemExists(path))
+        return desktop::reveal(path);
+    postWarning(programError(QVLErrorCode::TransferLogMissing, tr("Transfer Log doesn't exist."),
+                             tr("The log wasn't created, or it has been moved.")));
+}
+
+void Model::enterState(State state)
+{
+    m_hasProgress = m_hasProgress || isMovingData(state) || isFinalState(state);
+    m_ellipsisDotCount = 0;
+    // A step that is due keeps its time, so that quick changes of state do not hurry the dots.
+    if (!QVLTransferStateShowsEllipsis(state))
+        m_nextEllipsis.reset();
+    else if (!m_nextEllipsis)
+        scheduleEllipsis();
+    emit stateChanged();
+    emit progressChanged();
+}
+
+void Model::scheduleEllipsis()
+{
+    m_nextEllipsis = runOnMainAfter(kEllipsisPeriod, [this] { updateEllipsis(); });
+}
+
+void Model::updateEllipsis()
+{
+    m_ellipsisDotCount = m_ellipsisDotCount == kMostDots ? 0 : m_ellipsisDotCount + 1;
+    scheduleEllipsis();
+    emit stateChanged();
+}
+
+} // namespace orvane

@@ -1,0 +1,100 @@
+#include "app/flows/transfers/QVLTransfersViewController.h"
+
+#include "app/base/Labels.h"
+#include "app/drawing/Look.h"
+#include "app/drawing/QVUIPalette.h"
+#include "app/flows/transfers/QVLTransferTableCellView.h"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace orvane {
+
+using Controller = QVLTransfersViewController;
+
+namespace {
+
+QWidget* makeEmptyTransfersView()
+{
+    QLabel* label = makeLabel(Controller::tr("No transfers"), "emptyTransfersView");
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(systemFont(17));
+    setTextColor(label, QVUIStyleKit::emptyStateTextColor());
+    return label;
+}
+
+} // namespace
+
+Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
+    : QVLFlowContentViewController(viewModel)
+    , m_tableView(new QScrollArea)
+    , m_rowLayout(new QVBoxLayout(new QWidget))
+    , m_emptyTransfersView(makeEmptyTransfersView())
+{
+    m_rowLayout->setContentsMargins({});
+    m_rowLayout->setSpacing(0);
+    m_rowLayout->addStretch();
+
+    m_tableView->setObjectName("tableView");
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setWidgetResizable(true);
+    m_tableView->setWidget(m_rowLayout->parentWidget());
+    m_tableView->widget()->setAutoFillBackground(false);
+    m_tableView->viewport()->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_tableView);
+    layout->addWidget(m_emptyTransfersView);
+
+    // A new row has its place only once it is laid out, which waits while this step is hidden.
+    QScrollBar* scrollBar = m_tableView->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this, [this, scrollBar](int, int end) {
+        if (m_scrollsToNewRow)
+            scrollBar->setValue(end);
+    });
+    connect(scrollBar, &QScrollBar::actionTriggered, this, [this] { m_scrollsToNewRow = false; });
+
+    connect(&viewModel, &QVLTransfersViewModel::updatedContent, this, &Controller::refreshRows);
+    connect(&viewModel, &QVLTransfersViewModel::removedContent, this, &Controller::refreshRows);
+    refreshRows();
+}
+
+/// Transfers are only ever appended, and a row follows its own transfer.
+void Controller::refreshRows()
+{
+    removeRowsOfUnlistedTransfers();
+    const auto& controllers = viewModel().transferControllers();
+    while (m_rows.size() < std::ssize(controllers))
+        appendRow(controllers[m_rows.size()]);
+
+    m_tableView->setVisible(viewModel().containsContent());
+    m_emptyTransfersView->setHidden(viewModel().containsContent());
+}
+
+void Controller::removeRowsOfUnlistedTransfers()
+{
+    const auto& listed = viewModel().transferControllers();
+    for (QVLTransferTableCellView* row : QList(m_rows)) {
+        if (std::ranges::find(listed, row->viewModel().transferController()) != listed.end())
+            continue;
+        m_rows.removeOne(row);
+        row->hide();
+        row->deleteLater();
+    }
+}
+
+void Controller::appendRow(const std::shared_ptr<QVLTransferController>& controller)
+{
+    auto* row = new QVLTransferTableCellView(controller);
+    connect(
+        &row->viewModel(), &QVLTransferTableCellViewModel::removeRequested, this,
+        [this, transfer = controller.get()] { viewModel().removeTransferController(transfer); });
+    m_rowLayout->insertWidget(m_rowLayout->count() - 1, row);
+    m_rows << row;
+    m_scrollsToNewRow = true;
+}
+
+} // namespace orvane

@@ -1,0 +1,207 @@
+#include "app/flows/transfers/QVLTransfersViewModel.h"
+
+#include "app/base/AppNotifications.h"
+#include "app/drives/DriveCommands.h"
+#include "app/flows/transfers/SpanningInfo.h"
+#include "engine/QVLTransferArrayController.h"
+#include "platform/Queues.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
+#include "tapekit/ltfs/StringAdditions.h"
+
+namespace orvane {
+
+using Model = QVLTransfersViewModel;
+using Command = QVTLTODriveCommand;
+
+namespace {
+const QString kToolLogSender = QStringLiteral("ltfs");
+} // namespace
+
+Model::QVLTransfersViewModel(QVLType type, QVTLTODriveManager& driveManager)
+    : QVLFlowItemViewModel(type)
+    , m_driveManager(driveManager)
+    , m_transferArrayController(std::make_unique<QVLTransferArrayController>(type, driveManager))
+{
+    using List = QVLTransferArrayController;
+    const List* list = m_transferArrayController.get();
+    connect(list, &List::updatedContent, this, &Model::updatedContent);
+    connect(list, &List::removedContent, this, &Model::removedContent);
+    connect(list, &List::transferActivityChanged, this, [this](bool hasStarted) {
+        postActivityStatus(hasStarted);
+        bindToMain(this, [this] { reportIfIdle(); })();
+    });
+}
+
+Model::~QVLTransfersViewModel()
+{
+    m_transferArrayController->disconnect(this);
+}
+
+const std::vector<std::shared_ptr<QVLTransferController>>& Model::transferControllers() const
+{
+    return m_transferArrayController->transferControllers();
+}
+
+bool Model::isActive() const
+{
+    return m_transferArrayController->isActive();
+}
+
+void Model::generateTransferForSourceFolder(const std::shared_ptr<QVLFolder>& source,
+                                            const std::shared_ptr<QVLFolder>& destination,
+                                            bool shouldStart)
+{
+    if (!isMainThread()) {
+        return bindToMain(this, [=, this] {
+            generateTransferForSourceFolder(source, destination, shouldStart);
+        })();
+    }
+
+    // Only the list's own transfers ask, and it waits for them when it goes.
+    QVLTransferArrayController& list = *m_transferArrayController;
+    source->setIsSpanningPossible(
+        [&list] { return list.type() == QVLType::Archive && list.unfinishedTransfersCount() < 2; });
+    list.addTransferController(list.transferControllerWithSourceFolder(
+        source, destination, [this](const QVITransferInfo& info) { requestNextTape(info); }));
+    if (shouldStart)
+        list.startAnyNewOperationsAndUpdateExistingOperationsAndDrives();
+}
+
+void Model::removeTransferController(const QVLTransferController* controller)
+{
+    m_transferArrayController->removeTransferController(controller);
+}
+
+void Model::cancelTransfersWithPath(const std::string& path)
+{
+    m_transferArrayController->cancelTransferWithPath(path);
+}
+
+void Model::cancelAllTransfers(std::function<void()> whenIdle)
+{
+    for (const auto& controller : std::vector(transferControllers())) {
+        if (!controller->isFinished())
+            controller->cancel();
+    }
+    if (whenIdle)
+        m_idleBlocks.push_back(std::move(whenIdle));
+    reportIfIdle();
+}
+
+void Model::reportIfIdle()
+{
+    if (isActive())
+        return;
+    for (auto& block : std::exchange(m_idleBlocks, {}))
+        runOnMain(std::move(block));
+}
+
+void Model::requestNextTape(const QVITransferInfo& transfer)
+{
+    if (!transfer.isArchive())
+        return;
+    const Drive& drive = transfer.drive();
+    const QVariantMap info{
+        {kSpanningSourceFolderKey, QVariant::fromValue(transfer.sourceFolder())},
+        {kSpanningDriveKey, QVariant::fromValue(drive)},
+        {kSpanningIsDriveInTapeLibraryKey, drive->isInLibrary()},
+        {kSpanningDriveManagerKey, QVariant::fromValue(&m_driveManager)},
+        {kQVTLTOLTFSArgumentVolumeIconPathKey, drive->desktopIconPath()},
+        {kQVTLTOLTFSArgumentSyncTimeKey, kQVTLTOLTFSDefaultSyncTime},
+    };
+    // Once the part has ended altogether, since the answer may start the next one.
+    bindToMain(this, [this, info] { emit transferCompletedSpanningPart(info); })();
+}
+
+void Model::continueSpanningTransferWithInfo(const QVariantMap& info)
+{
+    const auto source = info.value(kSpanningSourceFolderKey).value<std::shared_ptr<QVLFolder>>();
+    const auto destination =
+        std::make_shared<QVLDriveFolder>(info.value(kSpanningDriveKey).value<Drive>());
+    // In plain names. An empty path is the root, whatever was last picked on this tape.
+    destination->replaceRootFileItemSelectionWithNewPath(source->transferSize().relativePath());
+    generateTransferForSourceFolder(source, destination);
+}
+
+void Model::cancelSpanningTransfer()
+{
+    m_transferArrayController->cancelSpanningTransfers();
+}
+
+void Model::performActionForCommandWithInfo(const QVariantMap& info)
+{
+    const auto drive = info.value(kSpanningDriveKey).value<Drive>();
+    if (!drive)
+        return;
+    switch (const auto command = Command{info.value(kQVTLTOLTFSCommandTypeKey).toInt()}) {
+    case Command::Mount:
+        return m_driveManager.mountDrive(drive, mountArgumentsForDrive(*drive, info),
+                                         outputBlock(drive, command),
+                                         completionBlock(drive, command));
+    case Command::Format:
+        return m_driveManager.formatDrive(drive, info, outputBlock(drive, command),
+                                          completionBlock(drive, command));
+    case Command::Unmount: return unmountDrive(drive);
+    default: return;
+    }
+}
+
+QVariantMap Model::mountArgumentsForDrive(const QVTLTODrive& drive,
+                                          const QVariantMap& spanningArguments)
+{
+    QVariantMap arguments = orvane::mountArgumentsForDrive(drive);
+    if (const auto override = arguments.constFind(kQVTLTOLTFSOverrideMountCommandArguments);
+        override != arguments.cend())
+        return {{override.key(), override.value()}};
+    for (const auto& key : {kQVTLTOLTFSArgumentVolumeIconPathKey, kQVTLTOLTFSArgumentSyncTimeKey})
+        arguments[key] = spanningArguments.value(key);
+    return arguments;
+}
+
+/// The unload ends the eject, and so completes under the unmount's command.
+void Model::unmountDrive(const Drive& drive)
+{
+    const Completion<> complete = completionBlock(drive, Command::Unmount);
+    m_driveManager.unmountDrive(
+        drive, bindToMain(this, [this, drive, complete](const Result<void>& unmounted) {
+            if (unmounted)
+                m_driveManager.unloadDrive(drive, complete);
+            else
+                complete(unmounted);
+        }));
+}
+
+std::function<void(const QVTLTOCommandOutputLine&)> Model::outputBlock(const Drive& drive,
+                                                                       Command command)
+{
+    // Weakly, because a mount's output goes on for as long as its volume is there.
+    return bindToMain(
+        this, [this, command, drive = std::weak_ptr(drive)](const QVTLTOCommandOutputLine& line) {
+            receivedCommand(command, line, drive.lock());
+        });
+}
+
+Completion<> Model::completionBlock(const Drive& drive, Command command)
+{
+    return bindToMain(this, [this, drive, command](const Result<void>& result) {
+        std::optional<Error> error;
+        if (!result)
+            error = namingAttempt(result.error(), stringForDriveCommand(command));
+        emit commandLineCompletedOutput(drive, command, error);
+    });
+}
+
+void Model::receivedCommand(Command command, const QVTLTOCommandOutputLine& line,
+                            const Drive& drive)
+{
+    if (!drive)
+        return sendLogMessage(QString("No Drive for command %1").arg(int(command)), kToolLogSender);
+
+    emit commandLineErrorOutput(drive, command, errorFromLine(line, "Spanning"));
+    const QString text = qvl_trimmedValue(line.humanReadableDescription);
+    if (!text.isEmpty())
+        sendLogMessage(text, kToolLogSender);
+    emit commandLineOutput(drive, command, text);
+}
+
+} // namespace orvane
