@@ -59,12 +59,12 @@ private:
     enum class Request { none, list, move };
 
     void layOut();
-    void bindDragAndDrop(QVLLibraryCollectionView* view);
+    QList<QVLLibraryCollectionView*> collectionViews() const;
 
     void refresh();
-    void refreshSlots();
-    void refreshDrive();
-    void refreshControls();
+    void refreshSlots(bool busy);
+    void refreshDrive(bool busy);
+    void refreshControls(bool busy);
 
     void readElementList();
     void readElementListIfDue();
@@ -84,8 +84,6 @@ private:
     Request m_request = Request::none;
     bool m_isListDue = false;
     bool m_hasMovedToDrive = false;
-    /// Marks the drags that began in this view, with the list that it shows now.
-    QByteArray m_dragToken;
 
     QLabel* m_titleLabel;
     QVLLibraryCollectionView* m_tapeSlotCollectionView;
