@@ -33,10 +33,11 @@ SCSILibraryElement element(Type type, int address, const QString& tag = {})
 
 LibraryContents twoDrivesAndTwoMailSlots()
 {
-    return LibraryContents(
-        {element(Type::MediumTransport, 0), element(Type::Storage, 20, "ABC002L8  "),
-         element(Type::Storage, 21), element(Type::ImportExport, 10), element(Type::ImportExport, 11),
-         element(Type::DataTransfer, 500, "ABC001L8"), element(Type::DataTransfer, 501)});
+    return LibraryContents({element(Type::MediumTransport, 0),
+                            element(Type::Storage, 20, "ABC002L8  "), element(Type::Storage, 21),
+                            element(Type::ImportExport, 10), element(Type::ImportExport, 11),
+                            element(Type::DataTransfer, 500, "ABC001L8"),
+                            element(Type::DataTransfer, 501)});
 }
 
 TEST(LibraryContents, ShowsTheFirstMailSlotFirstAndTheFirstDrive)
@@ -70,7 +71,8 @@ TEST(LibraryContents, RefusesOnlyMovesThatCannotWork)
     };
     const LibraryContents contents = twoDrivesAndTwoMailSlots();
     for (const auto& [from, to, isMounted, refusal] : cases) {
-        EXPECT_EQ(contents.refusalOfMove(from, to, isMounted).value_or(Error{}).description, refusal)
+        EXPECT_EQ(contents.refusalOfMove(from, to, isMounted).value_or(Error{}).description,
+                  refusal)
             << from << " to " << to;
     }
     EXPECT_EQ(contents.refusalOfMove(20, 22, false)->reason,
@@ -128,7 +130,10 @@ protected:
         EXPECT_EQ(rig->library.cartridge(barcode).place, to);
     }
 
-    void failNext(Opcode opcode) { rig->library.failNextCommand(sim::changer(), opcode, {4, 0x1501}); }
+    void failNext(Opcode opcode)
+    {
+        rig->library.failNextCommand(sim::changer(), opcode, {4, 0x1501});
+    }
 
     std::optional<DriveRig> rig;
     QVTLTODrivePtr drive;
@@ -261,7 +266,8 @@ TEST_F(LibraryWindow, KeepsTheListWhenReadingFailsAndWaitsForABusyDrive)
     EXPECT_TRUE(findAll<AlertSheet>().isEmpty());
 
     const LogSpy log;
-    failNext(Opcode::ReadElementStatus);
+    rig->library.failNextCommand(sim::changer(), Opcode::ReadElementStatus, {4, 0x1501},
+                                 sim::always);
     clickButton("Refresh");
     clickButton("OK", findAlert());
     EXPECT_TRUE(log.contains("Library Error: "));

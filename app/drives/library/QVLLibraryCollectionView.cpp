@@ -37,6 +37,9 @@ QVLLibraryCollectionView::QVLLibraryCollectionView(int maximumColumns, int margi
     , m_margin(margin)
 {
     setAcceptDrops(true);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void QVLLibraryCollectionView::setPlaces(const QList<LibraryPlace>& places)

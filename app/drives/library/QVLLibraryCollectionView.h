@@ -32,7 +32,6 @@ public:
     void highlightDropTargetAt(QPoint point);
 
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 signals:

@@ -71,9 +71,8 @@ void QVLLibrarySlotItem::refresh()
     m_iconView->setVisible(m_place.isOccupied);
     m_iconView->setOpacity(m_isBusy ? kBusyOpacity : 1);
     m_volumeLabel->setText(m_place.volumeTag);
-    m_volumeLabel->setToolTip(m_place.volumeTag.isEmpty()
-                                  ? QString()
-                                  : Qt::convertFromPlainText(m_place.volumeTag));
+    m_volumeLabel->setToolTip(
+        m_place.volumeTag.isEmpty() ? QString() : Qt::convertFromPlainText(m_place.volumeTag));
     setCursor(isDraggable() ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
