@@ -6,6 +6,7 @@
 #include "app/drawing/QVCPalette.h"
 #include "app/drives/QVCDriveCollectionViewItem.h"
 #include "app/drives/TileGrid.h"
+#include "app/drives/library/QVLLibraryWindowController.h"
 #include "app/drives/sheets/QVLDriveFormatWindowController.h"
 
 #include <QFileDialog>
@@ -206,7 +207,10 @@ void QVLDrivesCollectionViewController::openDriveFormatWindowForDrive(const QVTL
     });
 }
 
-void QVLDrivesCollectionViewController::openDriveLibraryWindowForDrive(const QVTLTODrivePtr&) {}
+void QVLDrivesCollectionViewController::openDriveLibraryWindowForDrive(const QVTLTODrivePtr& drive)
+{
+    beginSheetForDrive(new QVLLibraryWindowController(viewModel().driveManager(), drive), drive);
+}
 
 void QVLDrivesCollectionViewController::beginSheetForManifestCreation(const QVTLTODrivePtr& drive)
 {
