@@ -1,0 +1,138 @@
+#include "app/shell/AppDelegate.h"
+
+#include "app/base/AlertSheet.h"
+#include "app/base/AppNotifications.h"
+#include "app/base/QVLWindowController.h"
+#include "app/drawing/Look.h"
+#include "app/flows/QVLMainViewModel.h"
+#include "app/flows/QVLMainWindowController.h"
+#include "app/shell/AlertPresenter.h"
+#include "app/shell/MainMenu.h"
+#include "app/shell/QVISession.h"
+#include "app/shell/QVIStayAwake.h"
+#include "engine/logs/QVLTapeManifestManager.h"
+#include "platform/Program.h"
+
+#include <QApplication>
+
+namespace orvane {
+
+AppDelegate::AppDelegate()
+{
+    applyApplicationLook();
+    QVISession::sharedSession().startSession();
+    initNotificationObservers();
+
+    m_mainWindowController = std::make_unique<QVLMainWindowController>();
+    m_alertPresenter = std::make_unique<AlertPresenter>(*m_mainWindowController);
+    connect(m_mainWindowController.get(), &QVLMainWindowController::closeRequested, this, &AppDelegate::quit);
+
+    m_stayAwake = std::make_unique<QVIStayAwake>(QString("%1 %2 (%3)").arg(program::displayName(), program::version(), program::buildNumber()));
+
+    fillMainMenu(*m_mainWindowController->menuBar(), *this);
+    showMainWindow();
+}
+
+AppDelegate::~AppDelegate()
+{
+    Sheet::endAllSheets();
+    m_alertPresenter.reset();
+    m_mainWindowController.reset();
+    Sheet::setRefusesSheets(false);
+}
+
+QVTLTODriveManager& AppDelegate::driveManager() const
+{
+    return m_mainWindowController->mainViewModel().driveManager();
+}
+
+bool AppDelegate::canSelectTab() const
+{
+    return !isBusy() && !m_activityTracker.isActivityLocked() && m_alertPresenter->activeAlertCodes().empty();
+}
+
+void AppDelegate::showMainWindow()
+{
+    showWindow(m_mainWindowController.get());
+}
+
+void AppDelegate::showTapeCatalog()
+{
+    m_mainWindowController->catalogButtonPressed();
+}
+
+void AppDelegate::showTapeManifests()
+{
+    QVLTapeManifestManager::openManifestsLocation();
+}
+
+void AppDelegate::quit()
+{
+    if (m_isAppTerminating)
+        return;
+    if (!isBusy())
+        return quitImmediately();
+
+    QApplication::beep();
+    showAlert(nullptr, {.messageText = tr("Orvane is handling some critical tasks."),
+                        .informativeText = tr("It is not possible to quit until they finish.")});
+}
+
+void AppDelegate::quitWithOption()
+{
+    if (m_isAppTerminating)
+        return;
+
+    QApplication::beep();
+    const Alert question{.messageText = tr("Orvane is handling some critical tasks."),
+                         .informativeText = tr("Only Force Quit if you know what you're doing."),
+                         .buttons = {tr("Force Quit"), tr("Keep Waiting")}};
+    showAlert(nullptr, question, [this](int response) {
+        if (response == kFirstButton)
+            quitImmediately();
+    });
+}
+
+void AppDelegate::quitImmediately()
+{
+    if (m_isAppTerminating)
+        return;
+    beginTerminating();
+    m_mainWindowController->mainViewModel().tearDown([this] { terminate(); });
+}
+
+void AppDelegate::terminate()
+{
+    if (!m_isAppTerminating)
+        beginTerminating();
+    m_stayAwake->stop();
+    emit terminated();
+}
+
+void AppDelegate::initNotificationObservers()
+{
+    const auto observe = [this](const QString& name, NotificationCenter::Handler handler) {
+        m_observers.push_back(NotificationCenter::defaultCenter().observe(name, std::move(handler)));
+    };
+    observe(kQVLNotificationSwitchToRetrieveTab, [this](const QVariantMap&) { switchToRetrieve(); });
+    observe(kQVLNotificationSwitchToArchiveTab, [this](const QVariantMap&) { switchToArchive(); });
+}
+
+void AppDelegate::switchTo(MainTab tab)
+{
+    if (canSelectTab())
+        m_mainWindowController->selectTab(tab);
+    else
+        QApplication::beep();
+}
+
+void AppDelegate::beginTerminating()
+{
+    m_isAppTerminating = true;
+    emit terminationBegan();
+    Sheet::setRefusesSheets(true);
+    Sheet::endAllSheets();
+    NotificationCenter::defaultCenter().post(QVLNotificationAppTerminating);
+}
+
+} // namespace orvane

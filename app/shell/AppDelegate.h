@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/base/QVLActivityTracker.h"
+#include "app/flows/QVLMainViewController.h"
+
+#include <memory>
+
+namespace orvane {
+
+class AlertPresenter;
+class QVIStayAwake;
+class QVLMainWindowController;
+class QVTLTODriveManager;
+
+/// The spine of the program: it starts and owns every long-lived controller, carries the menu
+/// commands, and is the only one that ends the application. main() owns it, on the main thread.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    /// Runs the start-up sequence, which ends with the main window on screen.
+    AppDelegate();
+    ~AppDelegate() override;
+
+    QVLMainWindowController& mainWindowController() const { return *m_mainWindowController; }
+    QVTLTODriveManager& driveManager() const;
+
+    /// Nothing runs, the activity lock is off and no alert is up.
+    bool canSelectTab() const;
+    bool isBusy() const { return m_activityTracker.activeProcesses() > 0; }
+    bool isAppTerminating() const { return m_isAppTerminating; }
+
+    // Commands
+    void showMainWindow();
+    void switchToArchive() { switchTo(MainTab::archive); }
+    void switchToRetrieve() { switchTo(MainTab::retrieve); }
+    void showTapeCatalog();
+    void showTapeManifests();
+
+    /// Refused, with an alert, while critical work runs.
+    void quit();
+
+    /// Asks, and then quits whatever runs.
+    void quitWithOption();
+
+    /// Answers all questions with no, cancels the transfers and unmounts, then terminates.
+    void quitImmediately();
+
+    /// Ends the program without any tear-down. Mounted tapes stay mounted until the next start.
+    void terminate();
+
+signals:
+    void terminationBegan();
+
+    /// The event loop is to end.
+    void terminated();
+
+private:
+    void initNotificationObservers();
+    void switchTo(MainTab tab);
+    void beginTerminating();
+
+    bool m_isAppTerminating = false;
+    QVLActivityTracker m_activityTracker;
+    std::unique_ptr<QVIStayAwake> m_stayAwake;
+    std::unique_ptr<QVLMainWindowController> m_mainWindowController;
+    std::unique_ptr<AlertPresenter> m_alertPresenter;
+    std::vector<NotificationCenter::Token> m_observers;
+};
+
+} // namespace orvane
