@@ -60,7 +60,7 @@ void QVLFlowViewController::resetViewContent()
 
 QWidget* QVLFlowViewController::makeButtonBar()
 {
-    m_actionButton->setObjectName("actionButton");
+    m_actionButton->setObjectName("addTransfersButton");
     m_previousButton->setImage(QVUIStyleKit::imageOfIconLeftWithLabelWithSize(imageSize(m_viewModel.nextButtonImage()), QVUIStyleKit::stepButtonNormalColor()));
     setTextColor(m_tipTextField, QVUIStyleKit::helpTextColor());
 

@@ -1,0 +1,142 @@
+#include "app/flows/QVLMainViewModel.h"
+#include "app/widgets/QVIActionTextField.h"
+#include "app/shell/SingleInstance.h"
+#include "platform/ChildProcess.h"
+#include "platform/MountTable.h"
+#include "platform/OneShot.h"
+#include "platform/Paths.h"
+#include "platform/Places.h"
+#include "tests/support/DesktopSpy.h"
+#include "tests/support/windows/RunningApp.h"
+
+namespace orvane::test {
+namespace {
+
+constexpr auto kCartridge = "SIM001L8";
+
+sim::LibraryDescription oneTape()
+{
+    return sim::LibraryDescription::singleDrive({.barcode = kCartridge, .volumeName = "Day 1"});
+}
+
+/// Tapes and the catalogue, which lie below the test's home.
+auto ourMountCount()
+{
+    return std::ranges::count_if(mountTable(), [](const Mount& mount) {
+        return isAtOrBelow(mount.mountPoint, parentPath(places::homeFolder()));
+    });
+}
+
+TEST(Quit, IsRefusedDuringATransferUnlessForced)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    disk.write("card/a.mov", "first clip");
+    disk.write("card/b.mov", randomBytes(40 << 20));
+    RunningApp app(oneTape());
+    app.library.failAfterWriting(kCartridge, 4 << 20, sim::Effect::Pause);
+    app.archive({disk / "card"});
+    waitFor("the copy to stall", [&] { return app.library.faultFired(kCartridge); });
+
+    app.window()->close();
+    EXPECT_TRUE(showsText("It is not possible to quit until they finish.", findAlert()));
+    clickButton("OK");
+    app.chooseMenuItem("Retrieve");
+    app.chooseMenuItem("Force Quit Orvane");
+    clickButton("Keep Waiting");
+    EXPECT_TRUE(app.window()->isVisible());
+    EXPECT_FALSE(app.delegate().isAppTerminating());
+    EXPECT_EQ(find<QVLMainViewController>()->activeTab(), MainTab::archive);
+
+    app.chooseMenuItem("Force Quit Orvane");
+    clickButton("Force Quit");
+    waitForText("Quitting Orvane...");
+    app.library.clearFaults();
+    waitFor("the end", [&] { return app.hasTerminated(); });
+
+    EXPECT_EQ(ourMountCount(), 0);
+    EXPECT_EQ(app.library.runningTools(), 0);
+    EXPECT_EQ(app.library.storedFiles(kCartridge), (SimulatedLibrary::Files{{"card/a.mov", "first clip"}}));
+}
+
+TEST(Quit, WhenIdleUnmountsEverythingAndRemembersTheTab)
+{
+    REQUIRE_FUSE();
+    const DesktopSpy desktop;
+    RunningApp app(oneTape());
+    app.clickTab(MainTab::retrieve);
+    app.mount();
+    waitFor("the catalogue", [&] { return app.window()->mainViewModel().catalogIsReady(); });
+    clickButton("catalogButton");
+    waitFor("the file manager", [&] { return !desktop.opened().empty(); });
+    EXPECT_TRUE(mountAt(desktop.opened().front()));
+    EXPECT_EQ(ourMountCount(), 2);
+
+    waitFor("the drive to be idle", [&] { return !app.delegate().isBusy(); });
+    app.window()->close();
+    waitFor("the end", [&] { return app.hasTerminated(); });
+    EXPECT_EQ(ourMountCount(), 0);
+
+    app.restart();
+    EXPECT_EQ(find<QVLMainViewController>()->activeTab(), MainTab::retrieve);
+}
+
+TEST(MainWindow, LeavingATabClearsItsPicksAndALostDriveBringsTheHint)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    RunningApp app(oneTape());
+    EXPECT_FALSE(find("nextButton")->isEnabled());
+    app.dropPaths({disk.write("clip.mov")});
+    clickButton("nextButton");
+    waitForText("Select a destination.");
+    EXPECT_TRUE(findAll("addTransfersButton").isEmpty());
+
+    app.clickTab(MainTab::retrieve);
+    app.clickTab(MainTab::archive);
+    EXPECT_TRUE(showsText("Drop the folder or drive you want to archive."));
+    EXPECT_FALSE(find("nextButton")->isEnabled());
+
+    app.library.unplugDrive();
+    waitForText("Still can't find any LTO devices.");
+    saveScreenshot(app.window(), "no-drive");
+    click(find<QVIActionTextField>("loadingDescription"));
+    saveScreenshot(findAlert(), "no-drive-hint");
+    clickButton("Close");
+    app.library.plugDrive();
+    find<QVLMainViewController>();
+}
+
+TEST(Program, ASecondLaunchUnmountsNothing)
+{
+    REQUIRE_FUSE();
+    RunningApp app(oneTape());
+    SingleInstance instance;
+    instance.claim({});
+    int launches = 0;
+    QObject::connect(&instance, &SingleInstance::launched, [&] { ++launches; });
+    app.clickTab(MainTab::retrieve);
+    app.mount();
+
+    runOffMainThread([] {
+        EXPECT_TRUE(runProcess({.program = places::programFolder() + "/orvane"}).value().exit.succeeded());
+    });
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(mountAt(app.drive()->mountPath()));
+}
+
+TEST(Program, EndsThroughItsTearDownOnASignal)
+{
+    REQUIRE_FUSE();
+    const SimulatedLibrary library(oneTape());
+    const OneShot<Result<ExitStatus>> ended;
+    const ChildProcess program({.program = places::programFolder() + "/orvane"}, {}, ended);
+    ASSERT_TRUE(waitUntil([] { return ourMountCount() == 1; })) << "The catalogue did not mount";
+
+    program.sendSignal(SIGINT);
+    EXPECT_TRUE(ended.wait()->value().succeeded());
+    EXPECT_EQ(ourMountCount(), 0);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,169 @@
+#include "tests/support/windows/RunningApp.h"
+
+#include "app/drives/QVCDriveCollectionViewItem.h"
+#include "app/drives/QVLDrivesCollectionViewController.h"
+#include "app/flows/QVLMainViewModel.h"
+#include "app/flows/folders/QVCSourceCollectionView.h"
+#include "app/shell/QVISession.h"
+#include "app/widgets/QVLSegmentedControl.h"
+#include "engine/QVLTransferController.h"
+#include "platform/Queues.h"
+#include "platform/Text.h"
+
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+
+namespace orvane::test {
+
+namespace {
+
+void trigger(QAction* action)
+{
+    waitFor(action->text() + " to be enabled", [&] { return action->isEnabled(); });
+    action->trigger();
+}
+
+} // namespace
+
+RunningApp::RunningApp(const sim::LibraryDescription& description)
+    : library(description)
+{
+    Clock::setRate(10);
+    start();
+    if (std::ranges::any_of(description.drives, &sim::DriveDescription::plugged))
+        find<QVLMainViewController>();
+}
+
+RunningApp::~RunningApp()
+{
+    library.clearFaults();
+    stop();
+}
+
+void RunningApp::restart()
+{
+    stop();
+    start();
+    find<QVLMainViewController>();
+}
+
+void RunningApp::chooseMenuItem(const QString& title)
+{
+    for (QAction* action : window()->menuBar()->findChildren<QAction*>()) {
+        if (action->text() == title)
+            return trigger(action);
+    }
+    throw std::runtime_error("There is no menu item " + title.toStdString());
+}
+
+void RunningApp::clickTab(MainTab tab)
+{
+    click(find<QVLSegmentedControl>("tabSegmentedControl")->segment(int(tab)));
+}
+
+QVTLTODrivePtr RunningApp::drive(int number) const
+{
+    return waitForDrive(m_delegate->driveManager(), library, number);
+}
+
+QWidget* RunningApp::tile(int number) const
+{
+    const auto* panel = find<QVLDrivesCollectionViewController>();
+    const QVTLTODrivePtr shown = drive(number);
+    waitFor("the drive's tile", [&] { return panel->tileForDrive(shown) != nullptr; });
+    return panel->tileForDrive(shown);
+}
+
+void RunningApp::chooseTileItem(const QString& objectName, int number)
+{
+    auto* action = tile(number)->findChild<QAction*>(objectName);
+    if (!action)
+        throw std::runtime_error("A tile has no item " + objectName.toStdString());
+    trigger(action);
+}
+
+void RunningApp::mount(int number)
+{
+    using enum QVTLTODriveState;
+    const QVTLTODrivePtr wanted = drive(number);
+    waitFor("a formatted tape", [&] { return wanted->state() == NotMounted || wanted->state() == Mounted; });
+    if (wanted->state() == NotMounted)
+        chooseTileItem("mountMenuItem", number);
+    waitFor("the tape to be mounted", [&] { return wanted->state() == Mounted && wanted->rootFileItem() && !wanted->isActive(); });
+}
+
+void RunningApp::dropPaths(const std::vector<std::string>& paths)
+{
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls << QUrl::fromLocalFile(toQString(path));
+    QMimeData data;
+    data.setUrls(urls);
+
+    QWidget* zone = find<QVCSourceCollectionView>();
+    const QPoint centre = zone->rect().center();
+    const auto actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &enter);
+    QCoreApplication::sendEvent(zone, &drop);
+}
+
+void RunningApp::archive(const std::vector<std::string>& sources, const std::vector<int>& drives)
+{
+    showFirstStepOf(MainTab::archive);
+    dropPaths(sources);
+    clickButton("nextButton");
+    for (const int number : drives) {
+        mount(number);
+        if (!find<QVLDrivesCollectionViewController>()->viewModel().isDriveSelected(drive(number)))
+            click(tile(number));
+    }
+    clickButton("addTransfersButton");
+}
+
+void RunningApp::retrieve(const std::string& destination, int drive)
+{
+    showFirstStepOf(MainTab::retrieve);
+    mount(drive);
+    chooseTileItem("selectMenuItem", drive);
+    clickButton("selectButton");
+    clickButton("nextButton");
+    dropPaths({destination});
+    clickButton("addTransfersButton");
+}
+
+void RunningApp::waitForTransfers()
+{
+    QVLMainViewModel& model = window()->mainViewModel();
+    const auto isDone = [](QVLFlowViewModel& flow) {
+        return std::ranges::all_of(flow.transfersViewModel().transferControllers(), &QVLTransferController::isFinished);
+    };
+    waitFor("the transfers to end", [&] { return isDone(model.archiveFlow()) && isDone(model.retrieveFlow()); });
+}
+
+void RunningApp::start()
+{
+    m_hasTerminated = false;
+    m_delegate = std::make_unique<AppDelegate>();
+    QObject::connect(m_delegate.get(), &AppDelegate::terminated, [this] { m_hasTerminated = true; });
+}
+
+void RunningApp::stop()
+{
+    m_delegate->quitImmediately();
+    EXPECT_TRUE(waitUntil([this] { return m_hasTerminated; })) << "The application did not quit";
+    m_delegate.reset();
+    waitForBackgroundWork();
+    QVISession::endSession();
+}
+
+void RunningApp::showFirstStepOf(MainTab tab)
+{
+    // A flow that is left starts over.
+    clickTab(tab == MainTab::archive ? MainTab::retrieve : MainTab::archive);
+    clickTab(tab);
+}
+
+} // namespace orvane::test
