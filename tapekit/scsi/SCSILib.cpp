@@ -20,6 +20,12 @@ namespace {
 
 constexpr auto kRetestInterval = 1s;
 
+bool isHandled(int signal)
+{
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL;
+}
+
 bool isChanger(const ScsiDevice& device)
 {
     return device.type == ScsiDeviceType::MediumChanger;
@@ -67,7 +73,8 @@ SCSILib::~SCSILib()
 
 void SCSILib::initializeSCSI()
 {
-    if (std::signal(SIGINT, signalHandler) == SIG_ERR)
+    // A program that handles the signal itself has tapes to unmount first.
+    if (!isHandled(SIGINT) && std::signal(SIGINT, signalHandler) == SIG_ERR)
         std::puts("Could not establish new signal handler");
     initVarsAndProperties();
 

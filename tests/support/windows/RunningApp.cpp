@@ -90,7 +90,7 @@ void RunningApp::mount(int number)
     waitFor("a formatted tape", [&] { return wanted->state() == NotMounted || wanted->state() == Mounted; });
     if (wanted->state() == NotMounted)
         chooseTileItem("mountMenuItem", number);
-    waitFor("the tape to be mounted", [&] { return wanted->state() == Mounted && wanted->rootFileItem() && !wanted->isActive(); });
+    waitFor("the tape to be mounted", [&] { return wanted->state() == Mounted && wanted->rootFileItem() && !wanted->active(); });
 }
 
 void RunningApp::dropPaths(const std::vector<std::string>& paths)
