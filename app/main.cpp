@@ -16,20 +16,24 @@ namespace {
 /// Ending joins every thread, and one of them may be stuck in a drive that no longer answers.
 DelayedWork limitTheTimeToExit()
 {
-    return Clock::schedule(10s, [](const Work& work) { work(); }, [] { std::_Exit(EXIT_SUCCESS); });
+    return Clock::schedule(
+        10s, [](const Work& work) { work(); }, [] { std::_Exit(EXIT_SUCCESS); });
 }
 
 int runApplication(SingleInstance& instance)
 {
+    SessionEndWatcher sessionEnd;
     auto delegate = std::make_unique<AppDelegate>();
-    QObject::connect(&instance, &SingleInstance::launched, delegate.get(), &AppDelegate::showMainWindow);
-    QObject::connect(delegate.get(), &AppDelegate::terminationBegan, &instance, &SingleInstance::stopListening);
-    QObject::connect(delegate.get(), &AppDelegate::terminated, qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
+    sessionEnd.setDelegate(delegate.get());
+    QObject::connect(&instance, &SingleInstance::launched, delegate.get(),
+                     &AppDelegate::showMainWindow);
+    QObject::connect(delegate.get(), &AppDelegate::terminationBegan, &instance,
+                     &SingleInstance::stopListening);
+    QObject::connect(
+        delegate.get(), &AppDelegate::terminated, qApp, [] { QCoreApplication::exit(); },
+        Qt::QueuedConnection);
 
-    const int status = [&] {
-        const SessionEndWatcher sessionEnd(*delegate);
-        return QApplication::exec();
-    }();
+    const int status = QApplication::exec();
 
     const DelayedWork limit = limitTheTimeToExit();
     delegate.reset();

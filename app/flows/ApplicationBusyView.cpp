@@ -35,7 +35,8 @@ void ApplicationBusyView::showQuitting()
 void ApplicationBusyView::showHint()
 {
     loadingLabel()->setText(tr("Still can't find any %1 devices.").arg(missingDeviceTypeName()));
-    loadingDescription()->setText(tr("Run “lsscsi -g” to check if Linux does detect your LTO, and check that you have access to /dev/sg*."));
+    loadingDescription()->setText(tr(
+        "Run “lsscsi -g” to check if Linux does detect your LTO, and check that you have access to /dev/sg*."));
     loadingDescription()->setTarget(this, [this] { loadingViewAction(); });
 }
 
@@ -43,7 +44,9 @@ void ApplicationBusyView::loadingViewAction()
 {
     const Alert alert{
         .messageText = tr("Does Linux detect your LTO?"),
-        .informativeText = tr("In a terminal, these commands list the SCSI devices and who may use them. Your drive should be listed as “tape”, and you should be in the group of its node.\n\n%1").arg(kCommands),
+        .informativeText =
+            tr("In a terminal, these commands list the SCSI devices and who may use them. Your drive should be listed as “tape”, and you should be in the group of its node.\n\n%1")
+                .arg(kCommands),
         .buttons = {tr("Copy Commands"), tr("Close")},
         .style = Alert::Style::informational};
     showAlert(this, alert, [](int response) {

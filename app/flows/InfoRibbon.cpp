@@ -34,7 +34,8 @@ void InfoRibbon::slideInWithTitle(const QString& title)
     slide->setStartValue(height());
     slide->setEndValue(kHeight);
     slide->setDuration(kSlideMilliseconds);
-    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& height) { setFixedHeight(height.toInt()); });
+    connect(slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { setFixedHeight(height.toInt()); });
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

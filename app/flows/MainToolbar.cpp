@@ -17,7 +17,9 @@ constexpr int kRibbonAreaWidth = 140;
 } // namespace
 
 MainToolbar::MainToolbar(bool showsRibbons)
-    : m_tabSegmentedControl(new QVLSegmentedControl({QVLStringFromTransferType(QVLTransferType::Archive), QVLStringFromTransferType(QVLTransferType::Retrieve)}))
+    : m_tabSegmentedControl(
+        new QVLSegmentedControl({QVLStringFromTransferType(QVLTransferType::Archive),
+                                 QVLStringFromTransferType(QVLTransferType::Retrieve)}))
 {
     setFixedHeight(kHeight);
     m_tabSegmentedControl->setObjectName("tabSegmentedControl");
@@ -37,9 +39,11 @@ MainToolbar::MainToolbar(bool showsRibbons)
     const QVLOrvaneThemeController theme;
     if (showsRibbons) {
         theme.addTopRightRibbonToView(toolbarRightRibbonView);
-        theme.addReleaseRibbonToView(toolbarRightRibbonView, QVISession::sharedSession().releaseType());
+        theme.addReleaseRibbonToView(toolbarRightRibbonView,
+                                     QVISession::sharedSession().releaseType());
     }
-    theme.addCatalogButtonToToolbarItem(toolbarItemCatalog, toQString(catalogName()), this, [this] { emit catalogButtonPressed(); });
+    theme.addCatalogButtonToToolbarItem(toolbarItemCatalog, toQString(catalogName()), this,
+                                        [this] { emit catalogButtonPressed(); });
 }
 
 } // namespace orvane

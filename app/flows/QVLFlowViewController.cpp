@@ -39,7 +39,8 @@ QVLFlowViewController::QVLFlowViewController(QVLFlowViewModel& viewModel)
     , m_tipTextField(makeLabel({}, "tipTextField"))
 {
     m_flowView->addWidget(new QVLFoldersCollectionViewController(viewModel.foldersViewModel()));
-    m_flowView->insertWidget(int(viewModel.drivesStep()), new QVLDrivesCollectionViewController(viewModel.drivesViewModel()));
+    m_flowView->insertWidget(int(viewModel.drivesStep()),
+                             new QVLDrivesCollectionViewController(viewModel.drivesViewModel()));
     m_flowView->addWidget(new QVLTransfersViewController(viewModel.transfersViewModel()));
 
     auto* layout = new QVBoxLayout(this);
@@ -61,7 +62,8 @@ void QVLFlowViewController::resetViewContent()
 QWidget* QVLFlowViewController::makeButtonBar()
 {
     m_actionButton->setObjectName("addTransfersButton");
-    m_previousButton->setImage(QVUIStyleKit::imageOfIconLeftWithLabelWithSize(imageSize(m_viewModel.nextButtonImage()), QVUIStyleKit::stepButtonNormalColor()));
+    m_previousButton->setImage(QVUIStyleKit::imageOfIconLeftWithLabelWithSize(
+        imageSize(m_viewModel.nextButtonImage()), QVUIStyleKit::stepButtonNormalColor()));
     setTextColor(m_tipTextField, QVUIStyleKit::helpTextColor());
 
     // All in one cell, so that the tip stays centred whichever buttons are shown.
@@ -79,14 +81,22 @@ QWidget* QVLFlowViewController::makeButtonBar()
 
 void QVLFlowViewController::bindViewModel()
 {
-    connect(&m_viewModel, &QVLFlowViewModel::controlsChanged, this, &QVLFlowViewController::refresh);
-    connect(&m_viewModel, &QVLFlowViewModel::stepRequested, this, &QVLFlowViewController::gotoViewControllerAtIndex);
-    connect(&m_viewModel.drivesViewModel(), &QVLDrivesCollectionViewModel::updatedContentRequestSelectionSignal, this, &QVLFlowViewController::openBrowser);
+    connect(&m_viewModel, &QVLFlowViewModel::controlsChanged, this,
+            &QVLFlowViewController::refresh);
+    connect(&m_viewModel, &QVLFlowViewModel::stepRequested, this,
+            &QVLFlowViewController::gotoViewControllerAtIndex);
+    connect(&m_viewModel.drivesViewModel(),
+            &QVLDrivesCollectionViewModel::updatedContentRequestSelectionSignal, this,
+            &QVLFlowViewController::openBrowser);
 
-    connect(m_previousButton, &ImageButton::clicked, this, [this] { transitionTo(m_viewModel.previousStep(), Slide::right); });
-    connect(m_nextButton, &ImageButton::clicked, this, [this] { transitionTo(m_viewModel.nextStep(), Slide::left); });
-    connect(m_transfersButton, &ImageButton::clicked, this, &QVLFlowViewController::switchToFromTransfersView);
-    connect(m_actionButton, &QAbstractButton::clicked, this, &QVLFlowViewController::actionButtonPressed);
+    connect(m_previousButton, &ImageButton::clicked, this,
+            [this] { transitionTo(m_viewModel.previousStep(), Slide::right); });
+    connect(m_nextButton, &ImageButton::clicked, this,
+            [this] { transitionTo(m_viewModel.nextStep(), Slide::left); });
+    connect(m_transfersButton, &ImageButton::clicked, this,
+            &QVLFlowViewController::switchToFromTransfersView);
+    connect(m_actionButton, &QAbstractButton::clicked, this,
+            &QVLFlowViewController::actionButtonPressed);
 }
 
 void QVLFlowViewController::refresh()
@@ -130,9 +140,12 @@ void QVLFlowViewController::actionButtonPressed()
     transitionTo(m_viewModel.nextStep(), Slide::left);
 }
 
-void QVLFlowViewController::openBrowser(const QVTLTODrivePtr& drive, const std::function<void(int)>& completion)
+void QVLFlowViewController::openBrowser(const QVTLTODrivePtr& drive,
+                                        const std::function<void(int)>& completion)
 {
-    const auto type = m_viewModel.drivesStep() == FlowStep::sources ? QVLBrowserType::RetrieveSelection : QVLBrowserType::DestinationFolder;
+    const auto type = m_viewModel.drivesStep() == FlowStep::sources
+                          ? QVLBrowserType::RetrieveSelection
+                          : QVLBrowserType::DestinationFolder;
     (new QVLBrowserWindowController(type, drive, completion))->beginSheet(this);
 }
 

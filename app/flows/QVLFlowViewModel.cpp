@@ -11,14 +11,18 @@ constexpr QSize kTransfersButtonSize(32, 32);
 
 QVLFlowViewModel::QVLFlowViewModel(QVLType type, QVTLTODriveManager& driveManager)
     : m_foldersViewModel(type == QVLType::Archive ? QVLType::Source : QVLType::Destination)
-    , m_drivesViewModel(type == QVLType::Archive ? QVLType::Destination : QVLType::Source, driveManager)
+    , m_drivesViewModel(type == QVLType::Archive ? QVLType::Destination : QVLType::Source,
+                        driveManager)
     , m_transfersViewModel(type, driveManager)
 {
     for (const FlowStep step : {FlowStep::sources, FlowStep::destination}) {
-        connect(&stepModel(step), &QVLFlowItemViewModel::isSelectedChanged, this, &QVLFlowViewModel::controlsChanged);
-        connect(&stepModel(step), &QVLFlowItemViewModel::isPopulatedChanged, this, &QVLFlowViewModel::controlsChanged);
+        connect(&stepModel(step), &QVLFlowItemViewModel::isSelectedChanged, this,
+                &QVLFlowViewModel::controlsChanged);
+        connect(&stepModel(step), &QVLFlowItemViewModel::isPopulatedChanged, this,
+                &QVLFlowViewModel::controlsChanged);
     }
-    connect(&m_activityTracker, &QVLActivityTracker::activityLockChanged, this, &QVLFlowViewModel::controlsChanged);
+    connect(&m_activityTracker, &QVLActivityTracker::activityLockChanged, this,
+            &QVLFlowViewModel::controlsChanged);
 }
 
 FlowStep QVLFlowViewModel::drivesStep() const
@@ -63,7 +67,8 @@ QString QVLFlowViewModel::tipStringValue() const
 bool QVLFlowViewModel::hideTip() const
 {
     const bool hasNothingToPick = m_iterator == drivesStep() && !m_drivesViewModel.isPopulated();
-    return m_iterator == FlowStep::transfers || hasNothingToPick || stepModel(m_iterator).isSelected();
+    return m_iterator == FlowStep::transfers || hasNothingToPick
+           || stepModel(m_iterator).isSelected();
 }
 
 QIcon QVLFlowViewModel::nextButtonImage() const

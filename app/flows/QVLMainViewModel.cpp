@@ -38,7 +38,8 @@ QVLMainViewModel::~QVLMainViewModel()
 void QVLMainViewModel::catalogButtonPressed(Qt::KeyboardModifiers modifiers)
 {
     if (!m_catalogIsReady)
-        postWarning(programError(QVLErrorCode::CatalogBusy, tr("Can't open Catalogs."), tr("Please try again later.")));
+        postWarning(programError(QVLErrorCode::CatalogBusy, tr("Can't open Catalogs."),
+                                 tr("Please try again later.")));
     else if (modifiers.testFlag(Qt::AltModifier))
         QVLCatalogManager::openCatalogFolderLocation();
     else

@@ -37,7 +37,8 @@ QVLMainWindowController::QVLMainWindowController()
     resize(kWidth, kUsualHeight);
     setCentralWidget(makeContent());
 
-    connect(&m_activityTracker, &QVLActivityTracker::activityLockChanged, this, &QVLMainWindowController::refreshTabs);
+    connect(&m_activityTracker, &QVLActivityTracker::activityLockChanged, this,
+            &QVLMainWindowController::refreshTabs);
     observeNotifications();
     pickView();
 }
@@ -66,8 +67,10 @@ QWidget* QVLMainWindowController::makeContent()
 {
     const bool showsRibbons = !UserDefaults::standard().boolForKey("HideAlphaVisibility");
     m_toolbarView = new MainToolbar(showsRibbons);
-    connect(m_toolbarView, &MainToolbar::catalogButtonPressed, this, &QVLMainWindowController::catalogButtonPressed);
-    connect(m_toolbarView->tabSegmentedControl(), &QVLSegmentedControl::segmentClicked, this, [this](int index) { changeTab(static_cast<MainTab>(index)); });
+    connect(m_toolbarView, &MainToolbar::catalogButtonPressed, this,
+            &QVLMainWindowController::catalogButtonPressed);
+    connect(m_toolbarView->tabSegmentedControl(), &QVLSegmentedControl::segmentClicked, this,
+            [this](int index) { changeTab(static_cast<MainTab>(index)); });
 
     auto* infoRibbonView = new InfoRibbon;
     connect(infoRibbonView, &InfoRibbon::clicked, this, &QVLMainWindowController::infoRibbonAction);
@@ -85,7 +88,8 @@ QWidget* QVLMainWindowController::makeContent()
 
     const QVISession& session = QVISession::sharedSession();
     if (showsRibbons && session.isAlpha())
-        infoRibbonView->slideInWithTitle(QString("%1 (%2)").arg(session.currentVersion(), program::buildNumber()));
+        infoRibbonView->slideInWithTitle(
+            QString("%1 (%2)").arg(session.currentVersion(), program::buildNumber()));
     return content;
 }
 
@@ -96,11 +100,12 @@ void QVLMainWindowController::observeNotifications()
         m_isAppTerminating = true;
         pickView();
     }));
-    m_observers.push_back(center.observe(QVLNotificationDrivesContentChanged, [this](const QVariantMap& userInfo) {
-        const bool isLooking = !userInfo[QVLDriveManagerContainsDrives].toBool();
-        if (std::exchange(m_isLookingForDevices, isLooking) != isLooking)
-            pickView();
-    }));
+    m_observers.push_back(
+        center.observe(QVLNotificationDrivesContentChanged, [this](const QVariantMap& userInfo) {
+            const bool isLooking = !userInfo[QVLDriveManagerContainsDrives].toBool();
+            if (std::exchange(m_isLookingForDevices, isLooking) != isLooking)
+                pickView();
+        }));
 }
 
 void QVLMainWindowController::changeTab(MainTab tab)

@@ -25,9 +25,12 @@ AppDelegate::AppDelegate()
 
     m_mainWindowController = std::make_unique<QVLMainWindowController>();
     m_alertPresenter = std::make_unique<AlertPresenter>(*m_mainWindowController);
-    connect(m_mainWindowController.get(), &QVLMainWindowController::closeRequested, this, &AppDelegate::quit);
+    connect(m_mainWindowController.get(), &QVLMainWindowController::closeRequested, this,
+            &AppDelegate::quit);
 
-    m_stayAwake = std::make_unique<QVIStayAwake>(QString("%1 %2 (%3)").arg(program::displayName(), program::version(), program::buildNumber()));
+    m_stayAwake = std::make_unique<QVIStayAwake>(
+        QString("%1 %2 (%3)")
+            .arg(program::displayName(), program::version(), program::buildNumber()));
 
     fillMainMenu(*m_mainWindowController->menuBar(), *this);
     showMainWindow();
@@ -48,7 +51,8 @@ QVTLTODriveManager& AppDelegate::driveManager() const
 
 bool AppDelegate::canSelectTab() const
 {
-    return !isBusy() && !m_activityTracker.isActivityLocked() && m_alertPresenter->activeAlertCodes().empty();
+    return !isBusy() && !m_activityTracker.isActivityLocked()
+           && m_alertPresenter->activeAlertCodes().empty();
 }
 
 void AppDelegate::showMainWindow()
@@ -112,9 +116,11 @@ void AppDelegate::terminate()
 void AppDelegate::initNotificationObservers()
 {
     const auto observe = [this](const QString& name, NotificationCenter::Handler handler) {
-        m_observers.push_back(NotificationCenter::defaultCenter().observe(name, std::move(handler)));
+        m_observers.push_back(
+            NotificationCenter::defaultCenter().observe(name, std::move(handler)));
     };
-    observe(kQVLNotificationSwitchToRetrieveTab, [this](const QVariantMap&) { switchToRetrieve(); });
+    observe(kQVLNotificationSwitchToRetrieveTab,
+            [this](const QVariantMap&) { switchToRetrieve(); });
     observe(kQVLNotificationSwitchToArchiveTab, [this](const QVariantMap&) { switchToArchive(); });
 }
 

@@ -7,17 +7,27 @@
 
 namespace orvane {
 
-SessionEndWatcher::SessionEndWatcher(AppDelegate& delegate)
-    : m_delegate(delegate)
-    , m_signals([&delegate] { delegate.quitImmediately(); })
+SessionEndWatcher::SessionEndWatcher()
+    : m_signals([this] { quit(); })
 {
     qGuiApp->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
-        if (!m_delegate.isBusy() || !session.allowsInteraction())
+        if (!m_delegate || !m_delegate->isBusy() || !session.allowsInteraction())
             return;
         session.cancel();
-        m_delegate.quit(); // Tells the user why.
+        m_delegate->quit(); // Tells the user why.
     });
+}
+
+void SessionEndWatcher::setDelegate(AppDelegate* delegate)
+{
+    m_delegate = delegate;
+}
+
+void SessionEndWatcher::quit()
+{
+    if (m_delegate)
+        m_delegate->quitImmediately();
 }
 
 bool SessionEndWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -25,7 +35,7 @@ bool SessionEndWatcher::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Quit || watched != qGuiApp)
         return false;
     event->ignore();
-    m_delegate.quitImmediately();
+    quit();
     return true;
 }
 

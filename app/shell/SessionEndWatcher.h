@@ -2,6 +2,8 @@
 
 #include "platform/TerminationSignals.h"
 
+#include <QPointer>
+
 namespace orvane {
 
 class AppDelegate;
@@ -10,12 +12,16 @@ class AppDelegate;
 /// that the tapes get their indexes first. main() owns it.
 class SessionEndWatcher : public QObject {
 public:
-    explicit SessionEndWatcher(AppDelegate& delegate);
+    /// Make it before the delegate: a signal that comes during start-up then waits for its end.
+    SessionEndWatcher();
+
+    void setDelegate(AppDelegate* delegate);
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void quit();
 
-    AppDelegate& m_delegate;
+    QPointer<AppDelegate> m_delegate;
     TerminationSignals m_signals;
 };
 

@@ -1,6 +1,6 @@
 #include "app/flows/QVLMainViewModel.h"
-#include "app/widgets/QVIActionTextField.h"
 #include "app/shell/SingleInstance.h"
+#include "app/widgets/QVIActionTextField.h"
 #include "platform/ChildProcess.h"
 #include "platform/MountTable.h"
 #include "platform/OneShot.h"
@@ -56,7 +56,8 @@ TEST(Quit, IsRefusedDuringATransferUnlessForced)
 
     EXPECT_EQ(ourMountCount(), 0);
     EXPECT_EQ(app.library.runningTools(), 0);
-    EXPECT_EQ(app.library.storedFiles(kCartridge), (SimulatedLibrary::Files{{"card/a.mov", "first clip"}}));
+    EXPECT_EQ(app.library.storedFiles(kCartridge),
+              (SimulatedLibrary::Files{{"card/a.mov", "first clip"}}));
 }
 
 TEST(Quit, WhenIdleUnmountsEverythingAndRemembersTheTab)
@@ -87,7 +88,7 @@ TEST(MainWindow, LeavingATabClearsItsPicksAndALostDriveBringsTheHint)
     const TemporaryFolder disk;
     RunningApp app(oneTape());
     EXPECT_FALSE(find("nextButton")->isEnabled());
-    app.dropPaths({disk.write("clip.mov")});
+    dropPaths({disk.write("clip.mov")});
     clickButton("nextButton");
     waitForText("Select a destination.");
     EXPECT_TRUE(findAll("addTransfersButton").isEmpty());
@@ -119,7 +120,8 @@ TEST(Program, ASecondLaunchUnmountsNothing)
     app.mount();
 
     runOffMainThread([] {
-        EXPECT_TRUE(runProcess({.program = places::programFolder() + "/orvane"}).value().exit.succeeded());
+        EXPECT_TRUE(
+            runProcess({.program = places::programFolder() + "/orvane"}).value().exit.succeeded());
     });
     EXPECT_EQ(launches, 1);
     EXPECT_TRUE(mountAt(app.drive()->mountPath()));

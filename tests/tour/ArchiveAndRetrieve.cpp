@@ -42,7 +42,7 @@ void formatBlankTape(RunningApp& app)
 void archive(RunningApp& app, const std::string& card)
 {
     show(app.window(), "01-start", "Orvane has started");
-    app.dropPaths({card});
+    dropPaths({card});
     waitForText("MB");
     show(app.window(), "02-source", "A camera card is dropped on the window");
 
@@ -53,7 +53,9 @@ void archive(RunningApp& app, const std::string& card)
     click(app.tile());
     show(app.window(), "05-destination", "The tape has mounted, and is picked");
 
-    app.library.inject(kCartridge, {.operation = sim::Operation::Read, .path = "A001C004.mov", .effect = sim::Effect::Pause});
+    app.library.inject(
+        kCartridge,
+        {.effect = sim::Effect::Pause, .operation = sim::Operation::Read, .path = "A001C004.mov"});
     clickButton("addTransfersButton");
     waitForText("Verifying");
     waitFor("the fourth clip", [&] { return app.library.faultFired(kCartridge); });
@@ -63,7 +65,9 @@ void archive(RunningApp& app, const std::string& card)
     waitForText("Completed");
     show(app.window(), "07-archived", "The archive is complete, and the tape is ejected");
 
-    const auto& transfer = app.window()->mainViewModel().archiveFlow().transfersViewModel().transferControllers().at(0);
+    const auto& transfer =
+        app.window()->mainViewModel().archiveFlow().transfersViewModel().transferControllers().at(
+            0);
     EXPECT_EQ(transfer->state(), QVLTransferState::Success);
     std::cout << '\n' << readFile(transfer->transferLogFilePath()).value() << std::endl;
 }
@@ -79,7 +83,7 @@ void retrieve(RunningApp& app, const std::string& destination)
     show(find("browserSheet"), "09-browser", "With nothing ticked, the whole tape is retrieved");
     clickButton("selectButton");
     clickButton("nextButton");
-    app.dropPaths({destination});
+    dropPaths({destination});
     show(app.window(), "10-retrieve-destination", "A folder is chosen for it");
 
     clickButton("addTransfersButton");
@@ -100,8 +104,10 @@ TEST(Tour, ArchiveAndRetrieve)
     archive(app, card);
     retrieve(app, disk / "Restored");
 
-    const auto comparison = runProcess({.program = "diff", .arguments = {"-r", card, disk / "Restored/Shoot Day 1"}});
-    ASSERT_TRUE(comparison.value().exit.succeeded()) << comparison->standardOutput << comparison->standardError;
+    const auto comparison =
+        runProcess({.program = "diff", .arguments = {"-r", card, disk / "Restored/Shoot Day 1"}});
+    ASSERT_TRUE(comparison.value().exit.succeeded())
+        << comparison->standardOutput << comparison->standardError;
     std::cout << "* Every retrieved file is identical to its source" << std::endl;
 }
 

@@ -3,16 +3,12 @@
 #include "app/drives/QVCDriveCollectionViewItem.h"
 #include "app/drives/QVLDrivesCollectionViewController.h"
 #include "app/flows/QVLMainViewModel.h"
-#include "app/flows/folders/QVCSourceCollectionView.h"
 #include "app/shell/QVISession.h"
 #include "app/widgets/QVLSegmentedControl.h"
 #include "engine/QVLTransferController.h"
 #include "platform/Queues.h"
-#include "platform/Text.h"
 
-#include <QDropEvent>
 #include <QMenuBar>
-#include <QMimeData>
 
 namespace orvane::test {
 
@@ -87,27 +83,13 @@ void RunningApp::mount(int number)
 {
     using enum QVTLTODriveState;
     const QVTLTODrivePtr wanted = drive(number);
-    waitFor("a formatted tape", [&] { return wanted->state() == NotMounted || wanted->state() == Mounted; });
+    waitFor("a formatted tape",
+            [&] { return wanted->state() == NotMounted || wanted->state() == Mounted; });
     if (wanted->state() == NotMounted)
         chooseTileItem("mountMenuItem", number);
-    waitFor("the tape to be mounted", [&] { return wanted->state() == Mounted && wanted->rootFileItem() && !wanted->active(); });
-}
-
-void RunningApp::dropPaths(const std::vector<std::string>& paths)
-{
-    QList<QUrl> urls;
-    for (const std::string& path : paths)
-        urls << QUrl::fromLocalFile(toQString(path));
-    QMimeData data;
-    data.setUrls(urls);
-
-    QWidget* zone = find<QVCSourceCollectionView>();
-    const QPoint centre = zone->rect().center();
-    const auto actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(zone, &enter);
-    QCoreApplication::sendEvent(zone, &drop);
+    waitFor("the tape to be mounted", [&] {
+        return wanted->state() == Mounted && wanted->rootFileItem() && !wanted->active();
+    });
 }
 
 void RunningApp::archive(const std::vector<std::string>& sources, const std::vector<int>& drives)
@@ -138,16 +120,19 @@ void RunningApp::waitForTransfers()
 {
     QVLMainViewModel& model = window()->mainViewModel();
     const auto isDone = [](QVLFlowViewModel& flow) {
-        return std::ranges::all_of(flow.transfersViewModel().transferControllers(), &QVLTransferController::isFinished);
+        return std::ranges::all_of(flow.transfersViewModel().transferControllers(),
+                                   &QVLTransferController::isFinished);
     };
-    waitFor("the transfers to end", [&] { return isDone(model.archiveFlow()) && isDone(model.retrieveFlow()); });
+    waitFor("the transfers to end",
+            [&] { return isDone(model.archiveFlow()) && isDone(model.retrieveFlow()); });
 }
 
 void RunningApp::start()
 {
     m_hasTerminated = false;
     m_delegate = std::make_unique<AppDelegate>();
-    QObject::connect(m_delegate.get(), &AppDelegate::terminated, [this] { m_hasTerminated = true; });
+    QObject::connect(m_delegate.get(), &AppDelegate::terminated,
+                     [this] { m_hasTerminated = true; });
 }
 
 void RunningApp::stop()

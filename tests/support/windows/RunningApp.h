@@ -3,6 +3,7 @@
 #include "app/flows/QVLMainWindowController.h"
 #include "app/shell/AppDelegate.h"
 #include "tests/support/drives/DriveRig.h"
+#include "tests/support/windows/FlowSteps.h"
 #include "tests/support/windows/Windows.h"
 
 namespace orvane::test {
@@ -35,9 +36,6 @@ public:
     void chooseTileItem(const QString& objectName, int number = 0);
     /// Mounts the tape unless it is mounted, and waits until it is indexed.
     void mount(int number = 0);
-
-    /// Drops the items on the folder step that is on screen.
-    void dropPaths(const std::vector<std::string>& paths);
 
     /// Goes through the archive flow from wherever the window is, up to the list of transfers.
     void archive(const std::vector<std::string>& sources, const std::vector<int>& drives = {0});
