@@ -1,21 +1,47 @@
 #include "app/base/OpenPanel.h"
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTreeView>
 
 namespace orvane {
 
 namespace {
 
 constexpr QSize kPanelSize(680, 440);
+constexpr int kSidebarWidth = 140;
+constexpr int kTypeColumn = 2;
+
+/// The user's folders, and the cards and disks that are plugged in.
+QList<QUrl> sidebarPlaces()
+{
+    QStringList folders{QDir::homePath()};
+    for (const auto place : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                             QStandardPaths::MoviesLocation})
+        folders << QStandardPaths::writableLocation(place);
+    for (const QString& base : QStringList{"/media/", "/run/media/"}) {
+        const QDir volumes(base + userName());
+        for (const QString& name : volumes.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders << volumes.filePath(name);
+    }
+
+    QList<QUrl> addresses{QUrl("file:")};
+    for (const QString& folder : std::as_const(folders)) {
+        if (isDirectory(folder.toStdString()))
+            addresses << QUrl::fromLocalFile(folder);
+    }
+    return addresses;
+}
 
 /// Qt's dialog, which answers with a selected folder where it would otherwise enter it.
 class Chooser : public QFileDialog {
@@ -34,6 +60,15 @@ public:
             if (auto* control = findChild<QWidget*>(name))
                 control->hide();
         }
+        if (auto* list = findChild<QTreeView*>("treeView")) {
+            list->hideColumn(kTypeColumn);
+            list->header()->setStretchLastSection(false);
+            list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+        if (auto* splitter = findChild<QSplitter*>("splitter"))
+            splitter->setSizes({kSidebarWidth, kPanelSize.width() - kSidebarWidth});
+        setSidebarUrls(sidebarPlaces());
         // Qt retitles and disables its own button by the rule that this class replaces.
         if (auto* buttons = findChild<QDialogButtonBox*>())
             buttons->hide();

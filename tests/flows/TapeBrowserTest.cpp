@@ -1,0 +1,190 @@
+#include "app/drawing/Look.h"
+#include "app/flows/browser/QVLBrowserWindowController.h"
+#include "engine/record/QVLDriveFolder.h"
+#include "tests/content/Trees.h"
+#include "tests/support/drives/DriveRig.h"
+#include "tests/support/windows/FlowSteps.h"
+
+namespace orvane::test {
+namespace {
+
+using Columns = QList<QStringList>;
+using testing::ElementsAre;
+using enum QVLBrowserType;
+
+class TapeBrowser : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_FUSE();
+        rig.library.addFiles("SIM001L8", {{"Day 1/A/one.mov", "1"},
+                                          {"Day 1/A/two.mov", "2"},
+                                          {"Day 1/report.txt", "3"},
+                                          {"Day 1/.secret", "4"},
+                                          {"Lone/Only/clip.mov", "5"},
+                                          {"x%3Ay/.hidden-only", "6"},
+                                          {"zebra.txt", "7"}});
+        drive = rig.mountedDrive();
+        applyApplicationLook();
+        window.show();
+    }
+
+    void open(QVLBrowserType type)
+    {
+        answers.clear();
+        (new QVLBrowserWindowController(type, drive, [this](int answer) {
+            answers.push_back(answer);
+        }))->beginSheet(&window);
+    }
+
+    /// What a transfer would be given now.
+    Names picked() const { return QVLDriveFolder(drive).prettyRelativePaths(); }
+
+    /// Every node that is not off.
+    Names states() const
+    {
+        Names lines;
+        drive->rootFileItem()->enumerate([&](QVIFileItem& node) {
+            const auto& item = static_cast<Item&>(node);
+            if (item.controlState() != ControlState::Off || item.isStub())
+                lines.push_back(item.path() + ' ' + std::to_string(int(item.controlState())));
+        });
+        std::ranges::sort(lines);
+        return lines;
+    }
+
+    DriveRig rig{
+        sim::LibraryDescription::singleDrive({.barcode = "SIM001L8", .volumeName = "Rushes"})};
+    QVTLTODrivePtr drive;
+    std::vector<int> answers;
+    QWidget window;
+};
+
+TEST_F(TapeBrowser, TicksByMouseAndKeyboard)
+{
+    open(RetrieveSelection);
+    EXPECT_EQ(browserColumns(), (Columns{{"zebra.txt", "Day 1", "Lone", "x:y"}}));
+    clickBrowserRow("x:y");
+    EXPECT_EQ(browserColumns(), (Columns{{"zebra.txt", "Day 1", "Lone", "x:y"}, {}}));
+
+    tickBrowserRow("Day 1");
+    EXPECT_TRUE(showsText("Unselect All"));
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Space})
+        pressBrowserKey(key);
+    EXPECT_EQ(browserColumns(), (Columns{{"zebra.txt", "~Day 1", "Lone", "x:y"},
+                                         {"+report.txt", "~A"},
+                                         {"one.mov", "+two.mov"}}));
+    saveScreenshot(find<QVLBrowserWindowController>(), "browser-ticks");
+
+    pressBrowserKey(Qt::Key_Left);
+    pressBrowserKey(Qt::Key_Space);
+    EXPECT_EQ(browserColumns().value(1), (QStringList{"+report.txt", "A"}));
+
+    clickButton("Unselect All");
+    clickButton("Select All");
+    EXPECT_EQ(browserColumns().first(), (QStringList{"+zebra.txt", "+Day 1", "+Lone", "+x:y"}));
+    tickBrowserRow("Day 1");
+    tickBrowserRow("Lone");
+    pressBrowserKey(Qt::Key_Return);
+    EXPECT_THAT(answers, ElementsAre(kBrowserConfirmed));
+    EXPECT_THAT(picked(), testing::UnorderedElementsAre("x:y", "zebra.txt"));
+}
+
+TEST_F(TapeBrowser, RefusesNamesThatClashOrAreNoFolderNames)
+{
+    open(DestinationFolder);
+    makeBrowserFolder("a:b");
+    const Columns before = browserColumns();
+    EXPECT_EQ(before, (Columns{{"a:b", "zebra.txt", "Day 1", "Lone", "x:y"}, {}}));
+
+    for (const char* name : {"", ".", "..", "c/d", "a:b", "x:y", "Lone", "zebra.txt"}) {
+        pressBrowserKey(Qt::Key_Left);
+        makeBrowserFolder(name);
+        EXPECT_EQ(browserColumns(), before.first(1)) << name;
+    }
+
+    clickBrowserRow("zebra.txt");
+    EXPECT_FALSE(find<QWidget>("selectButton")->isEnabled());
+    EXPECT_FALSE(find<QWidget>("browserActionButton")->isEnabled());
+    pressBrowserKey(Qt::Key_Space);
+    EXPECT_EQ(browserColumns(), before.first(1));
+}
+
+TEST_F(TapeBrowser, TheDestinationIsTheRowThatIsSelected)
+{
+    open(DestinationFolder);
+    clickBrowserRow("Day 1");
+    pressBrowserKey(Qt::Key_Backspace, Qt::ControlModifier);
+    makeBrowserFolder("a:b");
+    makeBrowserFolder("gone");
+    saveScreenshot(find<QVLBrowserWindowController>(), "browser-destination");
+    pressBrowserKey(Qt::Key_Backspace);
+    EXPECT_EQ(browserColumns().size(), 4);
+    pressBrowserKey(Qt::Key_Backspace, Qt::ControlModifier);
+    clickButton("Select");
+    EXPECT_THAT(picked(), ElementsAre("Day 1/a:b"));
+
+    open(DestinationFolder);
+    clickBrowserRow("Lone");
+    makeBrowserFolder("outer");
+    makeBrowserFolder("inner");
+    clickBrowserRow("outer");
+    clickButton("Select");
+    EXPECT_THAT(picked(), ElementsAre("Lone/outer"));
+
+    open(DestinationFolder);
+    clickButton("Select");
+    EXPECT_THAT(answers, ElementsAre(kBrowserConfirmed));
+    EXPECT_THAT(QVLDriveFolder(drive).selectedPaths(), ElementsAre(drive->mountPath()));
+}
+
+TEST_F(TapeBrowser, CancelRestoresTheExactStates)
+{
+    const std::pair<QVLBrowserType, Work> earlierPicks[] = {
+        {RetrieveSelection, [] { tickBrowserRow("Day 1"), tickBrowserRow("report.txt"); }},
+        {DestinationFolder, [] { clickBrowserRow("Lone"), clickBrowserRow("Only"); }},
+        {DestinationFolder, [] { clickBrowserRow("Day 1"), makeBrowserFolder("kept"); }},
+    };
+    for (const auto& [type, pick] : earlierPicks) {
+        open(type);
+        pick();
+        clickButton("Select");
+        const Names before = states();
+
+        open(type);
+        tickBrowserRow("Day 1");
+        if (type == DestinationFolder) {
+            makeBrowserFolder("dropped");
+            makeBrowserFolder("too");
+        }
+        pressBrowserKey(Qt::Key_Escape);
+        EXPECT_EQ(states(), before);
+        EXPECT_THAT(answers, ElementsAre(kBrowserCancelled));
+    }
+
+    open(DestinationFolder);
+    clickBrowserRow("Day 1");
+    clickBrowserRow("kept");
+    pressBrowserKey(Qt::Key_Backspace, Qt::ControlModifier);
+    clickButton("Cancel");
+    EXPECT_THAT(picked(), ElementsAre("Day 1/kept"));
+}
+
+TEST_F(TapeBrowser, FollowsTheTapeThroughANewIndexAndAnUnmount)
+{
+    open(DestinationFolder);
+    clickBrowserRow("Lone");
+    makeBrowserFolder("a:b");
+    runOffMainThread(
+        [&] { EXPECT_TRUE(succeeded(rig.manager.synchronousIndexAndCatalogDrive(drive))); });
+    clickButton("Select");
+    EXPECT_THAT(picked(), ElementsAre("Lone/a:b"));
+
+    open(RetrieveSelection);
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+    EXPECT_TRUE(findAll<Sheet>().isEmpty());
+    EXPECT_THAT(answers, testing::Not(testing::Contains(kBrowserConfirmed)));
+}
+
+} // namespace
+} // namespace orvane::test
