@@ -30,7 +30,7 @@ QList<QUrl> sidebarPlaces()
                              QStandardPaths::MoviesLocation})
         folders << QStandardPaths::writableLocation(place);
     for (const QString& base : QStringList{"/media/", "/run/media/"}) {
-        const QDir volumes(base + userName());
+        const QDir volumes(base + host::userName());
         for (const QString& name : volumes.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             folders << volumes.filePath(name);
     }
