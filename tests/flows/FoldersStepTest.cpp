@@ -1,6 +1,6 @@
 #include "app/base/OpenPanel.h"
-#include "app/drives/DiskTile.h"
 #include "app/drawing/Look.h"
+#include "app/drives/DiskTile.h"
 #include "app/flows/folders/QVLFoldersCollectionViewController.h"
 #include "engine/record/QVLFolder.h"
 #include "tests/support/windows/FlowSteps.h"

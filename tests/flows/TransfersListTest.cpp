@@ -63,8 +63,9 @@ protected:
         view->show();
     }
 
-    std::shared_ptr<QVLFolder> archive(const std::string& name, const std::string& folderOnTape = {},
-                                       int clips = 12, bool shouldStart = true)
+    std::shared_ptr<QVLFolder> archive(const std::string& name,
+                                       const std::string& folderOnTape = {}, int clips = 12,
+                                       bool shouldStart = true)
     {
         for (int clip = 0; clip < clips; ++clip)
             disk.write(name + "/clip" + std::to_string(clip), randomBytes(kMegabyte, clip));
@@ -126,7 +127,8 @@ TEST_F(TransfersList, RemovingAQueuedRowLetsTheRunningOneFreeTheDrive)
     EXPECT_EQ(tracker.activeProcesses(), 0);
 
     const NotificationSpy warnings(QVLNotificationAppWarningOccurred);
-    ASSERT_TRUE(succeeded(removeRecursively(model.transferControllers()[0]->transferLogFilePath())));
+    ASSERT_TRUE(
+        succeeded(removeRecursively(model.transferControllers()[0]->transferLogFilePath())));
     clickButton("logButton", row);
     ASSERT_TRUE(waitUntil([&] { return warnings.count() == 1; }));
     EXPECT_EQ(warnings.received()[0][QVLUserInfoErrorKey].value<Error>().code, 20002);

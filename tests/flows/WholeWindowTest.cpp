@@ -1,0 +1,172 @@
+#include "app/flows/QVLMainViewModel.h"
+#include "app/widgets/QVIProgressIndicator.h"
+#include "engine/QVLTransferController.h"
+#include "engine/TransferPreferences.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tests/support/DesktopSpy.h"
+#include "tests/support/windows/FlowSteps.h"
+#include "tests/support/windows/RunningApp.h"
+
+#include <filesystem>
+
+namespace orvane::test {
+namespace {
+
+using Files = SimulatedLibrary::Files;
+
+const QString kTape = "SIM001L8";
+const QString kSecondTape = "SIM002L8";
+constexpr int kMegabyte = 1 << 20;
+
+sim::LibraryDescription oneTape()
+{
+    return sim::LibraryDescription::singleDrive({.barcode = kTape, .volumeName = "Rushes"});
+}
+
+Files filesIn(const std::string& folder)
+{
+    Files files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files[*pathRelativeTo(entry.path().native(), folder)] = *readFile(entry.path());
+    }
+    return files;
+}
+
+/// The product's own logs and hash lists aside.
+Files footage(Files files)
+{
+    std::erase_if(files, [](const auto& file) { return pathExtension(file.first) != "mov"; });
+    return files;
+}
+
+const QVLTransferController& archiveTransfer(const RunningApp& app, int row)
+{
+    auto& flow = app.window()->mainViewModel().archiveFlow();
+    return *flow.transfersViewModel().transferControllers().at(row);
+}
+
+TEST(WholeWindow, ArchivesTwoFoldersToTwoTapes)
+{
+    REQUIRE_FUSE();
+    const DesktopSpy desktop;
+    const TemporaryFolder cards;
+    for (int clip = 0; clip < 6; ++clip) {
+        cards.write("Card A/A00" + std::to_string(clip) + ".mov", randomBytes(kMegabyte, clip));
+        cards.write("Card B/B00" + std::to_string(clip) + ".mov", randomBytes(kMegabyte, 9 + clip));
+    }
+    RunningApp app({
+        .drives = {{}, {}},
+        .cartridges = {{kTape, sim::inDrive(0), "Master"}, {kSecondTape, sim::inDrive(1), "Clone"}},
+    });
+    app.library.failAfterWriting(kSecondTape, 9 * kMegabyte, sim::Effect::Pause);
+
+    app.archive({cards / "Card A", cards / "Card B"}, {0, 1});
+    auto* bar = find<QVIProgressIndicator>({}, findTransferRow(1, "Copying"));
+    std::optional<std::pair<double, double>> barsWhenVerifying;
+    QObject::connect(&archiveTransfer(app, 1), &QVLTransferController::stateChanged, bar,
+                     [&](QVLTransferState state) {
+                         if (state == QVLTransferState::Verifying)
+                             barsWhenVerifying = {bar->doubleValue(), bar->subDoubleValue()};
+                     });
+    QWidget* firstRow = findTransferRow(0, "Completed");
+    saveScreenshot(app.window(), "window-two-tapes");
+    app.library.clearFaults();
+    app.waitForTransfers();
+
+    ASSERT_TRUE(barsWhenVerifying);
+    EXPECT_LT(barsWhenVerifying->first, 100);
+    EXPECT_EQ(barsWhenVerifying->second, 100);
+    EXPECT_EQ(bar->doubleValue(), 100);
+    for (const int row : {0, 1})
+        EXPECT_EQ(archiveTransfer(app, row).state(), QVLTransferState::Success);
+    for (const QString& tape : {kTape, kSecondTape})
+        EXPECT_TRUE(footage(app.library.storedFiles(tape)) == filesIn(cards.path()));
+
+    // Without a file manager on the bus, revealing opens the folder.
+    clickButton("logButton", firstRow);
+    ASSERT_TRUE(waitUntil([&] { return !desktop.opened().empty(); }));
+    EXPECT_THAT(desktop.opened(),
+                testing::ElementsAre(parentPath(archiveTransfer(app, 0).transferLogFilePath())));
+}
+
+TEST(WholeWindow, ArchivesIntoANewFolderAndThenOnlyWhatChanged)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    const std::string untouched = randomBytes(kMegabyte);
+    disk.write("Card/same.mov", untouched);
+    disk.write("Card/edit.mov", "first cut");
+    RunningApp app(oneTape());
+    preferences::setEjectAfterArchive(preferences::kEjectNone);
+    const auto archiveInto = [&](const Work& pickFolder) {
+        dropPaths({disk / "Card"});
+        clickButton("nextButton");
+        app.mount();
+        app.chooseTileItem("selectMenuItem");
+        pickFolder();
+        clickButton("Select");
+        clickButton("addTransfersButton");
+        app.waitForTransfers();
+    };
+
+    app.clickTab(MainTab::archive);
+    archiveInto([] { makeBrowserFolder("a:b"); });
+    const qint64 writtenAtFirst = app.library.cartridge(kTape).bytesWritten;
+    disk.write("Card/edit.mov", "the second cut");
+    clickButton("transfersButton");
+    archiveInto([] { clickBrowserRow("a:b"); });
+
+    EXPECT_EQ(archiveTransfer(app, 1).state(), QVLTransferState::Success);
+    EXPECT_TRUE(showsText("a:b", findTransferRow(1, "Completed")));
+    saveScreenshot(app.window(), "window-completed");
+    EXPECT_LT(app.library.cartridge(kTape).bytesWritten - writtenAtFirst, kMegabyte);
+    Files stored = footage(app.library.storedFiles(kTape));
+    EXPECT_TRUE(stored["a%3Ab/Card/same.mov"] == untouched);
+    stored.erase("a%3Ab/Card/same.mov");
+    EXPECT_THAT(stored, testing::UnorderedElementsAre(
+                            testing::Pair("a%3Ab/Card/edit.mov", "the second cut"),
+                            testing::Pair(testing::StartsWith("a%3Ab/Card/"), "first cut")));
+}
+
+TEST(WholeWindow, RetrievesExactlyWhatIsTicked)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder destination;
+    RunningApp app(oneTape());
+    app.library.addFiles(kTape, {{"Day 1/A/one.mov", "1"},
+                                 {"Day 1/A/two.mov", "2"},
+                                 {"Day 1/B/three.mov", "3"},
+                                 {"Day 2/four.mov", "4"},
+                                 {"Day 2/five.mov", "5"},
+                                 {"Day 3/six.mov", "6"}});
+    preferences::setRetrieveWithFullPath(true);
+    app.clickTab(MainTab::retrieve);
+    app.mount();
+
+    app.chooseTileItem("selectMenuItem");
+    clickBrowserRow("Day 1");
+    tickBrowserRow("A");
+    clickBrowserRow("Day 2");
+    pressBrowserKey(Qt::Key_Right);
+    pressBrowserKey(Qt::Key_Space);
+    clickButton("Select");
+
+    app.chooseTileItem("selectMenuItem");
+    tickBrowserRow("Day 3");
+    clickButton("Cancel");
+
+    clickButton("nextButton");
+    dropPaths({destination.path()});
+    saveScreenshot(app.window(), "window-destination");
+    clickButton("addTransfersButton");
+    findTransferRow(0, "Completed");
+    saveScreenshot(app.window(), "window-retrieved");
+
+    EXPECT_EQ(footage(filesIn(destination.path())),
+              (Files{{"Day 1/A/one.mov", "1"}, {"Day 1/A/two.mov", "2"}, {"Day 2/five.mov", "5"}}));
+}
+
+} // namespace
+} // namespace orvane::test
