@@ -83,4 +83,13 @@ void composeMail(const MailDraft& draft)
     launch("xdg-email", std::move(arguments));
 }
 
+void requestReboot()
+{
+    auto request =
+        QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                       "org.freedesktop.login1.Manager", "Reboot");
+    const bool isInteractive = true;
+    QDBusConnection::systemBus().send(request << isInteractive);
+}
+
 } // namespace orvane::desktop

@@ -30,4 +30,7 @@ struct MailDraft {
 
 void composeMail(const MailDraft& draft);
 
+/// Asks the login manager to restart the computer; it may want a password first.
+void requestReboot();
+
 } // namespace orvane::desktop

@@ -121,4 +121,10 @@ qint64 Version::majorNumber() const
     return integerFrom(m_value.split(u'.', Qt::SkipEmptyParts).value(0)).value_or(0);
 }
 
+std::optional<Version> versionIfValid(const QString& value)
+{
+    const auto version = Version::fromString(value);
+    return version ? std::optional(*version) : std::nullopt;
+}
+
 } // namespace orvane

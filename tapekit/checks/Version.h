@@ -5,6 +5,7 @@
 #include <tl/expected.hpp>
 
 #include <compare>
+#include <optional>
 
 class QJsonValue;
 
@@ -44,5 +45,7 @@ private:
 
     QString m_value;
 };
+
+std::optional<Version> versionIfValid(const QString& value);
 
 } // namespace orvane

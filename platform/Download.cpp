@@ -1,0 +1,88 @@
+#include "platform/Download.h"
+
+#include "platform/Queues.h"
+#include "platform/Services.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+namespace orvane {
+namespace {
+
+const QString kNetworkErrorDomain = "NetworkErrorDomain";
+
+/// One request on the main thread. It deletes itself when it is over.
+class Download : public QObject {
+public:
+    Download(const QUrl& address, Clock::Duration limit, Completion<std::string> completion)
+        : QObject(QCoreApplication::instance())
+        , m_completion(std::move(completion))
+        , m_reply(m_network.get(QNetworkRequest(address)))
+        , m_timeout(runOnMainAfter(limit, [this] { m_reply->abort(); }))
+    {
+        connect(m_reply, &QNetworkReply::readyRead, this, &Download::store);
+        connect(m_reply, &QNetworkReply::finished, this, &Download::finish);
+        connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+            if (!isPermittedAddress(target))
+                m_reply->abort();
+        });
+    }
+
+    ~Download() override { m_reply->disconnect(this); }
+
+private:
+    void store()
+    {
+        const QByteArray bytes = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+        m_isStored = m_isStored && m_file.write(bytes) == bytes.size();
+    }
+
+    Result<std::string> outcome()
+    {
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_reply->error() != QNetworkReply::NoError)
+            return failure({kNetworkErrorDomain, m_reply->error(), m_reply->errorString()});
+        if (status / 100 != 2)
+            return failure({kNetworkErrorDomain, status, QString("HTTP status %1").arg(status)});
+        store();
+        if (!m_isStored || !m_file.flush())
+            return failure({kPosixErrorDomain, EIO, m_file.errorString()});
+        m_file.setAutoRemove(false);
+        return QFile::encodeName(m_file.fileName()).toStdString();
+    }
+
+    void finish()
+    {
+        m_reply->disconnect(this);
+        m_timeout.cancel();
+        deleteLater();
+        runInBackground([file = outcome(), completion = std::move(m_completion)] {
+            completion(file);
+            if (file)
+                ::unlink(file->c_str());
+        });
+    }
+
+    Completion<std::string> m_completion;
+    QTemporaryFile m_file;
+    bool m_isStored = m_file.open();
+    QNetworkAccessManager m_network;
+    QNetworkReply* m_reply;
+    DelayedWork m_timeout;
+};
+
+} // namespace
+
+void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit,
+                             Completion<std::string> completion)
+{
+    if (!isPermittedAddress(address))
+        return runInBackground([completion] { completion(posixFailure(EDESTADDRREQ)); });
+    runOnMain([=] { new Download(address, limit, completion); });
+}
+
+} // namespace orvane
