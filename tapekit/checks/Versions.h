@@ -41,8 +41,8 @@ struct Versions {
     Version latestHbaForArecaIntel1886 = Version::literal("1.4.7");
     Version latestHbaForArecaAppleSilicon1886 = Version::literal("1.4.7");
     // The interface that our file systems are written against.
-    Version latestMacFUSE = Version::literal("3.1.0");
-    Version latestMacOS26MacFUSE = Version::literal("3.1.0");
+    Version latestMacFUSE = Version::literal("3.5.0");
+    Version latestMacOS26MacFUSE = Version::literal("3.5.0");
 };
 
 } // namespace orvane
