@@ -24,6 +24,7 @@ public:
         , m_reply(m_network.get(QNetworkRequest(address)))
         , m_timeout(runOnMainAfter(limit, [this] { m_reply->abort(); }))
     {
+        setObjectName("download");
         connect(m_reply, &QNetworkReply::readyRead, this, &Download::store);
         connect(m_reply, &QNetworkReply::finished, this, &Download::finish);
         connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {

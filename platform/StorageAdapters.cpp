@@ -40,7 +40,8 @@ bool ownsSasHost(const QFileInfo& device)
 
 bool isStorageAdapter(const QFileInfo& device)
 {
-    const auto kind = PciClass(readSysfsAttribute(device.filePath() + "/class").toInt(nullptr, 16) >> 8);
+    const auto kind =
+        PciClass(readSysfsAttribute(device.filePath() + "/class").toInt(nullptr, 16) >> 8);
     return kind == PciClass::sas || kind == PciClass::fibreChannel
            || (kind == PciClass::raid && ownsSasHost(device));
 }

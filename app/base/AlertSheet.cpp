@@ -54,6 +54,16 @@ void AlertSheet::setAccessoryView(QWidget* view)
     view->setFocus();
 }
 
+void AlertSheet::setTexts(const QString& messageText, const QString& informativeText)
+{
+    m_alert.messageText = messageText;
+    m_alert.informativeText = informativeText;
+    findChild<QLabel*>("messageText")->setText(messageText);
+    findChild<QLabel*>("informativeText")->setText(informativeText);
+    layout()->activate();
+    fitToTexts();
+}
+
 int AlertSheet::cancelCode() const
 {
     return kFirstButton + m_alert.cancelButton.value_or(int(m_alert.buttons.size()) - 1);
@@ -98,11 +108,16 @@ QBoxLayout* AlertSheet::makeButtonRow()
     return row;
 }
 
-void AlertSheet::showEvent(QShowEvent* event)
+void AlertSheet::fitToTexts()
 {
     // Wrapped texts have a height only once the width is settled.
     const int width = std::max(kNarrowestWidth, minimumSizeHint().width());
     setFixedSize(width, heightForWidth(width));
+}
+
+void AlertSheet::showEvent(QShowEvent* event)
+{
+    fitToTexts();
     Sheet::showEvent(event);
 }
 

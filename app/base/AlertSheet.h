@@ -20,12 +20,16 @@ public:
     /// Puts a view, such as a text field, under the texts and gives it the focus.
     void setAccessoryView(QWidget* view);
 
+    /// Changes the texts of an alert that was made with both.
+    void setTexts(const QString& messageText, const QString& informativeText);
+
 protected:
     int cancelCode() const override;
 
 private:
     QWidget* makeIcon();
     QBoxLayout* makeButtonRow();
+    void fitToTexts();
     void showEvent(QShowEvent* event) override;
 
     Alert m_alert;

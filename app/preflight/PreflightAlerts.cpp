@@ -64,17 +64,23 @@ void showAdvice(QWidget* window, const Advice& advice)
 
 SerialVendor SerialVendor::of(const HardwareList& hardware)
 {
-    const auto enclosure = std::ranges::find_if(hardware, &HardwareInfo::isActionableThunderboltVendor);
+    const auto enclosure =
+        std::ranges::find_if(hardware, &HardwareInfo::isActionableThunderboltVendor);
     if (enclosure == hardware.end())
         return {ThunderboltVendor::tarnby, "Unknown Vendor"};
     return {*enclosure->thunderboltVendor, prettyVendorName(*enclosure->thunderboltVendor)};
 }
 
-void showSerialAlert(QWidget* window, const SerialVendor& vendor, std::function<void(QString)> onDownload)
+void showSerialAlert(QWidget* window, const SerialVendor& vendor,
+                     std::function<void(QString)> onDownload)
 {
     const QString title = localized("%1 driver missing").arg(vendor.displayName);
-    const QString explanation = localized("Enter your device’s serial to download the correct driver. Locate the serial on the %1 of your unit.").arg(serialLocation(vendor.vendor));
-    auto* sheet = new AlertSheet({title, explanation, {localized("Download"), localized("Cancel")}});
+    const QString explanation =
+        localized(
+            "Enter your device’s serial to download the correct driver. Locate the serial on the %1 of your unit.")
+            .arg(serialLocation(vendor.vendor));
+    auto* sheet =
+        new AlertSheet({title, explanation, {localized("Download"), localized("Cancel")}});
     sheet->button(0)->setEnabled(false);
 
     auto* field = new QLineEdit;
@@ -91,7 +97,8 @@ void showSerialAlert(QWidget* window, const SerialVendor& vendor, std::function<
             else
                 sheet->setTexts(localized("Oops!"), message);
         }};
-    QObject::connect(field, &QLineEdit::textChanged, sheet, [validator](const QString& text) { validator.controlTextDidChange(text); });
+    QObject::connect(field, &QLineEdit::textChanged, sheet,
+                     [validator](const QString& text) { validator.controlTextDidChange(text); });
     sheet->beginSheet(window, [field, onDownload](int response) {
         if (response == kFirstButton)
             onDownload(field->text());

@@ -44,18 +44,23 @@ QAbstractButton* makeButton(const QIcon& image, const QString& title, const QStr
 
 } // namespace
 
-PrerequisiteChecksViewController::PrerequisiteChecksViewController(QVTLTODriveManager& driveManager, QWidget* alertWindow, SystemFactsPtr facts)
-    : m_viewModel(std::make_unique<PrerequisiteChecksViewModel>(driveManager, alertWindow, facts ? facts : SystemFacts::ofThisComputer()))
+PrerequisiteChecksViewController::PrerequisiteChecksViewController(QVTLTODriveManager& driveManager,
+                                                                   QWidget* alertWindow,
+                                                                   SystemFactsPtr facts)
+    : m_viewModel(std::make_unique<PrerequisiteChecksViewModel>(
+        driveManager, alertWindow, facts ? facts : SystemFacts::ofThisComputer()))
     , m_versions(std::make_unique<VersionsManager>())
-    , m_keyboardMonitor(std::make_unique<KeySequenceMonitor>(kPassingKeys, [this] { passAllChecks(); }))
+    , m_keyboardMonitor(
+          std::make_unique<KeySequenceMonitor>(kPassingKeys, [this] { passAllChecks(); }))
 {
     setObjectName("preflight");
     buildView();
     observeViewModel();
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            scheduleRecheck();
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    scheduleRecheck();
+            });
     loadVersionsAndRun();
     postActivityLock(true);
 }
@@ -72,12 +77,17 @@ void PrerequisiteChecksViewController::buildView()
     m_loadingView->loadingLabel()->setText(tr("Looking up the latest versions..."));
     m_rowsView = makeRows();
 
-    m_continueButton = makeButton(imageOfIconRightWithSize(kButtonImageSize, stepButtonNormalColor()), tr("Continue"), "continueButton");
-    m_recheckButton = makeButton(imageOfIconRestartWithSize(kButtonImageSize, stepButtonNormalColor()), tr("Recheck"), "recheckButton");
+    m_continueButton =
+        makeButton(imageOfIconRightWithSize(kButtonImageSize, stepButtonNormalColor()),
+                   tr("Continue"), "continueButton");
+    m_recheckButton =
+        makeButton(imageOfIconRestartWithSize(kButtonImageSize, stepButtonNormalColor()),
+                   tr("Recheck"), "recheckButton");
     auto* helpButton = makeButton(artwork(Artwork::Help), tr("Help"), "helpButton");
     connect(m_continueButton, &QAbstractButton::clicked, this, [this] { continueToApp(); });
     connect(m_recheckButton, &QAbstractButton::clicked, this, [this] { loadVersionsAndRun(); });
-    connect(helpButton, &QAbstractButton::clicked, this, [] { openOrvaneURLForTopic(DocumentationTopic::installation); });
+    connect(helpButton, &QAbstractButton::clicked, this,
+            [] { openOrvaneURLForTopic(DocumentationTopic::installation); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStrut(kButtonImageSize.height());
@@ -234,7 +244,8 @@ void PrerequisiteChecksViewController::continueToApp()
     stopChecking();
     requestDeviceList();
     // Whoever hears this may release the screen.
-    NotificationCenter::defaultCenter().post(QVLNotificationPrerequisiteChecks, {{kPrerequisiteChecksSuccessKey, true}});
+    NotificationCenter::defaultCenter().post(QVLNotificationPrerequisiteChecks,
+                                             {{kPrerequisiteChecksSuccessKey, true}});
     postActivityLock(false);
 }
 

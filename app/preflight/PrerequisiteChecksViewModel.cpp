@@ -14,14 +14,17 @@ namespace {
 /// FUSE should not be replaced under the volumes that it serves.
 DownloadInfo ejectFirstRemedy(const FuseCheck& check, const DownloadInfo& remedy)
 {
-    const auto ejectThenAct = [=] { check.ejectFuseMountsWarning(check.macFuseMounts(), remedy.action); };
+    const auto ejectThenAct = [=] {
+        check.ejectFuseMountsWarning(check.macFuseMounts(), remedy.action);
+    };
     return {remedy.message, [ejectThenAct] { runInBackground(ejectThenAct); }};
 }
 
 RowResult fuseRow(const FuseCheck& check, const Versions& versions)
 {
     FuseResult result = check.performFUSECheck(versions);
-    const bool isOutdated = result.error == FuseError::versionNotValid || result.error == FuseError::criticalUpdateNeeded;
+    const bool isOutdated = result.error == FuseError::versionNotValid
+                            || result.error == FuseError::criticalUpdateNeeded;
     if (isOutdated && result.remedy && !check.macFuseMounts().empty())
         result.remedy = ejectFirstRemedy(check, *result.remedy);
     return rowFor(result);
@@ -29,12 +32,16 @@ RowResult fuseRow(const FuseCheck& check, const Versions& versions)
 
 RowResult contactRow(const QString& whom)
 {
-    return {CheckState::failed, {}, DownloadInfo{localized("contact %1").arg(whom), [] { DriverManager::contact(ThunderboltVendor::tarnby); }}};
+    return {CheckState::failed, {}, DownloadInfo{localized("contact %1").arg(whom), [] {
+                                                     DriverManager::contact(
+                                                         ThunderboltVendor::tarnby);
+                                                 }}};
 }
 
 } // namespace
 
-PrerequisiteChecksViewModel::PrerequisiteChecksViewModel(QVTLTODriveManager& driveManager, QWidget* alertWindow, SystemFactsPtr facts)
+PrerequisiteChecksViewModel::PrerequisiteChecksViewModel(QVTLTODriveManager& driveManager,
+                                                         QWidget* alertWindow, SystemFactsPtr facts)
     : m_driveManager(driveManager)
     , m_alertWindow(alertWindow)
     , m_facts(facts)
@@ -51,12 +58,15 @@ PrerequisiteChecksViewModel::PrerequisiteChecksViewModel(QVTLTODriveManager& dri
 
     // Started first, so that those already there do not count as a change.
     m_enclosureWatcher.start();
-    connect(&m_enclosureWatcher, &DeviceWatcher::enclosureAdded, this, &PrerequisiteChecksViewModel::drivesChanged);
-    connect(&m_enclosureWatcher, &DeviceWatcher::enclosureRemoved, this, &PrerequisiteChecksViewModel::drivesChanged);
+    connect(&m_enclosureWatcher, &DeviceWatcher::enclosureAdded, this,
+            &PrerequisiteChecksViewModel::drivesChanged);
+    connect(&m_enclosureWatcher, &DeviceWatcher::enclosureRemoved, this,
+            &PrerequisiteChecksViewModel::drivesChanged);
 
-    m_adviceObserver = NotificationCenter::defaultCenter().observe(kQVLNotificationCheckAdvice, [this](const QVariantMap& userInfo) {
-        showAdvice(m_alertWindow, userInfo[kCheckAdviceKey].value<Advice>());
-    });
+    m_adviceObserver = NotificationCenter::defaultCenter().observe(
+        kQVLNotificationCheckAdvice, [this](const QVariantMap& userInfo) {
+            showAdvice(m_alertWindow, userInfo[kCheckAdviceKey].value<Advice>());
+        });
 }
 
 PrerequisiteChecksViewModel::~PrerequisiteChecksViewModel()
@@ -80,7 +90,10 @@ void PrerequisiteChecksViewModel::runChecks(const Versions& versions)
     m_versions = versions;
     expireLTFSBanners();
     emit checkStarted(Check::hardware);
-    m_hardwareCheck.performHardwareCheck(versions, whileCurrent(m_run, [this](const HardwareResult& result) { handleHardwareResult(result); }));
+    m_hardwareCheck.performHardwareCheck(versions,
+                                         whileCurrent(m_run, [this](const HardwareResult& result) {
+                                             handleHardwareResult(result);
+                                         }));
 }
 
 void PrerequisiteChecksViewModel::abandonRun()
@@ -101,25 +114,35 @@ void PrerequisiteChecksViewModel::handleHardwareResult(const HardwareResult& res
     if (result.error != HardwareCheckError::serialNeeded)
         return continueAfterHardware(rowFor(result), result.hardware);
 
-    const DownloadInfo askForSerial{localized("download correct driver"), [this, hardware = result.hardware] { presentSerialAlert(hardware); }};
+    const DownloadInfo askForSerial{
+        localized("download correct driver"),
+        [this, hardware = result.hardware] { presentSerialAlert(hardware); }};
     continueAfterHardware({CheckState::failed, result.text, askForSerial}, {});
 }
 
-void PrerequisiteChecksViewModel::continueAfterHardware(const RowResult& row, const HardwareList& hardware)
+void PrerequisiteChecksViewModel::continueAfterHardware(const RowResult& row,
+                                                        const HardwareList& hardware)
 {
     ++m_chain;
     record(Check::hardware, row);
     emit checkStarted(Check::fuse);
-    const auto handleFuseResult = whileCurrent(m_chain, [this, hardware](const RowResult& fuse) { continueAfterFuse(fuse, hardware); });
-    runInBackground([handleFuseResult, check = m_fuseCheck, versions = m_versions] { handleFuseResult(fuseRow(check, versions)); });
+    const auto handleFuseResult = whileCurrent(
+        m_chain, [this, hardware](const RowResult& fuse) { continueAfterFuse(fuse, hardware); });
+    runInBackground([handleFuseResult, check = m_fuseCheck, versions = m_versions] {
+        handleFuseResult(fuseRow(check, versions));
+    });
 }
 
-void PrerequisiteChecksViewModel::continueAfterFuse(const RowResult& row, const HardwareList& hardware)
+void PrerequisiteChecksViewModel::continueAfterFuse(const RowResult& row,
+                                                    const HardwareList& hardware)
 {
     record(Check::fuse, row);
     emit checkStarted(Check::ltfs);
-    const auto handleLtfsResult = whileCurrent(m_chain, [this](const LTFSResult& result) { continueAfterLtfs(rowFor(result)); });
-    runInBackground([handleLtfsResult, hardware, check = m_ltfsCheck, versions = m_versions] { handleLtfsResult(check.performLTFSCheck(versions, hardware)); });
+    const auto handleLtfsResult = whileCurrent(
+        m_chain, [this](const LTFSResult& result) { continueAfterLtfs(rowFor(result)); });
+    runInBackground([handleLtfsResult, hardware, check = m_ltfsCheck, versions = m_versions] {
+        handleLtfsResult(check.performLTFSCheck(versions, hardware));
+    });
 }
 
 void PrerequisiteChecksViewModel::continueAfterLtfs(const RowResult& row)
@@ -136,13 +159,16 @@ void PrerequisiteChecksViewModel::record(Check check, const RowResult& row)
 
 void PrerequisiteChecksViewModel::presentSerialAlert(const HardwareList& hardware)
 {
-    const auto showResult = whileCurrent(m_run, [this, hardware](const RowResult& row) { handleSerialResult(row, hardware); });
-    showSerialAlert(m_alertWindow, SerialVendor::of(hardware), bindToMain(this, [=, this](const QString& serial) {
-        showResult(handleSerialAlertResponse(hardware, serial));
-    }));
+    const auto showResult = whileCurrent(
+        m_run, [this, hardware](const RowResult& row) { handleSerialResult(row, hardware); });
+    showSerialAlert(m_alertWindow, SerialVendor::of(hardware),
+                    bindToMain(this, [=, this](const QString& serial) {
+                        showResult(handleSerialAlertResponse(hardware, serial));
+                    }));
 }
 
-RowResult PrerequisiteChecksViewModel::handleSerialAlertResponse(const HardwareList& hardware, const QString& serial) const
+RowResult PrerequisiteChecksViewModel::handleSerialAlertResponse(const HardwareList& hardware,
+                                                                 const QString& serial) const
 {
     const auto [vendor, displayName] = SerialVendor::of(hardware);
     m_hardwareCheck.serialHandler().storeSerial(integerValue(serial));
@@ -155,17 +181,20 @@ RowResult PrerequisiteChecksViewModel::handleSerialAlertResponse(const HardwareL
     const HardwareInfo& first = hardware.front();
     const DriverManager drivers(m_facts);
     const auto download = vendor == ThunderboltVendor::tarnby
-        ? drivers.downloadActionForTarnbyDevice(*first.thunderboltDeviceName, integerValue(serial))
-        : drivers.downloadActionForFenmarkDevice(serial);
+                              ? drivers.downloadActionForTarnbyDevice(*first.thunderboltDeviceName,
+                                                                      integerValue(serial))
+                              : drivers.downloadActionForFenmarkDevice(serial);
     if (!download)
         return contactRow(displayName);
 
     download();
-    const QString text = first.hardwareVendor ? nameOf(*first.hardwareVendor).toLower() + " found," : QString();
+    const QString text =
+        first.hardwareVendor ? nameOf(*first.hardwareVendor).toLower() + " found," : QString();
     return {CheckState::failed, text, DownloadInfo{localized("Open installer"), download}};
 }
 
-void PrerequisiteChecksViewModel::handleSerialResult(const RowResult& row, const HardwareList& hardware)
+void PrerequisiteChecksViewModel::handleSerialResult(const RowResult& row,
+                                                     const HardwareList& hardware)
 {
     if (row.remedy)
         return continueAfterHardware(row, {});
@@ -175,7 +204,10 @@ void PrerequisiteChecksViewModel::handleSerialResult(const RowResult& row, const
     if (first.thunderboltVendor == ThunderboltVendor::tarnby)
         continueAfterHardware(contactRow(prettyVendorName(ThunderboltVendor::tarnby)), {});
     else if (first.thunderboltVendor == ThunderboltVendor::fenmark)
-        continueAfterHardware({CheckState::failed, {}, DownloadInfo{localized("contact us"), DriverManager::contactVarne}}, {});
+        continueAfterHardware({CheckState::failed,
+                               {},
+                               DownloadInfo{localized("contact us"), DriverManager::contactVarne}},
+                              {});
 }
 
 } // namespace orvane

@@ -18,7 +18,8 @@ class PrerequisiteChecksViewModel : public QObject {
     Q_OBJECT
 
 public:
-    PrerequisiteChecksViewModel(QVTLTODriveManager& driveManager, QWidget* alertWindow, SystemFactsPtr facts);
+    PrerequisiteChecksViewModel(QVTLTODriveManager& driveManager, QWidget* alertWindow,
+                                SystemFactsPtr facts);
     ~PrerequisiteChecksViewModel() override;
 
     void runChecks(const Versions& versions);

@@ -37,7 +37,8 @@ void QVLSTyledHoverButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(kBorderColor);
     painter.setBrush(isDown() ? palette().color(QPalette::Highlight) : kBackgroundColor);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
+                            kCornerRadius);
     painter.setPen(kTitleColor);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextHideMnemonic, text());
     painter.end();

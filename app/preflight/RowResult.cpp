@@ -10,10 +10,12 @@ using enum CheckState;
 QString driveTitle(const HardwareInfo& drive)
 {
     const bool hasVendor = drive.hardwareVendor || drive.scsiVendor;
-    const QString name = hasVendor ? drive.hardwareInfoString() : drive.productName.value_or(localized("Unknown LTO vendor"));
+    const QString name = hasVendor ? drive.hardwareInfoString()
+                                   : drive.productName.value_or(localized("Unknown LTO vendor"));
     if (drive.ltoGeneration.value_or(0) == 0 || !drive.productRevision)
         return name;
-    return QString("%1 (%2, %3)").arg(name, QString::number(*drive.ltoGeneration), *drive.productRevision);
+    return QString("%1 (%2, %3)")
+        .arg(name, QString::number(*drive.ltoGeneration), *drive.productRevision);
 }
 
 RowResult rowForDrives(const HardwareResult& result)
@@ -46,7 +48,8 @@ RowResult rowFor(const FuseResult& result)
 {
     if (!result.error)
         return {passed, result.text, result.remedy};
-    return {result.error == FuseError::versionNotValid ? passedWithWarnings : failed, result.text, result.remedy};
+    return {result.error == FuseError::versionNotValid ? passedWithWarnings : failed, result.text,
+            result.remedy};
 }
 
 RowResult rowFor(const LTFSResult& result)

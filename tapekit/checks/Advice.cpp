@@ -6,8 +6,8 @@ namespace orvane {
 
 void presentAdvice(const Advice& advice)
 {
-    NotificationCenter::defaultCenter().postOnMain(kQVLNotificationCheckAdvice,
-                                                   {{kCheckAdviceKey, QVariant::fromValue(advice)}});
+    NotificationCenter::defaultCenter().postOnMain(
+        kQVLNotificationCheckAdvice, {{kCheckAdviceKey, QVariant::fromValue(advice)}});
 }
 
 DownloadInfo adviceRemedy(const QString& message, const Advice& advice)

@@ -40,7 +40,8 @@ const std::map<HostbusAdapter, Package> kAdapterPackages{
 struct PackageOf {
     static Package fromVendor(const QString& component, Vendor vendor)
     {
-        return {(component + '/' + nameOf(vendor)).toLower(), nameOf(vendor).toUpper() + '_' + component + ".pkg"};
+        return {(component + '/' + nameOf(vendor)).toLower(),
+                nameOf(vendor).toUpper() + '_' + component + ".pkg"};
     }
 
     Package operator()(DriverManager::LTFS ltfs) const { return fromVendor("LTFS", ltfs.vendor); }
@@ -65,7 +66,8 @@ std::optional<QUrl> downloadURL(const DownloadType& type)
 QString fileNameForDownloadedDriver(const DownloadType& type)
 {
     if (std::holds_alternative<DriverManager::Dependencies>(type))
-        qFatal("fileNameForDownloadedDriver(of:) called with .dependencies, which is not a valid case for this method.");
+        qFatal(
+            "fileNameForDownloadedDriver(of:) called with .dependencies, which is not a valid case for this method.");
     return std::visit(PackageOf(), type).fileName;
 }
 
@@ -78,14 +80,18 @@ std::optional<QUrl> webPage(const QString& path)
 /// Nothing vouches for what the file holds, so it is shown and never opened.
 void saveAndReveal(const std::string& file, const QString& fileName)
 {
-    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
+    const std::string folder =
+        QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
     const std::string destination = joinPath(folder, fileName.toStdString());
     const auto saved = createDirectories(folder)
                            .and_then([&] { return readFile(file); })
-                           .and_then([&](const std::string& content) { return writeFileAtomically(destination, content); });
+                           .and_then([&](const std::string& content) {
+                               return writeFileAtomically(destination, content);
+                           });
     if (saved)
         return desktop::reveal(destination);
-    writeToStandardOutput("Download failed with error: " + fileName + '\n' + saved.error().toString());
+    writeToStandardOutput("Download failed with error: " + fileName + '\n'
+                          + saved.error().toString());
 }
 
 DriverManager::Action downloadAction(const std::optional<HostbusAdapter>& adapter)
@@ -105,26 +111,31 @@ void DriverManager::download(const DownloadType& type)
 {
     const QString fileName = fileNameForDownloadedDriver(type);
     if (downloadURL(type))
-        return download(type, [fileName](const std::string& file) { saveAndReveal(file, fileName); });
+        return download(type,
+                        [fileName](const std::string& file) { saveAndReveal(file, fileName); });
 
     const auto* adapter = std::get_if<HostbusAdapter>(&type);
-    presentAdvice(adapter ? advice::installAdapterDriver(*adapter) : advice::nothingToDownload(fileName));
+    presentAdvice(adapter ? advice::installAdapterDriver(*adapter)
+                          : advice::nothingToDownload(fileName));
 }
 
-void DriverManager::download(const DownloadType& type, std::function<void(const std::string&)> completion)
+void DriverManager::download(const DownloadType& type,
+                             std::function<void(const std::string&)> completion)
 {
     const auto address = downloadURL(type);
     if (!address)
         return writeToStandardOutput("Download failed: no valid path.");
 
-    downloadToTemporaryFile(*address, kDownloadPatience, [completion](const Result<std::string>& file) {
-        if (file)
-            return completion(*file);
-        writeToStandardOutput("Download failed with error: " + file.error().description + '.');
-    });
+    downloadToTemporaryFile(
+        *address, kDownloadPatience, [completion](const Result<std::string>& file) {
+            if (file)
+                return completion(*file);
+            writeToStandardOutput("Download failed with error: " + file.error().description + '.');
+        });
 }
 
-DownloadInfo DriverManager::downloadRemedy(const QString& message, const DownloadType& type, Advice advice)
+DownloadInfo DriverManager::downloadRemedy(const QString& message, const DownloadType& type,
+                                           Advice advice)
 {
     if (downloadURL(type)) {
         advice.actionTitle = localized("Download");
@@ -165,9 +176,12 @@ void DriverManager::commandLineToolsInstall()
     presentAdvice(advice::installBuildTools());
 }
 
-std::optional<HostbusAdapter> DriverManager::hostBusAdapterForTarnbySerial(const QString& deviceName, qint64 serial) const
+std::optional<HostbusAdapter>
+DriverManager::hostBusAdapterForTarnbySerial(const QString& deviceName, qint64 serial) const
 {
-    const auto isIn = [serial](qint64 first, qint64 last) { return serial >= first && serial <= last; };
+    const auto isIn = [serial](qint64 first, qint64 last) {
+        return serial >= first && serial <= last;
+    };
     if (!deviceName.contains("Velder"))
         return serial > 63707 ? Atto::v5_GT : Atto::v2;
     if (isIn(40133, 46947) || isIn(60053, 69399))
@@ -179,7 +193,8 @@ std::optional<HostbusAdapter> DriverManager::hostBusAdapterForTarnbySerial(const
     return arecaDriver(false, m_facts->isArm());
 }
 
-std::optional<HostbusAdapter> DriverManager::hostBusAdapterForFenmarkSerial(const QString& serial) const
+std::optional<HostbusAdapter>
+DriverManager::hostBusAdapterForFenmarkSerial(const QString& serial) const
 {
     if (serial.isEmpty())
         return std::nullopt;
@@ -191,7 +206,8 @@ std::optional<HostbusAdapter> DriverManager::hostBusAdapterForFenmarkSerial(cons
     return arecaDriver(series == 'c', m_facts->isArm());
 }
 
-DriverManager::Action DriverManager::downloadActionForTarnbyDevice(const QString& deviceName, qint64 serial) const
+DriverManager::Action DriverManager::downloadActionForTarnbyDevice(const QString& deviceName,
+                                                                   qint64 serial) const
 {
     return downloadAction(hostBusAdapterForTarnbySerial(deviceName, serial));
 }

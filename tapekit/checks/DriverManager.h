@@ -20,7 +20,8 @@ public:
     };
     struct Catalogs {};
     struct Dependencies {};
-    using DownloadType = std::variant<LTFS, ICU, FuseVersion, HostbusAdapter, Catalogs, Dependencies>;
+    using DownloadType =
+        std::variant<LTFS, ICU, FuseVersion, HostbusAdapter, Catalogs, Dependencies>;
     using Action = std::function<void()>;
 
     explicit DriverManager(SystemFactsPtr facts);
@@ -28,16 +29,19 @@ public:
     /// Saves the item in the Downloads folder and reveals it. Not for Dependencies.
     static void download(const DownloadType& type);
     /// The completion gets a temporary file, on a background thread. A failure skips it.
-    static void download(const DownloadType& type, std::function<void(const std::string& file)> completion);
+    static void download(const DownloadType& type,
+                         std::function<void(const std::string& file)> completion);
     /// A link that gives the advice, and offers the download too where there is a server for it.
-    static DownloadInfo downloadRemedy(const QString& message, const DownloadType& type, Advice advice);
+    static DownloadInfo downloadRemedy(const QString& message, const DownloadType& type,
+                                       Advice advice);
 
     static void openSecuritySettingsAndReadMe(const QString& enclosureId = {});
     static void contact(ThunderboltVendor vendor);
     static void contactVarne();
     static void commandLineToolsInstall();
 
-    std::optional<HostbusAdapter> hostBusAdapterForTarnbySerial(const QString& deviceName, qint64 serial) const;
+    std::optional<HostbusAdapter> hostBusAdapterForTarnbySerial(const QString& deviceName,
+                                                                qint64 serial) const;
     std::optional<HostbusAdapter> hostBusAdapterForFenmarkSerial(const QString& serial) const;
 
     /// Empty when no driver goes with the serial number.

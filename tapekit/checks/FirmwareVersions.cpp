@@ -32,7 +32,8 @@ std::optional<QString> decodeText(const QJsonValue& value)
 std::optional<DriveVariationItem> decodeVariation(const QJsonValue& value)
 {
     const QJsonValue generation = value["drive_generation"];
-    const bool isInteger = generation.isDouble() && generation.toDouble() == double(generation.toInteger());
+    const bool isInteger =
+        generation.isDouble() && generation.toDouble() == double(generation.toInteger());
     const auto revision = decodeText(value["latest_firmware_version"]);
     const auto height = driveHeightFromRawValue(value["drive_height"].toString());
     if (!isInteger || !revision || !height)

@@ -15,17 +15,20 @@ const QString kLegacyLibrary = "libfuse.so.2";
 FuseResult somethingMissing(FuseError error)
 {
     const DownloadInfo remedy = error == notFound
-        ? adviceRemedy(localized("install FUSE"), advice::installFuse())
-        : adviceRemedy(localized("install required files"), advice::installLibrary(kLegacyLibrary));
+                                    ? adviceRemedy(localized("install FUSE"), advice::installFuse())
+                                    : adviceRemedy(localized("install required files"),
+                                                   advice::installLibrary(kLegacyLibrary));
     return {errorDescription(error) + ',', {}, remedy, error};
 }
 
 Advice restartQuestion()
 {
-    return {.title = localized("Are you sure you want to reboot now?"),
-            .explanation = localized("The modules of the running kernel are no longer installed, so FUSE cannot be loaded."),
-            .actionTitle = localized("Confirm"),
-            .action = desktop::requestReboot};
+    return {
+        .title = localized("Are you sure you want to reboot now?"),
+        .explanation = localized(
+            "The modules of the running kernel are no longer installed, so FUSE cannot be loaded."),
+        .actionTitle = localized("Confirm"),
+        .action = desktop::requestReboot};
 }
 
 } // namespace
@@ -56,7 +59,10 @@ FuseResult FuseCheck::performFUSECheck(const Versions& versions) const
     if (!version) {
         const Advice advice = advice::updateFuse(versions.latestFuse(m_facts->systemVersion()));
         return findAccessProblem(std::nullopt)
-            .value_or(FuseResult{localized("Unknown version installed,"), {}, adviceRemedy(localized("update available"), advice), versionNotValid});
+            .value_or(FuseResult{localized("Unknown version installed,"),
+                                 {},
+                                 adviceRemedy(localized("update available"), advice),
+                                 versionNotValid});
     }
 
     const FrameworkInfo installed{FrameworkInfo::FrameWorkType::fuse, *version};
@@ -66,14 +72,16 @@ FuseResult FuseCheck::performFUSECheck(const Versions& versions) const
     // An update is only a warning, which must not hide that nothing can be mounted.
     if (const auto unusable = findAccessProblem(installed))
         return *unusable;
-    return outdated.value_or(FuseResult{localized("Installed %1").arg(version->value()), installed});
+    return outdated.value_or(
+        FuseResult{localized("Installed %1").arg(version->value()), installed});
 }
 
 tl::expected<void, FuseError> FuseCheck::isFuseFound() const
 {
     if (!m_facts->fuseHelper())
         return tl::unexpected(notFound);
-    if (m_facts->ownLTFSDisabledReason() && m_facts->banner(LTFSSearch::vendorOnly).missingLibrary() == kLegacyLibrary)
+    if (m_facts->ownLTFSDisabledReason()
+        && m_facts->banner(LTFSSearch::vendorOnly).missingLibrary() == kLegacyLibrary)
         return tl::unexpected(dependenciesNotFound);
     return {};
 }
@@ -88,7 +96,8 @@ std::vector<Drive> FuseCheck::macFuseMounts() const
     return m_facts->fuseVolumes();
 }
 
-void FuseCheck::ejectFuseMountsWarning(const std::vector<Drive>& mounts, const std::function<void()>& actionWhenCompleted) const
+void FuseCheck::ejectFuseMountsWarning(const std::vector<Drive>& mounts,
+                                       const std::function<void()>& actionWhenCompleted) const
 {
     if (mounts.empty())
         return actionWhenCompleted();
@@ -109,32 +118,41 @@ void FuseCheck::ejectFuseMountsWarning(const std::vector<Drive>& mounts, const s
                    .action = [ejectAll] { runInBackground(ejectAll); }});
 }
 
-std::optional<FuseResult> FuseCheck::findVersionProblem(const FrameworkInfo& installed, const Versions& versions) const
+std::optional<FuseResult> FuseCheck::findVersionProblem(const FrameworkInfo& installed,
+                                                        const Versions& versions) const
 {
     const Version& latest = versions.latestFuse(m_facts->systemVersion());
     const QString text = installed.version.value() + ' ' + installedText() + ',';
     const Advice advice = advice::updateFuse(latest);
     if (installed.version.updateRequired())
-        return FuseResult{text, installed, adviceRemedy(localized("upgrade required"), advice), criticalUpdateNeeded};
+        return FuseResult{text, installed, adviceRemedy(localized("upgrade required"), advice),
+                          criticalUpdateNeeded};
     if (installed.version < latest)
-        return FuseResult{text, installed, adviceRemedy(localized("update available"), advice), versionNotValid};
+        return FuseResult{text, installed, adviceRemedy(localized("update available"), advice),
+                          versionNotValid};
     return std::nullopt;
 }
 
-std::optional<FuseResult> FuseCheck::findAccessProblem(const std::optional<FrameworkInfo>& installed) const
+std::optional<FuseResult>
+FuseCheck::findAccessProblem(const std::optional<FrameworkInfo>& installed) const
 {
     const FuseAccess access = m_facts->fuseAccess();
     if (access == FuseAccess::usable)
         return std::nullopt;
 
     if (access == FuseAccess::notLoaded) {
-        const DownloadInfo remedy = m_facts->needsRestartToLoadModules()
-            ? adviceRemedy(localized("restart required"), restartQuestion())
-            : adviceRemedy(localized("load FUSE"), advice::loadFuse());
-        return FuseResult{localized("Installed, not loaded"), installed, remedy, installedNotLoaded};
+        const DownloadInfo remedy =
+            m_facts->needsRestartToLoadModules()
+                ? adviceRemedy(localized("restart required"), restartQuestion())
+                : adviceRemedy(localized("load FUSE"), advice::loadFuse());
+        return FuseResult{localized("Installed, not loaded"), installed, remedy,
+                          installedNotLoaded};
     }
-    const Advice advice = access == FuseAccess::deviceDenied ? advice::allowFuseDevice() : advice::repairFuseHelper(m_facts->fuseHelper().value_or(""));
-    return FuseResult{localized("Installed,"), installed, adviceRemedy(localized("enable extension"), advice), stagedExtension};
+    const Advice advice = access == FuseAccess::deviceDenied
+                              ? advice::allowFuseDevice()
+                              : advice::repairFuseHelper(m_facts->fuseHelper().value_or(""));
+    return FuseResult{localized("Installed,"), installed,
+                      adviceRemedy(localized("enable extension"), advice), stagedExtension};
 }
 
 } // namespace orvane

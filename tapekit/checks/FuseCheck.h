@@ -33,11 +33,14 @@ public:
 
     /// Asks the user, and runs the action, on any thread, once every volume is ejected. With no
     /// volumes there is nothing to ask.
-    void ejectFuseMountsWarning(const std::vector<Drive>& mounts, const std::function<void()>& actionWhenCompleted) const;
+    void ejectFuseMountsWarning(const std::vector<Drive>& mounts,
+                                const std::function<void()>& actionWhenCompleted) const;
 
 private:
-    std::optional<FuseResult> findVersionProblem(const FrameworkInfo& installed, const Versions& versions) const;
-    std::optional<FuseResult> findAccessProblem(const std::optional<FrameworkInfo>& installed) const;
+    std::optional<FuseResult> findVersionProblem(const FrameworkInfo& installed,
+                                                 const Versions& versions) const;
+    std::optional<FuseResult>
+    findAccessProblem(const std::optional<FrameworkInfo>& installed) const;
 
     SystemFactsPtr m_facts;
 };

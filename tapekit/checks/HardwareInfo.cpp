@@ -24,7 +24,8 @@ HardwareInfo HardwareInfo::ofDrive(const QVTLTODrive& drive)
 
 bool HardwareInfo::isActionableThunderboltVendor() const
 {
-    return thunderboltVendor == ThunderboltVendor::tarnby || thunderboltVendor == ThunderboltVendor::fenmark;
+    return thunderboltVendor == ThunderboltVendor::tarnby
+           || thunderboltVendor == ThunderboltVendor::fenmark;
 }
 
 QString HardwareInfo::hardwareInfoString() const

@@ -24,7 +24,8 @@ AdapterDriver driverFor(const HostbusAdapter& adapter)
     return isAreca1886(std::get<Areca>(adapter)) ? AdapterDriver::areca1886 : AdapterDriver::areca;
 }
 
-DownloadInfo updateRemedy(const HostbusAdapter& adapter, const QString& message = localized("update available"))
+DownloadInfo updateRemedy(const HostbusAdapter& adapter,
+                          const QString& message = localized("update available"))
 {
     return DriverManager::downloadRemedy(message, adapter, advice::installAdapterDriver(adapter));
 }
@@ -37,7 +38,9 @@ HostbusAdapterCheck::HostbusAdapterCheck(SystemFactsPtr facts)
 
 bool HostbusAdapterCheck::isAnyAdapterDriverInstalled() const
 {
-    return std::ranges::any_of(kAllHostbusAdapters, [this](const HostbusAdapter& adapter) { return isInstalled(adapter); });
+    return std::ranges::any_of(kAllHostbusAdapters, [this](const HostbusAdapter& adapter) {
+        return isInstalled(adapter);
+    });
 }
 
 bool HostbusAdapterCheck::isTarnbyDriverInstalled(const QString& deviceName, qint64 serial) const
@@ -95,11 +98,13 @@ bool HostbusAdapterCheck::hasIncompatibleSASAdapter() const
 {
     const QString profile = m_facts->sasProfile();
     return std::ranges::any_of(incompatibleSASAdapters, [&](const IncompatibleSASAdapter& adapter) {
-        return profile.contains(adapter.product) && profile.contains(adapter.vendor) && profile.contains(adapter.revision);
+        return profile.contains(adapter.product) && profile.contains(adapter.vendor)
+               && profile.contains(adapter.revision);
     });
 }
 
-std::vector<HostbusAdapterInfo> HostbusAdapterCheck::scanLoadedAdapters(const Versions& versions) const
+std::vector<HostbusAdapterInfo>
+HostbusAdapterCheck::scanLoadedAdapters(const Versions& versions) const
 {
     using enum AdapterDriver;
     const QString profile = m_facts->sasProfile();
@@ -114,7 +119,8 @@ std::vector<HostbusAdapterInfo> HostbusAdapterCheck::scanLoadedAdapters(const Ve
         loaded.insert(loaded.end(), {{"HIGHPOINT IOP"}, {"HIGHPOINT RR"}});
     for (const StorageAdapter& adapter : m_facts->adapters()) {
         if (!adapter.driver.isEmpty())
-            loaded.push_back({QString("%1 %2 (%3)").arg(adapter.vendor, adapter.product, adapter.driver)});
+            loaded.push_back(
+                {QString("%1 %2 (%3)").arg(adapter.vendor, adapter.product, adapter.driver)});
     }
     return loaded;
 }
@@ -133,7 +139,8 @@ QMap<QString, QString> HostbusAdapterCheck::sasProfileSummary() const
     QMap<QString, QString> summary{{"HBA Vendor", ""}, {"HBA Product", ""}};
     for (const QString& line : m_facts->sasProfile().split('\n')) {
         const QStringList halves = line.split(':');
-        if (const QString key = "HBA " + halves[0].trimmed(); halves.size() == 2 && summary.contains(key))
+        if (const QString key = "HBA " + halves[0].trimmed();
+            halves.size() == 2 && summary.contains(key))
             summary[key] = halves[1].trimmed();
     }
     return summary;

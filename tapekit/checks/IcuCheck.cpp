@@ -7,7 +7,8 @@ namespace orvane {
 
 QString errorDescription(IcuError error)
 {
-    return error == IcuError::notFound ? localized("ICU not installed") : localized("Incompatible ICU installed");
+    return error == IcuError::notFound ? localized("ICU not installed")
+                                       : localized("Incompatible ICU installed");
 }
 
 IcuCheck::IcuCheck(SystemFactsPtr facts)

@@ -15,7 +15,8 @@ using DisabledReason = OrvaneLTFS::DisabledReason;
 
 bool lacksTool(std::optional<DisabledReason> reason)
 {
-    return reason && reason != DisabledReason::optedOutByUser && reason != DisabledReason::macFUSEFrameworkMissing;
+    return reason && reason != DisabledReason::optedOutByUser
+           && reason != DisabledReason::macFUSEFrameworkMissing;
 }
 
 QString ownVersionText(const LTFSBanner& banner)
@@ -25,7 +26,8 @@ QString ownVersionText(const LTFSBanner& banner)
 
 DownloadInfo ltfsRemedy(const QString& message, Vendor vendor)
 {
-    return DriverManager::downloadRemedy(message, DriverManager::LTFS{vendor}, advice::installVendorLTFS(vendor));
+    return DriverManager::downloadRemedy(message, DriverManager::LTFS{vendor},
+                                         advice::installVendorLTFS(vendor));
 }
 
 DownloadInfo icuRemedy(const QString& message, Vendor vendor)
@@ -38,11 +40,15 @@ LTFSResult toolDoesNotStart(const LTFSBanner& banner)
     sendLogMessage("LTFS check: ltfs does not start: " + banner.output.trimmed());
     const QString library = banner.missingLibrary();
     if (banner.lacksICU())
-        return {errorDescription(IcuError::notFound), {}, adviceRemedy(localized("install ICU"), advice::installLibrary(library)), icuNotFound};
+        return {errorDescription(IcuError::notFound),
+                {},
+                adviceRemedy(localized("install ICU"), advice::installLibrary(library)),
+                icuNotFound};
 
-    const DownloadInfo remedy = library.isEmpty()
-        ? adviceRemedy(localized("Reinstall required"), advice::repairLTFS(banner.output))
-        : adviceRemedy(localized("install %1").arg(library), advice::installLibrary(library));
+    const DownloadInfo remedy =
+        library.isEmpty()
+            ? adviceRemedy(localized("Reinstall required"), advice::repairLTFS(banner.output))
+            : adviceRemedy(localized("install %1").arg(library), advice::installLibrary(library));
     return {localized("Does not start,"), {}, remedy, notFound};
 }
 
@@ -50,17 +56,23 @@ LTFSResult unsupportedLTFS(const HardwareInfo& lastDrive)
 {
     if (!lastDrive.scsiVendor)
         return {localized("Waiting for LTO"), {}, {}, unsupportedVendor};
-    return {{}, {}, ltfsRemedy(localized("Reinstall required"), *lastDrive.scsiVendor), unsupportedVendor};
+    return {{},
+            {},
+            ltfsRemedy(localized("Reinstall required"), *lastDrive.scsiVendor),
+            unsupportedVendor};
 }
 
 /// A vendor's build serves that vendor's drives only, so all must be of one known vendor.
-std::optional<LTFSResult> findDriveProblem(const HardwareList& drives, const std::optional<FrameworkInfo>& installed)
+std::optional<LTFSResult> findDriveProblem(const HardwareList& drives,
+                                           const std::optional<FrameworkInfo>& installed)
 {
     const auto vendor = drives.front().scsiVendor;
     if (!vendor)
-        return LTFSResult{localized("No compatible LTFS installed"), installed, {}, unsupportedVendor};
+        return LTFSResult{
+            localized("No compatible LTFS installed"), installed, {}, unsupportedVendor};
     if (std::ranges::count(drives, vendor, &HardwareInfo::scsiVendor) != std::ssize(drives))
-        return LTFSResult{localized("LTFS doesn’t support a mix of vendors"), installed, {}, mixedVendors};
+        return LTFSResult{
+            localized("LTFS doesn’t support a mix of vendors"), installed, {}, mixedVendors};
     return std::nullopt;
 }
 
@@ -102,9 +114,11 @@ void LTFSCheck::logLTFSChoice() const
     if (reason == DisabledReason::optedOutByUser)
         sendLogMessage("LTFS check: Vendor LTFS will be checked (PreferVendorLTFS set)");
     else if (lacksTool(reason))
-        sendLogMessage("LTFS check: Orvane LTFS not installed — " + OrvaneLTFS::description(*reason));
+        sendLogMessage("LTFS check: Orvane LTFS not installed — "
+                       + OrvaneLTFS::description(*reason));
     else
-        sendLogMessage("LTFS check: Using " + ownVersionText(m_facts->banner(LTFSSearch::everywhere)));
+        sendLogMessage("LTFS check: Using "
+                       + ownVersionText(m_facts->banner(LTFSSearch::everywhere)));
 }
 
 std::optional<Version> LTFSCheck::installedLTFSVersion() const
@@ -140,10 +154,12 @@ LTFSResult LTFSCheck::checkVendorLTFS(const Versions& versions, const HardwareLi
     const auto version = installedLTFSVersion();
     if (!version)
         return {{}, {}, ltfsRemedy(localized("Reinstall required"), *vendor), versionInvalid};
-    return checkSupportedLTFS({FrameworkInfo::FrameWorkType::ltfs, *version, vendor}, versions, drives);
+    return checkSupportedLTFS({FrameworkInfo::FrameWorkType::ltfs, *version, vendor}, versions,
+                              drives);
 }
 
-LTFSResult LTFSCheck::checkSupportedLTFS(const FrameworkInfo& installed, const Versions& versions, const HardwareList& drives) const
+LTFSResult LTFSCheck::checkSupportedLTFS(const FrameworkInfo& installed, const Versions& versions,
+                                         const HardwareList& drives) const
 {
     const Vendor vendor = *installed.vendor;
     if (const auto problem = findDriveProblem(drives, installed))
@@ -153,9 +169,12 @@ LTFSResult LTFSCheck::checkSupportedLTFS(const FrameworkInfo& installed, const V
 
     const QString isInstalled = ' ' + installedText() + ',';
     if (const Vendor needed = *drives.front().scsiVendor; needed != vendor)
-        return {nameOf(vendor) + isInstalled, installed, ltfsRemedy(nameOf(needed) + ' ' + requiredText(), needed), ltfsNotCompatibleWithLTOHardware};
+        return {nameOf(vendor) + isInstalled, installed,
+                ltfsRemedy(nameOf(needed) + ' ' + requiredText(), needed),
+                ltfsNotCompatibleWithLTOHardware};
     if (installed.version < versions.latestLTFS(vendor))
-        return {installed.version.value() + isInstalled, installed, ltfsRemedy(localized("update available"), vendor), versionInvalid};
+        return {installed.version.value() + isInstalled, installed,
+                ltfsRemedy(localized("update available"), vendor), versionInvalid};
     return {localized("Installed %1 %2").arg(nameOf(vendor), installed.version.value()), installed};
 }
 
@@ -169,7 +188,8 @@ std::optional<LTFSResult> LTFSCheck::findICUProblem(Vendor vendor, const Version
     const DownloadInfo remedy = icuRemedy(localized("download"), vendor);
     if (!installed)
         return LTFSResult{errorDescription(IcuError::notFound), {}, remedy, icuNotFound};
-    return LTFSResult{localized("ICU %1 required,").arg(required.value()), {}, remedy, incompatibleICU};
+    return LTFSResult{
+        localized("ICU %1 required,").arg(required.value()), {}, remedy, incompatibleICU};
 }
 
 LTFSResult LTFSCheck::vendorLTFSMissing(const Versions& versions, const HardwareList& drives) const
@@ -182,7 +202,9 @@ LTFSResult LTFSCheck::vendorLTFSMissing(const Versions& versions, const Hardware
 
     const Vendor vendor = *drives.front().scsiVendor;
     if (IcuCheck(m_facts).installedICUVersion(versions.latestICU(vendor)))
-        result.remedy = DriverManager::downloadRemedy(localized("install"), DriverManager::LTFS{vendor}, installationAdvice(LTFSSearch::vendorOnly));
+        result.remedy =
+            DriverManager::downloadRemedy(localized("install"), DriverManager::LTFS{vendor},
+                                          installationAdvice(LTFSSearch::vendorOnly));
     else
         result.remedy = icuRemedy(localized("install ICU"), vendor);
     return result;
@@ -190,7 +212,10 @@ LTFSResult LTFSCheck::vendorLTFSMissing(const Versions& versions, const Hardware
 
 LTFSResult LTFSCheck::toolsMissing(LTFSSearch search) const
 {
-    return {errorDescription(notFound) + ',', {}, adviceRemedy(localized("install"), installationAdvice(search)), notFound};
+    return {errorDescription(notFound) + ',',
+            {},
+            adviceRemedy(localized("install"), installationAdvice(search)),
+            notFound};
 }
 
 } // namespace orvane

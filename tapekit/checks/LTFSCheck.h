@@ -38,7 +38,8 @@ private:
 
     LTFSResult checkOwnLTFS() const;
     LTFSResult checkVendorLTFS(const Versions& versions, const HardwareList& drives) const;
-    LTFSResult checkSupportedLTFS(const FrameworkInfo& installed, const Versions& versions, const HardwareList& drives) const;
+    LTFSResult checkSupportedLTFS(const FrameworkInfo& installed, const Versions& versions,
+                                  const HardwareList& drives) const;
     std::optional<LTFSResult> findICUProblem(Vendor vendor, const Versions& versions) const;
     LTFSResult vendorLTFSMissing(const Versions& versions, const HardwareList& drives) const;
     LTFSResult toolsMissing(LTFSSearch search) const;

@@ -25,7 +25,8 @@ void logDrive(const HardwareInfo& drive)
     sendLogMessage("Preflight Checks: VendorName: " + name(drive.hardwareVendor) + ',');
     sendLogMessage("Preflight Checks: ProductName: " + drive.productName.value_or("nil"));
     sendLogMessage("Preflight Checks: SCSIVendorName: " + name(drive.scsiVendor));
-    sendLogMessage("Preflight Checks: LTO Gen: " + QString::number(drive.ltoGeneration.value_or(0)));
+    sendLogMessage("Preflight Checks: LTO Gen: "
+                   + QString::number(drive.ltoGeneration.value_or(0)));
     sendLogMessage("Preflight Checks: Firmware: " + drive.productRevision.value_or("unknown"));
 }
 
@@ -91,7 +92,8 @@ void LTOHardwareCheck::performHardwareCheck(const Versions& versions, Handler on
     });
 }
 
-std::optional<HardwareResult> LTOHardwareCheck::findDeniedNode(const QStringList& nodes, const HardwareList& drives) const
+std::optional<HardwareResult> LTOHardwareCheck::findDeniedNode(const QStringList& nodes,
+                                                               const HardwareList& drives) const
 {
     for (const QString& node : nodes) {
         if (m_facts->canUseNode(node))
@@ -99,12 +101,14 @@ std::optional<HardwareResult> LTOHardwareCheck::findDeniedNode(const QStringList
         const QString name = "/dev/" + node.section('/', -1);
         log("Preflight Checks: No access to " + node);
         return HardwareResult{localized("No access to %1,").arg(name), drives,
-                              adviceRemedy(localized("allow access"), advice::joinTapeGroup(name)), driveNotAccessible};
+                              adviceRemedy(localized("allow access"), advice::joinTapeGroup(name)),
+                              driveNotAccessible};
     }
     return std::nullopt;
 }
 
-void LTOHardwareCheck::walkDrives(const HardwareList& drives, const Versions& versions, const Handler& report) const
+void LTOHardwareCheck::walkDrives(const HardwareList& drives, const Versions& versions,
+                                  const Handler& report) const
 {
     HardwareList seen;
     for (const HardwareInfo& drive : drives) {
@@ -117,7 +121,8 @@ void LTOHardwareCheck::walkDrives(const HardwareList& drives, const Versions& ve
     }
 }
 
-HardwareResult LTOHardwareCheck::examineLastDrive(const HardwareList& drives, const Versions& versions) const
+HardwareResult LTOHardwareCheck::examineLastDrive(const HardwareList& drives,
+                                                  const Versions& versions) const
 {
     const auto adapter = m_hostbusAdapterCheck.sasProfileSummary();
     log("Preflight Checks: HBA Vendor: " + adapter["HBA Vendor"]);
@@ -141,19 +146,27 @@ HardwareResult LTOHardwareCheck::explainMissingDrive(const Versions& versions) c
     log("Preflight Checks: No LTO found, checking for loaded HBA");
     const QString loadDriver = localized("load driver");
     if (m_facts->hasHiddenDrive())
-        return {localized("SCSI generic driver not loaded,"), {}, adviceRemedy(loadDriver, advice::loadGenericDriver()), driverNotLoaded};
+        return {localized("SCSI generic driver not loaded,"),
+                {},
+                adviceRemedy(loadDriver, advice::loadGenericDriver()),
+                driverNotLoaded};
 
     // A server often has a second adapter, which works, for its disks.
     const auto unbound = m_hostbusAdapterCheck.adapterWithoutDriver();
     if (const auto driveIsOff = examineAdapters(versions); driveIsOff && !unbound)
         return *driveIsOff;
     if (const auto waiting = m_thunderboltCheck.enclosureAwaitingApproval())
-        return {foundText(waiting->vendorName), {}, approvalRemedy(waiting->uniqueId), thunderboltOnlyDetected};
+        return {foundText(waiting->vendorName),
+                {},
+                approvalRemedy(waiting->uniqueId),
+                thunderboltOnlyDetected};
     if (!unbound)
         return examineEnclosures();
 
-    const Advice advice = advice::loadAdapterDriver(unbound->vendor + ' ' + unbound->product, unbound->modalias);
-    return {localized("HBA driver not loaded,"), {}, adviceRemedy(loadDriver, advice), driverNotLoaded};
+    const Advice advice =
+        advice::loadAdapterDriver(unbound->vendor + ' ' + unbound->product, unbound->modalias);
+    return {
+        localized("HBA driver not loaded,"), {}, adviceRemedy(loadDriver, advice), driverNotLoaded};
 }
 
 std::optional<HardwareResult> LTOHardwareCheck::examineAdapters(const Versions& versions) const
@@ -165,7 +178,9 @@ std::optional<HardwareResult> LTOHardwareCheck::examineAdapters(const Versions& 
 
     for (const HostbusAdapterInfo& adapter : adapters)
         log("Loaded HostbusAdapter: " + adapter.presentHostbusAdapterName);
-    return HardwareResult{.text = m_thunderboltCheck.isTarnbyDeviceConnected() ? localized("Check power button on back panel") : localized("Turn on LTO drive"),
+    return HardwareResult{.text = m_thunderboltCheck.isTarnbyDeviceConnected()
+                                      ? localized("Check power button on back panel")
+                                      : localized("Turn on LTO drive"),
                           .error = noDriveWithLoadedHostBusAdapter};
 }
 
@@ -204,7 +219,8 @@ HardwareResult LTOHardwareCheck::examineSerial(const HardwareInfo& enclosure) co
     return {{}, {}, approvalRemedy(), thunderboltOnlyDetected};
 }
 
-std::optional<DownloadInfo> LTOHardwareCheck::missingDriverRemedy(ThunderboltVendor vendor, qint64 serial) const
+std::optional<DownloadInfo> LTOHardwareCheck::missingDriverRemedy(ThunderboltVendor vendor,
+                                                                  qint64 serial) const
 {
     const auto enclosure = m_thunderboltCheck.hardwareInfo(vendor);
     if (!enclosure)
@@ -215,7 +231,8 @@ std::optional<DownloadInfo> LTOHardwareCheck::missingDriverRemedy(ThunderboltVen
     if (vendor == ThunderboltVendor::fenmark) {
         if (m_hostbusAdapterCheck.isFenmarkDriverInstalled(QString::number(serial)))
             return std::nullopt;
-        return DownloadInfo{download, drivers.downloadActionForFenmarkDevice(QString::number(serial))};
+        return DownloadInfo{download,
+                            drivers.downloadActionForFenmarkDevice(QString::number(serial))};
     }
 
     const QString& deviceName = *enclosure->thunderboltDeviceName;

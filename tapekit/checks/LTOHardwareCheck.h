@@ -44,9 +44,11 @@ public:
     void performHardwareCheck(const Versions& versions, Handler onCompletion) const;
 
 private:
-    void walkDrives(const HardwareList& drives, const Versions& versions, const Handler& report) const;
+    void walkDrives(const HardwareList& drives, const Versions& versions,
+                    const Handler& report) const;
     HardwareResult examineLastDrive(const HardwareList& drives, const Versions& versions) const;
-    std::optional<HardwareResult> findDeniedNode(const QStringList& nodes, const HardwareList& drives) const;
+    std::optional<HardwareResult> findDeniedNode(const QStringList& nodes,
+                                                 const HardwareList& drives) const;
 
     HardwareResult explainMissingDrive(const Versions& versions) const;
     std::optional<HardwareResult> examineAdapters(const Versions& versions) const;

@@ -21,16 +21,17 @@ const QString kUnnamedVolume = "n.a.";
 
 /// The kernel's own drivers for the chips on these cards.
 const std::map<AdapterDriver, QString> kKernelModules{
-    {AdapterDriver::attoV2, "pm80xx"},        {AdapterDriver::attoGT, "mpt3sas"},
-    {AdapterDriver::areca, "mvsas"},          {AdapterDriver::areca1886, "arcmsr"},
-    {AdapterDriver::sanLink, "qla2xxx"},      {AdapterDriver::highPointIop, "hptiop"},
+    {AdapterDriver::attoV2, "pm80xx"},     {AdapterDriver::attoGT, "mpt3sas"},
+    {AdapterDriver::areca, "mvsas"},       {AdapterDriver::areca1886, "arcmsr"},
+    {AdapterDriver::sanLink, "qla2xxx"},   {AdapterDriver::highPointIop, "hptiop"},
     {AdapterDriver::highPointRR, "mvsas"},
 };
 
 QString tapeName(const std::string& mountPoint)
 {
     std::array<char, 1024> name;
-    const ssize_t size = ::getxattr(mountPoint.c_str(), "user.ltfs.volumeName", name.data(), name.size());
+    const ssize_t size =
+        ::getxattr(mountPoint.c_str(), "user.ltfs.volumeName", name.data(), name.size());
     return size > 0 ? QString::fromUtf8(name.data(), size) : kUnnamedVolume;
 }
 
@@ -53,7 +54,8 @@ public:
     bool canUseNode(const QString& node) const override
     {
         // Opening it would disturb ltfs. A node that has just gone is no matter of permissions.
-        return ::faccessat(AT_FDCWD, node.toStdString().c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+        return ::faccessat(AT_FDCWD, node.toStdString().c_str(), R_OK | W_OK, AT_EACCESS) == 0
+               || errno == ENOENT;
     }
 
     bool hasHiddenDrive() const override { return hasTapeDriveWithoutNode(); }
@@ -63,11 +65,15 @@ public:
     {
         QString profile;
         for (StorageAdapter& adapter : adapters())
-            profile += QString("Vendor: %1\nProduct: %2\n").arg(adapter.vendor.remove(':'), adapter.product.remove(':'));
+            profile += QString("Vendor: %1\nProduct: %2\n")
+                           .arg(adapter.vendor.remove(':'), adapter.product.remove(':'));
         return profile;
     }
 
-    std::vector<ThunderboltEnclosure> enclosures() const override { return thunderboltEnclosures(); }
+    std::vector<ThunderboltEnclosure> enclosures() const override
+    {
+        return thunderboltEnclosures();
+    }
 
     // Drivers come with the kernel, and have no version that the manifest could speak of.
     std::optional<QString> driverPackageVersion(AdapterDriver) const override { return {}; }
@@ -93,11 +99,13 @@ public:
     FuseAccess fuseAccess() const override
     {
         // Opening the device loads the module.
-        if (const auto device = FileDescriptor::open(places::inSysroot("dev/fuse"), O_RDWR); !device) {
+        if (const auto device = FileDescriptor::open(places::inSysroot("dev/fuse"), O_RDWR);
+            !device) {
             const bool isDenied = device.error().isPosix(EACCES) || device.error().isPosix(EPERM);
             return isDenied ? FuseAccess::deviceDenied : FuseAccess::notLoaded;
         }
-        return mayMountWith(fuseHelperPath().value_or("")) ? FuseAccess::usable : FuseAccess::helperNotSetuid;
+        return mayMountWith(fuseHelperPath().value_or("")) ? FuseAccess::usable
+                                                           : FuseAccess::helperNotSetuid;
     }
 
     bool needsRestartToLoadModules() const override { return !areKernelModulesInstalled(); }
@@ -111,12 +119,16 @@ public:
         const auto catalogs = resolvedPath(QVLCatalogMountController::mountsFolder());
         for (const Mount& mount : mountTable()) {
             if (catalogs && mount.isFuse() && parentPath(mount.mountPoint) == *catalogs)
-                volumes.push_back({toQString(lastPathComponent(mount.mountPoint)), mount.mountPoint});
+                volumes.push_back(
+                    {toQString(lastPathComponent(mount.mountPoint)), mount.mountPoint});
         }
         return volumes;
     }
 
-    Result<void> eject(const Drive& volume) const override { return unmountFuseVolume(volume.volumePath); }
+    Result<void> eject(const Drive& volume) const override
+    {
+        return unmountFuseVolume(volume.volumePath);
+    }
 
     std::optional<OrvaneLTFS::DisabledReason> ownLTFSDisabledReason() const override
     {
@@ -139,7 +151,8 @@ public:
     std::optional<QString> icuVersion(const Version& required) const override
     {
         // The loader insists on the very version that the tool was built for.
-        return banner(LTFSSearch::vendorOnly).lacksICU() ? std::nullopt : std::optional(required.value());
+        return banner(LTFSSearch::vendorOnly).lacksICU() ? std::nullopt
+                                                         : std::optional(required.value());
     }
 };
 

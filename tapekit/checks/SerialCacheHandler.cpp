@@ -33,7 +33,8 @@ void SerialCacheHandler::storeThunderboltVendor(ThunderboltVendor vendor) const
 
 std::optional<ThunderboltVendor> SerialCacheHandler::requestThunderboltVendorFromCache() const
 {
-    return thunderboltVendorFromRawValue(UserDefaults::standard().stringForKey(keyForSerialThunderboltVendorCache));
+    return thunderboltVendorFromRawValue(
+        UserDefaults::standard().stringForKey(keyForSerialThunderboltVendorCache));
 }
 
 void SerialCacheHandler::clearThunderboltVendorFromCache() const

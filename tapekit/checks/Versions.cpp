@@ -58,7 +58,8 @@ const Version& Versions::latestHba(Atto driver) const
 const Version& Versions::latestArecaHba(Areca driver) const
 {
     if (isAreca1886(driver))
-        return driver == Areca::intel1886 ? latestHbaForArecaIntel1886 : latestHbaForArecaAppleSilicon1886;
+        return driver == Areca::intel1886 ? latestHbaForArecaIntel1886
+                                          : latestHbaForArecaAppleSilicon1886;
     return driver == Areca::intel ? latestHbaForArecaIntel : latestHbaForArecaAppleSilicon;
 }
 

@@ -38,7 +38,8 @@ public:
     }
 
     /// Only a document that decodes replaces the cached one, and it counts even if that fails.
-    static std::optional<Document> moveAndDecode(const std::string& file, const std::string& cacheFile)
+    static std::optional<Document> moveAndDecode(const std::string& file,
+                                                 const std::string& cacheFile)
     {
         const std::string body = readFile(file).value_or("");
         const auto document = decode(body);
@@ -52,7 +53,8 @@ private:
 
     static std::optional<Document> decode(const std::string& body)
     {
-        return Document::fromJson(QJsonDocument::fromJson(QByteArray::fromStdString(body)).object());
+        return Document::fromJson(
+            QJsonDocument::fromJson(QByteArray::fromStdString(body)).object());
     }
 };
 

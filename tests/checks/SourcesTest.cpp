@@ -1,0 +1,180 @@
+// Where the checks' knowledge comes from: the servers, and the system.
+
+#include "tapekit/checks/DriverManager.h"
+#include "tapekit/checks/LTFSInfo.h"
+#include "tapekit/checks/VersionsManager.h"
+#include "tests/checks/Manifests.h"
+#include "tests/support/DesktopSpy.h"
+#include "tests/support/drives/DriveRig.h"
+
+#include <QJsonArray>
+#include <QSysInfo>
+
+#include <filesystem>
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+template <typename Document>
+Document load(const Work& meanwhile = [] {})
+{
+    std::optional<Document> loaded;
+    ManifestManager<Document>().load([&](const Document& document) { loaded = document; });
+    meanwhile();
+    EXPECT_TRUE(waitUntil([&] { return loaded.has_value(); }));
+    return loaded.value();
+}
+
+TEST(Manifests, OnlyAGoodReplyReplacesTheCache)
+{
+    EXPECT_TRUE(load<Versions>() == Versions::fallback());
+    HttpServer server;
+    useServer(Service::manifests, server);
+    server.script(kDependenciesRequest, HttpReply::json(dependencyManifest("9.1")));
+    EXPECT_EQ(load<Versions>().latestFuse(0).value(), "9.1");
+
+    QJsonObject incomplete = dependencyManifest("9.2");
+    incomplete.remove("fuse26");
+    for (const HttpReply& bad :
+         {HttpReply::json(dependencyManifest("9.2"), 404), HttpReply::ok("<html>"),
+          HttpReply::json(incomplete), HttpReply::json(dependencyManifest("4.x"))}) {
+        server.script(kDependenciesRequest, bad);
+        EXPECT_EQ(load<Versions>().latestFuse(0).value(), "9.1");
+    }
+
+    server.clearRequests();
+    server.script(kDependenciesRequest, HttpReply::silence());
+    const Versions afterSilence = load<Versions>([&] {
+        EXPECT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+        Clock::advance(10s);
+    });
+    EXPECT_EQ(afterSilence.latestFuse(0).value(), "9.1");
+
+    UserDefaults::standard().remove(serviceSettingKey(Service::manifests));
+    EXPECT_EQ(load<Versions>().latestFuse(0).value(), "9.1");
+}
+
+TEST(Manifests, FirmwareCountsEvenWhereItCannotBeCached)
+{
+    const auto manifest = [](const QJsonValue& generation, const char* height) {
+        const QJsonObject kind{{"drive_generation", generation},
+                               {"latest_firmware_version", "A1"},
+                               {"drive_height", height}};
+        const QJsonObject vendor{{"vendor_name", "HP"}, {"drive_variations", QJsonArray{kind}}};
+        return QJsonObject{{"drive_vendors", QJsonArray{vendor}},
+                           {"firmware_exceptions", QJsonArray{}}};
+    };
+    EXPECT_FALSE(FirmwareVersions::fromJson(manifest("8", "full")));
+    EXPECT_FALSE(FirmwareVersions::fromJson(manifest(8, "Full")));
+
+    writeFile(places::cacheFolder(), "in the way");
+    HttpServer server;
+    useServer(Service::manifests, server);
+    server.route("GET /external/orvane/firmwareversion_driveheight",
+                 HttpReply::json(manifest(8, "full")));
+    const FirmwareVersions expected{{{"HP", {{8, "A1", DriveHeight::Full}}}}};
+    EXPECT_TRUE(load<FirmwareVersions>() == expected);
+}
+
+TEST(Downloads, OnlyAWholeReplyIsSavedAndItIsNeverOpened)
+{
+    const DesktopSpy desktop;
+    const std::string folder = joinPath(places::homeFolder(), "Downloads");
+    HttpServer server;
+    useServer(Service::downloads, server);
+    const QString request = "GET /external/orvane/ltfs/ibm";
+
+    testing::internal::CaptureStdout();
+    for (const HttpReply& bad :
+         {HttpReply::withStatus(500, "Sorry"), HttpReply::withStatus(304),
+          HttpReply::truncated("A whole package"),
+          HttpReply::withStatus(302).withHeader("Location", "http://example.invalid/ltfs")}) {
+        server.script(request, bad);
+        DriverManager::download(DriverManager::LTFS{Vendor::ibm});
+    }
+    const auto isOver = [&] {
+        return server.requests().size() >= 4 && qApp->findChildren<QObject*>("download").isEmpty();
+    };
+    EXPECT_TRUE(waitUntil(isOver));
+    waitForBackgroundWork();
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStdout())
+                  .count("Download failed with error: "),
+              4);
+    EXPECT_FALSE(itemExists(folder));
+
+    server.script(request, HttpReply::ok("A whole package"));
+    DriverManager::download(DriverManager::LTFS{Vendor::ibm});
+    ASSERT_TRUE(waitUntil([&] { return !desktop.opened().empty(); }));
+    EXPECT_THAT(desktop.opened(), ElementsAre(folder));
+    EXPECT_EQ(readFile(folder + "/IBM_LTFS.pkg").value_or(""), "A whole package");
+}
+
+TEST(LinuxFacts, CountOnlyAdaptersThatCanHaveADrive)
+{
+    const fs::path root = places::sysroot();
+    const auto addCard = [&](const std::string& name, const char* kind) {
+        writeFile(root / "sys/bus/pci/devices" / name / "class", kind);
+        writeFile(root / "sys/bus/pci/devices" / name / "vendor", name);
+    };
+    addCard("fc", "0x0c0400");
+    addCard("raid", "0x010400");
+    addCard("raid-sas", "0x010400");
+    addCard("sas", "0x010700");
+    addCard("sata", "0x010601");
+    addCard("usb", "0x0c0330");
+    fs::create_directories(root / "sys/class/sas_host");
+    fs::create_directories(root / "sys/bus/pci/devices/raid-sas/host3");
+    fs::create_symlink(root / "sys/bus/pci/devices/raid-sas/host3",
+                       root / "sys/class/sas_host/host3");
+
+    const auto facts = SystemFacts::ofThisComputer();
+    EXPECT_THAT(facts->sasProfile().split('\n').filter("Vendor"),
+                ElementsAre("Vendor: fc", "Vendor: raid-sas", "Vendor: sas"));
+
+    EXPECT_TRUE(facts->needsRestartToLoadModules());
+    writeFile(root / "lib/modules" / QSysInfo::kernelVersion().toStdString() / "modules.dep",
+              "kernel/drivers/scsi/arcmsr/arcmsr.ko.xz:\n");
+    EXPECT_FALSE(facts->needsRestartToLoadModules());
+    EXPECT_TRUE(facts->isDriverAvailable(AdapterDriver::areca1886));
+    EXPECT_FALSE(facts->isDriverAvailable(AdapterDriver::attoGT));
+}
+
+TEST(LinuxFacts, ListAndEjectOnlyOurOwnVolumes)
+{
+    REQUIRE_FUSE();
+    SimulatedLibrary elsewhere;
+    elsewhere.mount();
+    DriveRig rig(
+        sim::LibraryDescription::singleDrive({.barcode = "SIM001L8", .volumeName = "Ours"}));
+    rig.mountedDrive();
+    const auto facts = SystemFacts::ofThisComputer();
+    const std::vector<Drive> volumes = facts->fuseVolumes();
+    ASSERT_EQ(volumes.size(), 1U);
+    EXPECT_EQ(volumes[0].volumeName, "Ours");
+    runOffMainThread([&] { EXPECT_TRUE(succeeded(facts->eject(volumes[0]))); });
+    EXPECT_TRUE(facts->fuseVolumes().empty());
+}
+
+TEST(LTFSInfo, AsksTheToolOnceAndNeverOnTheMainThread)
+{
+    REQUIRE_FUSE();
+    SimulatedLibrary library;
+    EXPECT_EQ(LTFSInfo::prettyLTFSVersion(), "-");
+    waitForBackgroundWork();
+    EXPECT_EQ(LTFSInfo::prettyLTFSVersion(), "LTFS 2.4.8.4");
+
+    library.inject({.tool = sim::Tool::Version,
+                    .line = "HPE StoreOpen Software version 3.5.0",
+                    .exitStatus = 0});
+    runOffMainThread([] { EXPECT_FALSE(LTFSInfo::isVendorHP()); });
+    expireLTFSBanners();
+    UserDefaults::standard().setValue(kPreferVendorLTFSKey, true);
+    runOffMainThread([] { EXPECT_TRUE(LTFSInfo::isVendorHP()); });
+    EXPECT_EQ(LTFSInfo::prettyLTFSVersion(), "HP 3.5.0");
+}
+
+} // namespace
+} // namespace orvane::test
