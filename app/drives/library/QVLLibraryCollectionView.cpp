@@ -1,6 +1,7 @@
 #include "app/drives/library/QVLLibraryCollectionView.h"
 
 #include "app/drives/library/QVLLibrarySlotItem.h"
+#include "app/widgets/ImageView.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -17,17 +18,6 @@ namespace {
 const QString kCartridgeMimeType = QStringLiteral("application/x-orvane-cartridge");
 constexpr int kColumnPitch = QVLLibrarySlotItem::kSize.width() + QVLLibraryCollectionView::kSpacing;
 constexpr int kRowPitch = QVLLibrarySlotItem::kSize.height() + QVLLibraryCollectionView::kSpacing;
-
-/// The cartridge and its tag, without a background.
-QPixmap dragImageOf(QVLLibrarySlotItem& item)
-{
-    const QRect area = QVLLibrarySlotItem::kFrameRect;
-    QPixmap image(area.size() * item.devicePixelRatio());
-    image.setDevicePixelRatio(item.devicePixelRatio());
-    image.fill(Qt::transparent);
-    item.render(&image, {}, area, QWidget::DrawChildren);
-    return image;
-}
 
 } // namespace
 
@@ -131,15 +121,27 @@ void QVLLibraryCollectionView::beginDrag(QVLLibrarySlotItem* item, QPoint grip)
     data->setData(kCartridgeMimeType, m_dragToken + QByteArray::number(item->place().address));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(dragImageOf(*item));
-    drag->setHotSpot(grip);
+    const ImageView* cartridge = item->iconView();
+    drag->setPixmap(cartridge->image().pixmap(cartridge->size(), devicePixelRatio()));
+    drag->setHotSpot(grip - cartridge->pos());
 
     // The drag has an event loop of its own, which neither the item nor this view need outlive.
     const QPointer<QLabel> slotLabel = item->slotLabel();
     slotLabel->hide();
+    const QPointer self(this);
+    m_isDragSource = true;
     drag->exec(Qt::MoveAction);
+    if (self)
+        m_isDragSource = false;
     if (slotLabel)
         slotLabel->show();
+}
+
+void QVLLibraryCollectionView::hideEvent(QHideEvent*)
+{
+    // The sheet ends when its drive is unplugged, and a running drag must not lose its source.
+    if (m_isDragSource)
+        QDrag::cancel();
 }
 
 std::optional<int> QVLLibraryCollectionView::sourceAddressOf(const QDropEvent& event) const

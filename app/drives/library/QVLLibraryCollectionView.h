@@ -41,6 +41,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -64,6 +65,7 @@ private:
     QVLLibrarySlotItem* m_dropTarget = nullptr;
     QByteArray m_dragToken;
     bool m_isBusy = false;
+    bool m_isDragSource = false;
     bool m_draggingWithinBounds = false;
 };
 
