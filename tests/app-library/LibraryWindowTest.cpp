@@ -248,6 +248,7 @@ TEST_F(LibraryWindow, KeepsAMountedCartridgeInTheDriveAlsoAfterARobotError)
     EXPECT_EQ(tagIn(inSlot(3)), "");
     saveScreenshot(sheet, "library-mounted");
 
+    drive->updateState(QVTLTODriveState::Undetermined); // As a report of the robot may leave it.
     rig->library.clearTrace();
     drag(inDrive(), inSlot(0));
     clickButton("OK", findAlert("The Drive is currently Mounted"));

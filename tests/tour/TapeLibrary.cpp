@@ -1,0 +1,67 @@
+#include "tests/support/windows/CartridgeDrag.h"
+#include "tests/tour/Tour.h"
+
+namespace orvane::test {
+namespace {
+
+using sim::inDrive;
+using sim::inMailSlot;
+using sim::inSlot;
+
+sim::LibraryDescription libraryOf24Slots()
+{
+    sim::LibraryDescription description{
+        .drives = {{.changer = sim::ChangerDescription{.storageSlots = 23}}},
+        .cartridges = {{.barcode = "SIM001L8", .place = inSlot(0), .volumeName = "Rushes"}}};
+    for (int slot = 1; slot < 8; ++slot) {
+        description.cartridges.push_back(
+            {.barcode = QString("SIM00%1L8").arg(slot + 1), .place = inSlot(slot)});
+    }
+    return description;
+}
+
+QWidget* openLibrary(RunningApp& app)
+{
+    waitFor("the changer", [&] { return app.drive()->isInLibrary(); });
+    app.chooseTileItem("libraryMenuItem");
+    findLibraryItem(app.library.elementAddress(inDrive()));
+    return find("libraryWindow");
+}
+
+void drag(RunningApp& app, sim::Place from, sim::Place to)
+{
+    const int target = app.library.elementAddress(to);
+    ASSERT_TRUE(dragCartridge(app.library.elementAddress(from), target));
+    findLibraryItem(target);
+}
+
+TEST(Tour, TapeLibrary)
+{
+    REQUIRE_FUSE();
+    RunningApp app(libraryOf24Slots());
+    app.clickTab(MainTab::retrieve);
+
+    QWidget* window = openLibrary(app);
+    show(window, "library-1-slots", "The library around a drive, opened from the drive's menu");
+    drag(app, inSlot(0), inDrive());
+    drag(app, inSlot(5), inMailSlot());
+    EXPECT_EQ(app.library.cartridge("SIM006L8").place, inMailSlot());
+    show(window, "library-2-moved", "One cartridge is dragged to the drive, one to the mail slot");
+    clickButton("Done", window);
+
+    app.mount();
+    EXPECT_EQ(app.drive()->name(), "Rushes");
+    openLibrary(app);
+    drag(app, inDrive(), inSlot(0));
+    AlertSheet* refusal = findAlert("The Drive is currently Mounted");
+    show(refusal, "library-3-mounted", "A mounted cartridge stays in the drive");
+    clickButton("OK", refusal);
+    EXPECT_EQ(app.library.cartridge("SIM001L8").place, inDrive());
+
+    app.library.unplugDrive();
+    waitFor("the window to close with its drive",
+            [] { return findAll("libraryWindow").isEmpty(); });
+}
+
+} // namespace
+} // namespace orvane::test
