@@ -1,0 +1,142 @@
+#include "app/shell/support/requests/GXURLSessionController.h"
+
+#include "VDQNetworking/Networking.h"
+#include "platform/Queues.h"
+#include "platform/Services.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace orvane {
+
+namespace {
+
+QNetworkRequest networkRequest(const GXRequest& request)
+{
+    QNetworkRequest result(request.url);
+    result.setHeader(QNetworkRequest::UserAgentHeader, Networking::defaultUserAgent());
+    for (const auto& [name, value] : request.header.asKeyValueRange())
+        result.setRawHeader(name, value);
+
+    // A redirected POST would lose its body, and take its key to another host.
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                        request.method == "GET" ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                : QNetworkRequest::ManualRedirectPolicy);
+    return result;
+}
+
+/// Qt flags a status such as 404 as an error too, but numbers those above the connection's errors.
+Result<HTTPResponse> responseOf(QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool brokeOff = reply.error() != QNetworkReply::NoError
+                          && reply.error() <= QNetworkReply::UnknownNetworkError;
+    if (!status.isValid() || brokeOff)
+        return requestFailure(RequestFault::noAnswer, reply.errorString());
+    return HTTPResponse{status.toInt(), reply.rawHeaderPairs(), reply.readAll()};
+}
+
+} // namespace
+
+GXURLSessionController::GXURLSessionController() = default;
+
+GXURLSessionController::~GXURLSessionController()
+{
+    if (!m_session)
+        return;
+    for (QNetworkReply* reply : m_session->findChildren<QNetworkReply*>())
+        reply->disconnect(this);
+}
+
+void GXURLSessionController::send(Result<GXRequest> request, Completion<HTTPResponse> completion)
+{
+    if (request && !isPermittedAddress(request->url))
+        request = requestFailure(RequestFault::notSetUp, tr("The address is not secure."));
+
+    m_operationQueue.push_back({std::move(request), std::move(completion)});
+    if (m_operationQueue.size() == 1)
+        startFirstSoon();
+}
+
+void GXURLSessionController::sendURLRequest(const GXURLSessionOperation& operation,
+                                            std::function<void(const QVariantMap&)> completion)
+{
+    if (!completion)
+        return send(operation.request(), {});
+    send(operation.request(), [operation, completion](const Result<HTTPResponse>& response) {
+        operation.logReply(response);
+        completion(GXURLSessionOperation::replyForResponse(response));
+    });
+}
+
+void GXURLSessionController::sendMessage(const GXMailMessageOperation& operation,
+                                         Completion<QString> completion)
+{
+    send(operation.request(), [operation, completion](const Result<HTTPResponse>& response) {
+        completion(operation.outcomeOf(response));
+    });
+}
+
+void GXURLSessionController::startFirstSoon()
+{
+    QMetaObject::invokeMethod(this, &GXURLSessionController::startFirst, Qt::QueuedConnection);
+}
+
+void GXURLSessionController::startFirst()
+{
+    const Entry& entry = m_operationQueue.front();
+    if (!entry.request)
+        return finishFirst(failure(entry.request.error()));
+
+    QNetworkReply* reply = transmit(*entry.request);
+    if (!entry.completion)
+        return finishFirst(HTTPResponse());
+
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply] { finishFirst(responseOf(*reply)); });
+    m_timeLimit = runOnMainAfter(kTimeLimit, [this, reply] {
+        reply->disconnect(this);
+        reply->abort();
+        finishFirst(requestFailure(RequestFault::noAnswer, tr("The request timed out.")));
+    });
+}
+
+void GXURLSessionController::finishFirst(const Result<HTTPResponse>& response)
+{
+    m_timeLimit.cancel();
+    const auto completion = std::move(m_operationQueue.front().completion);
+    m_operationQueue.pop_front();
+    if (!m_operationQueue.empty())
+        startFirstSoon();
+    if (completion)
+        completion(response);
+}
+
+QNetworkReply* GXURLSessionController::transmit(const GXRequest& request)
+{
+    if (!m_session) {
+        m_session = std::make_unique<QNetworkAccessManager>();
+        m_session->setAutoDeleteReplies(true);
+    }
+
+    QNetworkReply* reply = nullptr;
+    if (request.form.isEmpty()) {
+        reply = m_session->sendCustomRequest(networkRequest(request), request.method, request.body);
+    } else {
+        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const QHttpPart& field : request.form)
+            form->append(field);
+        reply = m_session->sendCustomRequest(networkRequest(request), request.method, form);
+        form->setParent(reply);
+    }
+
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (isPermittedAddress(target))
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    return reply;
+}
+
+} // namespace orvane

@@ -1,0 +1,164 @@
+#include "app/shell/crashes/CrashReporter.h"
+#include "app/shell/support/AboutWindowController.h"
+#include "app/shell/support/QVIFeedbackController.h"
+#include "app/shell/updates/ORVUpdateController.h"
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "platform/Program.h"
+#include "tests/shell-support/SupportFixture.h"
+
+#include <sys/prctl.h>
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+QByteArray item(const QString& version, const QString& link = "https://example.org/get")
+{
+    return QString("<item><title>News</title><version>%1</version><link>%2</link></item>")
+        .arg(version, link)
+        .toUtf8();
+}
+
+HttpReply feed(const QByteArray& items)
+{
+    return HttpReply::ok("<rss><channel>" + items + "</channel></rss>");
+}
+
+class Updates : public SupportFixture {};
+
+TEST(UpdateFeed, OrdersVersionsByNumberAndThenByChannel)
+{
+    const QStringList ascending{"1.9", "1.10a2", "1.10a10", "1.10b1", "1.10", "1.10.1", "2"};
+    for (qsizetype first = 0; first < ascending.size(); ++first) {
+        for (qsizetype second = 0; second < ascending.size(); ++second)
+            EXPECT_EQ(isOlderVersion(ascending[first], ascending[second]), first < second);
+    }
+    EXPECT_FALSE(isOlderVersion("2", "2.0.0"));
+}
+
+TEST_F(Updates, EachChannelHasItsFeed)
+{
+    serve(Service::updates);
+    for (const auto& [version, name] : {std::pair("2.5", "orvane-prod.xml"),
+                                        {"2.5b1", "orvane-prod-beta.xml"},
+                                        {"2.5ab", "orvane-prod-alpha.xml"}})
+        EXPECT_EQ(ORVUpdateController(version).appcastURL()->fileName(), name);
+}
+
+TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
+{
+    commands->checkForUpdates();
+    EXPECT_TRUE(showsText("No update service is set up.", findAlert("could not check")));
+    clickButton("OK");
+
+    serve(Service::updates);
+    const std::pair<HttpReply, const char*> cases[] = {
+        {feed(item("0.1") + item(program::version())), "There is no newer version"},
+        {HttpReply::withStatus(404), "answered 404"},
+        {HttpReply::ok("<html>Sign in to this network</html>"), "could not be read"},
+        {HttpReply::ok("<rss>" + item("0.1") + "<item"), "could not be read"},
+        {feed(item("99", "file:///bin/sh")), "could not be read"},
+    };
+    for (const auto& [answer, text] : cases) {
+        server.route("GET *", answer);
+        commands->checkForUpdates();
+        EXPECT_TRUE(showsText(text, findAlert())) << text;
+        clickButton("OK");
+    }
+    EXPECT_THAT(desktop.opened(), IsEmpty());
+}
+
+TEST_F(Updates, TheNewestVersionsPageIsOffered)
+{
+    serve(Service::updates);
+    server.route("GET *", HttpReply::withStatus(302).withHeader("Location", "/moved"));
+    server.route("GET /moved", feed(item("98") + item("99", "https://example.org/99") + item("9")));
+    commands->checkForUpdates();
+    saveScreenshot(findAlert("Orvane 99 is available."), "update");
+    clickButton("Open Download Page");
+    ASSERT_TRUE(waitUntil([&] { return !desktop.opened().empty(); }));
+    EXPECT_THAT(desktop.opened(), ElementsAre("https://example.org/99"));
+}
+
+class Feedback : public SupportFixture {};
+
+TEST_F(Feedback, OpensADraftWithItsTextsIntactOnceThereIsAnAddress)
+{
+    commands->showFeedbackDialog();
+    clickButton("OK", findAlert("nowhere to send feedback"));
+
+    setSupportAddress();
+    commands->showFeedbackDialog();
+    ASSERT_TRUE(waitUntil([&] { return desktop.opened().size() == 1; }));
+    QVIFeedbackController::sendEmailToAddress("a@example.org", "R&D = 1+1", "é?#");
+    ASSERT_TRUE(waitUntil([&] { return desktop.opened().size() == 2; }));
+    EXPECT_THAT(
+        desktop.opened(),
+        ElementsAre("mailto:help@example.org?subject=Orvane%20feedback&body=Hi%20Orvane%20team%21",
+                    "mailto:a@example.org?subject=R%26D%20%3D%201%2B1&body=%C3%A9%3F%23"));
+}
+
+class About : public SupportFixture {};
+
+TEST_F(About, ShowsTheVersionAndLeadsToTheProductPage)
+{
+    serve(Service::productPage, "/orvane");
+    commands->showAboutWindow();
+    commands->showAboutWindow();
+    ASSERT_EQ(findAll<AboutWindowController>().size(), 1);
+    EXPECT_TRUE(showsText("Version " + program::version()));
+    saveScreenshot(find<AboutWindowController>(), "about");
+    clickButton("Visit the Website");
+    EXPECT_TRUE(waitUntil([&] { return !desktop.opened().empty(); }));
+}
+
+class Crashes : public SupportFixture {
+protected:
+    /// Ends a copy of this process by the signal, and starts again.
+    void crashAndRestart(int signal)
+    {
+        EXPECT_DEATH((::prctl(PR_SET_DUMPABLE, 0), std::raise(signal)), "");
+        restart();
+    }
+
+    static std::vector<std::string> reports()
+    {
+        return listDirectory(CrashReporter::reportsFolder()).value();
+    }
+};
+
+TEST_F(Crashes, OnlyTheReportsThatTheUserAllowsAreSent)
+{
+    serve(Service::crashReports, "/crashes");
+    server.route("POST /crashes", HttpReply::ok());
+    const LogSpy log;
+
+    crashAndRestart(SIGSEGV);
+    saveScreenshot(findAlert("Something unexpected happened."), "crash-consent");
+    clickButton("Don't Send");
+    EXPECT_THAT(reports(), IsEmpty());
+
+    crashAndRestart(SIGABRT);
+    clickButton("Send");
+    ASSERT_TRUE(waitUntil([&] { return log.contains("Crash report: sent"); }));
+    EXPECT_THAT(reports(), IsEmpty());
+
+    ASSERT_EQ(server.requests().size(), 1);
+    const QJsonObject sent = server.requests().first().json();
+    EXPECT_EQ(sent["user"]["email"].toString(), host::hostName());
+    EXPECT_THAT(sent["report"].toString().toStdString(),
+                testing::ContainsRegex("Signal: SIGABRT\n\n.*test_support"));
+}
+
+TEST_F(Crashes, WithoutAServiceNothingIsAskedOrKept)
+{
+    crashAndRestart(SIGSEGV);
+    EXPECT_TRUE(findAll<Sheet>().isEmpty());
+    EXPECT_THAT(reports(), IsEmpty());
+}
+
+} // namespace
+} // namespace orvane::test
