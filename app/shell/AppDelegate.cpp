@@ -10,6 +10,7 @@
 #include "app/shell/MainMenu.h"
 #include "app/shell/QVISession.h"
 #include "app/shell/QVIStayAwake.h"
+#include "app/shell/SupportCommands.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "platform/Program.h"
 
@@ -21,12 +22,15 @@ AppDelegate::AppDelegate()
 {
     applyApplicationLook();
     QVISession::sharedSession().startSession();
+    m_supportCommands = std::make_unique<SupportCommands>();
     initNotificationObservers();
 
     m_mainWindowController = std::make_unique<QVLMainWindowController>();
     m_alertPresenter = std::make_unique<AlertPresenter>(*m_mainWindowController);
     connect(m_mainWindowController.get(), &QVLMainWindowController::closeRequested, this,
             &AppDelegate::quit);
+    connect(m_mainWindowController.get(), &QVLMainWindowController::infoRibbonAction,
+            m_supportCommands.get(), &SupportCommands::checkForUpdates);
 
     m_stayAwake = std::make_unique<QVIStayAwake>(
         QString("%1 %2 (%3)")
@@ -34,6 +38,7 @@ AppDelegate::AppDelegate()
 
     fillMainMenu(*m_mainWindowController->menuBar(), *this);
     showMainWindow();
+    m_supportCommands->start(m_mainWindowController.get());
 }
 
 AppDelegate::~AppDelegate()
@@ -102,7 +107,8 @@ void AppDelegate::quitImmediately()
     if (m_isAppTerminating)
         return;
     beginTerminating();
-    m_mainWindowController->mainViewModel().tearDown([this] { terminate(); });
+    m_mainWindowController->mainViewModel().tearDown(
+        [this] { m_supportCommands->tearDown([this] { terminate(); }); });
 }
 
 void AppDelegate::terminate()

@@ -11,6 +11,7 @@ class AlertPresenter;
 class QVIStayAwake;
 class QVLMainWindowController;
 class QVTLTODriveManager;
+class SupportCommands;
 
 /// The spine of the program: it starts and owns every long-lived controller, carries the menu
 /// commands, and is the only one that ends the application. main() owns it, on the main thread.
@@ -23,6 +24,7 @@ public:
     ~AppDelegate() override;
 
     QVLMainWindowController& mainWindowController() const { return *m_mainWindowController; }
+    SupportCommands& supportCommands() const { return *m_supportCommands; }
     QVTLTODriveManager& driveManager() const;
 
     /// Nothing runs, the activity lock is off and no alert is up.
@@ -62,6 +64,7 @@ private:
 
     bool m_isAppTerminating = false;
     QVLActivityTracker m_activityTracker;
+    std::unique_ptr<SupportCommands> m_supportCommands;
     std::unique_ptr<QVIStayAwake> m_stayAwake;
     std::unique_ptr<QVLMainWindowController> m_mainWindowController;
     std::unique_ptr<AlertPresenter> m_alertPresenter;

@@ -1,6 +1,8 @@
 #include "app/shell/MainMenu.h"
 
 #include "app/shell/AppDelegate.h"
+#include "app/shell/SupportCommands.h"
+#include "app/shell/support/QVIFeedbackController.h"
 
 #include <QApplication>
 
@@ -18,8 +20,13 @@ public:
 
     void command(const QString& title, void (AppDelegate::*command)(), const char* shortcut = "")
     {
-        QAction* action = m_menu->addAction(title, QKeySequence(shortcut), &m_delegate, command);
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        add(title, m_delegate, command, shortcut);
+    }
+
+    void command(const QString& title, void (SupportCommands::*command)(),
+                 const char* shortcut = "")
+    {
+        add(title, m_delegate.supportCommands(), command, shortcut);
     }
 
     /// Goes to whichever control has the focus, if that knows the slot.
@@ -35,6 +42,13 @@ public:
     void separator() { m_menu->addSeparator(); }
 
 private:
+    template <typename Owner>
+    void add(const QString& title, Owner& owner, void (Owner::*command)(), const char* shortcut)
+    {
+        QAction* action = m_menu->addAction(title, QKeySequence(shortcut), &owner, command);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+
     QMenu* m_menu;
     AppDelegate& m_delegate;
 };
@@ -44,11 +58,25 @@ QString tr(const char* text)
     return QCoreApplication::translate("MainMenu", text);
 }
 
+void fillHelpMenu(MenuBuilder help)
+{
+    help.command(tr("Contact Support..."), &SupportCommands::contactSupportDialog);
+    const QVIFeedbackController& feedback = QVIFeedbackController::classForApp();
+    if (!feedback.hideFeedbackDialogMenuItem())
+        help.command(feedback.feedbackDialogTitle(), &SupportCommands::showFeedbackDialog);
+    help.separator();
+    help.command(tr("Share Console History..."), &SupportCommands::shareConsoleHistory);
+    help.command(tr("Share System Information..."), &SupportCommands::shareSystemInformation);
+}
+
 } // namespace
 
 void fillMainMenu(QMenuBar& bar, AppDelegate& delegate)
 {
     MenuBuilder application(bar, tr("&Orvane"), delegate);
+    application.command(tr("About Orvane"), &SupportCommands::showAboutWindow);
+    application.command(tr("Check for Updates..."), &SupportCommands::checkForUpdates);
+    application.separator();
     application.command(tr("Quit Orvane"), &AppDelegate::quit, "Ctrl+Q");
     application.command(tr("Force Quit Orvane"), &AppDelegate::quitWithOption, "Ctrl+Alt+Q");
 
@@ -66,8 +94,11 @@ void fillMainMenu(QMenuBar& bar, AppDelegate& delegate)
     view.command(tr("Retrieve"), &AppDelegate::switchToRetrieve, "Ctrl+2");
 
     MenuBuilder window(bar, tr("&Window"), delegate);
+    window.command(tr("Console"), &SupportCommands::showConsole, "Ctrl+Shift+C");
     window.command(tr("Tape Catalog"), &AppDelegate::showTapeCatalog, "Ctrl+Shift+T");
     window.command(tr("Tape Manifests"), &AppDelegate::showTapeManifests, "Ctrl+Shift+M");
+
+    fillHelpMenu({bar, tr("&Help"), delegate});
 }
 
 } // namespace orvane

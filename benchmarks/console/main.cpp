@@ -60,7 +60,8 @@ double microsecondsPerLine(const Scenario& scenario, const std::string& history)
         showWindow(&console);
     logLines(kWarmUpLines, 1);
 
-    const double seconds = bench::secondsFor([&] { logLines(scenario.turns, scenario.linesPerTurn); });
+    const double seconds =
+        bench::secondsFor([&] { logLines(scenario.turns, scenario.linesPerTurn); });
     return seconds * 1e6 / (scenario.turns * scenario.linesPerTurn);
 }
 

@@ -32,12 +32,12 @@ TEST(ConsoleBuffer, DropsItsOldestLinesToStayWithinTheLimit)
         const char* line;
         const char* after;
     } cases[] = {
-        {"aa\nbb\n", "ccc\n", "aa\nbb\nccc\n"},    // Exactly full.
-        {"aa\nbb\n", "cccc\n", "bb\ncccc\n"},      // One more.
-        {"aa\nbb\n", "cccccc\n", "bb\ncccccc\n"},  // A line starts right at the cut.
-        {"aa\nbb\n", "ccccccc\n", "ccccccc\n"},    // The cut is inside a line.
-        {"aaaaaaaa", "bbb\n", "aaaaaaabbb\n"},     // There is no line to drop.
-        {"aa\n", "bbbbbbbb\ncc\n", "cc\n"},        // Too long by itself.
+        {"aa\nbb\n", "ccc\n", "aa\nbb\nccc\n"},   // Exactly full.
+        {"aa\nbb\n", "cccc\n", "bb\ncccc\n"},     // One more.
+        {"aa\nbb\n", "cccccc\n", "bb\ncccccc\n"}, // A line starts right at the cut.
+        {"aa\nbb\n", "ccccccc\n", "ccccccc\n"},   // The cut is inside a line.
+        {"aaaaaaaa", "bbb\n", "aaaaaaabbb\n"},    // There is no line to drop.
+        {"aa\n", "bbbbbbbb\ncc\n", "cc\n"},       // Too long by itself.
         {"aa\n", "bbbbbbbbbbbb\n", ""},
         {"aaaa\nbbbb\ncccc\n", "d\n", "cccc\nd\n"}, // A history that was too long.
     };
@@ -73,7 +73,8 @@ protected:
     static void logAndWait(QPlainTextEdit* view, const QString& line)
     {
         sendLogMessage(line);
-        ASSERT_TRUE(waitUntil([&] { return view->document()->lastBlock().previous().text().endsWith(line); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return view->document()->lastBlock().previous().text().endsWith(line); }));
     }
 
     static QString topLine(QPlainTextEdit* view)
@@ -99,8 +100,9 @@ TEST_F(Console, SavesTheSessionAtQuit)
     const QString date = R"(\d{4}-\d\d-\d\d)";
     const QString session = R"(-{9} Orvane [\d.]+\(\d+\) Session %1: %2 at [\d.]{8} -{9}\n)";
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
-        session.arg("started", date) + R"( {12}\S.* \n\n)" + date + R"( [\d:]{8} <Drive> 100%1 done\n)"
-        + date + R"( [\d:]{8} <\.\.\.> nameless\n\n)" + session.arg("Quit", date) + R"(\n{3})"));
+        session.arg("started", date) + R"( {12}\S.* \n\n)" + date
+        + R"( [\d:]{8} <Drive> 100%1 done\n)" + date + R"( [\d:]{8} <\.\.\.> nameless\n\n)"
+        + session.arg("Quit", date) + R"(\n{3})"));
     EXPECT_TRUE(expected.match(contentOf(history)).hasMatch()) << *readFile(history);
     EXPECT_FALSE(itemExists(intermediate));
     EXPECT_FALSE(itemExists(profile));

@@ -55,8 +55,8 @@ class Requests : public testing::Test {
 protected:
     GXMailMessageOperation mail() const
     {
-        return {server.url("/mail"), kKey, "a@example.org", "b@example.org",
-                "Subject",           {},   {},              {{"Key", "value"}}};
+        return {server.url("/mail"), kKey, "a@example.org", "b@example.org", "Subject", {}, {},
+                {{"Key", "value"}}};
     }
 
     Result<QString> send(const GXMailMessageOperation& operation)
@@ -87,11 +87,12 @@ TEST_F(Requests, RepliesTellWhatCameBackWithoutJudgingTheStatus)
     for (const auto& [answer, error, status, json] : cases) {
         server.route("PUT /thing", answer);
         QVariantMap reply;
-        session.sendURLRequest({"Test", "PUT", server.url("/thing"), {{"X-Own", "1"}}, "tag",
-                                QVariantMap{{"n", 1}}},
-                               [&](const QVariantMap& received) { reply = received; });
+        session.sendURLRequest(
+            {"Test", "PUT", server.url("/thing"), {{"X-Own", "1"}}, "tag", QVariantMap{{"n", 1}}},
+            [&](const QVariantMap& received) { reply = received; });
         ASSERT_TRUE(waitUntil([&] { return !reply.isEmpty(); }));
-        EXPECT_EQ(QVariant(reply), QVariant(QVariantMap{{"Error", error}, {"JSON", json}, {"StatusCode", status}}));
+        EXPECT_EQ(QVariant(reply),
+                  QVariant(QVariantMap{{"Error", error}, {"JSON", json}, {"StatusCode", status}}));
     }
     const HttpRequest request = server.requests().first();
     EXPECT_EQ(request.body, R"({"n":1})");
@@ -149,8 +150,8 @@ TEST_F(Requests, AMailCarriesOnlyFilledFilesOfTheAllowedTypes)
     GXMailMessageOperation message = mail();
     message.subject = "One\r\nBcc: two";
     message.variables = {{"A key that is longer than the column", "value"}};
-    message.attachmentPaths = {folder.write("a.txt", "x"),    folder.write("b.tar.gz", "x"),
-                               folder.write("empty.log"),     folder.write("c.pdf", "x"),
+    message.attachmentPaths = {folder.write("a.txt", "x"),     folder.write("b.tar.gz", "x"),
+                               folder.write("empty.log"),      folder.write("c.pdf", "x"),
                                folder.write("upper.TXT", "x"), folder / "missing.txt"};
     server.route("POST /mail", HttpReply::json({{"id", "<1@example.org>"}}));
     EXPECT_EQ(send(message), "<1@example.org>");
@@ -193,7 +194,9 @@ TEST(SupportAttachments, AFailedZipSendsNothingStaleAndSpoilsNoLaterOne)
 {
     const TemporaryFolder folder;
     const std::string history = folder.write("$(odd) \"name\"/history.txt", "first");
-    const auto zip = [&] { return QByteArray::fromStdString(*readFile(writeSupportAttachments(history).back())); };
+    const auto zip = [&] {
+        return QByteArray::fromStdString(*readFile(writeSupportAttachments(history).back()));
+    };
     EXPECT_THAT(unzipped(zip()), ElementsAre(Pair("history.txt", "first")));
 
     removeRecursively(history);
@@ -233,7 +236,8 @@ TEST_F(SupportRequest, FromADriveErrorArrivesAsOneMailWithThreeAttachments)
     sendLogMessage("the drive complained");
     NotificationCenter::defaultCenter().post(
         QVLNotificationShowSupportVC,
-        {{kSupportErrorCodeKey, 42}, {kSupportErrorKey, QVariant::fromValue(Error{"d", 42, "Mount failed"})}});
+        {{kSupportErrorCodeKey, 42},
+         {kSupportErrorKey, QVariant::fromValue(Error{"d", 42, "Mount failed"})}});
     auto* send = find<QAbstractButton>("sendButton");
     EXPECT_FALSE(send->isEnabled());
     const QPointer form = fillIn();
@@ -244,7 +248,8 @@ TEST_F(SupportRequest, FromADriveErrorArrivesAsOneMailWithThreeAttachments)
     saveScreenshot(form, "support-request");
     dismiss("Sent!");
     ASSERT_TRUE(waitUntil([&] { return !form && !desktop.opened().empty(); }));
-    EXPECT_THAT(desktop.opened(), ElementsAre(server.url("/orvane/privacy").toString().toStdString()));
+    EXPECT_THAT(desktop.opened(),
+                ElementsAre(server.url("/orvane/privacy").toString().toStdString()));
 
     ASSERT_EQ(server.requests().size(), 1);
     const HttpRequest request = server.requests().first();

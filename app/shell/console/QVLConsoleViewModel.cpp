@@ -57,11 +57,11 @@ QString sessionLine(const QString& event)
 QVLConsoleViewModel::QVLConsoleViewModel()
 {
     fetchContent();
-    m_observer = NotificationCenter::defaultCenter().observe(
-        kQVLNotificationLoggingInformation, [this](const QVariantMap& userInfo) {
-            appendLineFromUserInfo(userInfo);
-            sendContent();
-        });
+    m_observer = NotificationCenter::defaultCenter().observe(kQVLNotificationLoggingInformation,
+                                                             [this](const QVariantMap& userInfo) {
+                                                                 appendLineFromUserInfo(userInfo);
+                                                                 sendContent();
+                                                             });
 }
 
 QVLConsoleViewModel::~QVLConsoleViewModel() = default;

@@ -19,7 +19,8 @@ constexpr std::pair<const char*, SystemItems (*)()> kSections[] = {
 /// Devices name themselves, and XML has no way to write a control character.
 QString printable(QString text)
 {
-    std::ranges::replace_if(text, [](QChar character) { return character < u' '; }, u' ');
+    std::ranges::replace_if(
+        text, [](QChar character) { return character < u' '; }, u' ');
     return text;
 }
 

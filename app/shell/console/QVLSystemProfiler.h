@@ -23,7 +23,6 @@ public:
 signals:
     /// The next stretch of the profile.
     void outputProgress(const QString& text);
-
 };
 
 } // namespace orvane

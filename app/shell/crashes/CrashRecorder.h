@@ -24,7 +24,8 @@ private:
     const std::string m_reportPath;
     const std::string m_heading;
     std::map<int, struct sigaction> m_earlierActions;
-    std::vector<char> m_signalStack; ///< An overflow leaves the handler no room on the thread's own.
+    std::vector<char>
+        m_signalStack; ///< An overflow leaves the handler no room on the thread's own.
     stack_t m_earlierStack{};
 };
 

@@ -80,10 +80,11 @@ void CrashReporter::send(const std::string& report, const QUrl& service)
         {.typeDescription = "Crash report", .HTTPMethod = "POST", .url = service, .body = body},
         [](const QVariantMap& reply) {
             const int status = reply.value(kReplyStatusCodeKey).toInt();
-            sendLogMessage(isSuccessStatus(status)
-                               ? QString("Crash report: sent")
-                               : QString("Crash report: not sent (status %1) %2")
-                                     .arg(QString::number(status), reply.value(kReplyErrorKey).toString()));
+            sendLogMessage(
+                isSuccessStatus(status)
+                    ? QString("Crash report: sent")
+                    : QString("Crash report: not sent (status %1) %2")
+                          .arg(QString::number(status), reply.value(kReplyErrorKey).toString()));
         });
 }
 

@@ -21,12 +21,9 @@ constexpr QSize kIconSize(128, 128);
 constexpr int kWidth = 540;
 
 constexpr std::pair<const char*, const char*> kLibraries[] = {
-    {"Qt", "LGPL 3"},
-    {"libfuse, libmount, libudev", "LGPL 2.1"},
-    {"OpenSSL", "Apache 2.0"},
-    {"libarchive, xxHash", "BSD"},
-    {"{fmt}", "MIT"},
-    {"SQLite, tl::expected", "Public domain"},
+    {"Qt", "LGPL 3"},          {"libfuse, libmount, libudev", "LGPL 2.1"},
+    {"OpenSSL", "Apache 2.0"}, {"libarchive, xxHash", "BSD"},
+    {"{fmt}", "MIT"},          {"SQLite, tl::expected", "Public domain"},
 };
 
 } // namespace
@@ -69,7 +66,8 @@ QLayout* AboutWindowController::makeTexts()
 
     if (const auto productPage = serviceAddress(Service::productPage)) {
         auto* visit = new QPushButton(tr("Visit the Website"));
-        connect(visit, &QPushButton::clicked, this, [productPage] { desktop::openUrl(*productPage); });
+        connect(visit, &QPushButton::clicked, this,
+                [productPage] { desktop::openUrl(*productPage); });
         texts->addSpacing(22);
         texts->addWidget(visit, 0, Qt::AlignLeft);
     }

@@ -93,6 +93,7 @@ QLayout* QVLSupportViewController::makeHeading()
 
 QLayout* QVLSupportViewController::makeForm()
 {
+    m_descriptionTextView->document()->setDocumentMargin(7);
     m_descriptionTextView->setTabChangesFocus(true);
     m_descriptionTextView->setPlaceholderText(tr("What happened, and what did you expect?"));
 
@@ -186,10 +187,11 @@ void QVLSupportViewController::showOKAlert()
 
 void QVLSupportViewController::showErrorAlert()
 {
-    showAlert(this, {.messageText = tr("Something went wrong"),
-                     .informativeText = viewModel().isServiceSetUp()
-                                            ? tr("Please try again.")
-                                            : tr("No support service is set up, so nothing was sent.")});
+    showAlert(this,
+              {.messageText = tr("Something went wrong"),
+               .informativeText = viewModel().isServiceSetUp()
+                                      ? tr("Please try again.")
+                                      : tr("No support service is set up, so nothing was sent.")});
 }
 
 } // namespace orvane

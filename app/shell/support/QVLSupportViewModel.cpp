@@ -24,8 +24,8 @@ QVLSupportViewModel::~QVLSupportViewModel() = default;
 
 bool QVLSupportViewModel::isValidUserEmail(const QString& address)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,9})"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,9})"));
     return pattern.match(address).hasMatch();
 }
 

@@ -28,7 +28,8 @@ void QVLSupportWindowController::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (m_supportViewModel->emailBusy())
-        connect(m_supportViewModel, &QVLSupportViewModel::emailBusyChanged, this, &QObject::deleteLater);
+        connect(m_supportViewModel, &QVLSupportViewModel::emailBusyChanged, this,
+                &QObject::deleteLater);
     else
         deleteLater();
 }

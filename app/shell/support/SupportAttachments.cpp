@@ -66,8 +66,9 @@ std::vector<std::string> writeSupportAttachments(const std::string& consoleFileP
     const std::string folder = places::dataFolder();
     const std::string thunderbolt = joinPath(folder, "ThunderboltDevices.txt");
     const std::string sas = joinPath(folder, "SASDevices.txt");
-    const std::string zip = joinPath(
-        consoleFilePath.starts_with('/') ? parentPath(consoleFilePath) : folder, "ConsoleHistory.zip");
+    const std::string zip =
+        joinPath(consoleFilePath.starts_with('/') ? parentPath(consoleFilePath) : folder,
+                 "ConsoleHistory.zip");
 
     const std::pair<std::string, Result<void>> outcomes[] = {
         {thunderbolt,

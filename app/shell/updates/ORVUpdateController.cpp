@@ -87,8 +87,8 @@ void ORVUpdateController::offer(QWidget* window, const Release& release) const
 
 void ORVUpdateController::showFailure(QWidget* window, const QString& reason)
 {
-    showAlert(window,
-              {.messageText = tr("Orvane could not check for updates."), .informativeText = reason});
+    showAlert(window, {.messageText = tr("Orvane could not check for updates."),
+                       .informativeText = reason});
 }
 
 } // namespace orvane

@@ -81,8 +81,9 @@ Result<QString> GXMailMessageOperation::outcomeOf(const Result<HTTPResponse>& re
     text = text.replace(key, "(key)").simplified().left(kLongestQuote);
     if (isSuccessStatus(response->statusCode))
         return text;
-    return requestFailure(RequestFault::refused, tr("The mail service answered %1: %2")
-                                                     .arg(QString::number(response->statusCode), text));
+    return requestFailure(
+        RequestFault::refused,
+        tr("The mail service answered %1: %2").arg(QString::number(response->statusCode), text));
 }
 
 QString GXMailMessageOperation::messageText() const

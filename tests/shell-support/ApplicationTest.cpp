@@ -1,0 +1,118 @@
+#include "app/shell/console/QVLConsoleViewModel.h"
+#include "app/shell/crashes/CrashReporter.h"
+#include "platform/ChildProcess.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/OneShot.h"
+#include "platform/Places.h"
+#include "platform/Services.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/DesktopSpy.h"
+#include "tests/support/HttpServer.h"
+#include "tests/support/windows/RunningApp.h"
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <sys/resource.h>
+
+namespace orvane::test {
+namespace {
+
+sim::LibraryDescription oneTape()
+{
+    return sim::LibraryDescription::singleDrive({.barcode = "SIM001L8", .volumeName = "Day 1"});
+}
+
+QWidgetList windowsBesides(const QWidget* mainWindow)
+{
+    QWidgetList windows = QApplication::topLevelWidgets();
+    windows.removeIf([&](QWidget* window) { return window == mainWindow || !window->isVisible(); });
+    return windows;
+}
+
+/// The Edit menu's need a text to work on.
+QList<QAction*> commandsOf(const QMenuBar& bar)
+{
+    QList<QAction*> commands;
+    for (const QAction* menu : bar.actions()) {
+        if (menu->text() != "&Edit")
+            commands += menu->menu()->actions();
+    }
+    commands.removeIf([](QAction* item) { return item->isSeparator() || !item->isVisible(); });
+    return commands;
+}
+
+TEST(MenuBar, EveryItemWorksInAFreshHome)
+{
+    REQUIRE_FUSE();
+    const DesktopSpy desktop;
+    RunningApp app(oneTape());
+    app.clickTab(MainTab::retrieve);
+    const auto effects = [&] {
+        return std::tuple(desktop.opened(), desktop.mailArguments(),
+                          find<QVLMainViewController>()->activeTab());
+    };
+
+    const QList<QAction*> commands = commandsOf(*app.window()->menuBar());
+    ASSERT_FALSE(commands.isEmpty());
+    for (QAction* item : commands) {
+        if (item->text() == "Quit Orvane")
+            continue;
+        const auto before = effects();
+        item->trigger();
+        // A progress sheet cannot be closed, and goes when its work has had its effect.
+        bool hasOpenedAWindow = false;
+        waitFor(item->text() + " to do something", [&] {
+            for (QWidget* window : windowsBesides(app.window()))
+                hasOpenedAWindow |= window->close();
+            return hasOpenedAWindow || effects() != before;
+        });
+    }
+
+    app.chooseMenuItem("Console");
+    auto* console = find<QPlainTextEdit>("consoleText");
+    waitFor("the console to have the focus", [&] { return console->hasFocus(); });
+    app.chooseMenuItem("Select All");
+    EXPECT_TRUE(console->textCursor().selectedText().contains("Session started"));
+
+    sendLogMessage("famous last words");
+    app.chooseMenuItem("Quit Orvane");
+    waitFor("the end", [&] { return app.hasTerminated(); });
+    EXPECT_THAT(readFile(QVLConsoleViewModel::consoleFilePath()).value(),
+                testing::ContainsRegex("famous last words.*Session Quit"));
+}
+
+TEST(InfoRibbon, ItsClickChecksForUpdates)
+{
+    REQUIRE_FUSE();
+    const RunningApp app(oneTape());
+    app.window()->findChild<QAbstractButton*>("infoRibbonButton")->click();
+    EXPECT_TRUE(findAlert("could not check for updates"));
+}
+
+TEST(Program, AsksAboutItsCrashAtTheNextStart)
+{
+    REQUIRE_FUSE();
+    const HttpServer server;
+    UserDefaults::standard().setValue(serviceSettingKey(Service::crashReports),
+                                      server.url().toString());
+    {
+        const OneShot<Result<ExitStatus>> ended;
+        const SimulatedLibrary library(oneTape());
+        const ChildProcess program({.program = places::programFolder() + "/orvane"}, {}, ended);
+        const rlimit noCore{};
+        ::prlimit(program.processId(), RLIMIT_CORE, &noCore, nullptr);
+        waitFor("crash reporting", [] { return isDirectory(CrashReporter::reportsFolder()); });
+        program.sendSignal(SIGSEGV);
+        EXPECT_FALSE(ended.wait()->value().succeeded());
+    }
+
+    const RunningApp app(oneTape());
+    clickButton("Don't Send", findAlert("Something unexpected happened."));
+    EXPECT_TRUE(listDirectory(CrashReporter::reportsFolder()).value().empty());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+} // namespace
+} // namespace orvane::test
