@@ -42,11 +42,11 @@ TEST(Tour, TapeLibrary)
     app.clickTab(MainTab::retrieve);
 
     QWidget* window = openLibrary(app);
-    show(window, "library-1-slots", "The library around a drive, opened from the drive's menu");
+    show(window, "30-library", "The library around a drive, opened from the drive's menu");
     drag(app, inSlot(0), inDrive());
     drag(app, inSlot(5), inMailSlot());
     EXPECT_EQ(app.library.cartridge("SIM006L8").place, inMailSlot());
-    show(window, "library-2-moved", "One cartridge is dragged to the drive, one to the mail slot");
+    show(window, "31-library-moved", "One cartridge is dragged to the drive, one to the mail slot");
     clickButton("Done", window);
 
     app.mount();
@@ -54,7 +54,7 @@ TEST(Tour, TapeLibrary)
     openLibrary(app);
     drag(app, inDrive(), inSlot(0));
     AlertSheet* refusal = findAlert("The Drive is currently Mounted");
-    show(refusal, "library-3-mounted", "A mounted cartridge stays in the drive");
+    show(refusal, "32-library-mounted", "A mounted cartridge stays in the drive");
     clickButton("OK", refusal);
     EXPECT_EQ(app.library.cartridge("SIM001L8").place, inDrive());
 
