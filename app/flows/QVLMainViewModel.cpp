@@ -5,6 +5,7 @@
 #include "engine/record/TransferErrors.h"
 #include "platform/OneShot.h"
 #include "platform/Queues.h"
+#include "tapekit/checks/LTFSInfo.h"
 #include "tapekit/content/QVLCatalogIconPruner.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVLCatalogRecreator.h"
@@ -26,6 +27,7 @@ QVLMainViewModel::QVLMainViewModel()
 {
     m_driveManager->setDriveActivityToggleBlock(postActivityStatus);
     m_driveManager->setDriveTypeForTapeType([](int) { return DriveType::LTFS; });
+    m_driveManager->setIsLTFSVendorHP(LTFSInfo::isVendorHP);
     unmountAllKnownVolumes([this] { m_driveManager->startMonitoring(); });
     initCatalogManager();
 }

@@ -7,6 +7,7 @@
 #include "app/flows/InfoRibbon.h"
 #include "app/flows/MainToolbar.h"
 #include "app/flows/QVLMainViewModel.h"
+#include "app/preflight/PrerequisiteChecksViewController.h"
 #include "app/shell/QVISession.h"
 #include "app/widgets/QVLSegmentedControl.h"
 #include "platform/Program.h"
@@ -40,6 +41,9 @@ QVLMainWindowController::QVLMainWindowController()
     connect(&m_activityTracker, &QVLActivityTracker::activityLockChanged, this,
             &QVLMainWindowController::refreshTabs);
     observeNotifications();
+
+    m_prerequisiteChecksViewController = new PrerequisiteChecksViewController(m_mainViewModel->driveManager(), this);
+    m_mainContentView->addWidget(m_prerequisiteChecksViewController);
     pickView();
 }
 
@@ -47,6 +51,7 @@ QVLMainWindowController::~QVLMainWindowController()
 {
     // Sheets and views refer to the model, so they go first.
     m_observers.clear();
+    m_activityTracker.disconnect(this);
     qDeleteAll(findChildren<Sheet*>(Qt::FindDirectChildrenOnly));
     delete takeCentralWidget();
 }
@@ -61,6 +66,13 @@ void QVLMainWindowController::selectTab(MainTab tab)
 void QVLMainWindowController::catalogButtonPressed()
 {
     m_mainViewModel->catalogButtonPressed(QGuiApplication::keyboardModifiers());
+}
+
+void QVLMainWindowController::endPrerequisiteChecks()
+{
+    if (auto* screen = std::exchange(m_prerequisiteChecksViewController, nullptr))
+        screen->deleteLater();
+    pickView();
 }
 
 QWidget* QVLMainWindowController::makeContent()
@@ -116,6 +128,11 @@ void QVLMainWindowController::changeTab(MainTab tab)
 
 void QVLMainWindowController::pickView()
 {
+    if (m_prerequisiteChecksViewController) {
+        m_mainContentView->setCurrentWidget(m_prerequisiteChecksViewController);
+        return refreshTabs();
+    }
+
     if (m_isAppTerminating)
         m_applicationBusyView->showQuitting();
     else if (m_isLookingForDevices)

@@ -9,9 +9,10 @@ namespace orvane {
 
 class ApplicationBusyView;
 class MainToolbar;
+class PrerequisiteChecksViewController;
 
-/// The main window: a toolbar above the busy view or the two flows. The application delegate owns
-/// it, and decides whether it may close.
+/// The main window: a toolbar above the preflight screen, the busy view or the two flows. The
+/// application delegate owns it, and decides whether it may close.
 class QVLMainWindowController : public QMainWindow {
     Q_OBJECT
 
@@ -24,6 +25,9 @@ public:
     /// Shows the window too, if it is hidden.
     void selectTab(MainTab tab);
     void catalogButtonPressed();
+
+    /// Leaves the preflight screen for good.
+    void endPrerequisiteChecks();
 
 signals:
     /// The window itself stays open.
@@ -44,6 +48,7 @@ private:
     QStackedWidget* m_mainContentView;
     ApplicationBusyView* m_applicationBusyView;
     QVLMainViewController* m_mainViewController;
+    PrerequisiteChecksViewController* m_prerequisiteChecksViewController = nullptr;
     bool m_isLookingForDevices = true;
     bool m_isAppTerminating = false;
     std::vector<NotificationCenter::Token> m_observers;

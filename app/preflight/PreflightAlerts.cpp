@@ -56,6 +56,7 @@ void showAdvice(QWidget* window, const Advice& advice)
     auto* sheet = new AlertSheet(alert);
     if (!advice.command.isEmpty())
         sheet->setAccessoryView(makeCommandField(advice.command));
+    sheet->button(0)->setFocus();
     sheet->beginSheet(window, [actions](int response) {
         if (const auto action = actions.value(response - kFirstButton))
             action();

@@ -125,6 +125,10 @@ void AppDelegate::initNotificationObservers()
         m_observers.push_back(
             NotificationCenter::defaultCenter().observe(name, std::move(handler)));
     };
+    observe(QVLNotificationPrerequisiteChecks, [this](const QVariantMap& userInfo) {
+        if (userInfo[kPrerequisiteChecksSuccessKey].toBool())
+            m_mainWindowController->endPrerequisiteChecks();
+    });
     observe(kQVLNotificationSwitchToRetrieveTab,
             [this](const QVariantMap&) { switchToRetrieve(); });
     observe(kQVLNotificationSwitchToArchiveTab, [this](const QVariantMap&) { switchToArchive(); });

@@ -28,7 +28,7 @@ RunningApp::RunningApp(const sim::LibraryDescription& description)
     Clock::setRate(10);
     start();
     if (std::ranges::any_of(description.drives, &sim::DriveDescription::plugged))
-        find<QVLMainViewController>();
+        passPreflight();
 }
 
 RunningApp::~RunningApp()
@@ -41,7 +41,16 @@ void RunningApp::restart()
 {
     stop();
     start();
-    find<QVLMainViewController>();
+    passPreflight();
+}
+
+void RunningApp::passPreflight()
+{
+    waitFor("the preflight to pass", [this] {
+        for (auto* button : findAll<QAbstractButton>("continueButton", window()))
+            button->click();
+        return !findAll<QVLMainViewController>().isEmpty();
+    });
 }
 
 void RunningApp::chooseMenuItem(const QString& title)

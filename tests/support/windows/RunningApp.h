@@ -24,6 +24,9 @@ public:
     /// Quits, and starts again in the same home.
     void restart();
 
+    /// Presses Continue as soon as the preflight screen offers it, and waits for the tabs.
+    void passPreflight();
+
     /// Chooses the item of the menu bar that has this title.
     void chooseMenuItem(const QString& title);
     void clickTab(MainTab tab);
