@@ -42,7 +42,8 @@ QVLMainWindowController::QVLMainWindowController()
             &QVLMainWindowController::refreshTabs);
     observeNotifications();
 
-    m_prerequisiteChecksViewController = new PrerequisiteChecksViewController(m_mainViewModel->driveManager(), this);
+    m_prerequisiteChecksViewController =
+        new PrerequisiteChecksViewController(m_mainViewModel->driveManager(), this);
     m_mainContentView->addWidget(m_prerequisiteChecksViewController);
     pickView();
 }

@@ -144,6 +144,10 @@ HardwareResult LTOHardwareCheck::examineLastDrive(const HardwareList& drives,
 HardwareResult LTOHardwareCheck::explainMissingDrive(const Versions& versions) const
 {
     log("Preflight Checks: No LTO found, checking for loaded HBA");
+    // The manager lists drives only once it has dealt with the volumes that an earlier run left.
+    if (m_facts->hasVisibleDrive())
+        return nothingFound();
+
     const QString loadDriver = localized("load driver");
     if (m_facts->hasHiddenDrive())
         return {localized("SCSI generic driver not loaded,"),

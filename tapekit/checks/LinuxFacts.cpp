@@ -58,6 +58,11 @@ public:
                || errno == ENOENT;
     }
 
+    bool hasVisibleDrive() const override
+    {
+        return std::ranges::count(scsiDevices(), ScsiDeviceType::TapeDrive, &ScsiDevice::type) > 0;
+    }
+
     bool hasHiddenDrive() const override { return hasTapeDriveWithoutNode(); }
     std::vector<StorageAdapter> adapters() const override { return storageAdapters(); }
 

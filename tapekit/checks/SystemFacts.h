@@ -36,6 +36,7 @@ public:
     virtual int systemVersion() const = 0;
 
     virtual bool canUseNode(const QString& node) const = 0;
+    virtual bool hasVisibleDrive() const = 0;
     virtual bool hasHiddenDrive() const = 0;
     virtual std::vector<StorageAdapter> adapters() const = 0;
     /// "Vendor: x" and "Product: y" lines, a pair for each adapter.

@@ -12,6 +12,7 @@ struct FakeFacts : SystemFacts {
     bool isArm() const override { return arm; }
     int systemVersion() const override { return 0; }
     bool canUseNode(const QString&) const override { return true; }
+    bool hasVisibleDrive() const override { return false; }
     bool hasHiddenDrive() const override { return false; }
     std::vector<StorageAdapter> adapters() const override { return attachedAdapters; }
     QString sasProfile() const override { return profile; }

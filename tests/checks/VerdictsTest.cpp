@@ -67,6 +67,17 @@ TEST(HardwareVerdict, ExplainsWhyThereIsNoDrive)
         EXPECT_THAT(hardwareRows(manager, arrange), ElementsAre(row));
 }
 
+TEST(HardwareVerdict, DoesNotBlameADriveThatIsAboutToBeListed)
+{
+    const SimulatedLibrary library;
+    const QVTLTODriveManager notMonitoringYet;
+    HardwareResult result;
+    LTOHardwareCheck(false, notMonitoringYet, LTOFirmwareCheck({}), SystemFacts::ofThisComputer())
+        .performHardwareCheck({}, [&](const HardwareResult& report) { result = report; });
+    waitForBackgroundWork();
+    EXPECT_EQ(shown(rowFor(result)), "running: Looking for LTO drives...");
+}
+
 TEST(HardwareVerdict, ChoosesAnEnclosuresDriverByTheCachedSerial)
 {
     using enum ThunderboltVendor;

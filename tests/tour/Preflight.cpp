@@ -13,7 +13,8 @@ TEST(Tour, Preflight)
     waitForText("Turn on LTO drive");
     find("recheckButton");
     EXPECT_TRUE(findAll("tabSegmentedControl").isEmpty());
-    show(app.window(), "00-preflight-drive-off", "The checks at the start find that the drive is off");
+    show(app.window(), "00-preflight-drive-off",
+         "The checks at the start find that the drive is off");
 
     app.library.plugDrive();
     find("continueButton");
@@ -21,7 +22,8 @@ TEST(Tour, Preflight)
 
     find("tabSegmentedControl");
     EXPECT_EQ(continued.count(), 1U);
-    waitFor("the device list", [&] { return !app.library.toolRuns(sim::Tool::DeviceList).empty(); });
+    waitFor("the device list",
+            [&] { return !app.library.toolRuns(sim::Tool::DeviceList).empty(); });
 }
 
 } // namespace
