@@ -76,6 +76,13 @@ void Tile::mouseMoveEvent(QMouseEvent* event)
         drag(*std::exchange(m_pressPoint, std::nullopt));
 }
 
+/// Qt does not survive a drag that outlasts its window.
+void Tile::hideEvent(QHideEvent*)
+{
+    if (std::exchange(m_isDragged, false))
+        QDrag::cancel();
+}
+
 void Tile::refreshSize()
 {
     subTextField()->setText(viewModel().subTextString());
@@ -91,8 +98,10 @@ void Tile::drag(QPoint grip)
     session->setHotSpot(grip);
 
     const QPointer alive(this);
+    m_isDragged = true;
     session->exec(Qt::MoveAction);
-    if (!alive || window()->frameGeometry().contains(QCursor::pos()))
+    if (!alive || !std::exchange(m_isDragged, false)
+        || window()->frameGeometry().contains(QCursor::pos()))
         return;
     showPoof(viewModel().folderIcon(), QCursor::pos(), window());
     emit clearSelection();

@@ -25,12 +25,14 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refreshSize();
     void drag(QPoint grip);
 
     std::optional<QPoint> m_pressPoint;
+    bool m_isDragged = false;
 };
 
 } // namespace orvane
