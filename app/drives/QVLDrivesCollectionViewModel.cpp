@@ -32,6 +32,12 @@ bool contains(const QVLDrivesCollectionViewModel::Drives& drives, const QVTLTODr
     return std::ranges::find(drives, drive) != drives.end();
 }
 
+bool isOneFolderSelected(QVTLTFSSelectableFileItem& root)
+{
+    const auto selection = root.selection();
+    return selection.size() == 1 && selection.front()->isDirectory();
+}
+
 } // namespace
 
 QVLDrivesCollectionViewModel::QVLDrivesCollectionViewModel(QVLType type,
@@ -181,8 +187,12 @@ void QVLDrivesCollectionViewModel::resetViewContent()
 std::vector<std::shared_ptr<QVLDriveFolder>> QVLDrivesCollectionViewModel::driveFolders() const
 {
     std::vector<std::shared_ptr<QVLDriveFolder>> folders;
-    for (const QVTLTODrivePtr& drive : selectedDrives())
+    for (const QVTLTODrivePtr& drive : selectedDrives()) {
         folders.push_back(std::make_shared<QVLDriveFolder>(drive, Tile::iconForDrive(*drive)));
+        // The ticks may be those that a retrieve has left.
+        if (type() == QVLType::Destination && !isOneFolderSelected(folders.back()->rootFileItem()))
+            folders.back()->replaceRootFileItemSelectionWithNewPath({});
+    }
     return folders;
 }
 

@@ -6,6 +6,8 @@ namespace orvane {
 
 QVLArchiveFlowViewModel::QVLArchiveFlowViewModel(QVTLTODriveManager& driveManager)
     : QVLFlowViewModel(QVLType::Archive, driveManager)
+    , m_urlRequests(QVLType::Archive, driveManager,
+                    [this](const QVariantMap& request) { archiveWithURLSchemeActivity(request); })
 {}
 
 void QVLArchiveFlowViewModel::actionButtonPressed()

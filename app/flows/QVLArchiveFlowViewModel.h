@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/flows/QVLFlowViewModel.h"
+#include "app/flows/URLRequestQueue.h"
 
 namespace orvane {
 
@@ -16,6 +17,10 @@ public:
 
 private:
     QString sourcesTip() const override;
+
+    void archiveWithURLSchemeActivity(const QVariantMap& userInfo);
+
+    URLRequestQueue m_urlRequests;
 };
 
 } // namespace orvane

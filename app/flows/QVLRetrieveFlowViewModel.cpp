@@ -6,6 +6,8 @@ namespace orvane {
 
 QVLRetrieveFlowViewModel::QVLRetrieveFlowViewModel(QVTLTODriveManager& driveManager)
     : QVLFlowViewModel(QVLType::Retrieve, driveManager)
+    , m_urlRequests(QVLType::Retrieve, driveManager,
+                    [this](const QVariantMap& request) { retrieveWithURLSchemeActivity(request); })
 {}
 
 void QVLRetrieveFlowViewModel::actionButtonPressed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/flows/QVLFlowViewModel.h"
+#include "app/flows/URLRequestQueue.h"
 
 namespace orvane {
 
@@ -16,6 +17,13 @@ public:
 
 private:
     QString sourcesTip() const override;
+
+    void retrieveWithURLSchemeActivity(const QVariantMap& userInfo);
+    /// Without a destination, it leads the user to the step that asks for one.
+    void finalizeRetrieveForSourceFolder(const std::shared_ptr<QVLDriveFolder>& source,
+                                         const std::shared_ptr<QVLFolder>& destination);
+
+    URLRequestQueue m_urlRequests;
 };
 
 } // namespace orvane

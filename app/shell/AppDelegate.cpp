@@ -11,6 +11,8 @@
 #include "app/shell/QVISession.h"
 #include "app/shell/QVIStayAwake.h"
 #include "app/shell/SupportCommands.h"
+#include "app/urls/DriveRequestController.h"
+#include "app/urls/URLSchemeController.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "platform/Program.h"
 
@@ -24,6 +26,12 @@ AppDelegate::AppDelegate()
     QVISession::sharedSession().startSession();
     m_supportCommands = std::make_unique<SupportCommands>();
     initNotificationObservers();
+
+    m_transferRequestController =
+        std::make_unique<TransferRequestController>(NotificationCenter::defaultCenter());
+    m_driveRequestController = std::make_unique<DriveRequestController>(*this);
+    m_urlSchemeController = std::make_unique<URLSchemeController>(*this, *m_driveRequestController,
+                                                                  *m_transferRequestController);
 
     m_mainWindowController = std::make_unique<QVLMainWindowController>();
     m_alertPresenter = std::make_unique<AlertPresenter>(*m_mainWindowController);
@@ -43,6 +51,7 @@ AppDelegate::AppDelegate()
 
 AppDelegate::~AppDelegate()
 {
+    m_urlSchemeController.reset();
     Sheet::endAllSheets();
     m_alertPresenter.reset();
     m_mainWindowController.reset();
@@ -58,6 +67,12 @@ bool AppDelegate::canSelectTab() const
 {
     return !isBusy() && !m_activityTracker.isActivityLocked()
            && m_alertPresenter->activeAlertCodes().empty();
+}
+
+void AppDelegate::openURLs(const QByteArrayList& urls)
+{
+    for (const QByteArray& url : urls)
+        m_urlSchemeController->handleWithURL(url);
 }
 
 void AppDelegate::showMainWindow()

@@ -8,10 +8,13 @@
 namespace orvane {
 
 class AlertPresenter;
+class DriveRequestController;
 class QVIStayAwake;
 class QVLMainWindowController;
 class QVTLTODriveManager;
 class SupportCommands;
+class TransferRequestController;
+class URLSchemeController;
 
 /// The spine of the program: it starts and owns every long-lived controller, carries the menu
 /// commands, and is the only one that ends the application. main() owns it, on the main thread.
@@ -31,6 +34,14 @@ public:
     bool canSelectTab() const;
     bool isBusy() const { return m_activityTracker.activeProcesses() > 0; }
     bool isAppTerminating() const { return m_isAppTerminating; }
+
+    /// Whether the program is to start again once it has ended.
+    bool rebootOrvane() const { return m_rebootOrvane; }
+    void setRebootOrvane(bool reboot) { m_rebootOrvane = reboot; }
+
+    /// Takes the URLs of this launch, or of a later one. They are handled from the event loop, and
+    /// so after start-up.
+    void openURLs(const QByteArrayList& urls);
 
     // Commands
     void showMainWindow();
@@ -63,11 +74,15 @@ private:
     void beginTerminating();
 
     bool m_isAppTerminating = false;
+    bool m_rebootOrvane = false;
     QVLActivityTracker m_activityTracker;
     std::unique_ptr<SupportCommands> m_supportCommands;
     std::unique_ptr<QVIStayAwake> m_stayAwake;
     std::unique_ptr<QVLMainWindowController> m_mainWindowController;
     std::unique_ptr<AlertPresenter> m_alertPresenter;
+    std::unique_ptr<TransferRequestController> m_transferRequestController;
+    std::unique_ptr<DriveRequestController> m_driveRequestController;
+    std::unique_ptr<URLSchemeController> m_urlSchemeController;
     std::vector<NotificationCenter::Token> m_observers;
 };
 

@@ -87,7 +87,7 @@ Result<void> SingleInstance::listen()
     });
 }
 
-bool SingleInstance::handOver(const QByteArrayList& urls) const
+bool SingleInstance::handOver(const QByteArrayList& urls)
 {
     QLocalSocket socket;
     socket.connectToServer(toQString(readFile(lockPath()).value_or("")));

@@ -18,6 +18,9 @@ public:
     /// or ending, it waits. Call it before any other start-up work.
     Result<Outcome> claim(const QByteArrayList& urls);
 
+    /// Whether there is a running instance, and it has taken the URLs.
+    static bool handOver(const QByteArrayList& urls);
+
     /// Takes no more launches, which then wait for this process to end.
     void stopListening() { m_server.close(); }
 
@@ -27,7 +30,6 @@ signals:
 
 private:
     Result<void> listen();
-    bool handOver(const QByteArrayList& urls) const;
     void receive(QLocalSocket* socket);
 
     FileDescriptor m_lock;

@@ -94,17 +94,31 @@ void QVLDriveFolder::updateSelectedPathsAndTransferSizeWithItem(QVTLTFSSelectabl
 
 bool QVLDriveFolder::updateSelectionFromURLSchemeWithPath(const std::string& path)
 {
-    // Only what lies on the tape is encoded; the mount point has the name it has.
     const auto onTape = pathRelativeTo(path, this->path());
-    if (!onTape)
-        return false;
+    return onTape && updateSelectionFromURLSchemeWithPaths({*onTape}).missing.empty();
+}
+
+QVLDriveFolder::Lookup
+QVLDriveFolder::updateSelectionFromURLSchemeWithPaths(const Paths& relativePaths)
+{
+    // Only what lies on the tape is encoded; the mount point has the name it has.
     const QVLLTFSStringEncoder encoder(QVLLTFSStringEncoderType::Encode);
     Item& root = rootFileItem();
-    if (!root.updateSelectionWithPath(
-            joinPath(this->path(), encoder.encodedStringForString(*onTape))))
-        return false;
-    updateSelectedPathsAndTransferSizeWithItem(root);
-    return true;
+    const auto select = [&](const std::string& plain) {
+        return root.updateSelectionWithPath(
+            joinPath(path(), encoder.encodedStringForString(plain)));
+    };
+
+    Lookup lookup;
+    for (const std::string& plain : relativePaths)
+        (select(plain) || select(composedName(plain)) ? lookup.found : lookup.missing)
+            .push_back(plain);
+    if (!lookup.found.empty()) {
+        const auto selection = root.selection();
+        adoptSelection(root, selection);
+        describeSelection(root, selection);
+    }
+    return lookup;
 }
 
 void QVLDriveFolder::replaceRootFileItemSelectionWithNewPath(const std::string& path)

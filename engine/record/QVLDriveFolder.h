@@ -12,6 +12,11 @@ class QVLDriveFolder : public QVLFolder {
     Q_OBJECT
 
 public:
+    struct Lookup {
+        Paths found;
+        Paths missing;
+    };
+
     /// The icon comes back in prettyIcon().
     explicit QVLDriveFolder(std::shared_ptr<QVTLTODrive> drive, QVariant tapeIcon = {});
     ~QVLDriveFolder() override;
@@ -43,6 +48,8 @@ public:
     void updateSelectedPathsAndTransferSizeWithItem(QVTLTFSSelectableFileItem& item);
     /// Adds the item at a full path in plain names to the selection. Returns whether it exists.
     bool updateSelectionFromURLSchemeWithPath(const std::string& path);
+    /// Likewise for any number of paths below the root; the selection is computed once.
+    Lookup updateSelectionFromURLSchemeWithPaths(const Paths& relativePaths);
     /// Makes a path below the root, in plain names, the only selection. Folders that the tape lacks
     /// become placeholders.
     void replaceRootFileItemSelectionWithNewPath(const std::string& path);

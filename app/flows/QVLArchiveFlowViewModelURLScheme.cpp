@@ -1,0 +1,84 @@
+// Archives that are asked for by URL.
+
+#include "app/base/AppNotifications.h"
+#include "app/drives/QVLDriveCollectionViewItemViewModel.h"
+#include "app/flows/QVLArchiveFlowViewModel.h"
+#include "app/flows/QVLURLSchemeNotificationContext.h"
+#include "app/urls/QVLURLSchemeErrorReporter.h"
+#include "app/urls/URLScheme.h"
+#include "engine/record/QVLDiskFolder.h"
+#include "engine/record/QVLDriveFolder.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace orvane {
+
+namespace {
+
+using Context = QVLURLSchemeNotificationContext;
+
+std::vector<Context> archiveContexts(const QVariantMap& userInfo,
+                                     const QVTLTODriveManager& driveManager)
+{
+    if (userInfo.value(kURLDestinationTapeKey).toString().isEmpty())
+        return contextsForAllAvailableTapesInArchiveNotification(userInfo, driveManager);
+    if (auto context = contextForURLSchemeNotification(userInfo, QVLType::Archive, driveManager))
+        return {std::move(*context)};
+    return {};
+}
+
+std::string absolutePath(const std::string& path)
+{
+    return path.starts_with('/') ? path : joinPath(resolvedPath(".").value_or("."), path);
+}
+
+/// Names those that are missing, or refuses the request when all are.
+QVLFolder::Paths sourcePathsFoundInContext(const Context& context)
+{
+    QVLFolder::Paths found;
+    QVLFolder::Paths missing;
+    for (const std::string& source : context.sources)
+        (itemExists(source) ? found : missing).push_back(absolutePath(source));
+
+    if (found.empty()) {
+        QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(
+            QVLType::Archive, QVLURLSchemeFailureReason::sourcesNotFoundOnDisk,
+            context.isFinderSender);
+        return {};
+    }
+    for (const std::string& source : missing)
+        logURLSchemeMessage("Skipping a source that is not on disk: " + toQString(source));
+    return found;
+}
+
+} // namespace
+
+void QVLArchiveFlowViewModel::archiveWithURLSchemeActivity(const QVariantMap& userInfo)
+{
+    const auto contexts = archiveContexts(userInfo, drivesViewModel().driveManager());
+    if (contexts.empty())
+        return;
+    const QVLFolder::Paths paths = sourcePathsFoundInContext(contexts.front());
+    if (paths.empty())
+        return;
+
+    const auto source = QVLDiskFolder::withPaths(paths);
+    for (const Context& context : contexts) {
+        const auto tape = std::make_shared<QVLDriveFolder>(
+            context.drive, QVLDriveCollectionViewItemViewModel::iconForDrive(*context.drive));
+        const std::string& folder = context.destinationString;
+        tape->replaceRootFileItemSelectionWithNewPath(folder);
+        sendLogMessage(QString("Archive from: %1 to tape %2%3")
+                           .arg(joinedPaths(paths), context.tapeName,
+                                toQString(folder.empty() ? folder : '/' + folder)));
+        transfersViewModel().generateTransferForSourceFolder(source->copy(), tape);
+    }
+
+    if (!contexts.front().isFinderSender) {
+        NotificationCenter::defaultCenter().post(kQVLNotificationSwitchToArchiveTab);
+        emit stepRequested(FlowStep::transfers);
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,146 @@
+#include "app/flows/QVLURLSchemeNotificationContext.h"
+
+#include "app/urls/QVLURLSchemeErrorReporter.h"
+#include "app/urls/URLScheme.h"
+#include "engine/record/QVITransferInfo.h"
+#include "platform/Places.h"
+#include "platform/Text.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
+
+namespace orvane {
+
+namespace {
+
+using Context = QVLURLSchemeNotificationContext;
+using Reason = QVLURLSchemeFailureReason;
+
+constexpr auto kArchive = QVLTransferType::Archive;
+
+bool isFromFinder(const QVariantMap& userInfo)
+{
+    return userInfo.value(kURLSenderKey).toString() == senderName(Sender::finder);
+}
+
+bool hasSources(const QVariantMap& userInfo)
+{
+    return userInfo.value(kURLSourcesKey).typeId() == QMetaType::QByteArrayList;
+}
+
+QString requestedTapeName(const QVariantMap& userInfo, QVLTransferType type)
+{
+    return userInfo.value(type == kArchive ? kURLDestinationTapeKey : kURLSourceTapeKey).toString();
+}
+
+std::string destinationStringFromURLSchemeNotification(const QVariantMap& userInfo,
+                                                       QVLTransferType type)
+{
+    QByteArray path =
+        userInfo.value(type == kArchive ? kURLDestinationFolderKey : kURLDestinationPathKey)
+            .toByteArray();
+    if (path == "~" || path.startsWith("~/"))
+        path.replace(0, 1, QByteArray::fromStdString(places::homeFolder()));
+
+    std::string destination = path.trimmed().toStdString();
+    if (type == kArchive) {
+        destination.erase(destination.find_last_not_of('/') + 1);
+        destination.erase(0, destination.find_first_not_of('/'));
+    }
+    return destination;
+}
+
+QVTLTODrivePtr driveContainingTapeWithName(const QString& name,
+                                           const QVTLTODriveManager& driveManager)
+{
+    for (const QVTLTODrivePtr& drive : driveManager.drives()) {
+        if (!drive->volumeName().isEmpty() && drive->tapeName() == name)
+            return drive;
+    }
+    return nullptr;
+}
+
+QString mountedTapeName(const QVTLTODriveManager& driveManager)
+{
+    for (const QVTLTODrivePtr& drive : driveManager.drives()) {
+        if (!drive->volumeName().isEmpty())
+            return drive->tapeName();
+    }
+    return {};
+}
+
+Context makeContext(const QVTLTODrivePtr& drive, const QVariantMap& userInfo, QVLTransferType type)
+{
+    std::vector<std::string> sources;
+    for (const QByteArray& source : userInfo.value(kURLSourcesKey).value<QByteArrayList>())
+        sources.push_back(source.toStdString());
+    return {drive, std::move(sources), destinationStringFromURLSchemeNotification(userInfo, type),
+            drive->tapeName(), isFromFinder(userInfo)};
+}
+
+} // namespace
+
+std::optional<Context> contextForURLSchemeNotification(const QVariantMap& userInfo,
+                                                       QVLTransferType type,
+                                                       const QVTLTODriveManager& driveManager)
+{
+    const auto refuse = [&](Reason reason, const auto&... details) {
+        QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(
+            type, reason, isFromFinder(userInfo), details...);
+        return std::nullopt;
+    };
+
+    if (!hasSources(userInfo))
+        return refuse(Reason::noSources);
+    const bool needsDestination = type != kArchive && !isFromFinder(userInfo);
+    if (needsDestination && destinationStringFromURLSchemeNotification(userInfo, type).empty())
+        return refuse(Reason::noDestination);
+    if (driveManager.drives().empty())
+        return refuse(Reason::noDrives);
+
+    const QString tapeName = requestedTapeName(userInfo, type);
+    const QVTLTODrivePtr drive = driveContainingTapeWithName(tapeName, driveManager);
+    if (!drive)
+        return refuse(Reason::incorrectTapeMounted, mountedTapeName(driveManager), tapeName);
+    if (const int heldBy = drive->driveTransferType();
+        heldBy != 0 && heldBy != driveTransferTypeFor(type))
+        return refuse(Reason::driveBusy);
+    return makeContext(drive, userInfo, type);
+}
+
+std::vector<Context>
+contextsForAllAvailableTapesInArchiveNotification(const QVariantMap& userInfo,
+                                                  const QVTLTODriveManager& driveManager)
+{
+    const auto drives = drivesForURLSchemeNotification(userInfo, kArchive, driveManager);
+    if (!hasSources(userInfo) || drives.empty()) {
+        QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(
+            kArchive, hasSources(userInfo) ? Reason::noCandidateDrives : Reason::noSources,
+            isFromFinder(userInfo));
+        return {};
+    }
+
+    std::vector<Context> contexts;
+    for (const QVTLTODrivePtr& drive : drives)
+        contexts.push_back(makeContext(drive, userInfo, kArchive));
+    return contexts;
+}
+
+std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const QVariantMap& userInfo,
+                                                           QVLTransferType type,
+                                                           const QVTLTODriveManager& driveManager)
+{
+    const QString tapeName = requestedTapeName(userInfo, type);
+    if (type == kArchive && tapeName.isEmpty())
+        return driveManager.candidateDrivesForTransferType(driveTransferTypeFor(type));
+    if (const QVTLTODrivePtr drive = driveContainingTapeWithName(tapeName, driveManager))
+        return {drive};
+    return {};
+}
+
+QString joinedPaths(const std::vector<std::string>& paths)
+{
+    QStringList texts;
+    std::ranges::transform(paths, std::back_inserter(texts), toQString);
+    return texts.join(", ");
+}
+
+} // namespace orvane

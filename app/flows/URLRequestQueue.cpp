@@ -1,0 +1,59 @@
+#include "app/flows/URLRequestQueue.h"
+
+#include "app/base/AppNotifications.h"
+#include "app/flows/QVLURLSchemeNotificationContext.h"
+#include "app/urls/URLScheme.h"
+
+namespace orvane {
+
+namespace {
+
+/// The pass that ends an archive does not count: a request that waited for it would find the tape
+/// unmounted, while one that is queued keeps it mounted.
+bool isInFirstPass(const QVTLTODrivePtr& drive)
+{
+    const auto locked = drive->lock();
+    return drive->isMounted() && drive->state() != QVTLTODriveState::Mounted
+           && (drive->driveTransferType() == 0 || !drive->isIndexed());
+}
+
+} // namespace
+
+URLRequestQueue::URLRequestQueue(QVLTransferType type, const QVTLTODriveManager& driveManager,
+                                 NotificationCenter::Handler handler)
+    : m_type(type)
+    , m_driveManager(driveManager)
+    , m_handler(std::move(handler))
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const QString name = type == QVLTransferType::Archive ? kQVLArchiveCallFromURLScheme
+                                                          : QVLRetrieveCallFromURLScheme;
+    m_requestObserver = center.observe(name, [this](const QVariantMap& request) {
+        m_requests.push_back(request);
+        serve();
+    });
+    m_quitObserver = center.observe(QVLNotificationAppTerminating, [this](const QVariantMap&) {
+        m_requestObserver = {};
+        m_requests.clear();
+    });
+}
+
+void URLRequestQueue::serve()
+{
+    disconnect(m_awaitedDrive);
+    while (!m_requests.empty()) {
+        const auto drives =
+            drivesForURLSchemeNotification(m_requests.front(), m_type, m_driveManager);
+        if (const auto unready = std::ranges::find_if(drives, isInFirstPass);
+            unready != drives.end()) {
+            m_awaitedDrive =
+                connect(unready->get(), &QVTLTODrive::stateChanged, this, &URLRequestQueue::serve);
+            return;
+        }
+        const QVariantMap request = std::move(m_requests.front());
+        m_requests.pop_front();
+        m_handler(request);
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,282 @@
+#include "app/urls/DriveRequestController.h"
+#include "app/urls/QVLURLSchemeErrorReporter.h"
+#include "app/urls/URLSchemeController.h"
+#include "platform/Files.h"
+#include "tests/support/Testing.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <random>
+
+namespace orvane::test {
+namespace {
+
+/// The three controllers, with an application that only notes what is asked of it.
+class Commands : public testing::Test {
+protected:
+    /// What was done, posted and logged, with " ; " between the entries.
+    QByteArray outcomeOf(const QByteArray& url)
+    {
+        m_events.clear();
+        bool isHandled = false;
+        m_controller.handleWithURL(url, [&] { isHandled = true; });
+        EXPECT_TRUE(m_events.isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil([&] { return isHandled; }));
+        return m_events.join(" ; ");
+    }
+
+    void expectOutcomes(std::initializer_list<std::pair<const char*, const char*>> cases)
+    {
+        for (const auto& [url, outcome] : cases)
+            EXPECT_EQ(outcomeOf(url).toStdString(), outcome) << url;
+    }
+
+    bool isWindowVisible = true;
+    std::vector<DriveSnapshotting> drives;
+
+private:
+    std::function<void()> note(const char* action)
+    {
+        return [this, action] { m_events << action; };
+    }
+
+    NotificationCenter::Token noteRequests(const QString& name, const QByteArray& kind,
+                                           const QStringList& keys)
+    {
+        return m_center.observe(name, [=, this](const QVariantMap& request) {
+            QByteArray text = kind + ' ';
+            for (const QByteArray& source : request["sources"].value<QByteArrayList>())
+                text += '<' + source + '>';
+            for (const QString& key : keys)
+                text += ',' + request[key].toByteArray();
+            m_events << text;
+        });
+    }
+
+    QByteArrayList m_events;
+    NotificationCenter m_center;
+    const TransferRequestController m_transfers{m_center};
+    const DriveRequestController m_tapes{[this] { return drives; }};
+    URLSchemeController m_controller{{
+        .open = note("open"),
+        .quit = note("quit"),
+        .restart = note("restart"),
+        .checkForUpdates = note("update"),
+        .anyVisibleWindow = [this] { return isWindowVisible; },
+        .handleDriveRequest = [this](const auto& url) { return m_tapes.handle(url); },
+        .handleTransferRequest =
+            [this](auto kind, const auto& url, Sender sender) {
+                return kind == TransferRequestController::Request::archive
+                           ? m_transfers.archive(url, sender)
+                           : m_transfers.retrieve(url, sender);
+            },
+    }};
+    const NotificationCenter::Token m_archives =
+        noteRequests("kQVLArchiveCallFromURLScheme", "archive",
+                     {"destinationTape", "destinationFolder", "sender"});
+    const NotificationCenter::Token m_retrieves = noteRequests(
+        "QVLRetrieveCallFromURLScheme", "retrieve", {"sourceTape", "destinationPath", "sender"});
+    const NotificationCenter::Token m_log = NotificationCenter::defaultCenter().observe(
+        kQVLNotificationLoggingInformation, [this](const QVariantMap& line) {
+            m_events << line[kLogDescriptionKey].toByteArray().replace("URL Scheme - ", "! ");
+        });
+};
+
+TEST_F(Commands, AreNamedByTheHostAlone)
+{
+    expectOutcomes({
+        {"orvane://open", "open"},
+        {"ORVANE://Quit", "quit"},
+        {"orvane://me@quit:80/now?a#x", "quit"},
+        {"orvane://restart", "restart"},
+        {"orvane://update", "update"},
+        {"orvane:quit", "! unknown URL orvane:quit"},
+        {"orvane://eject", "! unknown URL orvane://eject"},
+        {"orvane://quit%00", "! unknown URL orvane://quit%00"},
+        {"https://quit", "! unknown URL https://quit"},
+        {"quit", "! unknown URL quit"},
+    });
+    isWindowVisible = false;
+    EXPECT_EQ(outcomeOf("orvane://update"), "! update failed: no visible window");
+}
+
+TEST_F(Commands, ArchiveCleansItsValues)
+{
+    expectOutcomes({
+        {"orvane://addarchive?sources=/A/| \"/B C\"\t||/D//", "archive </A></B C></D>,,,terminal"},
+        {"orvane://addarchive?sources=\"|\"\"%7C/a+b&sources=/x", "archive <\"></a+b>,,,terminal"},
+        {"orvane://addarchive?sources=%2541|/a%2520|/b%257Cc", "archive <A></a ></b|c>,,,terminal"},
+        {"orvane://addarchive?sources=/50%|/a%20b|/%zz|/50%25ab",
+         "archive </50%></a b></%zz></50%ab>,,,terminal"},
+        {"orvane://addarchive?sources=/caf%E9#x", "archive </caf\xE9>,,,terminal"},
+        {"orvane://addarchive?sources=/a&destinationtape=T (AB12C3)&destinationfolder=x..y/a=b",
+         "archive </a>,T (AB12C3),x..y/a=b,terminal"},
+        {"orvane://addarchive?sources=/a&source=Finder&source", "archive </a>,,,terminal"},
+    });
+}
+
+TEST_F(Commands, RetrieveDependsOnItsSender)
+{
+    expectOutcomes({
+        {"orvane://addretrieve?sourcetape=T (AB12C3)&destinationpath=/%zz",
+         "retrieve ,T (AB12C3),/%zz,terminal"},
+        {"orvane://addretrieve?source=x&source=finder&sourcetape=T 24 (AB12C3)&sources=a|b",
+         "retrieve <a><b>,T 24,,finder"},
+        {"orvane://addretrieve?source=finder&sourcetape=T (AB12C)", "retrieve ,T (AB12C),,finder"},
+        {"orvane://addretrieve?source=finder&sourcetape=T(AB12C3)&sources",
+         "retrieve ,T(AB12C3),,finder"},
+        {"orvane://addarchive?source=finder&sources=/a",
+         "! addarchive failed: invalid request addarchive for sender finder"},
+    });
+}
+
+TEST_F(Commands, RefuseWhatIsIncompleteOrLeavesTheTape)
+{
+    const auto expectRefusal = [&](const QByteArray& command, const char* query,
+                                   const char* reason) {
+        EXPECT_EQ(outcomeOf("orvane://" + command + '?' + query).toStdString(),
+                  ("! " + command + " failed: " + reason).toStdString())
+            << query;
+    };
+    for (const char* query : {"", "sources", "sources=/", "sources= | ", "Sources=/a"})
+        expectRefusal("addarchive", query, "missing query item sources");
+    expectRefusal("addretrieve", "sources=|", "missing query item sources");
+    for (const char* query : {"", "sourcetape=", "sourcetape=%zz&destinationpath=/a"})
+        expectRefusal("addretrieve", query, "missing query item sourcetape");
+    expectRefusal("addretrieve", "sourcetape=T", "missing query item destinationpath");
+
+    for (const QByteArray folder : {"../../x", "a/..", " ..", "a/%252E%252E%252Fb", "a%00"})
+        expectRefusal("addarchive", QByteArray("sources=/a&destinationfolder=" + folder),
+                      "invalid query item destinationfolder");
+    expectRefusal("addarchive", "sources=/a|/b%2500c", "invalid query item sources");
+    expectRefusal("addarchive", "sources=/a&destinationtape=%00",
+                  "invalid query item destinationtape");
+    expectRefusal("addretrieve", "sourcetape=T&destinationpath=/a%00",
+                  "invalid query item destinationpath");
+}
+
+TEST_F(Commands, MalformedURLsLogOneLineAndDoNothing)
+{
+    // No way of joining these spells "sources=" or a tape's name.
+    const QByteArrayList beginnings{"orvane://addarchive?", "orvane://addretrieve?",
+                                    "orvane:", "orvane://", ""};
+    const QByteArrayList fragments{"%",
+                                   "%2",
+                                   "%25",
+                                   "%00",
+                                   "%FF",
+                                   "\xC3",
+                                   "|",
+                                   "\"",
+                                   "&",
+                                   "=",
+                                   "?",
+                                   "#",
+                                   "/",
+                                   ":",
+                                   "@",
+                                   " ",
+                                   "..",
+                                   "&sourcetape&",
+                                   "&sources&",
+                                   "destinationpath=",
+                                   "source=finder"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray url = beginnings[random() % beginnings.size()];
+        for (int count = random() % 12; count > 0; --count)
+            url += fragments[random() % fragments.size()];
+        const QByteArray outcome = outcomeOf(url);
+        ASSERT_TRUE(outcome.startsWith("! ") && !outcome.contains(" ; ")) << url.toStdString();
+    }
+}
+
+TEST_F(Commands, TapeListHasTheMountedTapesAndExactNumbers)
+{
+    const TemporaryFolder folder;
+    const QByteArray path = QByteArray::fromStdString(folder / "my tapes.json");
+    EXPECT_EQ(outcomeOf("orvane://gettapes"), "! []");
+    EXPECT_EQ(outcomeOf("orvane://gettapes?path=\"" + path + '"'),
+              "! [] ; ! Wrote tapes JSON to " + path);
+    EXPECT_EQ(readFile(path.toStdString()), "[]");
+
+    drives = {{"Day \"1\"", {}, "/mnt/a", QVTLTODriveState::Indexing, 0, ~quint64(0)},
+              {"Other", "2", {}, QVTLTODriveState::NotMounted, 0, 0},
+              {"Día 2", "3", "/mnt/b", QVTLTODriveState::Mounted, 9, 5}};
+    outcomeOf("orvane://gettapes?path=" + path.toPercentEncoding().toPercentEncoding());
+    const auto json = QByteArray::fromStdString(readFile(path.toStdString()).value());
+    const QJsonArray tapes = QJsonDocument::fromJson(json).array();
+    ASSERT_EQ(tapes.size(), 2);
+    EXPECT_EQ(tapes[0]["name"], "Day \"1\"");
+    EXPECT_EQ(tapes[0]["serial"], "");
+    EXPECT_EQ(tapes[0]["status"], "Indexing");
+    EXPECT_EQ(tapes[1].toObject(), (QJsonObject{{"name", "Día 2"},
+                                                {"serial", "3"},
+                                                {"mountPath", "/mnt/b"},
+                                                {"status", "Mounted"},
+                                                {"totalCapacityBytes", 9},
+                                                {"freeBytes", 5}}));
+    EXPECT_TRUE(json.contains("18446744073709551615") && json.contains("/mnt/a"));
+}
+
+TEST_F(Commands, TapeListReplacesOnlyAnEmptyFileOrAnEarlierList)
+{
+    const TemporaryFolder folder;
+    folder.write("thesis", "{\"years\": 4}");
+    folder.write("list", "[{}]");
+    ASSERT_EQ(::symlink("list", (folder / "link").c_str()), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const auto writeTo = [&](const char* name) {
+        return outcomeOf("orvane://gettapes?path=" + QByteArray::fromStdString(folder / name));
+    };
+
+    for (const char* name : {"thesis", "link", "pipe", ".", "no/folder", "list%00.json"})
+        EXPECT_TRUE(writeTo(name).startsWith("! [] ; ! gettapes failed: write failed at /"))
+            << name;
+    EXPECT_EQ(readFile(folder / "thesis"), "{\"years\": 4}");
+    EXPECT_EQ(readFile(folder / "link"), "[{}]");
+    EXPECT_EQ(listDirectory(folder.path())->size(), 4);
+
+    ::chmod(folder.write("private").c_str(), 0600);
+    writeTo("private");
+    EXPECT_EQ(readFile(folder / "private"), "[]");
+    EXPECT_EQ(linkStatus(folder / "private")->st_mode & ACCESSPERMS, 0600);
+
+    for (const QByteArray query : {"path", "path=", "path=\"\""})
+        EXPECT_EQ(outcomeOf("orvane://gettapes?" + query),
+                  "! error: gettapes path parameter is empty");
+}
+
+TEST(ErrorReporter, HasATextForEveryReason)
+{
+    using enum QVLTransferType;
+    const std::tuple<QVLTransferType, int, const char*> cases[] = {
+        {Archive, 0, "because no Sources were provided."},
+        {Retrieve, 1, "because no Destination was provided."},
+        {Archive, 2, "were detected. Connect your hardware, then try again."},
+        {Archive, 3, "the target drive is retrieving."},
+        {Retrieve, 3, "the target drive is archiving."},
+        {Archive, 4,
+         "archiving because the incorrect tape is mounted. Eject tape a%3, then mount b."},
+        {Source, 4,
+         "retrieving because the incorrect tape is mounted. Eject tape a%3, then mount b."},
+        {Retrieve, 5, "the destination path \"a%3\" is not a valid folder on disk."},
+        {Retrieve, 6, "cannot be found on tape a%3."},
+        {Archive, 7, "no candidate drives were detected."},
+        {Archive, 8, "none of the requested source files were found on disk."},
+    };
+    for (const auto& [type, reason, ending] : cases) {
+        const LogSpy log;
+        QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(
+            type, QVLURLSchemeFailureReason(reason), false, "a%3", "b");
+        EXPECT_THAT(
+            log.lines().join('\n').toStdString(),
+            testing::AllOf(testing::StartsWith("URL Scheme - Cannot "), testing::EndsWith(ending)));
+    }
+}
+
+} // namespace
+} // namespace orvane::test
