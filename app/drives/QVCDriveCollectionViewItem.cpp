@@ -14,7 +14,7 @@ namespace orvane {
 
 namespace {
 constexpr QRect kActionButtonFrame{53, 143, 84, 24};
-constexpr QRect kSpinnerFrame{24, 24, 16, 16};
+constexpr QRect kSpinnerFrame{87, 23, 16, 16};
 constexpr qreal kGreyedOpacity = 0.3;
 } // namespace
 

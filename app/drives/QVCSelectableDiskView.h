@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/widgets/DrawingView.h"
+#include <QWidget>
 
 namespace orvane {
 
 /// The backdrop of a tile: it follows the pointer, and draws the hover and the selected look.
-class QVCSelectableDiskView : public DrawingView {
+class QVCSelectableDiskView : public QWidget {
     Q_OBJECT
 
 public:
-    using DrawingView::DrawingView;
+    using QWidget::QWidget;
 
     bool hasMouse() const { return m_hasMouse; }
     bool isSelected() const { return m_isSelected; }
@@ -21,7 +21,7 @@ signals:
     void hasMouseChanged(bool hasMouse);
 
 protected:
-    void draw(Canvas& canvas) override;
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -2,14 +2,14 @@
 
 #include "app/base/AlertSheet.h"
 #include "app/base/Labels.h"
+#include "app/base/OpenPanel.h"
 #include "app/drawing/Look.h"
-#include "app/drawing/QVCPalette.h"
+#include "app/drawing/QVUIPalette.h"
 #include "app/drives/QVCDriveCollectionViewItem.h"
 #include "app/drives/TileGrid.h"
 #include "app/drives/library/QVLLibraryWindowController.h"
 #include "app/drives/sheets/QVLDriveFormatWindowController.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +24,7 @@ using Panel = QVLDrivesCollectionViewController;
 using State = QVTLTODriveState;
 using Tile = QVCDriveCollectionViewItem;
 
+constexpr int kEmptyLabelSize = 17;
 constexpr QSize kRenameFieldSize(200, 24);
 
 } // namespace
@@ -34,7 +35,8 @@ QVLDrivesCollectionViewController::QVLDrivesCollectionViewController(Model& view
     , m_label(makeLabel(tr("No drives found."), "noDrivesLabel"))
 {
     setObjectName("drivePanel");
-    setTextColor(m_label, QVCStyleKit::lineColor());
+    m_label->setFont(systemFont(kEmptyLabelSize));
+    setTextColor(m_label, QVUIStyleKit::emptyStateTextColor());
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins({});
@@ -214,16 +216,11 @@ void QVLDrivesCollectionViewController::openDriveLibraryWindowForDrive(const QVT
 
 void QVLDrivesCollectionViewController::beginSheetForManifestCreation(const QVTLTODrivePtr& drive)
 {
-    auto* dialog =
-        new QFileDialog(this, tr("Create Manifest"),
-                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, drive](const QString& folder) {
-        viewModel().createManifestForDrive(drive, QFile::encodeName(folder).toStdString());
-    });
-    dialog->open();
+    const auto create = [&model = viewModel(), drive](const std::vector<std::string>& folders) {
+        model.createManifestForDrive(drive, folders.front());
+    };
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    beginSheetForDrive(new OpenPanel(OpenPanel::Choice::oneFolder, desktop, create), drive);
 }
 
 } // namespace orvane

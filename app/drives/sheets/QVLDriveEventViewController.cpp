@@ -38,7 +38,6 @@ QVLDriveEventViewController::QVLDriveEventViewController(QVLDriveEventViewModel&
     , m_firstButton(makeButton("firstButton"))
     , m_secondButton(makeButton("secondButton"))
     , m_body(new QVBoxLayout)
-    , m_footer(new QHBoxLayout)
 {
     m_body->setSpacing(8);
     m_body->addWidget(m_viewTitle);
@@ -46,7 +45,6 @@ QVLDriveEventViewController::QVLDriveEventViewController(QVLDriveEventViewModel&
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    buttons->addLayout(m_footer, 1);
     buttons->addStretch();
     buttons->addWidget(m_secondButton);
     buttons->addWidget(m_firstButton);
@@ -54,7 +52,7 @@ QVLDriveEventViewController::QVLDriveEventViewController(QVLDriveEventViewModel&
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addLayout(m_body);
-    column->addSpacing(20);
+    column->addSpacing(12);
     column->addStretch(1);
     column->addLayout(buttons);
 

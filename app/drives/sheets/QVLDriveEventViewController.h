@@ -36,8 +36,6 @@ protected:
     QPushButton* secondButton() const { return m_secondButton; }
     /// The column that begins with the title and the description.
     QBoxLayout* body() const { return m_body; }
-    /// The room to the left of the buttons.
-    QBoxLayout* footer() const { return m_footer; }
 
 private:
     void refreshTexts();
@@ -48,7 +46,6 @@ private:
     QPushButton* m_firstButton;
     QPushButton* m_secondButton;
     QBoxLayout* m_body;
-    QBoxLayout* m_footer;
 };
 
 } // namespace orvane

@@ -35,8 +35,10 @@ QVLDriveFormatViewController::QVLDriveFormatViewController(Model& viewModel)
     m_progressTextField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     styleAsExplanation(m_progressTextField);
     m_progressTextField->setWordWrap(false);
-    footer()->addWidget(m_progressIndicator);
-    footer()->addWidget(m_progressTextField, 1);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(m_progressIndicator);
+    progress->addWidget(m_progressTextField, 1);
+    body()->addLayout(progress);
     bindViewModel();
 }
 
@@ -72,7 +74,10 @@ void QVLDriveFormatViewController::bindViewModel()
     connect(m_formatTypeCheckBox, &QCheckBox::clicked, &m_viewModel, &Model::formatTypePressed);
     connect(m_compressionCheckBox, &QCheckBox::clicked, &m_viewModel,
             &Model::compressionTypePressed);
-    connect(&m_viewModel, &Model::eventUpdateSignal, m_progressTextField, &QLabel::setText);
+    connect(&m_viewModel, &Model::eventUpdateSignal, this, [this](const QString& line) {
+        if (m_isActive)
+            m_progressTextField->setText(line);
+    });
     connect(&m_viewModel, &Model::eventActiveSignal, this,
             &QVLDriveFormatViewController::toggleEvent);
 }
@@ -117,7 +122,6 @@ void QVLDriveFormatViewController::refreshControls()
     m_formatTypeCheckBox->setEnabled(!m_isActive);
     m_compressionCheckBox->setEnabled(!m_isActive);
     m_progressIndicator->setAnimating(m_isActive);
-    m_progressTextField->setVisible(m_isActive);
 }
 
 } // namespace orvane

@@ -1,0 +1,68 @@
+#include "app/drives/sheets/QVLDriveMountViewController.h"
+
+#include "app/base/AlertSheet.h"
+#include "app/base/DocumentationTopic.h"
+#include "app/drives/sheets/QVLDriveMountViewModel.h"
+#include "platform/Queues.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace orvane {
+
+namespace {
+using Model = QVLDriveMountViewModel;
+constexpr int kLowestHeight = 150;
+} // namespace
+
+QVLDriveMountViewController::QVLDriveMountViewController(Model& viewModel)
+    : QVLDriveEventViewController(viewModel)
+    , m_viewModel(viewModel)
+    , m_progressBar(new QProgressBar)
+{
+    setObjectName("mountView");
+    m_progressBar->setObjectName("progressBar");
+    m_progressBar->setTextVisible(false);
+    body()->addSpacing(6);
+    body()->addWidget(m_progressBar);
+
+    connect(&viewModel, &Model::progressChanged, this, &QVLDriveMountViewController::refreshProgress);
+    refreshProgress();
+}
+
+QSize QVLDriveMountViewController::sizeHint() const
+{
+    return QVLDriveEventViewController::sizeHint().expandedTo({kWidth, kLowestHeight});
+}
+
+void QVLDriveMountViewController::cancel()
+{
+    const auto showHelp = [] { openOrvaneURLForTopic(DocumentationTopic::archiving); };
+    showAlert(this, spanningAreYouSureAlert(showHelp), bindToMain(this, [this](int response) {
+        if (response == kFirstButton)
+            m_viewModel.cancel();
+    }));
+}
+
+void QVLDriveMountViewController::secondButtonAction()
+{
+    if (m_viewModel.showAreYouSureSheet())
+        cancel();
+    else
+        m_viewModel.secondButtonPressed();
+}
+
+void QVLDriveMountViewController::refreshProgress()
+{
+    const Model::ProgressBarState bar = m_viewModel.progressBarState();
+    m_progressBar->setRange(0, bar == Model::ProgressBarState::indeterminate ? 0 : Model::kEventProgressStepMaxValue);
+    m_progressBar->setValue(m_viewModel.eventProgressStep());
+    m_progressBar->setHidden(bar == Model::ProgressBarState::hidden);
+    viewDescription()->setVisible(bar == Model::ProgressBarState::hidden);
+    firstButton()->setEnabled(!m_viewModel.isInProgress());
+    secondButton()->setEnabled(m_viewModel.secondButtonEnabled());
+}
+
+} // namespace orvane

@@ -1,0 +1,361 @@
+#include "app/base/AppNotifications.h"
+#include "app/base/ElidedLabel.h"
+#include "app/drawing/Look.h"
+#include "app/drives/QVLDrivesCollectionViewController.h"
+#include "engine/record/QVITransferInfo.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tests/support/DesktopSpy.h"
+#include "tests/support/drives/DriveRig.h"
+#include "tests/support/windows/DriveTiles.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+
+namespace orvane::test {
+namespace {
+
+using namespace testing;
+using sim::Tool;
+using State = QVTLTODriveState;
+
+sim::CartridgeDescription tape(int drive, std::optional<QString> name)
+{
+    return {.barcode = QString("SIM00%1L8").arg(drive + 1), .place = sim::inDrive(drive), .volumeName = std::move(name)};
+}
+
+sim::LibraryDescription drivesWith(std::vector<sim::CartridgeDescription> cartridges)
+{
+    return {.drives = std::vector<sim::DriveDescription>(cartridges.size()), .cartridges = cartridges};
+}
+
+/// The real panel as a window of its own, over simulated drives.
+struct Panel : DriveRig {
+    explicit Panel(const sim::LibraryDescription& description, QVLType type = QVLType::Destination)
+        : DriveRig(description)
+        , model(type, manager)
+        , view(model)
+    {
+        view.resize(640, 380);
+        view.show();
+    }
+
+    QVCDriveCollectionViewItem* tile(int number = 0) { return findTile(drive(number)); }
+    std::size_t runs(Tool tool) const { return library.toolRuns(tool).size(); }
+
+    QVLDrivesCollectionViewModel model;
+    QVLDrivesCollectionViewController view;
+};
+
+QStringList enabledItems(const DiskTile* tile)
+{
+    QStringList titles;
+    for (const QAction* item : tile->menu()->actions()) {
+        if (item->isVisible() && item->isEnabled() && !item->isSeparator())
+            titles << item->text();
+    }
+    return titles;
+}
+
+class DrivePanel : public Test {
+    void SetUp() override
+    {
+        REQUIRE_FUSE();
+        applyApplicationLook();
+    }
+};
+
+TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
+{
+    Panel panel(drivesWith({tape(0, {}), tape(1, "Other")}));
+    const QVTLTODrivePtr other = panel.drive(1);
+    waitForText("Format", panel.tile());
+    saveScreenshot(&panel.view, "panel-unmounted");
+    clickButton("Format");
+
+    QPushButton* erase = find<QPushButton>("firstButton");
+    EXPECT_FALSE(erase->isEnabled());
+    for (const auto& [name, serial, isValid] : {std::tuple{"a:b", "", false}, {"Vault 7", "ab12", false}, {"Vault 7", "ab-2cd", false}, {"Vault 7", "", true}, {"", "ab12cd", false}, {"Vault 7", "ab12cdef", true}}) {
+        typeInto("tapeNameTextField", name);
+        typeInto("tapeBarcodeTextField", serial);
+        EXPECT_EQ(erase->isEnabled(), isValid) << name << '/' << serial;
+    }
+    EXPECT_EQ(find<QLineEdit>("tapeBarcodeTextField")->text(), "AB12CD");
+    saveScreenshot(erase->window(), "format-sheet");
+
+    panel.library.inject({.tool = Tool::Format, .delay = sim::untilCleared});
+    click(erase);
+    waitFor("the format", [&] { return panel.runs(Tool::Format) == 1; });
+    QTest::keyClick(erase->window(), Qt::Key_Escape);
+    EXPECT_TRUE(erase->isVisible());
+    EXPECT_TRUE(other->disableFormat());
+    saveScreenshot(erase->window(), "format-sheet-active");
+    saveScreenshot(&panel.view, "panel-formatting");
+    panel.library.clearFaults();
+
+    waitForText("11.4 TB free");
+    EXPECT_THAT(findAll<Sheet>(), IsEmpty());
+    EXPECT_EQ(panel.tile()->textField()->text(), "Vault 7");
+    EXPECT_EQ(panel.tile()->textField()->toolTip(), "Tape serial: AB12CD");
+    EXPECT_FALSE(other->disableFormat());
+    const QString arguments = panel.library.toolRuns(Tool::Format)[0].arguments.join(' ');
+    EXPECT_TRUE(arguments.contains("metadata.xml") && !arguments.contains("no-compression")) << arguments.toStdString();
+}
+
+TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)
+{
+    Panel panel(drivesWith({tape(0, "Old")}));
+    panel.library.inject({.tool = Tool::Format, .exitStatus = 8});
+    chooseFromMenu(panel.tile(), "Erase");
+    eraseTapeAs("New", "");
+    clickButton("OK", findAlert("Format attempt failed"));
+    EXPECT_EQ(panel.drive()->name(), "Old");
+
+    panel.library.inject({.tool = Tool::Format, .line = "LTFS15012E Cannot format the medium.", .exitStatus = 8});
+    chooseFromMenu(panel.tile(), "Erase");
+    EXPECT_EQ(find<QLineEdit>("tapeNameTextField")->text(), "New");
+    clickButton("Erase");
+    clickButton("Retry...", findAlert("Format attempt failed"));
+    EXPECT_EQ(panel.runs(Tool::Mount), 0);
+
+    // The mount that follows a format reports its own errors.
+    panel.library.inject({.tool = Tool::Mount, .line = "LTFS12012E No device.", .exitStatus = 1});
+    clickButton("formatTypeCheckBox");
+    clickButton("compressionCheckBox");
+    clickButton("Erase");
+    clickButton("Retry", findAlert("Mount attempt failed"));
+    waitForText("free");
+    EXPECT_EQ(panel.drive()->name(), "New");
+    const QString arguments = panel.library.toolRuns(Tool::Format).back().arguments.join(' ');
+    EXPECT_TRUE(!arguments.contains("metadata.xml") && arguments.contains("no-compression")) << arguments.toStdString();
+}
+
+TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
+{
+    const DesktopSpy desktop;
+    const NotificationSpy support(QVLNotificationShowSupportVC);
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    const auto failMount = [&](const QByteArray& code, const QString& message = "Mount attempt failed") {
+        panel.library.inject({.tool = Tool::Mount, .line = "LTFS" + code + "E Oh dear.", .exitStatus = 1});
+        clickButton("Mount");
+        return findAlert(message);
+    };
+
+    for (const char* code : {"10004", "12012", "12045", "14013"}) {
+        clickButton("Retry", failMount(code));
+        chooseFromMenu(panel.tile(), "Unmount");
+        waitForState(panel.drive(), State::NotMounted);
+    }
+    for (const char* code : {"11027", "11220"}) {
+        clickButton("Repair", failMount(code));
+        waitForState(panel.drive(), State::NotMounted);
+    }
+    EXPECT_EQ(panel.runs(Tool::Check), 2);
+
+    clickButton("Read more...", failMount("17148"));
+    waitFor("the help page", [&] { return !desktop.opened().empty(); });
+    const QString page = QUrl(QString::fromStdString(desktop.opened()[0])).toLocalFile();
+    EXPECT_TRUE(page.endsWith("deep-recovery.html") && QFile::exists(page));
+
+    saveScreenshot(failMount("11220"), "drive-error");
+    clickButton("Contact Support...");
+    ASSERT_EQ(support.count(), 1);
+    EXPECT_EQ(support.received()[0][kSupportErrorCodeKey], 11220);
+
+    EXPECT_EQ(failMount("12016")->alert().informativeText, "The drive is empty.");
+    clickButton("OK");
+    EXPECT_THAT(failMount("99999")->alert().buttons, ElementsAre("OK"));
+    clickButton("OK");
+    QTest::keyClick(failMount("11220"), Qt::Key_Escape);
+    EXPECT_EQ(panel.model.driveTaskForDrive(panel.drive()), nullptr);
+
+    clickButton("Format...", failMount("17168", "Tape not formatted"));
+    QTest::keyClick(find<Sheet>("formatSheet"), Qt::Key_Escape);
+    EXPECT_THAT(findAll<Sheet>(), IsEmpty());
+    EXPECT_EQ(panel.runs(Tool::Format), 0);
+}
+
+TEST_F(DrivePanel, RepairsOnlyAfterAskingAndReportsASilentFailure)
+{
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    chooseFromMenu(panel.tile(), "Repair...");
+    QTest::keyClick(findAlert("Repair: Are you sure?"), Qt::Key_Escape);
+    panel.library.inject({.tool = Tool::Check, .exitStatus = 8});
+    chooseFromMenu(panel.tile(), "Repair...");
+    clickButton("Continue");
+    findAlert("Repair attempt failed");
+    EXPECT_EQ(panel.runs(Tool::Check), 1);
+}
+
+TEST_F(DrivePanel, EjectsOnlyAfterAGoodUnmount)
+{
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    panel.library.addFiles("SIM001L8", {{"clip.mov", "frames"}});
+    const QVTLTODrivePtr drive = panel.mountedDrive();
+    click(panel.tile());
+    {
+        QFile busy(QString::fromStdString(drive->mountPath() + "/clip.mov"));
+        ASSERT_TRUE(busy.open(QIODevice::ReadOnly));
+        chooseFromMenu(panel.tile(), "Eject");
+        clickButton("OK", findAlert("Can't unmount"));
+        EXPECT_EQ(drive->state(), State::Mounted);
+        EXPECT_TRUE(panel.model.isSelected());
+        EXPECT_THAT(panel.library.commands(sim::Opcode::LoadUnload), IsEmpty());
+    }
+    chooseFromMenu(panel.tile(), "Eject");
+    waitForState(drive, State::NotLoaded);
+    EXPECT_FALSE(panel.model.isSelected());
+    EXPECT_TRUE(panel.library.cartridge("SIM001L8").consistent);
+
+    clickButton("Load");
+    waitForState(drive, State::NotMounted);
+}
+
+TEST_F(DrivePanel, KeepsPicksAndSheetsWithTheirDriveWhenAnotherGoes)
+{
+    Panel panel(drivesWith({tape(0, "A"), tape(1, "B"), tape(2, "C"), tape(3, "D")}));
+    const QVTLTODrivePtr a = panel.mountedDrive(0);
+    const QVTLTODrivePtr b = panel.mountedDrive(1);
+    const QVTLTODrivePtr c = panel.drive(2);
+    const QVTLTODrivePtr d = panel.drive(3);
+    click(findTile(a));
+    click(findTile(b));
+    EXPECT_THAT(panel.model.selectedDrives(), ElementsAre(a, b));
+    saveScreenshot(&panel.view, "panel-four");
+
+    const NotificationSpy changes(QVLNotificationDrivesContentChanged);
+    chooseFromMenu(findTile(c), "Erase");
+    panel.library.unplugDrive(0);
+    waitFor("the drive to go", [&] { return !panel.model.isVisible(a); });
+    EXPECT_THAT(panel.model.selectedDrives(), ElementsAre(b));
+    EXPECT_THAT(changes.received().back()[QVLDriveManagerVisibleDriveIDs].value<QByteArrayList>(), ElementsAre(b->guid(), c->guid(), d->guid()));
+    eraseTapeAs("Erased", "");
+    waitForState(c, State::Mounted);
+    EXPECT_THAT(panel.library.toolRuns(Tool::Format), ElementsAre(Field(&sim::TraceEntry::barcode, "SIM003L8")));
+
+    chooseFromMenu(findTile(d), "Erase");
+    for (const int number : {1, 2, 3})
+        panel.library.unplugDrive(number);
+    waitForText("No drives found.");
+    EXPECT_THAT(findAll<Sheet>(), IsEmpty());
+    EXPECT_FALSE(panel.model.isSelected());
+    saveScreenshot(&panel.view, "panel-empty");
+}
+
+TEST_F(DrivePanel, PicksOneSourceAndSaysWhatIsSelected)
+{
+    Panel panel(drivesWith({tape(0, "Rushes"), tape(1, "Empty tape")}), QVLType::Source);
+    panel.library.addFiles("SIM001L8", {{"a.mov", std::string(2000, 'a')}, {"b.mov", std::string(1000, 'b')}, {".ds_store", "x"}});
+    click(panel.tile());
+    EXPECT_FALSE(panel.model.isSelected());
+    const QVTLTODrivePtr rushes = panel.mountedDrive(0);
+    const QVTLTODrivePtr empty = panel.mountedDrive(1);
+    EXPECT_EQ(rushes->rootFileItem()->children().size(), 2);
+    waitForText("3 KB in use");
+
+    click(findTile(empty));
+    waitForText("Nothing selected yet");
+    QTest::keyClick(findTile(rushes), Qt::Key_Space);
+    EXPECT_THAT(panel.model.selectedDrives(), ElementsAre(rushes));
+    waitForText("3 KB selected");
+    EXPECT_EQ(findTile(empty)->subTextField()->text(), "Empty");
+    saveScreenshot(&panel.view, "panel-picked");
+
+    QTest::keyPress(&panel.view, Qt::Key_Alt);
+    EXPECT_TRUE(showsText("TB free"));
+    QTest::keyRelease(&panel.view, Qt::Key_Alt);
+    EXPECT_FALSE(showsText("TB free"));
+
+    panel.model.resetViewContent();
+    QObject::connect(&panel.model, &QVLDrivesCollectionViewModel::updatedContentRequestSelectionSignal, [](const QVTLTODrivePtr& drive, const auto& chosen) {
+        drive->rootFileItem()->childWithName("b.mov")->select();
+        drive->contentSelectionChanged();
+        chosen(1);
+    });
+    chooseFromMenu(findTile(rushes), "Select files...");
+    waitForText("b.mov");
+    ASSERT_EQ(panel.model.driveFolders().size(), 1);
+    EXPECT_THAT(panel.model.driveFolders()[0]->selectedPaths(), ElementsAre(EndsWith("/b.mov")));
+
+    // An archive takes the drive: the pick goes, and the browser cannot bring it back.
+    rushes->setDriveTransferType(driveTransferTypeFor(QVLType::Archive));
+    waitForText("Archiving");
+    EXPECT_FALSE(panel.model.isSelected());
+    chooseFromMenu(findTile(rushes), "Select files...");
+    EXPECT_FALSE(panel.model.isSelected());
+}
+
+TEST_F(DrivePanel, OffersWhatSuitsTheTape)
+{
+    sim::LibraryDescription description = drivesWith({tape(0, "Plain"), tape(1, {}), tape(2, "Locked"), tape(3, "Shelved")});
+    description.cartridges[2].writeProtected = true;
+    description.cartridges[3].place = sim::onShelf();
+    description.drives[3].changer.emplace();
+    Panel panel(description);
+    panel.mountedDrive(2);
+    for (const char* text : {"Mount", "Format", "Write-protected", "Library"})
+        waitForText(text);
+
+    EXPECT_THAT(enabledItems(panel.tile(0)), ElementsAre("Mount", "Unload", "Erase", "Rename...", "Repair..."));
+    EXPECT_THAT(enabledItems(panel.tile(1)), ElementsAre("Unload", "Format"));
+    EXPECT_THAT(enabledItems(panel.tile(2)), ElementsAre("Unmount", "Eject", "Create Manifest"));
+    EXPECT_THAT(enabledItems(panel.tile(3)), ElementsAre("Library"));
+    click(panel.tile(2));
+    EXPECT_FALSE(panel.model.isSelected());
+    saveScreenshot(&panel.view, "panel-kinds");
+
+    panel.model.formatDrive(panel.drive(2), {});
+    findAlert("Can't format a mounted drive");
+}
+
+TEST_F(DrivePanel, RenamesToALegalNameOnly)
+{
+    Panel panel(drivesWith({tape(0, "Old")}));
+    chooseFromMenu(panel.tile(), "Rename...");
+    AlertSheet* prompt = findAlert("Rename Tape");
+    for (const char* name : {"", "../up"}) {
+        typeInto("renameField", name);
+        QTest::keyClick(find("renameField"), Qt::Key_Return);
+        ASSERT_TRUE(prompt->isVisible()) << name;
+    }
+    typeInto("renameField", "Day 2");
+    saveScreenshot(prompt, "rename");
+    QTest::keyClick(find("renameField"), Qt::Key_Return);
+    waitForText("Day 2", panel.tile());
+}
+
+TEST_F(DrivePanel, WritesAManifestOrSaysWhyNot)
+{
+    const DesktopSpy desktop;
+    const TemporaryFolder folder;
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    const QVTLTODrivePtr drive = panel.mountedDrive();
+
+    chooseFromMenu(panel.tile(), "Create Manifest");
+    QTest::keyClick(find<Sheet>(), Qt::Key_Escape);
+    EXPECT_EQ(drive->state(), State::Mounted);
+
+    panel.model.createManifestForDrive(drive, folder.write("a file"));
+    clickButton("OK", findAlert());
+    EXPECT_EQ(drive->state(), State::Mounted);
+
+    // The volume goes before the manifest's end is handled.
+    bool isDone = false;
+    panel.model.createManifestForDrive(drive, folder.path(), [&] { isDone = true; });
+    EXPECT_EQ(drive->state(), State::CreatingManifest);
+    std::jthread([&] { EXPECT_TRUE(succeeded(panel.manager.synchronousUnmountDrive(drive))); }).join();
+    waitFor("the manifest", [&] { return isDone; });
+    EXPECT_EQ(drive->state(), State::NotMounted);
+
+    ASSERT_TRUE(succeeded(panel.mount(drive)));
+    const TemporaryFolder chosen;
+    chooseFromMenu(panel.tile(), "Create Manifest");
+    typeInto("fileNameEdit", QString::fromStdString(chosen.path()));
+    clickButton("Choose");
+    waitForState(drive, State::Mounted);
+    EXPECT_FALSE(std::filesystem::is_empty(chosen.path()));
+}
+
+} // namespace
+} // namespace orvane::test
