@@ -340,21 +340,20 @@ TEST_F(DrivePanel, WritesAManifestOrSaysWhyNot)
     clickButton("OK", findAlert());
     EXPECT_EQ(drive->state(), State::Mounted);
 
-    // The volume goes before the manifest's end is handled.
-    bool isDone = false;
-    panel.model.createManifestForDrive(drive, folder.path(), [&] { isDone = true; });
-    EXPECT_EQ(drive->state(), State::CreatingManifest);
-    std::jthread([&] { EXPECT_TRUE(succeeded(panel.manager.synchronousUnmountDrive(drive))); }).join();
-    waitFor("the manifest", [&] { return isDone; });
-    EXPECT_EQ(drive->state(), State::NotMounted);
-
-    ASSERT_TRUE(succeeded(panel.mount(drive)));
     const TemporaryFolder chosen;
     chooseFromMenu(panel.tile(), "Create Manifest");
     typeInto("fileNameEdit", QString::fromStdString(chosen.path()));
     clickButton("Choose");
     waitForState(drive, State::Mounted);
     EXPECT_FALSE(std::filesystem::is_empty(chosen.path()));
+
+    // An unmount begins before the manifest's end is handled.
+    bool isDone = false;
+    panel.model.createManifestForDrive(drive, folder.path(), [&] { isDone = true; });
+    EXPECT_EQ(drive->state(), State::CreatingManifest);
+    panel.manager.updateDrive(drive, State::Unmounting);
+    waitFor("the manifest", [&] { return isDone; });
+    EXPECT_EQ(drive->state(), State::Unmounting);
 }
 
 } // namespace

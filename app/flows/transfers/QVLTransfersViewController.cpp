@@ -3,6 +3,7 @@
 #include "app/base/Labels.h"
 #include "app/drawing/Look.h"
 #include "app/drawing/QVUIPalette.h"
+#include "app/drives/sheets/QVLSpanningWindowController.h"
 #include "app/flows/transfers/QVLTransferTableCellView.h"
 
 #include <QBoxLayout>
@@ -59,7 +60,28 @@ Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
 
     connect(&viewModel, &QVLTransfersViewModel::updatedContent, this, &Controller::refreshRows);
     connect(&viewModel, &QVLTransfersViewModel::removedContent, this, &Controller::refreshRows);
+    connect(&viewModel, &QVLTransfersViewModel::transferCompletedSpanningPart, this, &Controller::openSpanningWindowWithInfo);
     refreshRows();
+}
+
+void Controller::openSpanningWindowWithInfo(const QVariantMap& info)
+{
+    using Model = QVLTransfersViewModel;
+    using Window = QVLSpanningWindowController;
+    auto* window = new Window(info, [this, info](QVariantMap command) {
+        command.insert(info);
+        viewModel().performActionForCommandWithInfo(command);
+    });
+    connect(&viewModel(), &Model::commandLineOutput, window, &Window::receivedEventFromDrive);
+    connect(&viewModel(), &Model::commandLineErrorOutput, window, &Window::receivedErrorFromDrive);
+    connect(&viewModel(), &Model::commandLineCompletedOutput, window, &Window::receivedCompletionFromDrive);
+
+    window->beginSheet(this, [this, info](int code) {
+        if (code == Window::kContinue)
+            viewModel().continueSpanningTransferWithInfo(info);
+        else
+            viewModel().cancelSpanningTransfer();
+    });
 }
 
 /// Transfers are only ever appended, and a row follows its own transfer.

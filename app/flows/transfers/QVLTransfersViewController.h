@@ -10,7 +10,8 @@ namespace orvane {
 
 class QVLTransferTableCellView;
 
-/// The view of a flow's transfers: a row for each, or a line that says that there are none.
+/// The view of a flow's transfers: a row for each, or a line that says that there are none. It
+/// also opens the next-tape window when an archive asks for one.
 class QVLTransfersViewController : public QVLFlowContentViewController<QVLTransfersViewModel> {
     Q_OBJECT
 
@@ -18,6 +19,7 @@ public:
     explicit QVLTransfersViewController(QVLTransfersViewModel& viewModel);
 
 private:
+    void openSpanningWindowWithInfo(const QVariantMap& info);
     void refreshRows();
     void removeRowsOfUnlistedTransfers();
     void appendRow(const std::shared_ptr<QVLTransferController>& controller);
