@@ -6,8 +6,7 @@
 namespace orvane {
 
 namespace {
-constexpr int kOutlineBand = 32;
-/// Both drawings have the same outline, and hovering must not look like a pick.
+/// Hovering must not look like a pick.
 constexpr qreal kHoverOpacity = 0.35;
 } // namespace
 
@@ -26,17 +25,16 @@ void QVCSelectableDiskView::setSelectable(bool isSelectable)
 
 void QVCSelectableDiskView::paintEvent(QPaintEvent*)
 {
-    // Only the outline is wanted: the drawing's badge would peek out from under the tile's picture.
-    QPainter painter(this);
-    painter.setClipRegion(QRegion(rect()) - rect().marginsRemoved(QMargins() + kOutlineBand));
-    painter.setOpacity(m_isSelected ? 1 : kHoverOpacity);
+    if (!m_isSelected && (!m_hasMouse || m_toggleSelected))
+        return;
 
+    // The kit's drawing for a picked item is this panel with a badge, which would peek out from
+    // under the tile's picture.
     using namespace QVUIStyleKit;
+    QPainter painter(this);
+    painter.setOpacity(m_isSelected ? 1 : kHoverOpacity);
     Canvas canvas(painter, rect());
-    if (m_isSelected)
-        drawItemHoverWithFrame(canvas, canvas.bounds(), nodeLineSelectedColor());
-    else if (m_hasMouse && !m_toggleSelected)
-        drawEmptyDropZoneViewAltWithFrame(canvas, canvas.bounds(), nodeLineHoverColor());
+    drawEmptyDropZoneViewAltWithFrame(canvas, canvas.bounds(), m_isSelected ? nodeLineSelectedColor() : nodeLineHoverColor());
 }
 
 void QVCSelectableDiskView::enterEvent(QEnterEvent*)

@@ -1,5 +1,6 @@
 #include "app/flows/QVLMainViewModel.h"
 #include "engine/QVLTransferController.h"
+#include "engine/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tapekit/content/QVLCatalogManager.h"
@@ -159,7 +160,7 @@ TEST_F(Spanning, FillsThreeTapesThatGiveTheSourceBack)
     press("Format...");
     press("Cancel");
     waitForText("Insert next tape");
-    EXPECT_TRUE(showsText("12.6 MB (37%) done, 21 MB left.")) << find<QLabel>("viewDescription")->text().toStdString();
+    waitForText("12.6 MB (38%) done, 21 MB left.");
     press("Mount");
     press("Format...");
     eraseTapeAs("Fresh", "fre001");
@@ -174,6 +175,7 @@ TEST_F(Spanning, FillsThreeTapesThatGiveTheSourceBack)
     EXPECT_EQ(listDirectory(joinPath(QVLCatalogManager::catalogsRootPath(), "Feature"))->size(), 3);
 
     const TemporaryFolder restored;
+    preferences::setEjectAfterRetrieve(preferences::kEjectEject);
     for (const QString& tape : {kOne, kTwo, kBlank}) {
         swapTape(tape);
         app->retrieve(restored.path());

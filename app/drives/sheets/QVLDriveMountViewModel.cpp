@@ -30,22 +30,37 @@ void QVLDriveMountViewModel::handleDriveState(State state)
         resetErrors();
     m_unresolvedActions.erase(state);
 
-    const bool isWaiting = state == State::NotLoaded ? !drive()->isInLibrary() : !QVTLTODrive::isIdleState(state);
-    setInProgress(isWaiting);
-    if (isWaiting)
+    setInProgress(isWaiting());
+    if (isWaiting())
         setProgress(Progress::waiting);
     else if (state != State::Mounted)
         resetProgress();
 
     if (!error())
         showPrompt();
-    if (isWaiting || (!error() && state != State::NotLoaded))
+    if (isWaiting() || (!error() && state != State::NotLoaded))
         setViewTitle(localizedTitleForState(state));
 
     if (state == State::Unformatted)
-        updateToFailedStateWithError(*errorForCode(kLTFSTapeNotFormattedCode, tr("Tape not formatted")), Command::Mount);
+        handleUnformattedTape();
     else if (mountActionIsCompleted())
         updateToCompletedState();
+}
+
+void QVLDriveMountViewModel::handleUnformattedTape()
+{
+    const Error notFormatted = *errorForCode(kLTFSTapeNotFormattedCode, tr("Tape not formatted"));
+    if (m_awaitsCompletion)
+        addError(notFormatted);
+    else
+        updateToFailedStateWithError(notFormatted, Command::Mount);
+}
+
+bool QVLDriveMountViewModel::isWaiting() const
+{
+    // A library gets its tape through the first button, so that must stay usable.
+    const bool awaitsTape = m_driveState == State::NotLoaded && !drive()->isInLibrary();
+    return m_awaitsCompletion || awaitsTape || !QVTLTODrive::isIdleState(m_driveState);
 }
 
 QString QVLDriveMountViewModel::localizedTitleForState(State state)
@@ -82,6 +97,7 @@ void QVLDriveMountViewModel::handleCompletion(const std::optional<QVLDriveEvent>
     if ((event && !isOwnDrive(*event)) || (command != Command::Mount && command != Command::Unmount))
         return;
 
+    m_awaitsCompletion = false;
     if (event && event->error) {
         // What ltfs says as it ends would suggest remedies for a mount.
         if (command == Command::Unmount)
@@ -96,7 +112,7 @@ void QVLDriveMountViewModel::handleCompletion(const std::optional<QVLDriveEvent>
 
 bool QVLDriveMountViewModel::mountActionIsCompleted() const
 {
-    if (m_driveState != State::Mounted || m_unresolvedActions.contains(State::Indexing))
+    if (m_awaitsCompletion || m_driveState != State::Mounted || m_unresolvedActions.contains(State::Indexing))
         return false;
     return drive()->containsEmptyTape() || !m_unresolvedActions.contains(State::Cataloging);
 }
@@ -147,11 +163,12 @@ void QVLDriveMountViewModel::secondButtonPressed()
 
 void QVLDriveMountViewModel::requestCommand(Command command)
 {
-    // The drive's new state comes later, and a second click must not get in before it.
+    m_awaitsCompletion = true;
     resetErrors();
     setInProgress(true);
     setProgress(Progress::waiting);
     showPrompt();
+    setViewTitle(localizedTitleForState(activeDriveStateForCommand(command)));
     m_commandBlock({{kQVTLTOLTFSCommandTypeKey, static_cast<int>(command)}});
 }
 
@@ -166,6 +183,7 @@ void QVLDriveMountViewModel::updateToInitialState()
 {
     resetErrors();
     resetProgress();
+    setInProgress(isWaiting());
     showPrompt();
 }
 

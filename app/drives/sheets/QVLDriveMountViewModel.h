@@ -58,12 +58,14 @@ private:
     enum class Progress { idle, waiting, running, completed };
 
     static QString localizedTitleForState(State state);
+    void handleUnformattedTape();
     void handleDriveIndexing(quint64 count);
     /// What the first button does about the tape; nothing where it only opens the documentation.
     std::optional<Command> actionType() const;
     void requestCommand(Command command);
     bool mountActionIsCompleted() const;
     bool needsTapeFromLibrary() const;
+    bool isWaiting() const;
 
     void showPrompt();
     QString progressText(const QString& request) const;
@@ -81,6 +83,8 @@ private:
     Command m_failedCommand = Command::Mount;
     Progress m_eventProgressState = Progress::idle;
     int m_eventProgressStep = 0;
+    /// The drive is idle again a moment before the command's outcome is known.
+    bool m_awaitsCompletion = false;
     bool m_isInProgress = false;
     bool m_secondButtonEnabled = true;
 };
