@@ -6,6 +6,10 @@
 #include "app/drawing/Shapes.h"
 
 #include <QGroupBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <numbers>
 
 namespace orvane::controls {
 
@@ -126,21 +130,34 @@ void drawRadioButton(QPainter& painter, const QStyleOption& option)
                   has(option, QStyle::State_On) ? circle({middle, middle}, 3) : QPainterPath());
 }
 
+/// The part of the track that a bar without a range covers now. It asks for the next frame, so the
+/// band glides for as long as the bar is on screen.
+static std::pair<qreal, qreal> glidingBand(const QStyleOption& bar)
+{
+    using namespace std::chrono;
+    constexpr qreal length = 0.3;
+    constexpr milliseconds lap(1800);
+    if (auto* widget = qobject_cast<QWidget*>(bar.styleObject))
+        QTimer::singleShot(milliseconds(33), widget, qOverload<>(&QWidget::update));
+
+    const qreal phase = duration<qreal>(steady_clock::now().time_since_epoch() % lap) / lap;
+    const qreal start = (1 - length) * (1 - std::cos(2 * std::numbers::pi * phase)) / 2;
+    return {start, start + length};
+}
+
 void drawProgressBar(QPainter& painter, const QStyleOptionProgressBar& bar)
 {
-    // A bar without a text is slim; one without a range is an even, dimmer band.
+    // A bar without a text is slim.
     const int height = bar.textVisible ? bar.rect.height() : std::min(bar.rect.height(), 6);
     const QRect track =
         QStyle::alignedRect(bar.direction, Qt::AlignCenter, {bar.rect.width(), height}, bar.rect);
     const qreal radius = std::min(cornerRadius, height / 2.0);
     const qreal range = qreal(bar.maximum) - bar.minimum;
-    const qreal fraction =
-        range > 0 ? std::clamp((qreal(bar.progress) - bar.minimum) / range, 0.0, 1.0) : 1;
+    const auto [start, end] = range > 0 ? std::pair(0.0, std::clamp((qreal(bar.progress) - bar.minimum) / range, 0.0, 1.0)) : glidingBand(bar);
 
     Canvas canvas(painter, track);
     canvas.fill(roundedRectangle(canvas.bounds(), radius), QVLStyleKit::trackColor());
-    canvas.fill(roundedRectangle(portion(canvas.bounds(), 0, fraction, 0, 1), radius),
-                withAlpha(accent(bar), range > 0 ? 1 : 0.4));
+    canvas.fill(roundedRectangle(portion(canvas.bounds(), start, end, 0, 1), radius), accent(bar));
 }
 
 void drawScrollBar(QPainter& painter, const QStyleOption& option, const QRect& thumb)

@@ -90,6 +90,9 @@ TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
     QTest::keyClick(erase->window(), Qt::Key_Escape);
     EXPECT_TRUE(erase->isVisible());
     EXPECT_TRUE(other->disableFormat());
+    emit panel.model.commandLineOutput(waitForDrive(panel.manager, panel.library), QVTLTODriveCommand::Format, "Partitioning the medium");
+    emit panel.model.commandLineOutput(other, QVTLTODriveCommand::Mount, "Mounting the volume");
+    EXPECT_EQ(find<QLabel>("progressTextField")->text(), "Partitioning the medium");
     saveScreenshot(erase->window(), "format-sheet-active");
     saveScreenshot(&panel.view, "panel-formatting");
     panel.library.clearFaults();
@@ -342,7 +345,7 @@ TEST_F(DrivePanel, WritesAManifestOrSaysWhyNot)
 
     const TemporaryFolder chosen;
     chooseFromMenu(panel.tile(), "Create Manifest");
-    typeInto("fileNameEdit", QString::fromStdString(chosen.path()));
+    find<QLineEdit>("fileNameEdit")->setText(QString::fromStdString(chosen.path()));
     clickButton("Choose");
     waitForState(drive, State::Mounted);
     EXPECT_FALSE(std::filesystem::is_empty(chosen.path()));

@@ -226,8 +226,10 @@ TEST_F(Spanning, TakesItsTapesFromALibrary)
     };
     emptyTheDrive(6);
     findLibraryItem(library().elementAddress(sim::inDrive()));
+    saveScreenshot(find("nextTapeWindow"), "next-tape-library");
     escape();
     waitForText("Move next tape");
+    saveScreenshot(find("nextTapeWindow"), "next-tape-move");
     press("Library");
 
     drag(sim::inSlot(3), sim::inDrive());
