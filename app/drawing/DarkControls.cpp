@@ -153,7 +153,10 @@ void drawProgressBar(QPainter& painter, const QStyleOptionProgressBar& bar)
         QStyle::alignedRect(bar.direction, Qt::AlignCenter, {bar.rect.width(), height}, bar.rect);
     const qreal radius = std::min(cornerRadius, height / 2.0);
     const qreal range = qreal(bar.maximum) - bar.minimum;
-    const auto [start, end] = range > 0 ? std::pair(0.0, std::clamp((qreal(bar.progress) - bar.minimum) / range, 0.0, 1.0)) : glidingBand(bar);
+    const auto [start, end] =
+        range > 0
+            ? std::pair(0.0, std::clamp((qreal(bar.progress) - bar.minimum) / range, 0.0, 1.0))
+            : glidingBand(bar);
 
     Canvas canvas(painter, track);
     canvas.fill(roundedRectangle(canvas.bounds(), radius), QVLStyleKit::trackColor());

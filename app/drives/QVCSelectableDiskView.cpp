@@ -34,7 +34,8 @@ void QVCSelectableDiskView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setOpacity(m_isSelected ? 1 : kHoverOpacity);
     Canvas canvas(painter, rect());
-    drawEmptyDropZoneViewAltWithFrame(canvas, canvas.bounds(), m_isSelected ? nodeLineSelectedColor() : nodeLineHoverColor());
+    drawEmptyDropZoneViewAltWithFrame(
+        canvas, canvas.bounds(), m_isSelected ? nodeLineSelectedColor() : nodeLineHoverColor());
 }
 
 void QVCSelectableDiskView::enterEvent(QEnterEvent*)

@@ -77,7 +77,9 @@ TEST(MountArguments, FollowTheOverrideSettings)
     drive->updateTapeName("Day 1");
     UserDefaults::standard().setValue(kQVTLTOLTFSOverrideMountCommandArguments, "-o ro");
     UserDefaults::standard().setValue(kQVTLTOLTFSOverrideMountCommandDaemonTimeout, true);
-    EXPECT_EQ(mountArgumentsForDrive(*drive), (QVariantMap{{kQVTLTOLTFSOverrideMountCommandArguments, "-o ro"}, {kQVTLTOLTFSArgumentVolumeNameKey, "Day 1"}}));
+    EXPECT_EQ(mountArgumentsForDrive(*drive),
+              (QVariantMap{{kQVTLTOLTFSOverrideMountCommandArguments, "-o ro"},
+                           {kQVTLTOLTFSArgumentVolumeNameKey, "Day 1"}}));
 }
 
 TEST(Documentation, IsShippedUnlessTheServiceHasAnAddress)
@@ -85,8 +87,10 @@ TEST(Documentation, IsShippedUnlessTheServiceHasAnAddress)
     for (int value = 0; const auto topic = documentationTopicFromRawValue(value); ++value)
         EXPECT_TRUE(QFile::exists(orvaneURLForTopic(*topic).toLocalFile())) << value;
 
-    UserDefaults::standard().setValue(serviceSettingKey(Service::documentation), "https://docs.example");
-    EXPECT_EQ(orvaneURLForTopic(DocumentationTopic::deepRecovery).toString(), "https://docs.example/app/orvane/deep-recovery");
+    UserDefaults::standard().setValue(serviceSettingKey(Service::documentation),
+                                      "https://docs.example");
+    EXPECT_EQ(orvaneURLForTopic(DocumentationTopic::deepRecovery).toString(),
+              "https://docs.example/app/orvane/deep-recovery");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/drives/DriveRig.h"
 #include "tests/support/windows/DriveTiles.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -22,12 +23,15 @@ using State = QVTLTODriveState;
 
 sim::CartridgeDescription tape(int drive, std::optional<QString> name)
 {
-    return {.barcode = QString("SIM00%1L8").arg(drive + 1), .place = sim::inDrive(drive), .volumeName = std::move(name)};
+    return {.barcode = QString("SIM00%1L8").arg(drive + 1),
+            .place = sim::inDrive(drive),
+            .volumeName = std::move(name)};
 }
 
 sim::LibraryDescription drivesWith(std::vector<sim::CartridgeDescription> cartridges)
 {
-    return {.drives = std::vector<sim::DriveDescription>(cartridges.size()), .cartridges = cartridges};
+    return {.drives = std::vector<sim::DriveDescription>(cartridges.size()),
+            .cartridges = cartridges};
 }
 
 /// The real panel as a window of its own, over simulated drives.
@@ -76,7 +80,12 @@ TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
 
     QPushButton* erase = find<QPushButton>("firstButton");
     EXPECT_FALSE(erase->isEnabled());
-    for (const auto& [name, serial, isValid] : {std::tuple{"a:b", "", false}, {"Vault 7", "ab12", false}, {"Vault 7", "ab-2cd", false}, {"Vault 7", "", true}, {"", "ab12cd", false}, {"Vault 7", "ab12cdef", true}}) {
+    for (const auto& [name, serial, isValid] : {std::tuple{"a:b", "", false},
+                                                {"Vault 7", "ab12", false},
+                                                {"Vault 7", "ab-2cd", false},
+                                                {"Vault 7", "", true},
+                                                {"", "ab12cd", false},
+                                                {"Vault 7", "ab12cdef", true}}) {
         typeInto("tapeNameTextField", name);
         typeInto("tapeBarcodeTextField", serial);
         EXPECT_EQ(erase->isEnabled(), isValid) << name << '/' << serial;
@@ -90,7 +99,8 @@ TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
     QTest::keyClick(erase->window(), Qt::Key_Escape);
     EXPECT_TRUE(erase->isVisible());
     EXPECT_TRUE(other->disableFormat());
-    emit panel.model.commandLineOutput(waitForDrive(panel.manager, panel.library), QVTLTODriveCommand::Format, "Partitioning the medium");
+    emit panel.model.commandLineOutput(waitForDrive(panel.manager, panel.library),
+                                       QVTLTODriveCommand::Format, "Partitioning the medium");
     emit panel.model.commandLineOutput(other, QVTLTODriveCommand::Mount, "Mounting the volume");
     EXPECT_EQ(find<QLabel>("progressTextField")->text(), "Partitioning the medium");
     saveScreenshot(erase->window(), "format-sheet-active");
@@ -103,7 +113,8 @@ TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
     EXPECT_EQ(panel.tile()->textField()->toolTip(), "Tape serial: AB12CD");
     EXPECT_FALSE(other->disableFormat());
     const QString arguments = panel.library.toolRuns(Tool::Format)[0].arguments.join(' ');
-    EXPECT_TRUE(arguments.contains("metadata.xml") && !arguments.contains("no-compression")) << arguments.toStdString();
+    EXPECT_TRUE(arguments.contains("metadata.xml") && !arguments.contains("no-compression"))
+        << arguments.toStdString();
 }
 
 TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)
@@ -115,7 +126,8 @@ TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)
     clickButton("OK", findAlert("Format attempt failed"));
     EXPECT_EQ(panel.drive()->name(), "Old");
 
-    panel.library.inject({.tool = Tool::Format, .line = "LTFS15012E Cannot format the medium.", .exitStatus = 8});
+    panel.library.inject(
+        {.tool = Tool::Format, .line = "LTFS15012E Cannot format the medium.", .exitStatus = 8});
     chooseFromMenu(panel.tile(), "Erase");
     EXPECT_EQ(find<QLineEdit>("tapeNameTextField")->text(), "New");
     clickButton("Erase");
@@ -131,7 +143,8 @@ TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)
     waitForText("free");
     EXPECT_EQ(panel.drive()->name(), "New");
     const QString arguments = panel.library.toolRuns(Tool::Format).back().arguments.join(' ');
-    EXPECT_TRUE(!arguments.contains("metadata.xml") && arguments.contains("no-compression")) << arguments.toStdString();
+    EXPECT_TRUE(!arguments.contains("metadata.xml") && arguments.contains("no-compression"))
+        << arguments.toStdString();
 }
 
 TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
@@ -139,8 +152,10 @@ TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
     const DesktopSpy desktop;
     const NotificationSpy support(QVLNotificationShowSupportVC);
     Panel panel(drivesWith({tape(0, "Day 1")}));
-    const auto failMount = [&](const QByteArray& code, const QString& message = "Mount attempt failed") {
-        panel.library.inject({.tool = Tool::Mount, .line = "LTFS" + code + "E Oh dear.", .exitStatus = 1});
+    const auto failMount = [&](const QByteArray& code,
+                               const QString& message = "Mount attempt failed") {
+        panel.library.inject(
+            {.tool = Tool::Mount, .line = "LTFS" + code + "E Oh dear.", .exitStatus = 1});
         clickButton("Mount");
         return findAlert(message);
     };
@@ -232,10 +247,12 @@ TEST_F(DrivePanel, KeepsPicksAndSheetsWithTheirDriveWhenAnotherGoes)
     panel.library.unplugDrive(0);
     waitFor("the drive to go", [&] { return !panel.model.isVisible(a); });
     EXPECT_THAT(panel.model.selectedDrives(), ElementsAre(b));
-    EXPECT_THAT(changes.received().back()[QVLDriveManagerVisibleDriveIDs].value<QByteArrayList>(), ElementsAre(b->guid(), c->guid(), d->guid()));
+    EXPECT_THAT(changes.received().back()[QVLDriveManagerVisibleDriveIDs].value<QByteArrayList>(),
+                ElementsAre(b->guid(), c->guid(), d->guid()));
     eraseTapeAs("Erased", "");
     waitForState(c, State::Mounted);
-    EXPECT_THAT(panel.library.toolRuns(Tool::Format), ElementsAre(Field(&sim::TraceEntry::barcode, "SIM003L8")));
+    EXPECT_THAT(panel.library.toolRuns(Tool::Format),
+                ElementsAre(Field(&sim::TraceEntry::barcode, "SIM003L8")));
 
     chooseFromMenu(findTile(d), "Erase");
     for (const int number : {1, 2, 3})
@@ -249,7 +266,9 @@ TEST_F(DrivePanel, KeepsPicksAndSheetsWithTheirDriveWhenAnotherGoes)
 TEST_F(DrivePanel, PicksOneSourceAndSaysWhatIsSelected)
 {
     Panel panel(drivesWith({tape(0, "Rushes"), tape(1, "Empty tape")}), QVLType::Source);
-    panel.library.addFiles("SIM001L8", {{"a.mov", std::string(2000, 'a')}, {"b.mov", std::string(1000, 'b')}, {".ds_store", "x"}});
+    panel.library.addFiles(
+        "SIM001L8",
+        {{"a.mov", std::string(2000, 'a')}, {"b.mov", std::string(1000, 'b')}, {".ds_store", "x"}});
     click(panel.tile());
     EXPECT_FALSE(panel.model.isSelected());
     const QVTLTODrivePtr rushes = panel.mountedDrive(0);
@@ -271,11 +290,13 @@ TEST_F(DrivePanel, PicksOneSourceAndSaysWhatIsSelected)
     EXPECT_FALSE(showsText("TB free"));
 
     panel.model.resetViewContent();
-    QObject::connect(&panel.model, &QVLDrivesCollectionViewModel::updatedContentRequestSelectionSignal, [](const QVTLTODrivePtr& drive, const auto& chosen) {
-        drive->rootFileItem()->childWithName("b.mov")->select();
-        drive->contentSelectionChanged();
-        chosen(1);
-    });
+    QObject::connect(&panel.model,
+                     &QVLDrivesCollectionViewModel::updatedContentRequestSelectionSignal,
+                     [](const QVTLTODrivePtr& drive, const auto& chosen) {
+                         drive->rootFileItem()->childWithName("b.mov")->select();
+                         drive->contentSelectionChanged();
+                         chosen(1);
+                     });
     chooseFromMenu(findTile(rushes), "Select files...");
     waitForText("b.mov");
     ASSERT_EQ(panel.model.driveFolders().size(), 1);
@@ -291,7 +312,8 @@ TEST_F(DrivePanel, PicksOneSourceAndSaysWhatIsSelected)
 
 TEST_F(DrivePanel, OffersWhatSuitsTheTape)
 {
-    sim::LibraryDescription description = drivesWith({tape(0, "Plain"), tape(1, {}), tape(2, "Locked"), tape(3, "Shelved")});
+    sim::LibraryDescription description =
+        drivesWith({tape(0, "Plain"), tape(1, {}), tape(2, "Locked"), tape(3, "Shelved")});
     description.cartridges[2].writeProtected = true;
     description.cartridges[3].place = sim::onShelf();
     description.drives[3].changer.emplace();
@@ -300,7 +322,8 @@ TEST_F(DrivePanel, OffersWhatSuitsTheTape)
     for (const char* text : {"Mount", "Format", "Write-protected", "Library"})
         waitForText(text);
 
-    EXPECT_THAT(enabledItems(panel.tile(0)), ElementsAre("Mount", "Unload", "Erase", "Rename...", "Repair..."));
+    EXPECT_THAT(enabledItems(panel.tile(0)),
+                ElementsAre("Mount", "Unload", "Erase", "Rename...", "Repair..."));
     EXPECT_THAT(enabledItems(panel.tile(1)), ElementsAre("Unload", "Format"));
     EXPECT_THAT(enabledItems(panel.tile(2)), ElementsAre("Unmount", "Eject", "Create Manifest"));
     EXPECT_THAT(enabledItems(panel.tile(3)), ElementsAre("Library"));
@@ -345,7 +368,9 @@ TEST_F(DrivePanel, WritesAManifestOrSaysWhyNot)
 
     const TemporaryFolder chosen;
     chooseFromMenu(panel.tile(), "Create Manifest");
-    find<QLineEdit>("fileNameEdit")->setText(QString::fromStdString(chosen.path()));
+    typeInto("fileNameEdit", QString::fromStdString(chosen.path()));
+    ASSERT_THAT(find<QFileDialog>()->selectedFiles(),
+                ElementsAre(QString::fromStdString(chosen.path())));
     clickButton("Choose");
     waitForState(drive, State::Mounted);
     EXPECT_FALSE(std::filesystem::is_empty(chosen.path()));

@@ -26,20 +26,28 @@ const QString kTwo = "SIM002L8";
 const QString kBlank = "SIM003L8";
 
 /// It has room for three clips.
-sim::CartridgeDescription smallTape(const QString& barcode, std::optional<QString> name, sim::Place place = {})
+sim::CartridgeDescription smallTape(const QString& barcode, std::optional<QString> name,
+                                    sim::Place place = {})
 {
-    return {.barcode = barcode, .place = place, .volumeName = std::move(name), .capacity = kClipSize * 4 - 1};
+    return {.barcode = barcode,
+            .place = place,
+            .volumeName = std::move(name),
+            .capacity = kClipSize * 4 - 1};
 }
 
 sim::LibraryDescription standAlone()
 {
-    return {.drives = {{}}, .cartridges = {smallTape(kOne, "One", sim::inDrive()), smallTape(kTwo, "Two"), smallTape(kBlank, {})}};
+    return {.drives = {{}},
+            .cartridges = {smallTape(kOne, "One", sim::inDrive()), smallTape(kTwo, "Two"),
+                           smallTape(kBlank, {})}};
 }
 
 sim::LibraryDescription withChanger()
 {
     return {.drives = {{.changer = sim::ChangerDescription{}}},
-            .cartridges = {smallTape(kOne, "One", sim::inDrive()), smallTape(kTwo, "Two", sim::inSlot(3)), smallTape(kBlank, {}, sim::inMailSlot())}};
+            .cartridges = {smallTape(kOne, "One", sim::inDrive()),
+                           smallTape(kTwo, "Two", sim::inSlot(3)),
+                           smallTape(kBlank, {}, sim::inMailSlot())}};
 }
 
 class Spanning : public Test {
@@ -217,14 +225,6 @@ TEST_F(Spanning, StopsAfterAskingAndLaterCopiesOnlyWhatIsMissing)
 TEST_F(Spanning, TakesItsTapesFromALibrary)
 {
     start(withChanger(), 8);
-    const auto emptyTheDrive = [&](int slot) {
-        findLibraryItem(library().elementAddress(sim::inDrive()));
-        if (library().drive().barcode.isEmpty())
-            return;
-        drag(sim::inDrive(), sim::inSlot(slot));
-        press("Library");
-    };
-    emptyTheDrive(6);
     findLibraryItem(library().elementAddress(sim::inDrive()));
     saveScreenshot(find("nextTapeWindow"), "next-tape-library");
     escape();
@@ -237,8 +237,9 @@ TEST_F(Spanning, TakesItsTapesFromALibrary)
     press("Mount");
     continueWith("Two", 1);
 
-    emptyTheDrive(7);
     drag(sim::inMailSlot(), sim::inDrive());
+    waitForState(app->drive(), State::Unformatted);
+    waitFor("the label to be read", [&] { return app->drive()->barcode() == "SIM003"; });
     press("Format...");
     EXPECT_EQ(find<QLineEdit>("tapeNameTextField")->text(), "SIM003");
     EXPECT_FALSE(find("tapeBarcodeTextField")->isEnabled());
@@ -255,7 +256,8 @@ TEST_F(Spanning, GivesEachErrorItsOwnRemedy)
     waitForText("Not Mounted Tape...");
     QAbstractButton* remedy = find<QAbstractButton>("firstButton");
     const auto failMount = [&](const QByteArray& code) {
-        library().inject({.tool = Tool::Mount, .line = "LTFS" + code + "E Oh dear.", .exitStatus = 1});
+        library().inject(
+            {.tool = Tool::Mount, .line = "LTFS" + code + "E Oh dear.", .exitStatus = 1});
         const std::size_t mounts = library().toolRuns(Tool::Mount).size();
         click(remedy);
         waitFor("the failure", [&] { return remedy->isEnabled(); });
@@ -313,10 +315,14 @@ TEST_F(Spanning, GivesEachErrorItsOwnRemedy)
 
 TEST_F(Spanning, TwoDrivesNeverSpanAndAskTheirQuestionsInTurn)
 {
-    launch({.drives = {{}, {}}, .cartridges = {smallTape(kOne, "One", sim::inDrive(0)), smallTape(kTwo, "Two", sim::inDrive(1))}}, 4);
+    launch({.drives = {{}, {}},
+            .cartridges = {smallTape(kOne, "One", sim::inDrive(0)),
+                           smallTape(kTwo, "Two", sim::inDrive(1))}},
+           4);
     app->archive({source / "Shoot"}, {0, 1});
     app->waitForTransfers();
-    for (const auto& transfer : app->window()->mainViewModel().archiveFlow().transfersViewModel().transferControllers())
+    for (const auto& transfer :
+         app->window()->mainViewModel().archiveFlow().transfersViewModel().transferControllers())
         EXPECT_EQ(transfer->state(), QVLTransferState::CancelledWithReason);
     waitUntilSpanningHasEnded();
 
@@ -328,7 +334,8 @@ TEST_F(Spanning, TwoDrivesNeverSpanAndAskTheirQuestionsInTurn)
         ASSERT_TRUE(busy[number].open(QIODevice::WriteOnly));
     }
     app->archive({source / "Shoot/clip0.mov"}, {0, 1});
-    waitFor("both questions", [&] { return app->window()->findChildren<AlertSheet*>().size() == 2; });
+    waitFor("both questions",
+            [&] { return app->window()->findChildren<AlertSheet*>().size() == 2; });
     for (QFile& file : busy)
         file.close();
     for (int question = 0; question < 2; ++question) {
@@ -363,12 +370,15 @@ TEST_P(SpanningUnplugged, EndsAndLetsTheProgramQuit)
 
     library().unplugDrive();
     library().clearFaults();
-    waitFor("the work to end", [&] { return findAll<Sheet>().isEmpty() && app->delegate().canSelectTab(); });
+    waitFor("the work to end",
+            [&] { return findAll<Sheet>().isEmpty() && app->delegate().canSelectTab(); });
     app->delegate().quit();
     waitFor("the program to quit", [&] { return app->hasTerminated(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(InEachView, SpanningUnplugged, Values(View::mount, View::question, View::format, View::formatting, View::library));
+INSTANTIATE_TEST_SUITE_P(InEachView, SpanningUnplugged,
+                         Values(View::mount, View::question, View::format, View::formatting,
+                                View::library));
 
 } // namespace
 } // namespace orvane::test

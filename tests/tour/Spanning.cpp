@@ -12,9 +12,13 @@ TEST(Tour, SpanningTwoTapes)
     REQUIRE_FUSE();
     const TemporaryFolder disk;
     for (unsigned clip = 1; clip <= 5; ++clip)
-        disk.write("Shoot Day 2/B001C00" + std::to_string(clip) + ".mov", randomBytes(kClipSize, clip));
+        disk.write("Shoot Day 2/B001C00" + std::to_string(clip) + ".mov",
+                   randomBytes(kClipSize, clip));
     RunningApp app({.drives = {{}},
-                    .cartridges = {{.barcode = "SIM001L8", .place = sim::inDrive(), .volumeName = "Shoot 02", .capacity = kRoomForThreeClips},
+                    .cartridges = {{.barcode = "SIM001L8",
+                                    .place = sim::inDrive(),
+                                    .volumeName = "Shoot 02",
+                                    .capacity = kRoomForThreeClips},
                                    {.barcode = "SIM002L8", .capacity = kRoomForThreeClips}}});
 
     app.archive({disk / "Shoot Day 2"});

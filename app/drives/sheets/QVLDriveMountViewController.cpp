@@ -28,7 +28,8 @@ QVLDriveMountViewController::QVLDriveMountViewController(Model& viewModel)
     body()->addSpacing(6);
     body()->addWidget(m_progressBar);
 
-    connect(&viewModel, &Model::progressChanged, this, &QVLDriveMountViewController::refreshProgress);
+    connect(&viewModel, &Model::progressChanged, this,
+            &QVLDriveMountViewController::refreshProgress);
     refreshProgress();
 }
 
@@ -41,9 +42,9 @@ void QVLDriveMountViewController::cancel()
 {
     const auto showHelp = [] { openOrvaneURLForTopic(DocumentationTopic::archiving); };
     showAlert(this, spanningAreYouSureAlert(showHelp), bindToMain(this, [this](int response) {
-        if (response == kFirstButton)
-            m_viewModel.cancel();
-    }));
+                  if (response == kFirstButton)
+                      m_viewModel.cancel();
+              }));
 }
 
 void QVLDriveMountViewController::secondButtonAction()
@@ -57,7 +58,8 @@ void QVLDriveMountViewController::secondButtonAction()
 void QVLDriveMountViewController::refreshProgress()
 {
     const Model::ProgressBarState bar = m_viewModel.progressBarState();
-    m_progressBar->setRange(0, bar == Model::ProgressBarState::indeterminate ? 0 : Model::kEventProgressStepMaxValue);
+    m_progressBar->setRange(
+        0, bar == Model::ProgressBarState::indeterminate ? 0 : Model::kEventProgressStepMaxValue);
     m_progressBar->setValue(m_viewModel.eventProgressStep());
     m_progressBar->setHidden(bar == Model::ProgressBarState::hidden);
     viewDescription()->setVisible(bar == Model::ProgressBarState::hidden);

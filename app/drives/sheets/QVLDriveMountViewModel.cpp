@@ -8,14 +8,19 @@
 
 namespace orvane {
 
-QVLDriveMountViewModel::QVLDriveMountViewModel(QVTLTODrivePtr drive, std::shared_ptr<QVLFolder> sourceFolder, CommandBlock commandBlock, CompletionBlock completionBlock)
+QVLDriveMountViewModel::QVLDriveMountViewModel(QVTLTODrivePtr drive,
+                                               std::shared_ptr<QVLFolder> sourceFolder,
+                                               CommandBlock commandBlock,
+                                               CompletionBlock completionBlock)
     : QVLDriveEventViewModel(drive, std::move(completionBlock))
     , m_sourceFolder(std::move(sourceFolder))
     , m_commandBlock(std::move(commandBlock))
     , m_driveState(drive->state())
 {
-    connect(drive.get(), &QVTLTODrive::stateChanged, this, &QVLDriveMountViewModel::handleDriveState);
-    connect(drive.get(), &QVTLTODrive::indexCounterCoarseChanged, this, &QVLDriveMountViewModel::handleDriveIndexing);
+    connect(drive.get(), &QVTLTODrive::stateChanged, this,
+            &QVLDriveMountViewModel::handleDriveState);
+    connect(drive.get(), &QVTLTODrive::indexCounterCoarseChanged, this,
+            &QVLDriveMountViewModel::handleDriveIndexing);
     updateToInitialState();
     handleDriveState(m_driveState);
 }
@@ -94,7 +99,8 @@ void QVLDriveMountViewModel::sendEvent(const QVLDriveEvent& event)
 void QVLDriveMountViewModel::handleCompletion(const std::optional<QVLDriveEvent>& event)
 {
     const Command command = event ? event->command : Command::Mount;
-    if ((event && !isOwnDrive(*event)) || (command != Command::Mount && command != Command::Unmount))
+    if ((event && !isOwnDrive(*event))
+        || (command != Command::Mount && command != Command::Unmount))
         return;
 
     m_awaitsCompletion = false;
@@ -112,7 +118,8 @@ void QVLDriveMountViewModel::handleCompletion(const std::optional<QVLDriveEvent>
 
 bool QVLDriveMountViewModel::mountActionIsCompleted() const
 {
-    if (m_awaitsCompletion || m_driveState != State::Mounted || m_unresolvedActions.contains(State::Indexing))
+    if (m_awaitsCompletion || m_driveState != State::Mounted
+        || m_unresolvedActions.contains(State::Indexing))
         return false;
     return drive()->containsEmptyTape() || !m_unresolvedActions.contains(State::Cataloging);
 }
@@ -191,10 +198,12 @@ void QVLDriveMountViewModel::showPrompt()
 {
     if (!drive()->isInLibrary()) {
         setViewTitle(tr("Insert next tape"));
-        setViewDescription(progressText(tr("Insert another tape to continue spanning this archive.")));
+        setViewDescription(
+            progressText(tr("Insert another tape to continue spanning this archive.")));
     } else if (needsTapeFromLibrary()) {
         setViewTitle(tr("Move next tape"));
-        setViewDescription(progressText(tr("Move another tape in the Library to continue spanning.")));
+        setViewDescription(
+            progressText(tr("Move another tape in the Library to continue spanning.")));
     } else {
         setViewTitle(tr("Mount next tape"));
         setViewDescription(progressText(tr("Mount the next tape to continue spanning.")));
@@ -213,7 +222,9 @@ QString QVLDriveMountViewModel::progressText(const QString& request) const
     const std::uint64_t percentage = size.completedProgressPercentageInTransfer();
 
     const auto space = QVIDiskSpaceToStringValueTransformer::transformedValue;
-    return tr("%1 (%2) done, %3 left. %4").arg(space(done), QString::number(percentage == kUnknownSize ? 0 : percentage) + '%', space(left), request);
+    return tr("%1 (%2) done, %3 left. %4")
+        .arg(space(done), QString::number(percentage == kUnknownSize ? 0 : percentage) + '%',
+             space(left), request);
 }
 
 void QVLDriveMountViewModel::updateToCompletedState()
@@ -263,7 +274,8 @@ void QVLDriveMountViewModel::setProgress(Progress progress)
 void QVLDriveMountViewModel::setInProgress(bool isInProgress)
 {
     m_isInProgress = isInProgress;
-    m_secondButtonEnabled = !isInProgress || m_eventProgressState == Progress::idle || m_eventProgressState == Progress::waiting;
+    m_secondButtonEnabled = !isInProgress || m_eventProgressState == Progress::idle
+                            || m_eventProgressState == Progress::waiting;
     emit progressChanged();
 }
 

@@ -24,7 +24,8 @@ public:
 
     enum class ProgressBarState { hidden, indeterminate, determinate };
 
-    QVLDriveMountViewModel(QVTLTODrivePtr drive, std::shared_ptr<QVLFolder> sourceFolder, CommandBlock commandBlock, CompletionBlock completionBlock);
+    QVLDriveMountViewModel(QVTLTODrivePtr drive, std::shared_ptr<QVLFolder> sourceFolder,
+                           CommandBlock commandBlock, CompletionBlock completionBlock);
 
     /// The drive is at work, or there is no tape to work on.
     bool isInProgress() const { return m_isInProgress; }

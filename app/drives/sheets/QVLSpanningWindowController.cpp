@@ -18,10 +18,13 @@ namespace {
 using Window = QVLSpanningWindowController;
 } // namespace
 
-QVLSpanningWindowController::QVLSpanningWindowController(const QVariantMap& info, const QVLDriveEventViewModel::CommandBlock& commandActionBlock)
+QVLSpanningWindowController::QVLSpanningWindowController(
+    const QVariantMap& info, const QVLDriveEventViewModel::CommandBlock& commandActionBlock)
     : m_info(info)
     , m_drive(info[kSpanningDriveKey].value<QVTLTODrivePtr>())
-    , m_driveMountViewModel(m_drive, info[kSpanningSourceFolderKey].value<std::shared_ptr<QVLFolder>>(), commandActionBlock, [this](int code) { driveMountCompleted(code); })
+    , m_driveMountViewModel(m_drive,
+                            info[kSpanningSourceFolderKey].value<std::shared_ptr<QVLFolder>>(),
+                            commandActionBlock, [this](int code) { driveMountCompleted(code); })
     , m_driveFormatViewModel(commandActionBlock, [this](int) { driveFormatCompleted(); })
     , m_driveMountViewController(new QVLDriveMountViewController(m_driveMountViewModel))
     , m_driveFormatViewController(new QVLDriveFormatViewController(m_driveFormatViewModel))
@@ -47,25 +50,33 @@ QVLSpanningWindowController::QVLSpanningWindowController(const QVariantMap& info
 
     postActivityStatus(true);
     connect(this, &QDialog::finished, this, [] { postActivityStatus(false); });
-    m_drivesObserver = NotificationCenter::defaultCenter().observe(QVLNotificationDrivesContentChanged, std::bind_front(&Window::drivesContentChanged, this));
+    m_drivesObserver = NotificationCenter::defaultCenter().observe(
+        QVLNotificationDrivesContentChanged, std::bind_front(&Window::drivesContentChanged, this));
     if (!m_drive->isPluggedIn())
         bindToMain(this, [this] { driveLost(); })();
 }
 
-void QVLSpanningWindowController::receivedEventFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const QString& value)
+void QVLSpanningWindowController::receivedEventFromDrive(const QVTLTODrivePtr& drive,
+                                                         QVTLTODriveCommand command,
+                                                         const QString& value)
 {
     if (!value.isEmpty())
         contentViewModel().handleEvent({.drive = drive, .command = command, .value = value});
 }
 
-void QVLSpanningWindowController::receivedErrorFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const std::optional<Error>& error)
+void QVLSpanningWindowController::receivedErrorFromDrive(const QVTLTODrivePtr& drive,
+                                                         QVTLTODriveCommand command,
+                                                         const std::optional<Error>& error)
 {
     contentViewModel().handleEvent({.drive = drive, .command = command, .error = error});
 }
 
-void QVLSpanningWindowController::receivedCompletionFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const std::optional<Error>& error)
+void QVLSpanningWindowController::receivedCompletionFromDrive(const QVTLTODrivePtr& drive,
+                                                              QVTLTODriveCommand command,
+                                                              const std::optional<Error>& error)
 {
-    contentViewModel().handleCompletion(QVLDriveEvent{.drive = drive, .command = command, .error = error});
+    contentViewModel().handleCompletion(
+        QVLDriveEvent{.drive = drive, .command = command, .error = error});
 }
 
 void QVLSpanningWindowController::cancel()
@@ -96,7 +107,8 @@ void QVLSpanningWindowController::showLibraryView()
     if (!m_libraryViewController) {
         QVariantMap info = m_info;
         info[kSpanningIsDriveInTapeLibraryKey] = true;
-        m_libraryViewController = new QVLLibraryViewController(info, [this](const Result<void>& moved) { driveLibraryMoveCompleted(!moved); });
+        m_libraryViewController = new QVLLibraryViewController(
+            info, [this](const Result<void>& moved) { driveLibraryMoveCompleted(!moved); });
         layout()->addWidget(m_libraryViewController);
     }
     showView(m_libraryViewController);

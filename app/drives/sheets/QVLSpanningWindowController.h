@@ -20,14 +20,19 @@ public:
     static constexpr int kContinue = QVLDriveMountViewModel::kContinue;
     static constexpr int kStop = QVLDriveMountViewModel::kCancelled;
 
-    /// The keys of `info` are in SpanningInfo.h. The block runs the commands that the views ask for.
-    QVLSpanningWindowController(const QVariantMap& info, const QVLDriveEventViewModel::CommandBlock& commandActionBlock);
+    /// The keys of `info` are in SpanningInfo.h. The block runs the commands that the views ask
+    /// for.
+    QVLSpanningWindowController(const QVariantMap& info,
+                                const QVLDriveEventViewModel::CommandBlock& commandActionBlock);
 
     // What those commands report
 
-    void receivedEventFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const QString& value);
-    void receivedErrorFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const std::optional<Error>& error);
-    void receivedCompletionFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command, const std::optional<Error>& error);
+    void receivedEventFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command,
+                                const QString& value);
+    void receivedErrorFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command,
+                                const std::optional<Error>& error);
+    void receivedCompletionFromDrive(const QVTLTODrivePtr& drive, QVTLTODriveCommand command,
+                                     const std::optional<Error>& error);
 
 protected:
     void cancel() override;

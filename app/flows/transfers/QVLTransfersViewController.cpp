@@ -60,7 +60,8 @@ Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
 
     connect(&viewModel, &QVLTransfersViewModel::updatedContent, this, &Controller::refreshRows);
     connect(&viewModel, &QVLTransfersViewModel::removedContent, this, &Controller::refreshRows);
-    connect(&viewModel, &QVLTransfersViewModel::transferCompletedSpanningPart, this, &Controller::openSpanningWindowWithInfo);
+    connect(&viewModel, &QVLTransfersViewModel::transferCompletedSpanningPart, this,
+            &Controller::openSpanningWindowWithInfo);
     refreshRows();
 }
 
@@ -74,7 +75,8 @@ void Controller::openSpanningWindowWithInfo(const QVariantMap& info)
     });
     connect(&viewModel(), &Model::commandLineOutput, window, &Window::receivedEventFromDrive);
     connect(&viewModel(), &Model::commandLineErrorOutput, window, &Window::receivedErrorFromDrive);
-    connect(&viewModel(), &Model::commandLineCompletedOutput, window, &Window::receivedCompletionFromDrive);
+    connect(&viewModel(), &Model::commandLineCompletedOutput, window,
+            &Window::receivedCompletionFromDrive);
 
     window->beginSheet(this, [this, info](int code) {
         if (code == Window::kContinue)

@@ -42,6 +42,9 @@ void chooseFromMenu(DiskTile* tile, const QString& title)
 void typeInto(const QString& fieldName, const QString& text)
 {
     auto* field = find<QLineEdit>(fieldName);
+    field->window()->activateWindow();
+    field->setFocus();
+    waitFor("the focus in " + fieldName, [&] { return field->hasFocus(); });
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
