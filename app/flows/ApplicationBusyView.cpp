@@ -36,7 +36,7 @@ void ApplicationBusyView::showHint()
 {
     loadingLabel()->setText(tr("Still can't find any %1 devices.").arg(missingDeviceTypeName()));
     loadingDescription()->setText(tr(
-        "Run “lsscsi -g” to check if Linux does detect your LTO, and check that you have access to /dev/sg*."));
+        "Run “lsscsi -g” to check if Linux does detect your LTO,\nand check that you have access to /dev/sg*."));
     loadingDescription()->setTarget(this, [this] { loadingViewAction(); });
 }
 

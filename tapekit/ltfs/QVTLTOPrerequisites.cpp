@@ -38,8 +38,13 @@ std::vector<std::string> QVTLTOPrerequisites::toolEnvironment()
 
 std::optional<std::string> QVTLTOPrerequisites::catalogFSPath()
 {
-    const std::string path = joinPath(places::programFolder(), "catalogfs");
-    return itemExists(path) ? std::optional(path) : std::nullopt;
+    // Beside the program in a build, and in libexec once installed.
+    for (const char* place : {"catalogfs", "../libexec/orvane/catalogfs"}) {
+        const std::string path = normalizedPath(joinPath(places::programFolder(), place));
+        if (itemExists(path))
+            return path;
+    }
+    return std::nullopt;
 }
 
 } // namespace orvane
