@@ -24,19 +24,24 @@ TEST(Installation, RunsFromAnyFolderWithoutTheBuildAndAnswersALink)
     REQUIRE_FUSE();
     const TemporaryFolder prefix;
     const std::string build = parentPath(places::programFolder());
-    const auto installed = runProcess({.program = "cmake", .arguments = {"--install", build, "--prefix", prefix.path()}});
+    const auto installed = runProcess(
+        {.program = "cmake", .arguments = {"--install", build, "--prefix", prefix.path()}});
     ASSERT_TRUE(installed.value().exit.succeeded()) << installed->standardError;
     EXPECT_THAT(installed->standardOutput, Not(testing::ContainsRegex("orvane-sim|/ltfs")));
-    for (const char* file : {"share/applications/orvane.desktop", "share/icons/hicolor/scalable/apps/orvane.svg", "share/orvane/help/archiving.html"})
+    for (const char* file :
+         {"share/applications/orvane.desktop", "share/icons/hicolor/scalable/apps/orvane.svg",
+          "share/orvane/help/archiving.html"})
         EXPECT_TRUE(itemExists(prefix / file)) << file;
 
     const std::string program = prefix / "bin/orvane";
     const OneShot<Result<ExitStatus>> ended;
     const ChildProcess running({.program = "env", .arguments = {"-C", "/", program}}, {}, ended);
     ASSERT_TRUE(waitUntil(isCatalogMounted)) << "The installed catalogfs did not start";
-    EXPECT_THAT(readFile("/proc/" + std::to_string(running.processId()) + "/maps").value(), Not(HasSubstr(build)));
+    EXPECT_THAT(readFile("/proc/" + std::to_string(running.processId()) + "/maps").value(),
+                Not(HasSubstr(build)));
 
-    runProcess({.program = program, .arguments = {"orvane://gettapes?path=" + prefix / "tapes.json"}});
+    runProcess(
+        {.program = program, .arguments = {"orvane://gettapes?path=" + prefix / "tapes.json"}});
     ASSERT_TRUE(waitUntil([&] { return itemExists(prefix / "tapes.json"); }));
 
     running.sendSignal(SIGTERM);
