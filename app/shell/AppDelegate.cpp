@@ -7,12 +7,18 @@
 #include "app/flows/QVLMainViewModel.h"
 #include "app/flows/QVLMainWindowController.h"
 #include "app/shell/AlertPresenter.h"
+#include "app/shell/ApplicationTransferSession.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/QVISession.h"
 #include "app/shell/QVIStayAwake.h"
 #include "app/shell/SupportCommands.h"
 #include "app/urls/DriveRequestController.h"
 #include "app/urls/URLSchemeController.h"
+#include "app/shell/connect/ConnectCommunications.h"
+#include "app/shell/connect/QVIPreferencesConnectViewController.h"
+#include "app/shell/logs/QVLLogWindowController.h"
+#include "app/shell/settings/PreferencesWindowController.h"
+#include "app/shell/settings/QVLPreferencesGeneralViewController.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "platform/Program.h"
 
@@ -25,6 +31,7 @@ AppDelegate::AppDelegate()
     applyApplicationLook();
     QVISession::sharedSession().startSession();
     m_supportCommands = std::make_unique<SupportCommands>();
+    initTransferSession();
     initNotificationObservers();
 
     m_transferRequestController =
@@ -39,6 +46,9 @@ AppDelegate::AppDelegate()
             &AppDelegate::quit);
     connect(m_mainWindowController.get(), &QVLMainWindowController::infoRibbonAction,
             m_supportCommands.get(), &SupportCommands::checkForUpdates);
+
+    m_logWindowController = std::make_unique<QVLLogWindowController>(tr("Transfer Logs"));
+    initPreferencesMenu();
 
     m_stayAwake = std::make_unique<QVIStayAwake>(
         QString("%1 %2 (%3)")
@@ -55,6 +65,7 @@ AppDelegate::~AppDelegate()
     Sheet::endAllSheets();
     m_alertPresenter.reset();
     m_mainWindowController.reset();
+    TransferSession::install(nullptr);
     Sheet::setRefusesSheets(false);
 }
 
@@ -78,6 +89,16 @@ void AppDelegate::openURLs(const QByteArrayList& urls)
 void AppDelegate::showMainWindow()
 {
     showWindow(m_mainWindowController.get());
+}
+
+void AppDelegate::showPreferences()
+{
+    m_preferencesWindowController->showPreferences();
+}
+
+void AppDelegate::showLog()
+{
+    showWindow(m_logWindowController.get());
 }
 
 void AppDelegate::showTapeCatalog()
@@ -147,6 +168,18 @@ void AppDelegate::initNotificationObservers()
     observe(kQVLNotificationSwitchToRetrieveTab,
             [this](const QVariantMap&) { switchToRetrieve(); });
     observe(kQVLNotificationSwitchToArchiveTab, [this](const QVariantMap&) { switchToArchive(); });
+}
+
+void AppDelegate::initTransferSession()
+{
+    m_connectCommunications = std::make_unique<ConnectCommunications>(QVISession::sharedSession().connectController());
+    TransferSession::install(std::make_shared<ApplicationTransferSession>(*m_connectCommunications));
+}
+
+void AppDelegate::initPreferencesMenu()
+{
+    const QList<QVIPreferencesViewController*> panes{new QVLPreferencesGeneralViewController, new QVIPreferencesConnectViewController(*m_connectCommunications)};
+    m_preferencesWindowController = std::make_unique<PreferencesWindowController>(panes, tr("Settings"));
 }
 
 void AppDelegate::switchTo(MainTab tab)

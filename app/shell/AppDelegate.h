@@ -8,8 +8,11 @@
 namespace orvane {
 
 class AlertPresenter;
+class ConnectCommunications;
 class DriveRequestController;
+class PreferencesWindowController;
 class QVIStayAwake;
+class QVLLogWindowController;
 class QVLMainWindowController;
 class QVTLTODriveManager;
 class SupportCommands;
@@ -47,6 +50,8 @@ public:
     void showMainWindow();
     void switchToArchive() { switchTo(MainTab::archive); }
     void switchToRetrieve() { switchTo(MainTab::retrieve); }
+    void showPreferences();
+    void showLog();
     void showTapeCatalog();
     void showTapeManifests();
 
@@ -70,6 +75,8 @@ signals:
 
 private:
     void initNotificationObservers();
+    void initTransferSession();
+    void initPreferencesMenu();
     void switchTo(MainTab tab);
     void beginTerminating();
 
@@ -78,7 +85,10 @@ private:
     QVLActivityTracker m_activityTracker;
     std::unique_ptr<SupportCommands> m_supportCommands;
     std::unique_ptr<QVIStayAwake> m_stayAwake;
+    std::unique_ptr<ConnectCommunications> m_connectCommunications;
     std::unique_ptr<QVLMainWindowController> m_mainWindowController;
+    std::unique_ptr<QVLLogWindowController> m_logWindowController;
+    std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<AlertPresenter> m_alertPresenter;
     std::unique_ptr<TransferRequestController> m_transferRequestController;
     std::unique_ptr<DriveRequestController> m_driveRequestController;

@@ -77,6 +77,8 @@ void fillMainMenu(QMenuBar& bar, AppDelegate& delegate)
     application.command(tr("About Orvane"), &SupportCommands::showAboutWindow);
     application.command(tr("Check for Updates..."), &SupportCommands::checkForUpdates);
     application.separator();
+    application.command(tr("Settings..."), &AppDelegate::showPreferences, "Ctrl+,");
+    application.separator();
     application.command(tr("Quit Orvane"), &AppDelegate::quit, "Ctrl+Q");
     application.command(tr("Force Quit Orvane"), &AppDelegate::quitWithOption, "Ctrl+Alt+Q");
 
@@ -95,6 +97,7 @@ void fillMainMenu(QMenuBar& bar, AppDelegate& delegate)
 
     MenuBuilder window(bar, tr("&Window"), delegate);
     window.command(tr("Console"), &SupportCommands::showConsole, "Ctrl+Shift+C");
+    window.command(tr("Transfer Logs"), &AppDelegate::showLog, "Ctrl+L");
     window.command(tr("Tape Catalog"), &AppDelegate::showTapeCatalog, "Ctrl+Shift+T");
     window.command(tr("Tape Manifests"), &AppDelegate::showTapeManifests, "Ctrl+Shift+M");
 

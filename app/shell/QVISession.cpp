@@ -3,6 +3,7 @@
 #include "Connect/Interface/ConnectControllerBridge.h"
 #include "platform/Host.h"
 #include "platform/Program.h"
+#include "tapekit/checks/LTFSInfo.h"
 
 #include <QCoreApplication>
 
@@ -81,6 +82,16 @@ QString QVISession::operatingSystemVersion() const
 QString QVISession::hostName() const
 {
     return host::hostName();
+}
+
+QString QVISession::ltfsVersion() const
+{
+    return LTFSInfo::prettyLTFSVersion();
+}
+
+bool QVISession::isLTFSVendorHP() const
+{
+    return LTFSInfo::isVendorHP();
 }
 
 } // namespace orvane

@@ -41,6 +41,9 @@ public:
     QString operatingSystemVersion() const;
     QString hostName() const;
 
+    QString ltfsVersion() const;
+    bool isLTFSVendorHP() const;
+
     ConnectControllerBridge& connectController() const { return *m_connectController; }
 
 private:

@@ -1,0 +1,23 @@
+#include "app/shell/ApplicationTransferSession.h"
+
+#include "app/shell/QVISession.h"
+#include "app/shell/connect/ConnectCommunications.h"
+
+namespace orvane {
+
+QString ApplicationTransferSession::hostName() const
+{
+    return QVISession::sharedSession().hostName();
+}
+
+QString ApplicationTransferSession::ltfsVersion() const
+{
+    return QVISession::sharedSession().ltfsVersion();
+}
+
+void ApplicationTransferSession::startTransferGroup(const QVITransferNodeGroup& group)
+{
+    m_communications.startTransferGroup(group);
+}
+
+} // namespace orvane

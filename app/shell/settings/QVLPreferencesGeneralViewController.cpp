@@ -1,0 +1,150 @@
+#include "app/shell/settings/QVLPreferencesGeneralViewController.h"
+
+#include "app/base/Labels.h"
+#include "app/drawing/Artwork.h"
+#include "engine/TransferPreferences.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kPopUpWidth = 190;
+constexpr int kGroupSpacing = 10;
+
+QComboBox* makePopUp(const QString& name)
+{
+    auto* popUp = new QComboBox;
+    popUp->setObjectName(name);
+    popUp->setFixedWidth(kPopUpWidth);
+    return popUp;
+}
+
+/// A transfer takes an unknown value for "none", so that is what is shown for it.
+void selectEjectAction(QComboBox* popUp, const QString& action)
+{
+    const int index = popUp->findData(action);
+    popUp->setCurrentIndex(index >= 0 ? index : popUp->findData(preferences::kEjectNone));
+}
+
+} // namespace
+
+QVLPreferencesGeneralViewController::QVLPreferencesGeneralViewController()
+    : m_checksumsPopUpButton(makeChecksumPopUp())
+    , m_afterArchivingPopupButton(makeEjectPopUp("afterArchiving", preferences::setEjectAfterArchive))
+    , m_afterRetrievingPopupButton(makeEjectPopUp("afterRetrieving", preferences::setEjectAfterRetrieve))
+    , m_skipItemsTextField(makeSkipItemsField())
+    , m_alsoSkipWhenRetrievingCheckbox(makeCheckbox(tr("Also skip these when retrieving"), "alsoSkipWhenRetrieving", preferences::setAlsoSkipWhenRetrieving))
+    , m_retrieveWithFullPathCheckbox(makeCheckbox(tr("Recreate the full path from the tape"), "retrieveWithFullPath", preferences::setRetrieveWithFullPath))
+    , m_prepopulateSerialCheckbox(makeCheckbox(tr("Propose today's date as the serial"), "prepopulateSerial", preferences::setPrepopulateSerial))
+{
+    layOut();
+}
+
+QIcon QVLPreferencesGeneralViewController::toolbarItemImage() const
+{
+    return artwork(Artwork::General);
+}
+
+bool QVLPreferencesGeneralViewController::isValidFileExtensions(const QString& text)
+{
+    static const QRegularExpression extension(
+        QRegularExpression::anchoredPattern(R"( *\.[. ]*[\p{L}\p{M}\p{N}][\p{L}\p{M}\p{N}. ]*)"));
+    return text.isEmpty() || std::ranges::all_of(text.split(';'), [](const QString& part) {
+               return extension.match(part).hasMatch();
+           });
+}
+
+void QVLPreferencesGeneralViewController::showEvent(QShowEvent* event)
+{
+    refresh();
+    QVIPreferencesViewController::showEvent(event);
+}
+
+QComboBox* QVLPreferencesGeneralViewController::makeChecksumPopUp()
+{
+    QComboBox* popUp = makePopUp("checksum");
+    for (const ChecksumClass* checksum : preferences::allChecksumClasses())
+        popUp->addItem(checksum->prettyName);
+    connect(popUp, &QComboBox::activated, this, [](int index) {
+        preferences::setChecksum(*preferences::allChecksumClasses().at(index));
+    });
+    return popUp;
+}
+
+QComboBox* QVLPreferencesGeneralViewController::makeEjectPopUp(const QString& name, void (*store)(const QString&))
+{
+    QComboBox* popUp = makePopUp(name);
+    popUp->addItem(tr("Eject the tape"), preferences::kEjectEject);
+    popUp->addItem(tr("Unmount the tape"), preferences::kEjectUnmount);
+    popUp->addItem(tr("Do not unmount"), preferences::kEjectNone);
+    connect(popUp, &QComboBox::activated, this, [popUp, store](int index) { store(popUp->itemData(index).toString()); });
+    return popUp;
+}
+
+QCheckBox* QVLPreferencesGeneralViewController::makeCheckbox(const QString& title, const QString& name, void (*store)(bool))
+{
+    auto* checkbox = new QCheckBox(title);
+    checkbox->setObjectName(name);
+    connect(checkbox, &QCheckBox::clicked, this, store);
+    return checkbox;
+}
+
+QLineEdit* QVLPreferencesGeneralViewController::makeSkipItemsField()
+{
+    auto* field = new QLineEdit(preferences::skipItemsPathExtensions());
+    field->setObjectName("skipItems");
+    field->setPlaceholderText(tr("For example: .tmp; .bak"));
+    connect(field, &QLineEdit::returnPressed, this, &QVLPreferencesGeneralViewController::commitSkipItems);
+    return field;
+}
+
+void QVLPreferencesGeneralViewController::layOut()
+{
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins({});
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(8);
+    const auto endGroup = [form] { form->addItem(new QSpacerItem(0, kGroupSpacing)); };
+
+    form->addRow(tr("Checksum:"), m_checksumsPopUpButton);
+    endGroup();
+    form->addRow(tr("After archiving:"), m_afterArchivingPopupButton);
+    form->addRow(tr("After retrieving:"), m_afterRetrievingPopupButton);
+    endGroup();
+    form->addRow(tr("Skip extensions:"), m_skipItemsTextField);
+    form->addRow(QString(), makeExplanationLabel(tr("Begin each with a dot and separate them with semicolons. Press Return to save the list.")));
+    form->addRow(QString(), m_alsoSkipWhenRetrievingCheckbox);
+    endGroup();
+    form->addRow(tr("When retrieving:"), m_retrieveWithFullPathCheckbox);
+    form->addRow(tr("When formatting:"), m_prepopulateSerialCheckbox);
+}
+
+void QVLPreferencesGeneralViewController::refresh()
+{
+    m_checksumsPopUpButton->setCurrentText(preferences::checksum().prettyName);
+    selectEjectAction(m_afterArchivingPopupButton, preferences::ejectAfterArchive());
+    selectEjectAction(m_afterRetrievingPopupButton, preferences::ejectAfterRetrieve());
+    m_alsoSkipWhenRetrievingCheckbox->setChecked(preferences::alsoSkipWhenRetrieving());
+    m_retrieveWithFullPathCheckbox->setChecked(preferences::retrieveWithFullPath());
+    m_prepopulateSerialCheckbox->setChecked(preferences::prepopulateSerial());
+}
+
+void QVLPreferencesGeneralViewController::commitSkipItems()
+{
+    if (isValidFileExtensions(m_skipItemsTextField->text()))
+        preferences::setSkipItemsPathExtensions(m_skipItemsTextField->text());
+    else
+        m_skipItemsTextField->setText(preferences::skipItemsPathExtensions());
+    endEditing();
+}
+
+} // namespace orvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/shell/settings/QVIPreferencesViewController.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace orvane {
+
+/// The General pane: the settings that shape a transfer.
+class QVLPreferencesGeneralViewController : public QVIPreferencesViewController {
+    Q_OBJECT
+
+public:
+    QVLPreferencesGeneralViewController();
+
+    QString identifier() const override { return "QVIPreferencesGeneral"; }
+    QIcon toolbarItemImage() const override;
+    QString toolbarItemLabel() const override { return tr("General"); }
+
+    /// Nothing at all, or extensions that each begin with a dot, separated by ";".
+    static bool isValidFileExtensions(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QComboBox* makeChecksumPopUp();
+    QComboBox* makeEjectPopUp(const QString& name, void (*store)(const QString&));
+    QCheckBox* makeCheckbox(const QString& title, const QString& name, void (*store)(bool));
+    QLineEdit* makeSkipItemsField();
+    void layOut();
+    void refresh();
+    void commitSkipItems();
+
+    QComboBox* m_checksumsPopUpButton;
+    QComboBox* m_afterArchivingPopupButton;
+    QComboBox* m_afterRetrievingPopupButton;
+    QLineEdit* m_skipItemsTextField;
+    QCheckBox* m_alsoSkipWhenRetrievingCheckbox;
+    QCheckBox* m_retrieveWithFullPathCheckbox;
+    QCheckBox* m_prepopulateSerialCheckbox;
+};
+
+} // namespace orvane

@@ -1,0 +1,133 @@
+#include "app/shell/settings/PreferencesWindowController.h"
+#include "app/shell/settings/QVLPreferencesGeneralViewController.h"
+#include "engine/TransferPreferences.h"
+#include "engine/logs/QVLLogInfo.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/windows/RunningApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace orvane::test {
+namespace {
+
+using GeneralPane = QVLPreferencesGeneralViewController;
+using testing::ElementsAre;
+
+void typeSkipList(const QString& text, Qt::Key end = Qt::Key_Return)
+{
+    auto* field = find<QLineEdit>("skipItems");
+    field->setFocus();
+    field->setText(text);
+    QTest::keyClick(field, end);
+}
+
+void choose(const QString& popUpName, const QString& title)
+{
+    auto* popUp = find<QComboBox>(popUpName);
+    const int distance = popUp->findText(title) - popUp->currentIndex();
+    for (int step = 0; step < std::abs(distance); ++step)
+        QTest::keyClick(popUp, distance > 0 ? Qt::Key_Down : Qt::Key_Up);
+}
+
+TEST(GeneralPane, TheSkipListIsStoredAsTypedOnReturnOrReverts)
+{
+    GeneralPane pane;
+    pane.show();
+    for (const QString valid : {"", ".tar.gz", ".été;.影片", " .MOV ; .wav;.R3d "}) {
+        typeSkipList(valid);
+        EXPECT_EQ(preferences::skipItemsPathExtensions(), valid);
+    }
+
+    const QString stored = preferences::skipItemsPathExtensions();
+    for (const QString invalid : {".mov;", ".a;;.b", "mov", ".", "..", " ", ".a,.b", ".a_b", "*.mov"}) {
+        typeSkipList(invalid);
+        EXPECT_EQ(find<QLineEdit>()->text(), stored);
+    }
+    typeSkipList(".tmp", Qt::Key_Tab);
+    EXPECT_EQ(preferences::skipItemsPathExtensions(), stored);
+}
+
+TEST(GeneralPane, UnknownStoredValuesShowWhatATransferWouldDo)
+{
+    GeneralPane pane;
+    UserDefaults::standard().setValue("ChecksumType", "crc");
+    preferences::setEjectAfterArchive("shred");
+    pane.show();
+    EXPECT_EQ(find<QComboBox>("checksum")->currentText(), "XXHash");
+    EXPECT_EQ(find<QComboBox>("afterArchiving")->currentText(), "Do not unmount");
+}
+
+TEST(SettingsWindow, OpensOnThePaneThatIsAskedForAndElseOnTheLast)
+{
+    RunningApp app({});
+    const auto shownPane = [] { return findAll<QVIPreferencesViewController>().value(0); };
+    app.chooseMenuItem("Settings...");
+    auto* window = find<PreferencesWindowController>();
+    EXPECT_EQ(shownPane()->identifier(), "QVIPreferencesGeneral");
+
+    const QVariantMap request{{"controller", "QVIPreferencesConnect"}, {"reason", "pairing"}};
+    window->showPreferences(request);
+    EXPECT_EQ(shownPane()->callInfo(), request);
+    window->close();
+    window->showPreferences({{"controller", "Unknown"}});
+    EXPECT_EQ(shownPane()->identifier(), "QVIPreferencesConnect");
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(app.hasTerminated());
+}
+
+TEST(GeneralPane, EverySettingSurvivesARestartAndShapesTheNextTransfer)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    const TemporaryFolder destination;
+    RunningApp app({.drives = {{}}, .cartridges = {{.barcode = "SIM001L8", .volumeName = "Demo"}}});
+    app.library.addFiles("SIM001L8", {{"Old/Day/a.mov", "a"}, {"Old/Day/b.tmp", "b"}});
+
+    app.chooseMenuItem("Settings...");
+    choose("checksum", "MD5");
+    choose("afterArchiving", "Do not unmount");
+    choose("afterRetrieving", "Eject the tape");
+    typeSkipList(".tmp");
+    for (QCheckBox* checkbox : findAll<QCheckBox>({}, find<GeneralPane>()))
+        QTest::keyClick(checkbox, Qt::Key_Space);
+
+    UserDefaults::standard().reload();
+    app.library.insert("SIM001L8");
+    app.restart();
+    app.chooseMenuItem("Settings...");
+    EXPECT_EQ(find<QComboBox>("checksum")->currentText(), "MD5");
+    EXPECT_EQ(find<QLineEdit>("skipItems")->text(), ".tmp");
+    EXPECT_TRUE(find<QCheckBox>("prepopulateSerial")->isChecked());
+    EXPECT_TRUE(preferences::prepopulateSerial());
+    find<PreferencesWindowController>()->close();
+
+    disk.write("Card/clip.mov", "picture");
+    disk.write("Card/scratch.tmp", "scratch");
+    app.archive({disk / "Card"});
+    app.waitForTransfers();
+    EXPECT_EQ(app.drive()->state(), QVTLTODriveState::Mounted);
+    EXPECT_THAT(listDirectory(joinPath(app.drive()->mountPath(), "Card")).value(), ElementsAre("clip.mov"));
+    const std::string hashLists = QVLLogInfo::mediaHashListsFolder();
+    EXPECT_THAT(readFile(joinPath(hashLists, listDirectory(hashLists).value().at(0))).value(), testing::HasSubstr("<md5>"));
+
+    app.clickTab(MainTab::retrieve);
+    click(app.tile());
+    app.chooseTileItem("selectMenuItem");
+    clickBrowserRow("Old");
+    tickBrowserRow("Day");
+    clickButton("selectButton");
+    clickButton("nextButton");
+    dropPaths({destination.path()});
+    clickButton("addTransfersButton");
+    app.waitForTransfers();
+    EXPECT_THAT(listDirectory(destination / "Old/Day").value(), ElementsAre("a.mov"));
+    EXPECT_NE(app.drive()->state(), QVTLTODriveState::Mounted);
+}
+
+} // namespace
+} // namespace orvane::test
