@@ -306,6 +306,9 @@ void QVLTransferController::showOutcome()
     if (units == 0 && state == State::Success)
         units = 1;
 
+    // Verification counts only the tape's side, and progress arrives in steps.
+    if (state == State::Success)
+        m_transferInfo->updateUnitCountToFinishedUnitCount();
     m_transferInfo->setOperationState(state);
     m_status.setCounts({units, units, units});
     m_status.setDetail(m_transferInfo->stateDescription());

@@ -263,8 +263,9 @@ TEST_F(ConnectInTheApplication, AnArchiveIsOneGroupAndThenUpdatesUntilItHasCompl
         EXPECT_GT(update.json()["sequence_index"].toInteger(), sequenceIndex);
         sequenceIndex = update.json()["sequence_index"].toInteger();
     }
-    EXPECT_EQ(updates.last().json()["total_size"].toInteger(), 500'000);
-    EXPECT_EQ(updates.last().json()["uploaded_size"].toInteger(), 500'000);
+    // Each byte is copied, and read on both sides.
+    EXPECT_EQ(updates.last().json()["total_size"].toInteger(), 3 * 500'000);
+    EXPECT_EQ(updates.last().json()["uploaded_size"].toInteger(), 3 * 500'000);
 
     service.server().clearRequests();
     EXPECT_THAT(takeCalls(), IsEmpty());

@@ -182,7 +182,9 @@ QString QVIPreferencesConnectViewController::statusText() const
 
 void QVIPreferencesConnectViewController::commitConnectionName()
 {
-    m_viewModel.setConnectionName(m_connectionNameTextField->text());
+    // Return ends the edit, and the loss of the focus that follows would end it a second time.
+    if (m_connectionNameTextField->isModified())
+        m_viewModel.setConnectionName(m_connectionNameTextField->text());
     // After Return. An edit that Tab or a click ended has moved the focus already.
     if (m_connectionNameTextField->hasFocus())
         endEditing();
