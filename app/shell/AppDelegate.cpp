@@ -12,13 +12,13 @@
 #include "app/shell/QVISession.h"
 #include "app/shell/QVIStayAwake.h"
 #include "app/shell/SupportCommands.h"
-#include "app/urls/DriveRequestController.h"
-#include "app/urls/URLSchemeController.h"
 #include "app/shell/connect/ConnectCommunications.h"
 #include "app/shell/connect/QVIPreferencesConnectViewController.h"
 #include "app/shell/logs/QVLLogWindowController.h"
 #include "app/shell/settings/PreferencesWindowController.h"
 #include "app/shell/settings/QVLPreferencesGeneralViewController.h"
+#include "app/urls/DriveRequestController.h"
+#include "app/urls/URLSchemeController.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "platform/Program.h"
 
@@ -172,14 +172,19 @@ void AppDelegate::initNotificationObservers()
 
 void AppDelegate::initTransferSession()
 {
-    m_connectCommunications = std::make_unique<ConnectCommunications>(QVISession::sharedSession().connectController());
-    TransferSession::install(std::make_shared<ApplicationTransferSession>(*m_connectCommunications));
+    m_connectCommunications =
+        std::make_unique<ConnectCommunications>(QVISession::sharedSession().connectController());
+    TransferSession::install(
+        std::make_shared<ApplicationTransferSession>(*m_connectCommunications));
 }
 
 void AppDelegate::initPreferencesMenu()
 {
-    const QList<QVIPreferencesViewController*> panes{new QVLPreferencesGeneralViewController, new QVIPreferencesConnectViewController(*m_connectCommunications)};
-    m_preferencesWindowController = std::make_unique<PreferencesWindowController>(panes, tr("Settings"));
+    const QList<QVIPreferencesViewController*> panes{
+        new QVLPreferencesGeneralViewController,
+        new QVIPreferencesConnectViewController(*m_connectCommunications)};
+    m_preferencesWindowController =
+        std::make_unique<PreferencesWindowController>(panes, tr("Settings"));
 }
 
 void AppDelegate::switchTo(MainTab tab)

@@ -48,8 +48,10 @@ TEST(ConnectStates, EveryTransferStateHasItsServiceStateAndDescription)
     for (const auto& each : cases) {
         for (const int state : each.states) {
             SCOPED_TRACE(state);
-            EXPECT_EQ(int(ConnectCommunications::transferStateWith(State(state))), each.serviceState);
-            EXPECT_EQ(ConnectCommunications::transferStateDescriptionWith(State(state)), each.description);
+            EXPECT_EQ(int(ConnectCommunications::transferStateWith(State(state))),
+                      each.serviceState);
+            EXPECT_EQ(ConnectCommunications::transferStateDescriptionWith(State(state)),
+                      each.description);
         }
     }
 }
@@ -60,10 +62,14 @@ protected:
     ConnectInTheApplication()
     {
         service.liftRateLimits();
-        UserDefaults::standard().setValue(serviceSettingKey(Service::connect), service.url().toString());
+        UserDefaults::standard().setValue(serviceSettingKey(Service::connect),
+                                          service.url().toString());
     }
 
-    static void storeSwitch(bool isOn) { UserDefaults::standard().setValue(QVIDefaultsConnectNotifications, isOn); }
+    static void storeSwitch(bool isOn)
+    {
+        UserDefaults::standard().setValue(QVIDefaultsConnectNotifications, isOn);
+    }
 
     void start(const sim::LibraryDescription& description = {.drives = {{}}})
     {
@@ -74,7 +80,8 @@ protected:
 
     void startWithTape()
     {
-        start({.drives = {{}}, .cartridges = {{.barcode = kTape, .place = sim::inDrive(), .volumeName = "Demo"}}});
+        start({.drives = {{}},
+               .cartridges = {{.barcode = kTape, .place = sim::inDrive(), .volumeName = "Demo"}}});
     }
 
     static void rename(const QString& name, Qt::Key end)
@@ -97,7 +104,10 @@ protected:
         return node;
     }
 
-    QList<HttpRequest> requests(const QString& call) { return service.server().requests(ConnectService::pattern(call)); }
+    QList<HttpRequest> requests(const QString& call)
+    {
+        return service.server().requests(ConnectService::pattern(call));
+    }
 
     void waitForRequests(const QString& call, int count = 1)
     {
@@ -131,7 +141,9 @@ TEST_F(ConnectInTheApplication, SwitchingOnRenamingRevokingAndSwitchingOff)
     EXPECT_THAT(takeCalls(), ElementsAre("POST clients", "POST pincodes", "DELETE transfers"));
 
     const std::tuple<QString, Qt::Key, QString> renamings[] = {
-        {"Edit Bay", Qt::Key_Return, "Edit Bay"}, {"Edit Bay", Qt::Key_Tab, "Edit Bay"}, {"", Qt::Key_Return, host::hostName()}};
+        {"Edit Bay", Qt::Key_Return, "Edit Bay"},
+        {"Edit Bay", Qt::Key_Tab, "Edit Bay"},
+        {"", Qt::Key_Return, host::hostName()}};
     for (const auto& [typed, end, sent] : renamings) {
         rename(typed, end);
         waitForRequests("PUT clients/*");
@@ -186,7 +198,8 @@ TEST_F(ConnectInTheApplication, IndicationsLastTwoSecondsFromTheLastPress)
         QCoreApplication::processEvents();
         return showsText(text);
     };
-    for (const auto& [button, text] : {std::pair("copyPincode", "Copied"), {"Revoke Access", "Revoking access"}}) {
+    for (const auto& [button, text] :
+         {std::pair("copyPincode", "Copied"), {"Revoke Access", "Revoking access"}}) {
         clickButton(button);
         EXPECT_TRUE(showsAfter(1s, text));
         clickButton(button);
@@ -204,7 +217,8 @@ TEST_F(ConnectInTheApplication, ARefusedRevokingIsNotTakenForSuccess)
 {
     start();
     waitForText("100001");
-    service.server().script(ConnectService::pattern("DELETE subscribers*"), HttpReply::withStatus(403));
+    service.server().script(ConnectService::pattern("DELETE subscribers*"),
+                            HttpReply::withStatus(403));
     clickButton("Revoke Access");
     waitForText("Paired devices may still have access.");
 }
@@ -242,17 +256,22 @@ TEST_F(ConnectInTheApplication, AnArchiveIsOneGroupAndThenUpdatesUntilItHasCompl
     startWithTape();
     waitForText("100001");
     const auto waitForState = [&](const QString& state) {
-        waitFor(state, [&] { return requests("PUT transfers/*").size() > 0 && requests("PUT transfers/*").last().json()["state"] == state; });
+        waitFor(state, [&] {
+            return requests("PUT transfers/*").size() > 0
+                   && requests("PUT transfers/*").last().json()["state"] == state;
+        });
     };
 
-    app->library.inject(kTape, {.effect = sim::Effect::Pause, .operation = sim::Operation::Read, .path = "b.mov"});
+    app->library.inject(
+        kTape, {.effect = sim::Effect::Pause, .operation = sim::Operation::Read, .path = "b.mov"});
     app->archive({disk / "Card"});
     waitForState("transferring");
     app->library.clearFaults();
     waitForState("completed");
 
     ASSERT_EQ(requests("POST transfer-groups").size(), 1);
-    const QJsonValue created = requests("POST transfer-groups").first().json()["transfers"].toArray().at(0);
+    const QJsonValue created =
+        requests("POST transfer-groups").first().json()["transfers"].toArray().at(0);
     EXPECT_EQ(created["source"]["name"].toString(), "Card");
     EXPECT_EQ(created["source"]["kind"].toString(), "msdos");
     EXPECT_EQ(created["destination"]["kind"].toString(), "lto");

@@ -44,7 +44,8 @@ TEST(GeneralPane, TheSkipListIsStoredAsTypedOnReturnOrReverts)
     }
 
     const QString stored = preferences::skipItemsPathExtensions();
-    for (const QString invalid : {".mov;", ".a;;.b", "mov", ".", "..", " ", ".a,.b", ".a_b", "*.mov"}) {
+    for (const QString invalid :
+         {".mov;", ".a;;.b", "mov", ".", "..", " ", ".a,.b", ".a_b", "*.mov"}) {
         typeSkipList(invalid);
         EXPECT_EQ(find<QLineEdit>()->text(), stored);
     }
@@ -111,12 +112,14 @@ TEST(GeneralPane, EverySettingSurvivesARestartAndShapesTheNextTransfer)
     app.archive({disk / "Card"});
     app.waitForTransfers();
     EXPECT_EQ(app.drive()->state(), QVTLTODriveState::Mounted);
-    EXPECT_THAT(listDirectory(joinPath(app.drive()->mountPath(), "Card")).value(), ElementsAre("clip.mov"));
+    EXPECT_THAT(listDirectory(joinPath(app.drive()->mountPath(), "Card")).value(),
+                ElementsAre("clip.mov"));
     const std::string hashLists = QVLLogInfo::mediaHashListsFolder();
-    EXPECT_THAT(readFile(joinPath(hashLists, listDirectory(hashLists).value().at(0))).value(), testing::HasSubstr("<md5>"));
+    EXPECT_THAT(readFile(joinPath(hashLists, listDirectory(hashLists).value().at(0))).value(),
+                testing::HasSubstr("<md5>"));
 
+    waitFor("the drive to be free", [&] { return app.drive()->driveTransferType() == 0; });
     app.clickTab(MainTab::retrieve);
-    click(app.tile());
     app.chooseTileItem("selectMenuItem");
     clickBrowserRow("Old");
     tickBrowserRow("Day");

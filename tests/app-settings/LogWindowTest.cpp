@@ -28,15 +28,17 @@ QStringList titlesOf(const std::vector<QVIOutlineViewNode>& nodes)
 {
     QStringList titles;
     for (const QVIOutlineViewNode& node : nodes)
-        titles << node.nodeTitle + (node.isLeaf ? "" : '(' + titlesOf(node.children).join(' ') + ')');
+        titles << node.nodeTitle
+                      + (node.isLeaf ? "" : '(' + titlesOf(node.children).join(' ') + ')');
     return titles;
 }
 
 TEST(LogFolder, ShowsFoldersAndLogsInNumericOrderAndFollowsNoLink)
 {
     const TemporaryFolder folder;
-    for (const char* name : {"b10.txt", "b9.txt", "b009.txt", "b99999999999999999999999.txt", "a.txt", "B.txt", "é.txt",
-                             ".hidden.txt", "other.log", ".folder/in.txt", "rejected/.only"})
+    for (const char* name :
+         {"b10.txt", "b9.txt", "b009.txt", "b99999999999999999999999.txt", "a.txt", "B.txt",
+          "é.txt", ".hidden.txt", "other.log", ".folder/in.txt", "rejected/.only"})
         folder.write(name);
     createDirectories(folder / "empty");
     ASSERT_EQ(::symlink(".", (folder / "loop").c_str()), 0);
@@ -52,7 +54,8 @@ TEST(LogFolder, ChangesComeInBatchesAlsoFromFoldersThatAppearLater)
     Clock::setRate(0);
     const TemporaryFolder disk;
     std::vector<std::string> batches;
-    QVIDirectoryMonitor monitor(disk / "logs", [&](const std::string& path, auto) { batches.push_back(path); });
+    QVIDirectoryMonitor monitor(disk / "logs",
+                                [&](const std::string& path, auto) { batches.push_back(path); });
     const auto endBatch = [&] {
         QCoreApplication::processEvents();
         Clock::advance(500ms);
@@ -88,7 +91,9 @@ std::string pathOfLog(const std::string& name)
 
 QTreeWidgetItem* findRow(const QString& title)
 {
-    const auto rows = [&] { return find<QVLOutlineView>()->findItems(title, Qt::MatchContains | Qt::MatchRecursive); };
+    const auto rows = [&] {
+        return find<QVLOutlineView>()->findItems(title, Qt::MatchContains | Qt::MatchRecursive);
+    };
     waitFor("the row " + title, [&] { return !rows().isEmpty(); });
     return rows().first();
 }
@@ -100,7 +105,8 @@ QPoint centreOfRow(const QString& title)
 
 void clickRow(const QString& title, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::mouseClick(find<QVLOutlineView>()->viewport(), Qt::LeftButton, modifiers, centreOfRow(title));
+    QTest::mouseClick(find<QVLOutlineView>()->viewport(), Qt::LeftButton, modifiers,
+                      centreOfRow(title));
 }
 
 void chooseFromContextMenu(const QString& title, const QString& command)
@@ -120,7 +126,8 @@ void chooseFromContextMenu(const QString& title, const QString& command)
 
 void waitForPreview(const QString& text)
 {
-    waitFor("a preview of " + text, [&] { return find<QPlainTextEdit>("logPreview")->toPlainText().contains(text); });
+    waitFor("a preview of " + text,
+            [&] { return find<QPlainTextEdit>("logPreview")->toPlainText().contains(text); });
 }
 
 class LogWindow : public testing::Test {
@@ -233,7 +240,9 @@ TEST(LogWindowInTheApplication, ANewLogAppearsPreviewsAndCanBeRevealedAndTrashed
     REQUIRE_FUSE();
     const DesktopSpy desktop;
     const TemporaryFolder disk;
-    RunningApp app({.drives = {{}}, .cartridges = {{.barcode = "SIM001L8", .place = sim::inDrive(), .volumeName = "Demo"}}});
+    RunningApp app(
+        {.drives = {{}},
+         .cartridges = {{.barcode = "SIM001L8", .place = sim::inDrive(), .volumeName = "Demo"}}});
     app.chooseMenuItem("Transfer Logs");
     waitForText("No Transfer Logs");
 

@@ -13,7 +13,8 @@ namespace {
 TEST(Tour, Settings)
 {
     ConnectService service;
-    UserDefaults::standard().setValue(serviceSettingKey(Service::connect), service.url().toString());
+    UserDefaults::standard().setValue(serviceSettingKey(Service::connect),
+                                      service.url().toString());
     RunningApp app({});
 
     app.chooseMenuItem("Settings...");
@@ -25,7 +26,8 @@ TEST(Tour, Settings)
     show(settings, "41-settings-connect", "A connect service on this machine has issued a code");
 
     clickButton("connectSwitch");
-    waitFor("the service to forget this computer", [&] { return service.registeredClients().isEmpty(); });
+    waitFor("the service to forget this computer",
+            [&] { return service.registeredClients().isEmpty(); });
     show(settings, "42-settings-connect-off", "Connect is switched off");
 }
 
@@ -33,9 +35,13 @@ TEST(Tour, TransferLogs)
 {
     REQUIRE_FUSE();
     const TemporaryFolder disk;
-    for (const char* name : {"Interview/A001C001.mov", "Interview/A001C002.mov", "Interview/Sound.wav"})
+    for (const char* name :
+         {"Interview/A001C001.mov", "Interview/A001C002.mov", "Interview/Sound.wav"})
         disk.write(name, randomBytes(500'000));
-    RunningApp app({.drives = {{}}, .cartridges = {{.barcode = "SIM001L8", .place = sim::inDrive(), .volumeName = "Shoot 02"}}});
+    RunningApp app(
+        {.drives = {{}},
+         .cartridges = {
+             {.barcode = "SIM001L8", .place = sim::inDrive(), .volumeName = "Shoot 02"}}});
 
     app.chooseMenuItem("Transfer Logs");
     auto* logs = find<QVLLogWindowController>();
@@ -44,7 +50,8 @@ TEST(Tour, TransferLogs)
 
     app.archive({disk / "Interview"});
     app.waitForTransfers();
-    waitFor("the log", [] { return find<QPlainTextEdit>("logPreview")->toPlainText().contains("Sound.wav"); });
+    waitFor("the log",
+            [] { return find<QPlainTextEdit>("logPreview")->toPlainText().contains("Sound.wav"); });
     show(logs, "44-logs", "The log of an archive appears by itself");
 }
 

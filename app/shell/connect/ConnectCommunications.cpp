@@ -26,15 +26,21 @@ constexpr auto kFailed = QT_TRANSLATE_NOOP("Connect", "Transfer failed to comple
 constexpr StateReport kStateReports[] = {
     {State::Ready, ServiceState::queued, kPreparing},
     {State::Active, ServiceState::preparing, kPreparing},
-    {State::Indexing, ServiceState::preparing, QT_TRANSLATE_NOOP("Connect", "Transfer indexing source contents.")},
+    {State::Indexing, ServiceState::preparing,
+     QT_TRANSLATE_NOOP("Connect", "Transfer indexing source contents.")},
     {State::Preparing, ServiceState::preparing, kPreparing},
-    {State::Copying, ServiceState::transferring, QT_TRANSLATE_NOOP("Connect", "Transfer copying contents.")},
-    {State::Verifying, ServiceState::transferring, QT_TRANSLATE_NOOP("Connect", "Transfer verifying item.")},
+    {State::Copying, ServiceState::transferring,
+     QT_TRANSLATE_NOOP("Connect", "Transfer copying contents.")},
+    {State::Verifying, ServiceState::transferring,
+     QT_TRANSLATE_NOOP("Connect", "Transfer verifying item.")},
     {State::ReadingDisk, ServiceState::preparing, kPreparing},
-    {State::UpdateTapeCatalog, ServiceState::finishing, QT_TRANSLATE_NOOP("Connect", "Transfer is finishing.")},
-    {State::Success, ServiceState::completed, QT_TRANSLATE_NOOP("Connect", "Transfer completed with success.")},
+    {State::UpdateTapeCatalog, ServiceState::finishing,
+     QT_TRANSLATE_NOOP("Connect", "Transfer is finishing.")},
+    {State::Success, ServiceState::completed,
+     QT_TRANSLATE_NOOP("Connect", "Transfer completed with success.")},
     {State::Warnings, ServiceState::completedWithWarnings, kFailed},
-    {State::Cancelling, ServiceState::canceling, QT_TRANSLATE_NOOP("Connect", "Transfer is cancelling.")},
+    {State::Cancelling, ServiceState::canceling,
+     QT_TRANSLATE_NOOP("Connect", "Transfer is cancelling.")},
     {State::CancelledWithReason, ServiceState::canceled, kFailed},
     {State::Cancelled, ServiceState::canceled, QT_TRANSLATE_NOOP("Connect", "Transfer cancelled.")},
     {State::Failed, ServiceState::failed, kFailed},
@@ -58,7 +64,8 @@ ConnectDiskCreateBridge sourceDiskOf(const QVITransferNode::Values& node)
 
 ConnectDiskCreateBridge destinationDiskOf(const QVITransferNode::Values& node)
 {
-    return ConnectDiskCreateBridge::destination(node.destinationUuid, node.destinationName, 0, node.destinationKind);
+    return ConnectDiskCreateBridge::destination(node.destinationUuid, node.destinationName, 0,
+                                                node.destinationKind);
 }
 
 void logServerError(const std::optional<Error>& error)
@@ -86,7 +93,8 @@ bool ConnectCommunications::isServiceConfigured()
 void ConnectCommunications::resetConnectSession()
 {
     if (isServiceConfigured())
-        m_controller.resetClient(UserDefaults::standard().stringForKey(QVIDefaultsConnectConnectionName));
+        m_controller.resetClient(
+            UserDefaults::standard().stringForKey(QVIDefaultsConnectConnectionName));
 }
 
 void ConnectCommunications::endConnectSession()
@@ -100,8 +108,9 @@ void ConnectCommunications::startTransferGroup(const QVITransferNodeGroup& group
 {
     if (group.transferNodes.empty() || !isServiceConfigured())
         return;
-    m_controller.createTransferGroup({group.groupUuid, sourceDiskOf(group.transferNodes.front()->values()),
-                                      transferRequestsWith(group.transferNodes), showingNumbersAndSpeeds()});
+    m_controller.createTransferGroup(
+        {group.groupUuid, sourceDiskOf(group.transferNodes.front()->values()),
+         transferRequestsWith(group.transferNodes), showingNumbersAndSpeeds()});
     startObservingWith(group);
 }
 
@@ -115,7 +124,8 @@ QString ConnectCommunications::transferStateDescriptionWith(QVLTransferState sta
     return QCoreApplication::translate("Connect", reportOf(state).description);
 }
 
-std::vector<ConnectTransferCreateBridge> ConnectCommunications::transferRequestsWith(const Nodes& nodes)
+std::vector<ConnectTransferCreateBridge>
+ConnectCommunications::transferRequestsWith(const Nodes& nodes)
 {
     std::vector<ConnectTransferCreateBridge> requests;
     for (const auto& each : nodes) {
@@ -133,7 +143,8 @@ void ConnectCommunications::startObservingWith(const QVITransferNodeGroup& group
     std::erase_if(m_observedNodes, [](const auto& node) { return node.expired(); });
     for (const auto& node : group.transferNodes) {
         m_observedNodes.push_back(node);
-        node->startObservingStateUpdate(std::bind_front(&ConnectCommunications::updateWithTransferNode, this));
+        node->startObservingStateUpdate(
+            std::bind_front(&ConnectCommunications::updateWithTransferNode, this));
     }
 }
 
@@ -147,10 +158,11 @@ void ConnectCommunications::stopObserving()
 
 void ConnectCommunications::updateWithTransferNode(const QVITransferNode::Values& node) const
 {
-    m_controller.updateTransfer({node.uuid, transferStateDescriptionWith(node.state),
-                                 node.completedUnitCount, node.transferSpeed, node.secondsRemaining,
-                                 transferStateWith(node.state), node.totalUnitCount, showingNumbersAndSpeeds(),
-                                 isFinalState(node.state) ? logServerError : ConnectCompletionHandler()});
+    m_controller.updateTransfer(
+        {node.uuid, transferStateDescriptionWith(node.state), node.completedUnitCount,
+         node.transferSpeed, node.secondsRemaining, transferStateWith(node.state),
+         node.totalUnitCount, showingNumbersAndSpeeds(),
+         isFinalState(node.state) ? logServerError : ConnectCompletionHandler()});
 }
 
 } // namespace orvane

@@ -8,7 +8,8 @@ namespace orvane {
 class ConnectControllerBridge;
 
 /// The setting with this computer's name in the connect service.
-inline const QString QVIDefaultsConnectConnectionName = QStringLiteral("QVIDefaultsConnectConnectionName");
+inline const QString QVIDefaultsConnectConnectionName =
+    QStringLiteral("QVIDefaultsConnectConnectionName");
 
 /// What the application tells the connect service: that this computer exists, and how its transfers
 /// fare. The application delegate owns it, on the main thread; updates are built on the transfers'

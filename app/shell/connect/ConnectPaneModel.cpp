@@ -23,7 +23,8 @@ ConnectPaneModel::ConnectPaneModel(ConnectCommunications& communications)
         communications.resetConnectSession();
 
     connect(&defaults, &UserDefaults::changed, this, &ConnectPaneModel::settingChanged);
-    connect(&communications.controller(), &ConnectControllerBridge::pincodeChanged, this, &ConnectPaneModel::stateChanged);
+    connect(&communications.controller(), &ConnectControllerBridge::pincodeChanged, this,
+            &ConnectPaneModel::stateChanged);
 }
 
 bool ConnectPaneModel::isOn() const
@@ -43,7 +44,8 @@ QString ConnectPaneModel::connectionName() const
 
 void ConnectPaneModel::setConnectionName(const QString& name)
 {
-    UserDefaults::standard().setValue(QVIDefaultsConnectConnectionName, name.isEmpty() ? host::hostName() : name);
+    UserDefaults::standard().setValue(QVIDefaultsConnectConnectionName,
+                                      name.isEmpty() ? host::hostName() : name);
     if (isOn())
         m_communications.controller().updateConnectionName(connectionName());
     emit connectionNameChanged();
@@ -67,8 +69,10 @@ void ConnectPaneModel::revokePincode()
 {
     if (!isRevokingPincode()) {
         setRevokingFailed(false);
-        m_communications.controller().revokeAllConnections(bindToMain(
-            this, [this](const std::optional<Error>& error) { setRevokingFailed(error.has_value()); }));
+        m_communications.controller().revokeAllConnections(
+            bindToMain(this, [this](const std::optional<Error>& error) {
+                setRevokingFailed(error.has_value());
+            }));
     }
     m_revoking.raise();
 }

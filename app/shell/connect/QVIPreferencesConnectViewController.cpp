@@ -28,7 +28,8 @@ constexpr QSizeF kCopyIconSize(0.3 * kCopyButtonSize.width(), 0.4 * kCopyButtonS
 
 } // namespace
 
-QVIPreferencesConnectViewController::QVIPreferencesConnectViewController(ConnectCommunications& communications)
+QVIPreferencesConnectViewController::QVIPreferencesConnectViewController(
+    ConnectCommunications& communications)
     : m_viewModel(communications)
     , m_varneConnectToggleButton(new QVIToggleButton)
     , m_connectionNameTextField(new QLineEdit)
@@ -65,7 +66,8 @@ QLayout* QVIPreferencesConnectViewController::makeHeader()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(makeTitleLabel(tr("Connect")));
-    texts->addWidget(makeExplanationLabel(tr("Follow this computer's transfers from another device.")));
+    texts->addWidget(
+        makeExplanationLabel(tr("Follow this computer's transfers from another device.")));
 
     auto* header = new QHBoxLayout;
     header->addLayout(texts, 1);
@@ -115,9 +117,11 @@ QWidget* QVIPreferencesConnectViewController::makeCodePanel()
 QLayout* QVIPreferencesConnectViewController::makeButtonRow()
 {
     auto* moreInfo = new QPushButton(tr("Learn More"));
-    connect(moreInfo, &QPushButton::clicked, this, [] { openOrvaneURLForTopic(DocumentationTopic::connect); });
+    connect(moreInfo, &QPushButton::clicked, this,
+            [] { openOrvaneURLForTopic(DocumentationTopic::connect); });
     auto* webPage = new QPushButton(tr("Go to Connect"));
-    connect(webPage, &QPushButton::clicked, this, &QVIPreferencesConnectViewController::getVarneConnectPressed);
+    connect(webPage, &QPushButton::clicked, this,
+            &QVIPreferencesConnectViewController::getVarneConnectPressed);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -131,14 +135,19 @@ QLayout* QVIPreferencesConnectViewController::makeButtonRow()
 void QVIPreferencesConnectViewController::bindViewModel()
 {
     using Pane = QVIPreferencesConnectViewController;
-    connect(m_varneConnectToggleButton, &QAbstractButton::clicked, &m_viewModel, &ConnectPaneModel::toggleConnect);
-    connect(m_pincodeCopyToClipboardButton, &QAbstractButton::clicked, &m_viewModel, &ConnectPaneModel::copyPincodeToClipboard);
-    connect(m_revokeButton, &QAbstractButton::clicked, &m_viewModel, &ConnectPaneModel::revokePincode);
-    connect(m_connectionNameTextField, &QLineEdit::editingFinished, this, &Pane::commitConnectionName);
+    connect(m_varneConnectToggleButton, &QAbstractButton::clicked, &m_viewModel,
+            &ConnectPaneModel::toggleConnect);
+    connect(m_pincodeCopyToClipboardButton, &QAbstractButton::clicked, &m_viewModel,
+            &ConnectPaneModel::copyPincodeToClipboard);
+    connect(m_revokeButton, &QAbstractButton::clicked, &m_viewModel,
+            &ConnectPaneModel::revokePincode);
+    connect(m_connectionNameTextField, &QLineEdit::editingFinished, this,
+            &Pane::commitConnectionName);
 
     connect(this, &Pane::darkModeChanged, this, &Pane::refresh);
     connect(&m_viewModel, &ConnectPaneModel::stateChanged, this, &Pane::refresh);
-    connect(&m_viewModel, &ConnectPaneModel::connectionNameChanged, this, &Pane::refreshConnectionName);
+    connect(&m_viewModel, &ConnectPaneModel::connectionNameChanged, this,
+            &Pane::refreshConnectionName);
     refresh();
     refreshConnectionName();
 }
@@ -148,7 +157,8 @@ void QVIPreferencesConnectViewController::refresh()
     const QColor color = isInDarkMode() ? Qt::white : Qt::black;
     const auto code = m_viewModel.pincode();
     m_connectCodeTextField->setText(
-        code ? QVIPushConnectCodeToStringValueTransformer::transformedValue(*code, color.name()) : QString());
+        code ? QVIPushConnectCodeToStringValueTransformer::transformedValue(*code, color.name())
+             : QString());
 
     const QIcon clipboard = QVIStyleKit::imageOfIconClipboardWithSize(kCopyIconSize, color);
     m_pincodeCopyToClipboardButton->setImage(clipboard);
@@ -177,7 +187,8 @@ QString QVIPreferencesConnectViewController::statusText() const
         return tr("Copied to the clipboard.");
     if (m_viewModel.hasRevokingFailed())
         return tr("Revoking failed. Paired devices may still have access.");
-    return m_viewModel.pincode() ? tr("Enter this code on the other device.") : tr("Waiting for a code...");
+    return m_viewModel.pincode() ? tr("Enter this code on the other device.")
+                                 : tr("Waiting for a code...");
 }
 
 void QVIPreferencesConnectViewController::commitConnectionName()

@@ -62,7 +62,8 @@ std::vector<std::string> foldersAtAndBelow(const std::string& root)
     std::vector<std::string> folders{root};
     std::error_code error;
     std::error_code ignored;
-    fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied, error);
+    fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied,
+                                           error);
     for (; entry != fs::end(entry); entry.increment(error)) {
         if (!entry->is_symlink(ignored) && entry->is_directory(ignored))
             folders.push_back(entry->path());

@@ -18,7 +18,8 @@ std::optional<QVIOutlineViewNode> QVIOutlineViewNode::withItem(const FileSystemI
                               .children = withItems(entries)};
 }
 
-std::vector<QVIOutlineViewNode> QVIOutlineViewNode::withItems(const std::vector<FileSystemItem>& items)
+std::vector<QVIOutlineViewNode>
+QVIOutlineViewNode::withItems(const std::vector<FileSystemItem>& items)
 {
     std::vector<QVIOutlineViewNode> nodes;
     for (const FileSystemItem& item : items) {
@@ -31,7 +32,8 @@ std::vector<QVIOutlineViewNode> QVIOutlineViewNode::withItems(const std::vector<
 bool QVIOutlineViewNode::shouldAddItem(const FileSystemItem& item)
 {
     const std::string& name = item.relativePath();
-    const bool isLog = !name.starts_with('.') && pathExtension(name) == QVLLogInfo::logPathExtension;
+    const bool isLog =
+        !name.starts_with('.') && pathExtension(name) == QVLLogInfo::logPathExtension;
     return isLog || item.isFolder();
 }
 

@@ -33,9 +33,12 @@ QVLDetailViewController::QVLDetailViewController(QVLDetailViewModel& viewModel)
     layout->setContentsMargins(0, kOffsetTop, 0, 0);
     layout->addWidget(m_previewView);
 
-    connect(&viewModel, &QVLDetailViewModel::updatedDetailContentSignal, this, &QVLDetailViewController::showText);
-    connect(&viewModel, &QVLDetailViewModel::appendedDetailContentSignal, this, &QVLDetailViewController::appendText);
-    connect(m_previewView->verticalScrollBar(), &QScrollBar::valueChanged, this, &QVLDetailViewController::readOnNearTheEnd);
+    connect(&viewModel, &QVLDetailViewModel::updatedDetailContentSignal, this,
+            &QVLDetailViewController::showText);
+    connect(&viewModel, &QVLDetailViewModel::appendedDetailContentSignal, this,
+            &QVLDetailViewController::appendText);
+    connect(m_previewView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &QVLDetailViewController::readOnNearTheEnd);
 }
 
 void QVLDetailViewController::showText(const QString& text, bool keepsPlace)

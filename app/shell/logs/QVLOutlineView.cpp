@@ -117,7 +117,8 @@ void QVLOutlineView::contextMenuEvent(QContextMenuEvent* event)
     const std::string path = pathOf(row);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(tr("Show in File Manager"), this, [this, path] { emit showInFileManagerChosen(path); });
+    menu->addAction(tr("Show in File Manager"), this,
+                    [this, path] { emit showInFileManagerChosen(path); });
     menu->addAction(tr("Move to Trash"), this, [this, path] { emit moveToTrashChosen(path); });
     menu->popup(event->globalPos());
 }

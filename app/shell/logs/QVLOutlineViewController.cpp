@@ -35,10 +35,11 @@ void QVLOutlineViewController::bindViewModel(QVLOutlineViewModel& viewModel)
 
     connect(m_outlineView, &QVLOutlineView::showInFileManagerChosen, this,
             &QVLOutlineViewModel::showFileInFileManager);
-    connect(m_outlineView, &QVLOutlineView::moveToTrashChosen, this, [this](const std::string& path) {
-        QVLOutlineViewModel::moveFileToTrash(path);
-        m_outlineView->selectNextAvailableRow(path);
-    });
+    connect(m_outlineView, &QVLOutlineView::moveToTrashChosen, this,
+            [this](const std::string& path) {
+                QVLOutlineViewModel::moveFileToTrash(path);
+                m_outlineView->selectNextAvailableRow(path);
+            });
 
     viewModel.sendSignalWithDirectoryContents();
 }

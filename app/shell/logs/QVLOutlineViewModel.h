@@ -30,7 +30,10 @@ public:
 
     /// Requests that come while a read is still waiting share that read.
     void sendSignalWithDirectoryContents();
-    void selectionChanged(const Paths& selection) { emit updatedDirectorySelectionSignal(selection); }
+    void selectionChanged(const Paths& selection)
+    {
+        emit updatedDirectorySelectionSignal(selection);
+    }
 
     // These work in the background, and do nothing for an item that is gone.
     static void showFileInFileManager(const std::string& path);

@@ -39,8 +39,9 @@ QWidget* QVLSplitViewController::makeEmptyView()
     auto* layout = new QVBoxLayout(view);
     layout->setSpacing(6);
     layout->addStretch();
-    for (QLabel* label : {makeTitleLabel(tr("No Transfer Logs")),
-                          makeExplanationLabel(tr("Every archive and retrieve leaves its log here."))}) {
+    for (QLabel* label :
+         {makeTitleLabel(tr("No Transfer Logs")),
+          makeExplanationLabel(tr("Every archive and retrieve leaves its log here."))}) {
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
     }

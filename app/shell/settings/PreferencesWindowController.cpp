@@ -52,7 +52,8 @@ protected:
 
 } // namespace
 
-PreferencesWindowController::PreferencesWindowController(QList<QVIPreferencesViewController*> panes, const QString& title)
+PreferencesWindowController::PreferencesWindowController(QList<QVIPreferencesViewController*> panes,
+                                                         const QString& title)
     : m_panes(std::move(panes))
     , m_toolbarItems(new QButtonGroup(this))
 {
@@ -67,7 +68,8 @@ PreferencesWindowController::PreferencesWindowController(QList<QVIPreferencesVie
     for (QWidget* pane : m_panes)
         layout->addWidget(pane);
 
-    connect(m_toolbarItems, &QButtonGroup::idClicked, this, &PreferencesWindowController::selectPane);
+    connect(m_toolbarItems, &QButtonGroup::idClicked, this,
+            &PreferencesWindowController::selectPane);
     selectPane(0);
 }
 

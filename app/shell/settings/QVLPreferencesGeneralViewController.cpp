@@ -38,12 +38,20 @@ void selectEjectAction(QComboBox* popUp, const QString& action)
 
 QVLPreferencesGeneralViewController::QVLPreferencesGeneralViewController()
     : m_checksumsPopUpButton(makeChecksumPopUp())
-    , m_afterArchivingPopupButton(makeEjectPopUp("afterArchiving", preferences::setEjectAfterArchive))
-    , m_afterRetrievingPopupButton(makeEjectPopUp("afterRetrieving", preferences::setEjectAfterRetrieve))
+    , m_afterArchivingPopupButton(
+          makeEjectPopUp("afterArchiving", preferences::setEjectAfterArchive))
+    , m_afterRetrievingPopupButton(
+          makeEjectPopUp("afterRetrieving", preferences::setEjectAfterRetrieve))
     , m_skipItemsTextField(makeSkipItemsField())
-    , m_alsoSkipWhenRetrievingCheckbox(makeCheckbox(tr("Also skip these when retrieving"), "alsoSkipWhenRetrieving", preferences::setAlsoSkipWhenRetrieving))
-    , m_retrieveWithFullPathCheckbox(makeCheckbox(tr("Recreate the full path from the tape"), "retrieveWithFullPath", preferences::setRetrieveWithFullPath))
-    , m_prepopulateSerialCheckbox(makeCheckbox(tr("Propose today's date as the serial"), "prepopulateSerial", preferences::setPrepopulateSerial))
+    , m_alsoSkipWhenRetrievingCheckbox(makeCheckbox(tr("Also skip these when retrieving"),
+                                                    "alsoSkipWhenRetrieving",
+                                                    preferences::setAlsoSkipWhenRetrieving))
+    , m_retrieveWithFullPathCheckbox(makeCheckbox(tr("Recreate the full path from the tape"),
+                                                  "retrieveWithFullPath",
+                                                  preferences::setRetrieveWithFullPath))
+    , m_prepopulateSerialCheckbox(makeCheckbox(tr("Propose today's date as the serial"),
+                                               "prepopulateSerial",
+                                               preferences::setPrepopulateSerial))
 {
     layOut();
 }
@@ -79,17 +87,21 @@ QComboBox* QVLPreferencesGeneralViewController::makeChecksumPopUp()
     return popUp;
 }
 
-QComboBox* QVLPreferencesGeneralViewController::makeEjectPopUp(const QString& name, void (*store)(const QString&))
+QComboBox* QVLPreferencesGeneralViewController::makeEjectPopUp(const QString& name,
+                                                               void (*store)(const QString&))
 {
     QComboBox* popUp = makePopUp(name);
     popUp->addItem(tr("Eject the tape"), preferences::kEjectEject);
     popUp->addItem(tr("Unmount the tape"), preferences::kEjectUnmount);
     popUp->addItem(tr("Do not unmount"), preferences::kEjectNone);
-    connect(popUp, &QComboBox::activated, this, [popUp, store](int index) { store(popUp->itemData(index).toString()); });
+    connect(popUp, &QComboBox::activated, this,
+            [popUp, store](int index) { store(popUp->itemData(index).toString()); });
     return popUp;
 }
 
-QCheckBox* QVLPreferencesGeneralViewController::makeCheckbox(const QString& title, const QString& name, void (*store)(bool))
+QCheckBox* QVLPreferencesGeneralViewController::makeCheckbox(const QString& title,
+                                                             const QString& name,
+                                                             void (*store)(bool))
 {
     auto* checkbox = new QCheckBox(title);
     checkbox->setObjectName(name);
@@ -102,7 +114,8 @@ QLineEdit* QVLPreferencesGeneralViewController::makeSkipItemsField()
     auto* field = new QLineEdit(preferences::skipItemsPathExtensions());
     field->setObjectName("skipItems");
     field->setPlaceholderText(tr("For example: .tmp; .bak"));
-    connect(field, &QLineEdit::returnPressed, this, &QVLPreferencesGeneralViewController::commitSkipItems);
+    connect(field, &QLineEdit::returnPressed, this,
+            &QVLPreferencesGeneralViewController::commitSkipItems);
     return field;
 }
 
@@ -121,7 +134,10 @@ void QVLPreferencesGeneralViewController::layOut()
     form->addRow(tr("After retrieving:"), m_afterRetrievingPopupButton);
     endGroup();
     form->addRow(tr("Skip extensions:"), m_skipItemsTextField);
-    form->addRow(QString(), makeExplanationLabel(tr("Begin each with a dot and separate them with semicolons. Press Return to save the list.")));
+    form->addRow(
+        QString(),
+        makeExplanationLabel(tr(
+            "Begin each with a dot and separate them with semicolons. Press Return to save the list.")));
     form->addRow(QString(), m_alsoSkipWhenRetrievingCheckbox);
     endGroup();
     form->addRow(tr("When retrieving:"), m_retrieveWithFullPathCheckbox);
