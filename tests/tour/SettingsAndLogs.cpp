@@ -19,16 +19,16 @@ TEST(Tour, Settings)
 
     app.chooseMenuItem("Settings...");
     auto* settings = find<PreferencesWindowController>();
-    show(settings, "40-settings-general", "The settings that shape a transfer");
+    show(settings, "50-settings-general", "The settings that shape a transfer");
 
     clickButton("QVIPreferencesConnect");
     waitForText("100001");
-    show(settings, "41-settings-connect", "A connect service on this machine has issued a code");
+    show(settings, "51-settings-connect", "A connect service on this machine has issued a code");
 
     clickButton("connectSwitch");
     waitFor("the service to forget this computer",
             [&] { return service.registeredClients().isEmpty(); });
-    show(settings, "42-settings-connect-off", "Connect is switched off");
+    show(settings, "52-settings-connect-off", "Connect is switched off");
 }
 
 TEST(Tour, TransferLogs)
@@ -46,13 +46,13 @@ TEST(Tour, TransferLogs)
     app.chooseMenuItem("Transfer Logs");
     auto* logs = find<QVLLogWindowController>();
     waitForText("No Transfer Logs");
-    show(logs, "43-logs-empty", "Before the first transfer there are no logs");
+    show(logs, "53-logs-empty", "Before the first transfer there are no logs");
 
     app.archive({disk / "Interview"});
     app.waitForTransfers();
     waitFor("the log",
             [] { return find<QPlainTextEdit>("logPreview")->toPlainText().contains("Sound.wav"); });
-    show(logs, "44-logs", "The log of an archive appears by itself");
+    show(logs, "54-logs", "The log of an archive appears by itself");
 }
 
 } // namespace
