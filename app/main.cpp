@@ -21,15 +21,21 @@ DelayedWork limitTheTimeToExit()
         10s, [](const Work& work) { work(); }, [] { std::_Exit(EXIT_SUCCESS); });
 }
 
-/// As the bytes they are. Whatever else is on the command line is meant for Qt.
-QByteArrayList urlsAmong(int argc, char** argv)
-{
-    QByteArrayList urls(argv + 1, argv + argc);
-    urls.removeIf([](const QByteArray& word) {
-        return !word.contains("://") && !word.toLower().startsWith("orvane:");
-    });
-    return urls;
-}
+/// The command line as the bytes it is, taken before Qt removes its own options.
+struct CommandLine {
+    CommandLine(int argc, char** argv)
+    {
+        for (const QByteArray word : std::span(argv, argc).subspan(1)) {
+            if (word.contains("://") || word.toLower().startsWith("orvane:"))
+                urls << word;
+            else
+                options.push_back(word.toStdString());
+        }
+    }
+
+    QByteArrayList urls;
+    std::vector<std::string> options;
+};
 
 /// It needs no display, so that a script can reach Orvane from cron or over ssh.
 bool handOverToRunningInstance(int argc, char** argv, const QByteArrayList& urls)
@@ -39,16 +45,17 @@ bool handOverToRunningInstance(int argc, char** argv, const QByteArrayList& urls
 }
 
 /// The new process waits for this one's lock.
-void relaunch()
+void relaunch(const std::vector<std::string>& options)
 {
-    const ChildProcess successor(
-        {.program = QCoreApplication::applicationFilePath().toStdString(), .detached = true}, {},
-        [](const Result<ExitStatus>&) {});
+    const ChildProcess successor({.program = QCoreApplication::applicationFilePath().toStdString(),
+                                  .arguments = options,
+                                  .detached = true},
+                                 {}, {});
     if (successor.processId() == 0)
         qCritical("Orvane cannot start again.");
 }
 
-int runApplication(SingleInstance& instance, const QByteArrayList& launchURLs)
+int runApplication(SingleInstance& instance, const CommandLine& commandLine)
 {
     SessionEndWatcher sessionEnd;
     auto delegate = std::make_unique<AppDelegate>();
@@ -65,10 +72,10 @@ int runApplication(SingleInstance& instance, const QByteArrayList& launchURLs)
         delegate.get(), &AppDelegate::terminated, qApp, [] { QCoreApplication::exit(); },
         Qt::QueuedConnection);
 
-    delegate->openURLs(launchURLs);
+    delegate->openURLs(commandLine.urls);
     const int status = QApplication::exec();
     if (delegate->rebootOrvane())
-        relaunch();
+        relaunch(commandLine.options);
 
     const DelayedWork limit = limitTheTimeToExit();
     delegate.reset();
@@ -82,8 +89,8 @@ int runApplication(SingleInstance& instance, const QByteArrayList& launchURLs)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    const QByteArrayList urls = urlsAmong(argc, argv);
-    if (handOverToRunningInstance(argc, argv, urls))
+    const CommandLine commandLine(argc, argv);
+    if (handOverToRunningInstance(argc, argv, commandLine.urls))
         return EXIT_SUCCESS;
 
     const QApplication application(argc, argv);
@@ -94,11 +101,11 @@ int main(int argc, char** argv)
     QApplication::setQuitLockEnabled(false);
 
     SingleInstance instance;
-    const auto outcome = instance.claim(urls);
+    const auto outcome = instance.claim(commandLine.urls);
     if (!outcome) {
         qCritical("Orvane cannot start: %s", qPrintable(outcome.error().toString()));
         return EXIT_FAILURE;
     }
-    return outcome == SingleInstance::Outcome::first ? runApplication(instance, urls)
+    return outcome == SingleInstance::Outcome::first ? runApplication(instance, commandLine)
                                                      : EXIT_SUCCESS;
 }
