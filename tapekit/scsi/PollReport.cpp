@@ -24,7 +24,8 @@ SCSIDeviceState deviceState(const SCSIDeviceInfo& fetched, bool isLoaded)
         return sense == "MEDIUM NOT PRESENT" ? SCSIDeviceState::NoTape : SCSIDeviceState::Unloaded;
     if (fetched.contains(kSCSIDeviceTestUnitReadySenseError))
         return SCSIDeviceState::NotReady;
-    if (hasApplicationAttributes(fetched) || sense.contains("UNKNOWN FORMAT"))
+    // A tape whose memory could not be read may be full of data: it must not pass for a blank one.
+    if (hasApplicationAttributes(fetched) || !sense.isEmpty())
         return SCSIDeviceState::Loaded;
     return SCSIDeviceState::Unformatted;
 }

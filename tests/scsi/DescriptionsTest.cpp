@@ -65,6 +65,7 @@ TEST(PollReport, StateFollowsFromWhatWasFetched)
         {{loaded, {"2048", ""}, {"2054", "SIM001"}, {"2056", "Pool"}}, Unformatted},
         {{loaded, {"2049", "   "}, {"2054", "SIM001"}}, Loaded},
         {{loaded, {"Log Sense Error", "CANNOT READ MEDIUM, UNKNOWN FORMAT"}}, Loaded},
+        {{loaded, {"Log Sense Error", "AUXILIARY MEMORY READ ERROR"}}, Loaded},
         {{loaded, {"2048", "IBM"}, {"Test Unit Ready Sense Error", "CLEANING IN PROGRESS"}},
          NotReady},
     };
