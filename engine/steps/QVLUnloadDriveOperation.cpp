@@ -7,7 +7,7 @@ namespace orvane {
 namespace {
 
 /// The slot that the cartridge came from or, when that has been filled, the first free one after
-/// it.
+/// it. A library that knows no such slot names address 0, which may be its picker's.
 tl::expected<int, QString> slotToReturnTo(const SCSILibraryElement& drive,
                                           const SCSILibraryElementList& elements)
 {
@@ -15,10 +15,8 @@ tl::expected<int, QString> slotToReturnTo(const SCSILibraryElement& drive,
     const auto index = indexOfLibraryElementWithAddress(home, elements);
     if (!index)
         return tl::unexpected<QString>("The destination address is unknown");
-    if (!isOccupiedLibraryElementAtIndex(*index, elements))
-        return home;
     if (const auto free = addressOfFirstUnoccupiedLibraryElementInRange(
-            *index + 1, elements.size() - *index - 1, elements))
+            *index, elements.size() - *index, elements))
         return *free;
     return tl::unexpected<QString>("No available slots in Library");
 }
