@@ -7,11 +7,11 @@
 #include "tapekit/checks/SystemFacts.h"
 #include "tapekit/content/QVLCatalogMountController.h"
 #include "tapekit/ltfs/MountsDirectory.h"
+#include "tapekit/ltfs/VolumeAttributes.h"
 
 #include <QRegularExpression>
 
 #include <sys/utsname.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -29,10 +29,8 @@ const std::map<AdapterDriver, QString> kKernelModules{
 
 QString tapeName(const std::string& mountPoint)
 {
-    std::array<char, 1024> name;
-    const ssize_t size =
-        ::getxattr(mountPoint.c_str(), "user.ltfs.volumeName", name.data(), name.size());
-    return size > 0 ? QString::fromUtf8(name.data(), size) : kUnnamedVolume;
+    const QString name = nameOfVolume(mountPoint);
+    return name.isEmpty() ? kUnnamedVolume : name;
 }
 
 bool mayMountWith(const std::string& helper)

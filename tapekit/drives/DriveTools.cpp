@@ -5,6 +5,7 @@
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/LTFSArguments.h"
 #include "tapekit/ltfs/MountsDirectory.h"
+#include "tapekit/ltfs/VolumeAttributes.h"
 
 #include <algorithm>
 
@@ -154,6 +155,10 @@ void DriveTools::volumeMounted(const std::string& path)
     const QVTLTODrivePtr drive = job ? job->drive : m_delegate.driveForMountPath(path);
     if (!drive)
         return;
+
+    // The ltfs of an earlier run has kept us from reading the cartridge's memory.
+    if (!job && drive->volumeSerialNumber().isEmpty())
+        drive->updateTapeName(nameOfVolume(path), barcodeOfVolume(path));
 
     const QString argument =
         job ? job->commandLine.arguments.value(kQVTLTOLTFSArgumentVolumeNameKey).toString()

@@ -4,6 +4,7 @@
 #include "platform/MountTable.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/ltfs/MountsDirectory.h"
+#include "tapekit/ltfs/VolumeAttributes.h"
 
 #include <sys/statvfs.h>
 
@@ -12,7 +13,6 @@ namespace {
 
 using State = QVTLTODriveState;
 
-constexpr auto kUnmountLimit = 900s;
 constexpr auto kCheckInterval = 250ms;
 constexpr auto kRetryInterval = 2s;
 
@@ -26,6 +26,17 @@ bool isDead(const std::string& mountPoint)
 {
     struct statvfs volume {};
     return ::statvfs(mountPoint.c_str(), &volume) < 0 && errno == ENOTCONN;
+}
+
+/// A tape that could never be written to has no index outstanding. After a write error LTFS
+/// answers EROFS too, so that error alone says nothing.
+bool secureIndex(const std::string& mountPoint, bool isWriteProtected)
+{
+    struct statvfs volume {};
+    const bool isReadOnly =
+        isWriteProtected
+        || (::statvfs(mountPoint.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0);
+    return isReadOnly || Directory::open(mountPoint).and_then(writeVolumeIndex).has_value();
 }
 
 } // namespace
@@ -62,19 +73,19 @@ void TapeVolume::unmount(Completion<> complete)
     m_waiting.push_back(std::move(complete));
     if (m_waiting.size() > 1)
         return;
-    m_timeLimit = Clock::schedule(kUnmountLimit, m_dispatch, [this] {
+    m_timeLimit = Clock::schedule(kIndexWriteLimit, m_dispatch, [this] {
         m_unmountTool.reset();
         if (mountAt(m_path))
-            m_control.update(*m_drive, State::Unmounting, State::Mounted);
+            stayMounted();
         answer(failure(unmountDriveError()));
     });
-    runUnmountTool();
+    tryToUnmount();
 }
 
 void TapeVolume::abandon()
 {
     m_isAbandoned = true;
-    runUnmountTool();
+    tryToUnmount();
 }
 
 void TapeVolume::disappeared()
@@ -95,18 +106,46 @@ void TapeVolume::watchForeignServer()
     m_serverCheck = later(kCheckInterval, &TapeVolume::watchForeignServer);
 }
 
-void TapeVolume::runUnmountTool()
+void TapeVolume::tryToUnmount()
 {
     const bool isWanted = m_isAbandoned || !m_waiting.empty();
-    if (!isWanted || !isOpen() || m_hasDisappeared || m_unmountTool)
+    if (!isWanted || !isOpen() || m_hasDisappeared || m_isRequestingIndex || m_unmountTool)
         return;
 
     const State state = m_drive->state();
     if (isInUse(state) || !m_control.update(*m_drive, state, State::Unmounting)) {
-        m_nextTry = later(kCheckInterval, &TapeVolume::runUnmountTool);
+        m_nextTry = later(kCheckInterval, &TapeVolume::tryToUnmount);
         return;
     }
+    if (isServerHeard())
+        runUnmountTool();
+    else
+        requestIndex();
+}
 
+void TapeVolume::requestIndex()
+{
+    m_isRequestingIndex = true;
+    runInBackground([path = m_path, isWriteProtected = m_drive->writeProtect(), dispatch = m_dispatch,
+                     ended = m_lifetime.guard(std::bind_front(&TapeVolume::indexRequestEnded, this))] {
+        dispatch(std::bind_front(ended, secureIndex(path, isWriteProtected)));
+    });
+}
+
+void TapeVolume::indexRequestEnded(bool isWritten)
+{
+    m_isRequestingIndex = false;
+    if (!isOpen() || m_hasDisappeared)
+        return;
+    // Past the time limit the volume has been in use again, and the index may be old already.
+    if (m_drive->state() != State::Unmounting)
+        return tryToUnmount();
+    m_hasRequestedIndex = isWritten;
+    runUnmountTool();
+}
+
+void TapeVolume::runUnmountTool()
+{
     const auto log = [](const QVTLTOCommandOutputLine& line) {
         sendLogMessage(line.humanReadableDescription);
     };
@@ -122,14 +161,22 @@ void TapeVolume::unmountToolEnded()
     if (!mountAt(m_path))
         return disappeared();
 
-    m_control.update(*m_drive, State::Mounted);
+    stayMounted();
     answer(failure(unmountDriveError()));
     if (m_isAbandoned)
-        m_nextTry = later(kRetryInterval, &TapeVolume::runUnmountTool);
+        m_nextTry = later(kRetryInterval, &TapeVolume::tryToUnmount);
 }
 
-void TapeVolume::close(bool wroteIndex)
+void TapeVolume::stayMounted()
 {
+    m_hasRequestedIndex = false;
+    m_control.update(*m_drive, State::Unmounting, State::Mounted);
+}
+
+void TapeVolume::close(bool hasEndedWell)
+{
+    const bool wroteIndex =
+        hasEndedWell && (isServerHeard() ? m_server->hasReportedUnmount() : m_hasRequestedIndex);
     m_isOpen = false;
     m_hasLeftDamage = !wroteIndex;
     m_unmountTool.reset();

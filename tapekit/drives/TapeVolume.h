@@ -9,6 +9,9 @@ namespace orvane {
 /// One mount of a tape, from its appearance until its ltfs has ended. That process holds the tape's
 /// index and writes it only after the unmount, so nothing but its end closes the volume. Owned by
 /// DriveTools, on whose queue it lives.
+///
+/// An exit status of 0 does not prove the index, so ltfs must also have reported the unmount. One
+/// that we cannot hear (a daemon, a leftover, a quiet one) is asked for the index beforehand.
 class TapeVolume {
 public:
     /// `server` is the run whose process serves the volume, or null when that is no child of ours.
@@ -32,9 +35,14 @@ public:
 
 private:
     void watchForeignServer();
+    bool isServerHeard() const { return m_server && m_server->hasReportedMount(); }
+    void tryToUnmount();
+    void requestIndex();
+    void indexRequestEnded(bool isWritten);
     void runUnmountTool();
+    void stayMounted();
     void unmountToolEnded();
-    void close(bool wroteIndex);
+    void close(bool hasEndedWell);
     void clearMountPoint();
     void answer(const Result<void>& result);
     DelayedWork later(Clock::Duration delay, void (TapeVolume::*step)());
@@ -51,6 +59,8 @@ private:
     bool m_hasSeenForeignServer = false;
     std::shared_ptr<QVTLTOLTFS> m_unmountTool;
     std::vector<Completion<>> m_waiting;
+    bool m_isRequestingIndex = false;
+    bool m_hasRequestedIndex = false; ///< With success, and nothing was written since.
     bool m_isAbandoned = false;
     bool m_hasDisappeared = false;
     bool m_isOpen = true;
@@ -59,6 +69,7 @@ private:
     DelayedWork m_serverCheck;
     DelayedWork m_nextTry;
     DelayedWork m_timeLimit;
+    Lifetime m_lifetime;
 };
 
 } // namespace orvane

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace orvane {
+
+/// How long anyone waits for an ltfs to write its index and end.
+inline constexpr std::chrono::seconds kIndexWriteLimit{900};
 
 /// The ltfs behind a mount point when it is no child of ours: one that an earlier run has left, or
 /// that has become a daemon. It is known by its command line, and its exit status is not to be had.

@@ -16,7 +16,6 @@
 namespace orvane {
 namespace {
 
-constexpr auto kIndexWriteLimit = 900s;
 constexpr auto kProcessCheckInterval = 20ms;
 
 Result<void> createFolder(const std::string& path, const QString& failureText)

@@ -10,6 +10,8 @@ namespace orvane {
 namespace {
 
 constexpr auto kDaemonCheckInterval = 250ms;
+constexpr auto kVolumeMountedID = "11031I";
+constexpr auto kVolumeUnmountedID = "11034I";
 
 /// What ltfsck exits with when it leaves the volume consistent, repaired or not.
 constexpr int kVolumeIsConsistent = 1;
@@ -81,6 +83,8 @@ void QVTLTOLTFS::receivedLine(const std::string& bytes)
     const auto line = QVTLTOCommandOutputLine::fromLine(m_ltfsCommandOutput);
     if (!line)
         return;
+    m_hasReportedMount |= line->printID == kVolumeMountedID;
+    m_hasReportedUnmount |= line->printID == kVolumeUnmountedID;
     if (line->isError())
         sendNotificationOnFatalErrorForLine(line->printID, m_drive.lock());
     if (m_outputProgress)

@@ -28,6 +28,11 @@ public:
     /// The line read last.
     const QString& ltfsCommandOutput() const { return m_ltfsCommandOutput; }
 
+    /// Whether ltfs has said that it mounted its volume. One that is told to be quiet never does.
+    bool hasReportedMount() const { return m_hasReportedMount; }
+    /// Whether it has said that it unmounted the volume, which it does once the index is written.
+    bool hasReportedUnmount() const { return m_hasReportedUnmount; }
+
     /// The completion comes once, after the tool's last line. A mount succeeds only through
     /// completeWithSuccess(), when its volume appears; its lines go on after that.
     void launchWithOutput(LineBlock output, ResultBlock complete);
@@ -56,6 +61,8 @@ private:
     ResultBlock m_outputComplete;
     ResultBlock m_exitBlock;
     QString m_ltfsCommandOutput;
+    bool m_hasReportedMount = false;
+    bool m_hasReportedUnmount = false;
     bool m_completed = false;
     bool m_aborted = false;
     DelayedWork m_daemonCheck;

@@ -154,10 +154,15 @@ TEST_F(TapeLife, AnUnmountFailsWhileAFileIsOpenOrTheIndexTakesTooLong)
     EXPECT_TRUE(succeeded(rig.unmount(drive)));
 }
 
-TEST_F(TapeLife, AFailedIndexWriteFailsEveryAttemptToUnmount)
+/// With the override arguments of an ltfs that we hear, and of one that becomes a daemon.
+class FailedIndexWrite : public TapeLife, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedIndexWrite, FailsEveryAttemptToUnmount)
 {
     DriveRig rig(formattedTape());
-    const auto drive = rig.mountedDrive();
+    const auto drive = rig.drive();
+    ASSERT_TRUE(
+        succeeded(rig.mount(drive, {{kQVTLTOLTFSOverrideMountCommandArguments, GetParam()}})));
     writeFile(drive->mountPath() + "/clip.mov", "frames");
     rig.library.setIndexFails(kTape, true);
 
@@ -165,6 +170,9 @@ TEST_F(TapeLife, AFailedIndexWriteFailsEveryAttemptToUnmount)
     EXPECT_EQ(drive->state(), State::NotMounted);
     EXPECT_TRUE(failedWith(rig.unmount(drive), Code::IndexNotWritten));
 }
+
+INSTANTIATE_TEST_SUITE_P(TapeLife, FailedIndexWrite, testing::Values("-f", "-o sync_type=unmount"),
+                         [](const auto& info) { return info.index == 0 ? "Child" : "Daemon"; });
 
 TEST_F(TapeLife, AKilledLTFSLeavesATapeThatARepairMends)
 {
@@ -226,6 +234,10 @@ TEST_F(TapeLife, ADaemonIsFollowedThroughItsMountAndItsIndexWrite)
     rig.library.setIndexDelay(kTape, 300ms);
     EXPECT_TRUE(succeeded(rig.unmount(drive)));
     EXPECT_EQ(rig.library.storedFiles(kTape).size(), 1u);
+
+    // A volume that refuses to write an index because it is read-only has none to lose.
+    ASSERT_TRUE(succeeded(rig.mount(drive, {{kQVTLTOLTFSOverrideMountCommandArguments, "-o ro"}})));
+    EXPECT_TRUE(succeeded(rig.unmount(drive)));
 }
 
 TEST_F(TapeLife, AVolumeOutlivesOurProcessAndTheNextStartPutsItAway)
@@ -250,6 +262,7 @@ TEST_F(TapeLife, AVolumeOutlivesOurProcessAndTheNextStartPutsItAway)
         const auto drive = waitForDrive(manager, library);
         waitForState(drive, State::Mounted);
         EXPECT_EQ(drive->indexCounter(), 1u);
+        EXPECT_EQ(drive->name(), "Day 1");
     }
 
     library.setIndexDelay(kTape, 300ms);

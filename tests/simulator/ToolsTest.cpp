@@ -152,7 +152,7 @@ TEST_F(SimulatedTools, FailWhenTheIndexCannotBeWritten)
         auto ltfs = startMount();
         mishap();
         EXPECT_TRUE(succeeded(unmountFuseVolume(mountPoint.path())));
-        EXPECT_EQ(ltfs.get(), "1 30061E 17237E 11033E");
+        EXPECT_EQ(ltfs.get(), "0 30061E 17237E 11033E");
         EXPECT_FALSE(library.cartridge("SIM001L8").consistent);
         library.clearFaults();
         run("ltfsck", {node()});

@@ -71,7 +71,7 @@ int mountVolume(ToolSession& session, const MountOptions& options)
     say("11032I", "Unmounting the volume.");
     if (medium.unmount() != 0) {
         say("11033E", "Cannot unmount: failed to write an index.");
-        return EXIT_FAILURE;
+        return EXIT_SUCCESS; // As after a refused mount: only the messages tell.
     }
     if (options.ejects)
         session.report("tool-eject");
