@@ -4,6 +4,7 @@
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/LTFSArguments.h"
 #include "tapekit/drives/QVTLTODrive.h"
+#include "tapekit/ltfs/LTFSErrors.h"
 
 #include <QCoreApplication>
 
@@ -42,23 +43,19 @@ Error namingAttempt(Error error, const QString& attempt)
 
 Remedy remedyForError(const Error& error)
 {
-    if (error.domain != kQVTLTOKitErrorDomainName)
+    const auto problem = problemForCode(error.code);
+    if (error.domain != kQVTLTOKitErrorDomainName || !problem)
         return Remedy::none;
 
-    switch (error.code) {
-    case 10004:
-    case 12012:
-    case 12045:
-    case 14013: return Remedy::retry;
-    case 11027:
-    case 11220: return Remedy::repair;
-    case 15012:
-    case 15044:
-    case 17168: return Remedy::format;
-    case 17146:
-    case 17148: return Remedy::readAboutDeepRecovery;
-    default: return Remedy::none;
+    switch (*problem) {
+    case LTFSProblem::MountFailed: return Remedy::retry;
+    case LTFSProblem::Inconsistent: return Remedy::repair;
+    case LTFSProblem::FormatFailed:
+    case LTFSProblem::NotFormatted: return Remedy::format;
+    case LTFSProblem::NeedsDeepRecovery: return Remedy::readAboutDeepRecovery;
+    case LTFSProblem::NoTape: break;
     }
+    return Remedy::none;
 }
 
 } // namespace orvane

@@ -5,7 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
-#include "tapekit/scsi/SCSIDeviceInfo.h"
+#include "tapekit/scsi/PollReport.h"
 #include "tapekit/scsi/SCSILibClarivoCalibration.h"
 
 namespace orvane {
@@ -19,12 +19,6 @@ QString textIn(const QVariantMap& report, const QString& key)
 bool isFromRobot(const QVariantMap& report)
 {
     return report.value(kSCSIDeviceInfoKeyLUN).toInt() == kSCSIRobotLUN;
-}
-
-bool isBecomingReady(const QVariantMap& report)
-{
-    return textIn(report, kSCSIDeviceTestUnitReadySenseError)
-           == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
 }
 
 SCSIDeviceState deviceStateIn(const QVariantMap& report)

@@ -126,10 +126,11 @@ void TapeVolume::tryToUnmount()
 void TapeVolume::requestIndex()
 {
     m_isRequestingIndex = true;
-    runInBackground([path = m_path, isWriteProtected = m_drive->writeProtect(), dispatch = m_dispatch,
-                     ended = m_lifetime.guard(std::bind_front(&TapeVolume::indexRequestEnded, this))] {
-        dispatch(std::bind_front(ended, secureIndex(path, isWriteProtected)));
-    });
+    runInBackground(
+        [path = m_path, isWriteProtected = m_drive->writeProtect(), dispatch = m_dispatch,
+         ended = m_lifetime.guard(std::bind_front(&TapeVolume::indexRequestEnded, this))] {
+            dispatch(std::bind_front(ended, secureIndex(path, isWriteProtected)));
+        });
 }
 
 void TapeVolume::indexRequestEnded(bool isWritten)

@@ -17,6 +17,7 @@ struct Texts {
 };
 
 struct Advice {
+    LTFSProblem problem;
     std::vector<int> codes;
     QString reason;
     QString suggestion;
@@ -30,27 +31,33 @@ std::vector<Advice> adviceTable()
     const QString cancel = Texts::tr("Cancel");
     const QString support = Texts::tr("Contact Support...");
     return {
-        {{10004, 12012, 12045, 14013},
+        {LTFSProblem::MountFailed,
+         {10004, 12012, 12045, 14013},
          Texts::tr("The drive couldn't be mounted."),
          Texts::tr("Please try again."),
          {cancel, Texts::tr("Retry"), support}},
-        {{11027, 11220},
+        {LTFSProblem::Inconsistent,
+         {11027, 11220},
          Texts::tr("The medium consistency check failed."),
          Texts::tr("Please Repair the tape."),
          {cancel, Texts::tr("Repair"), support}},
-        {{11331, 12016, 14075},
+        {LTFSProblem::NoTape,
+         {11331, 12016, 14075},
          Texts::tr("The drive is empty."),
          Texts::tr("Please insert a tape."),
          {}},
-        {{15012, 15044},
+        {LTFSProblem::FormatFailed,
+         {15012, 15044},
          Texts::tr("The tape couldn't be erased."),
          Texts::tr("Please try again."),
          {cancel, Texts::tr("Retry..."), support}},
-        {{17146, 17148},
+        {LTFSProblem::NeedsDeepRecovery,
+         {17146, 17148},
          Texts::tr("A deep recovery operation is required."),
          "",
          {cancel, Texts::tr("Read more...")}},
-        {{kLTFSTapeNotFormattedCode},
+        {LTFSProblem::NotFormatted,
+         {kLTFSTapeNotFormattedCode},
          Texts::tr("Could not mount the tape because it's not LTFS-formatted."),
          Texts::tr("Please format the tape."),
          {cancel, Texts::tr("Format..."), support}},
@@ -72,6 +79,12 @@ std::optional<Advice> adviceFor(qint64 code)
 }
 
 } // namespace
+
+std::optional<LTFSProblem> problemForCode(qint64 code)
+{
+    const auto advice = adviceFor(code);
+    return advice ? std::optional(advice->problem) : std::nullopt;
+}
 
 bool unknownErrorCode(qint64 code)
 {

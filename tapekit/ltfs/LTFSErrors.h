@@ -13,6 +13,18 @@ class QVTLTODrive;
 
 inline constexpr int kLTFSTapeNotFormattedCode = 17168;
 
+/// What a known message number means.
+enum class LTFSProblem {
+    MountFailed,
+    Inconsistent,
+    NoTape,
+    FormatFailed,
+    NeedsDeepRecovery,
+    NotFormatted
+};
+
+std::optional<LTFSProblem> problemForCode(qint64 code);
+
 /// The tools print lines that end in E on good days too; only the numbers we know count.
 bool unknownErrorCode(qint64 code);
 

@@ -9,7 +9,7 @@
 namespace orvane {
 namespace {
 
-constexpr int kTokenLength = 242;
+namespace width = clarivo_width;
 
 QByteArray field(const QByteArray& block, int offset, qsizetype length)
 {
@@ -18,20 +18,20 @@ QByteArray field(const QByteArray& block, int offset, qsizetype length)
 
 void unpackFirstBlock(ClarivoBuffers& to, const QByteArray& block)
 {
-    int at = UnpackCharBlock(0, 10, to.CVCartridgeID, block);
-    at = UnpackCharBlock(at, 12, to.CVMediaMfgSN, block);
-    at = UnpackCharBlock(at, 20, to.CVCreationTime, block);
-    at = UnpackCharBlock(at, 8, to.CVCartridgeType, block);
-    at = UnpackCharBlock(at, 8, to.CVDriveMfg, block);
-    at = UnpackCharBlock(at, 8, to.CVProductType, block);
+    int at = UnpackCharBlock(0, width::kCartridgeID, to.CVCartridgeID, block);
+    at = UnpackCharBlock(at, width::kMediaMfgSN, to.CVMediaMfgSN, block);
+    at = UnpackCharBlock(at, width::kCreationTime, to.CVCreationTime, block);
+    at = UnpackCharBlock(at, width::kCartridgeType, to.CVCartridgeType, block);
+    at = UnpackCharBlock(at, width::kDriveMfg, to.CVDriveMfg, block);
+    at = UnpackCharBlock(at, width::kProductType, to.CVProductType, block);
     at = UnpackFloatBlock(at, to.CVFWriteFwdTime, block);
     at = UnpackFloatBlock(at, to.CVFWriteRevTime, block);
-    UnpackFloatBlock(at, std::span(to.CVWriteFwd).first(12), block);
+    UnpackFloatBlock(at, std::span(to.CVWriteFwd).first(width::kWriteFwdHead), block);
 }
 
 void unpackSecondBlock(ClarivoBuffers& to, const QByteArray& block)
 {
-    int at = UnpackFloatBlock(0, std::span(to.CVWriteFwd).last(4), block);
+    int at = UnpackFloatBlock(0, std::span(to.CVWriteFwd).subspan(width::kWriteFwdHead), block);
     at = UnpackFloatBlock(at, to.CVFWriteRevCal, block);
     at = UnpackFloatBlock(at, to.CVReadRefFwd, block);
     at = UnpackFloatBlock(at, to.CVReadRefRev, block);
@@ -45,15 +45,15 @@ void unpackThirdBlock(ClarivoBuffers& to, const QByteArray& block)
     at = UnpackFloatBlock(at, to.CVWriteRevCal, block);
     at = UnpackFloatBlock(at, to.CVReadRefFwdTime, block);
     at = UnpackFloatBlock(at, to.CVReadRefRevTime, block);
-    at = UnpackCharBlock(at, 32, to.CVMDS, block);
+    at = UnpackCharBlock(at, width::kMDS, to.CVMDS, block);
     at = UnpackIntBlock(at, {&to.CVLVB, 1}, block);
-    at = UnpackCharBlock(at, 8, to.CVBlockLappingMap, block);
-    UnpackCharBlock(at, 64, to.CVUsage, block);
+    at = UnpackCharBlock(at, width::kBlockLappingMap, to.CVBlockLappingMap, block);
+    UnpackCharBlock(at, width::kUsage, to.CVUsage, block);
 }
 
 void unpackFourthBlock(ClarivoBuffers& to, const QByteArray& block)
 {
-    UnpackCharBlock(0, kTokenLength, to.CVToken, block);
+    UnpackCharBlock(0, width::kToken, to.CVToken, block);
 }
 
 bool isBlockIndex(int index)

@@ -12,6 +12,30 @@
 
 namespace orvane {
 
+/// The widths of the blocks' fields, which follow each other without gaps.
+namespace clarivo_width {
+
+// In bytes.
+inline constexpr int kCartridgeID = 10;
+inline constexpr int kMediaMfgSN = 12;
+inline constexpr int kCreationTime = 20;
+inline constexpr int kCartridgeType = 8;
+inline constexpr int kDriveMfg = 8;
+inline constexpr int kProductType = 8;
+inline constexpr int kMDS = 32;
+inline constexpr int kBlockLappingMap = 8;
+inline constexpr int kUsage = 64;
+inline constexpr int kToken = 242;
+inline constexpr int kWrittenToken = 32; ///< Only its beginning is written back.
+
+// In numbers.
+inline constexpr int kSeries = 16;
+inline constexpr int kWriteFwdHead = 12; ///< What the first block has of that series.
+inline constexpr int kRates = 8;
+inline constexpr int kReferenceTimes = 4;
+
+} // namespace clarivo_width
+
 /// The calibration blocks of one cartridge, unpacked. Each detection starts with buffers of its
 /// own, so a block that is missing stays zero.
 struct ClarivoBuffers {
@@ -23,18 +47,18 @@ struct ClarivoBuffers {
     QByteArray CVProductType;
     QByteArray CVMDS;
     QByteArray CVToken;
-    std::array<float, 16> CVFWriteFwdTime{};
-    std::array<float, 16> CVFWriteRevTime{};
-    std::array<float, 16> CVWriteFwd{};
-    std::array<float, 16> CVFWriteRevCal{};
-    std::array<float, 16> CVReadRefFwd{};
-    std::array<float, 16> CVReadRefRev{};
-    std::array<float, 8> CVReadFwdCal{};
-    std::array<float, 8> CVReadRevCal{};
-    std::array<float, 8> CVWriteFwdCal{};
-    std::array<float, 8> CVWriteRevCal{};
-    std::array<float, 4> CVReadRefFwdTime{};
-    std::array<float, 4> CVReadRefRevTime{};
+    std::array<float, clarivo_width::kSeries> CVFWriteFwdTime{};
+    std::array<float, clarivo_width::kSeries> CVFWriteRevTime{};
+    std::array<float, clarivo_width::kSeries> CVWriteFwd{};
+    std::array<float, clarivo_width::kSeries> CVFWriteRevCal{};
+    std::array<float, clarivo_width::kSeries> CVReadRefFwd{};
+    std::array<float, clarivo_width::kSeries> CVReadRefRev{};
+    std::array<float, clarivo_width::kRates> CVReadFwdCal{};
+    std::array<float, clarivo_width::kRates> CVReadRevCal{};
+    std::array<float, clarivo_width::kRates> CVWriteFwdCal{};
+    std::array<float, clarivo_width::kRates> CVWriteRevCal{};
+    std::array<float, clarivo_width::kReferenceTimes> CVReadRefFwdTime{};
+    std::array<float, clarivo_width::kReferenceTimes> CVReadRefRevTime{};
     std::uint32_t CVLVB = 0;
     QByteArray CVBlockLappingMap;
     QByteArray CVUsage;

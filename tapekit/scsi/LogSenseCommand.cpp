@@ -59,14 +59,7 @@ Result<QVariantMap> SCSILibSendReadLogSenseCommand(ScsiTransport& device, int pa
                          .byte(3, subpage)
                          .bytes(7, 8, kAllocationLength)
                          .build();
-    if (!cdb)
-        return failCommand(cdb.error());
-
-    const auto outcome = runRecordedTask(
-        device, {.cdb = *cdb, .dataInLength = kAllocationLength, .timeout = kSCSIQueryTimeout});
-    if (!outcome.isGood())
-        return outcome.senseErrorDictionary();
-    return parsePage(page, outcome.data);
+    return runQuery(device, cdb, kAllocationLength, std::bind_front(parsePage, page));
 }
 
 } // namespace orvane

@@ -72,6 +72,12 @@ QString stringForDeviceState(SCSIDeviceState state)
     return names.value(static_cast<int>(state), names.first());
 }
 
+bool isBecomingReady(const SCSIDeviceInfo& info)
+{
+    return info.value(kSCSIDeviceTestUnitReadySenseError)
+           == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
+}
+
 SCSIDeviceInfo transformReceivedMAMInfo(const SCSIDeviceInfo& fetched, int lun)
 {
     if (fetched.contains(kSCSIDeviceSCSITaskError)) {

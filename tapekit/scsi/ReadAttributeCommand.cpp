@@ -115,14 +115,7 @@ Result<QVariantMap> SCSILibSendReadAttributesCommand(ScsiTransport& device, MAMS
                          .bytes(10, 13, kAllocationLength)
                          .bits(14, 0, 0, cache)
                          .build();
-    if (!cdb)
-        return failCommand(cdb.error());
-
-    const auto outcome = runRecordedTask(
-        device, {.cdb = *cdb, .dataInLength = kAllocationLength, .timeout = kSCSIQueryTimeout});
-    if (!outcome.isGood())
-        return outcome.senseErrorDictionary();
-    return parseAnswer(action, outcome.data);
+    return runQuery(device, cdb, kAllocationLength, std::bind_front(parseAnswer, action));
 }
 
 } // namespace orvane

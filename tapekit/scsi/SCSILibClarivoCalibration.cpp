@@ -1,3 +1,5 @@
+// The calibration record and its files.
+
 #include "tapekit/scsi/SCSILibClarivoCalibration.h"
 
 #include "platform/Files.h"
@@ -16,26 +18,10 @@
 namespace orvane {
 namespace {
 
-constexpr int kRateCount = 8;
-constexpr double kSmallestDivisor = 0.00001;
-/// The quality of a cartridge that is as good as when it left the factory.
-constexpr double kFactoryQuality = 3.0;
-constexpr double kBadQuality = 5.0;
-
 std::string calibrationFolder()
 {
     return joinPath(qvi_applicationSupportDirectory().value_or(places::dataFolder()),
                     kQVIClarivoOutputDirectoryName.toStdString());
-}
-
-tl::unexpected<Error> noCalibration(const QString& text)
-{
-    return failure(errorWithCode(SCSIErrorCode::NoCalibration, text));
-}
-
-tl::unexpected<Error> incompleteCalibration()
-{
-    return noCalibration(QObject::tr("The Clarivo calibration is incomplete"));
 }
 
 bool hasOnlyFiniteNumbers(const QVariant& value)
@@ -67,51 +53,6 @@ bool wouldLoseBlocks(const QString& path, const QVariantMap& record)
     return std::ranges::any_of(dumps, [&](const QString& key) {
         return record.value(key).toString().isEmpty() && !saved.value(key).toString().isEmpty();
     });
-}
-
-double errorRate(std::uint64_t skips, std::uint64_t dataSets)
-{
-    return static_cast<double>(skips) / std::max(static_cast<double>(dataSets), kSmallestDivisor);
-}
-
-double quality(double rate, double factoryRate)
-{
-    return rate * kFactoryQuality / std::max(factoryRate, kSmallestDivisor);
-}
-
-template <typename Number>
-void logFigures(const char* heading, std::initializer_list<std::pair<const char*, Number>> figures)
-{
-    sendLogMessage(heading);
-    for (const auto& [label, value] : figures) {
-        if constexpr (std::is_floating_point_v<Number>)
-            sendLogMessage(label + QString::number(value, 'f'));
-        else
-            sendLogMessage(label + QString::number(value));
-    }
-}
-
-void logCounters(const ClarivoCounters& counters)
-{
-    logFigures<std::uint64_t>("Clarivo calibration LogSense....",
-                              {{" outboundWriteSkips  [0x10E] ", counters.outboundWriteSkips10E},
-                               {" inboundWriteSkips   [0x10F] ", counters.inboundWriteSkips10F},
-                               {" outboundReadSkips   [0x134] ", counters.outboundReadSkips134},
-                               {" inboundReadSkips    [0x135] ", counters.inboundReadSkips135},
-                               {" outboundDataSets160 [0x160] ", counters.outboundDataSets160},
-                               {" inboundDataSets161  [0x161] ", counters.inboundDataSets161},
-                               {" outboundDataSets150 [0x150] ", counters.outboundDataSets150},
-                               {" inboundDataSets151  [0x151] ", counters.inboundDataSets151}});
-}
-
-void logQualities(const ClarivoQualities& qualities)
-{
-    logFigures<double>(
-        "Clarivo calibration FINAL results....",
-        {{" calibratedForwardWriteQuality ", qualities.calibratedForwardWriteQuality},
-         {" calibratedReverseWriteQuality ", qualities.calibratedReverseWriteQuality},
-         {" calibratedForwardReadQuality ", qualities.calibratedForwardReadQuality},
-         {" calibratedReverseReadQuality ", qualities.calibratedReverseReadQuality}});
 }
 
 } // namespace
@@ -192,84 +133,18 @@ Result<void> SCSILibClarivoCalibration::readFromJSONWithSerialNumber(const QStri
     const auto document = readJSON(path);
     if (!document) {
         sendLogMessage(QString("Error: Clarivo Calibration Read from JSON JSON %1...").arg(path));
-        return noCalibration(
-            QObject::tr("There is no Clarivo calibration for %1").arg(serialNumber));
+        return failure(
+            errorWithCode(SCSIErrorCode::NoCalibration,
+                          QObject::tr("There is no Clarivo calibration for %1").arg(serialNumber)));
     }
     m_cvData.allFields = document->toVariant().toMap();
     return {};
 }
 
-Result<std::map<int, QByteArray>>
-SCSILibClarivoCalibration::dictionaryByPackingCalibrationDataToBinaryBlocks() const
+tl::unexpected<Error> SCSILibClarivoCalibration::incompleteCalibration()
 {
-    std::map<int, QByteArray> blocks;
-    int identifier = kClarivoFirstAttribute;
-    for (const auto& block :
-         {data1FromPackedCVCalibrationData(), data2FromPackedCVCalibrationData(),
-          data3FromPackedCVCalibrationData(), data4FromPackedCVCalibrationData()}) {
-        if (!block)
-            return incompleteCalibration();
-        blocks[identifier++] = *block;
-    }
-    return blocks;
-}
-
-SCSILibClarivoCalibration::Bytes SCSILibClarivoCalibration::data1FromPackedCVCalibrationData() const
-{
-    return packBlock({packText(kClarivoCartridgeID, 10), packText(kClarivoMediaMfgSN, 12),
-                      packText(kClarivoCreationTime, 20), packText(kClarivoCartridgeType, 8),
-                      packText(kClarivoDriveMfg, 8), packText(kClarivoProductType, 8),
-                      packFloats(kClarivoFWriteFwdTime, 16), packFloats(kClarivoFWriteRevTime, 16),
-                      packFloats(kClarivoWriteFwd, 12)});
-}
-
-SCSILibClarivoCalibration::Bytes SCSILibClarivoCalibration::data2FromPackedCVCalibrationData() const
-{
-    return packBlock({packFloats(kClarivoWriteFwd, 4, 12), packFloats(kClarivoFWriteRevCal, 16),
-                      packFloats(kClarivoReadRefFwd, 16), packFloats(kClarivoReadRefRev, 16),
-                      packFloats(kClarivoReadFwdCal, 8)});
-}
-
-SCSILibClarivoCalibration::Bytes SCSILibClarivoCalibration::data3FromPackedCVCalibrationData() const
-{
-    return packBlock({packFloats(kClarivoReadRevCal, 8), packFloats(kClarivoWriteFwdCal, 8),
-                      packFloats(kClarivoWriteRevCal, 8), packFloats(kClarivoReadRefFwdTime, 4),
-                      packFloats(kClarivoReadRefRevTime, 4), packText(kClarivoMDS, 32)});
-}
-
-SCSILibClarivoCalibration::Bytes SCSILibClarivoCalibration::data4FromPackedCVCalibrationData() const
-{
-    return packBlock({packText(kClarivoToken, 32)});
-}
-
-SCSILibClarivoCalibration::Bytes
-SCSILibClarivoCalibration::packBlock(std::initializer_list<Bytes> fields)
-{
-    QByteArray block;
-    for (const Bytes& field : fields) {
-        if (!field)
-            return std::nullopt;
-        block += *field;
-    }
-    return block.leftJustified(kClarivoBlockSize, '\0');
-}
-
-SCSILibClarivoCalibration::Bytes SCSILibClarivoCalibration::packText(const QString& key,
-                                                                     int length) const
-{
-    const QVariant text = m_cvData.allFields.value(key);
-    if (text.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return PackCVStringField(text.toString(), length);
-}
-
-SCSILibClarivoCalibration::Bytes SCSILibClarivoCalibration::packFloats(const QString& key,
-                                                                       int count, int offset) const
-{
-    const QVariantList values = numbers(key);
-    if (values.size() < offset + count)
-        return std::nullopt;
-    return PackFloatArrayForClarivoFromArrayWithOffset(values, count, offset);
+    return failure(errorWithCode(SCSIErrorCode::NoCalibration,
+                                 QObject::tr("The Clarivo calibration is incomplete")));
 }
 
 /// Empty unless the field is an array of nothing but numbers.
@@ -280,76 +155,6 @@ QVariantList SCSILibClarivoCalibration::numbers(const QString& key) const
         return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong;
     });
     return areNumbers ? values : QVariantList();
-}
-
-double SCSILibClarivoCalibration::averageValueOfFieldWithKey(const QString& key, int offset,
-                                                             int size) const
-{
-    const QVariantList values = numbers(key);
-    if (size <= 0 || values.size() != kRateCount)
-        return 0;
-    double sum = 0;
-    for (const QVariant& value : values.mid(offset, size))
-        sum += value.toDouble();
-    return sum / size;
-}
-
-Result<void> SCSILibClarivoCalibration::performCalibrationMath(const ClarivoCounters& counters)
-{
-    for (const QString& key :
-         {kClarivoReadFwdCal, kClarivoReadRevCal, kClarivoWriteFwdCal, kClarivoWriteRevCal}) {
-        if (numbers(key).size() != kRateCount)
-            return incompleteCalibration();
-    }
-    const double fwdReadCal = averageValueOfFieldWithKey(kClarivoReadFwdCal, 0, kRateCount);
-    const double revReadCal = averageValueOfFieldWithKey(kClarivoReadRevCal, 0, kRateCount);
-    const double fwdWriteCal = averageValueOfFieldWithKey(kClarivoWriteFwdCal, 0, kRateCount);
-    const double revWriteCal = averageValueOfFieldWithKey(kClarivoWriteRevCal, 0, kRateCount);
-    const double forwardWriteErrors =
-        errorRate(counters.outboundWriteSkips10E, counters.outboundDataSets160);
-    const double reverseWriteErrors =
-        errorRate(counters.inboundWriteSkips10F, counters.inboundDataSets161);
-    const double forwardReadErrors =
-        errorRate(counters.outboundReadSkips134, counters.outboundDataSets150);
-    const double reverseReadErrors =
-        errorRate(counters.inboundReadSkips135, counters.inboundDataSets151);
-    m_qualities = {.calibratedForwardWriteQuality = quality(forwardWriteErrors, fwdWriteCal),
-                   .calibratedReverseWriteQuality = quality(reverseWriteErrors, revWriteCal),
-                   .calibratedForwardReadQuality = quality(forwardReadErrors, fwdReadCal),
-                   .calibratedReverseReadQuality = quality(reverseReadErrors, revReadCal)};
-
-    logFigures<double>("Clarivo calibration....", {{" fwdReadCal  average ", fwdReadCal},
-                                                   {" revReadCal  average ", revReadCal},
-                                                   {" fwdWriteCal average ", fwdWriteCal},
-                                                   {" revWriteCal average ", revWriteCal}});
-    logCounters(counters);
-    logFigures<double>("Clarivo calibration intermediate numbers....",
-                       {{" forwardWriteErrors ", forwardWriteErrors},
-                        {" reverseWriteErrors ", reverseWriteErrors},
-                        {" forwardReadErrors ", forwardReadErrors},
-                        {" reverseReadErrors ", reverseReadErrors}});
-    logQualities(m_qualities);
-    return {};
-}
-
-double SCSILibClarivoCalibration::rawScore() const
-{
-    double sum = 0;
-    int measured = 0;
-    for (const double value :
-         {m_qualities.calibratedForwardWriteQuality, m_qualities.calibratedReverseWriteQuality,
-          m_qualities.calibratedForwardReadQuality, m_qualities.calibratedReverseReadQuality}) {
-        sum += value;
-        measured += value != 0;
-    }
-    return measured == 0 ? 0 : sum / measured;
-}
-
-QString SCSILibClarivoCalibration::score() const
-{
-    if (rawScore() < kFactoryQuality)
-        return "Good";
-    return rawScore() < kBadQuality ? "Marginal" : "Bad";
 }
 
 QVariantMap SCSILibClarivoCalibration::makeHistoryRecord() const

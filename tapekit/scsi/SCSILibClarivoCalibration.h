@@ -84,6 +84,7 @@ public:
     void writeToJSONHistory(const QString& name) const;
 
 private:
+    static tl::unexpected<Error> incompleteCalibration();
     static Bytes packBlock(std::initializer_list<Bytes> fields);
     QVariantList numbers(const QString& key) const;
     Bytes packText(const QString& key, int length) const;

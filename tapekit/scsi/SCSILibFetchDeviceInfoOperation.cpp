@@ -4,6 +4,7 @@
 #include "tapekit/scsi/BigEndian.h"
 #include "tapekit/scsi/DriveCommands.h"
 #include "tapekit/scsi/LogSenseCommand.h"
+#include "tapekit/scsi/PollReport.h"
 #include "tapekit/scsi/ReadAttributeCommand.h"
 
 namespace orvane {
@@ -35,12 +36,6 @@ SCSIDeviceInfo volumeVHFInfo(ScsiTransport& device)
 {
     return SCSILibFetchDeviceInfoOperation::dictionaryWithVHFAttributesFromDictionary(
         logPage(device, kLogPageDeviceStatus));
-}
-
-bool isBecomingReady(const SCSIDeviceInfo& info)
-{
-    return info.value(kSCSIDeviceTestUnitReadySenseError)
-           == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
 }
 
 } // namespace

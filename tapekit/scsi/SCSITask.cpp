@@ -22,12 +22,6 @@ Result<void> SCSITaskOutcome::completionOr(Error (*commandError)(const QString&)
     return dataOr(commandError).map([](const QByteArray&) {});
 }
 
-QVariantMap SCSITaskOutcome::senseErrorDictionary() const
-{
-    return {{kSCSIDeviceInfoKeySenseError,
-             transportError ? transportError->description : errorDescriptionFromSenseData(sense)}};
-}
-
 SCSITaskOutcome runTask(ScsiTransport& device, const ScsiTask& task)
 {
     const auto answer = device.execute(task);
@@ -43,6 +37,21 @@ SCSITaskOutcome runRecordedTask(ScsiTransport& device, const ScsiTask& task)
     state->lastTaskStatus = outcome.status;
     state->lastSenseData = outcome.sense;
     return outcome;
+}
+
+Result<QVariantMap> runQuery(ScsiTransport& device, const Result<QByteArray>& cdb,
+                             std::uint32_t allocationLength,
+                             const std::function<Result<QVariantMap>(const QByteArray&)>& parse)
+{
+    if (!cdb)
+        return failCommand(cdb.error());
+    const auto outcome = runRecordedTask(
+        device, {.cdb = *cdb, .dataInLength = allocationLength, .timeout = kSCSIQueryTimeout});
+    if (outcome.isGood())
+        return parse(outcome.data);
+    return QVariantMap{{kSCSIDeviceInfoKeySenseError,
+                        outcome.transportError ? outcome.transportError->description
+                                               : errorDescriptionFromSenseData(outcome.sense)}};
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -27,14 +28,17 @@ struct SCSITaskOutcome {
     Result<QByteArray> dataOr(Error (*commandError)(const QString&)) const;
     /// The same for a command without data; a device that gave no answer is named in the error.
     Result<void> completionOr(Error (*commandError)(const QString&)) const;
-
-    /// The dictionary by which LOG SENSE and READ ATTRIBUTE report that they failed.
-    QVariantMap senseErrorDictionary() const;
 };
 
 SCSITaskOutcome runTask(ScsiTransport& device, const ScsiTask& task);
 
 /// The same, and records the outcome as the process's last status and sense data.
 SCSITaskOutcome runRecordedTask(ScsiTransport& device, const ScsiTask& task);
+
+/// Runs a LOG SENSE or READ ATTRIBUTE and parses its answer. These report a command that failed as
+/// a dictionary, with the one entry "Log Sense Error".
+Result<QVariantMap> runQuery(ScsiTransport& device, const Result<QByteArray>& cdb,
+                             std::uint32_t allocationLength,
+                             const std::function<Result<QVariantMap>(const QByteArray&)>& parse);
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/UserDefaults.h"
+#include "tapekit/checks/LTFSBanner.h"
 #include "tapekit/checks/OrvaneLTFS.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
 #include "tapekit/ltfs/LTFSErrors.h"
@@ -157,6 +158,7 @@ TEST(OrvaneLTFS, SaysWhyItIsDisabledAndWhichVersionItIs)
     EXPECT_EQ(OrvaneLTFS::version(), "Unknown");
     installTool(OrvaneLTFS::ltfsPath(),
                 "echo 'LTFS version 2.4.5.1.' >&2; echo 'LTFS version 2.4.5.1.' >&2");
+    expireLTFSBanners();
     EXPECT_EQ(OrvaneLTFS::version(), "2.4.5.1");
 }
 
