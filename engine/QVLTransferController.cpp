@@ -217,7 +217,6 @@ void QVLTransferController::transferWillStart()
 {
     m_phase = Phase::Running;
     m_transferInfo->updatePropertiesForTransferWillStart();
-    m_transferInfo->tapeFolder().captureDriveIndex();
     m_ltfsErrors = NotificationCenter::defaultCenter().observe(
         kQVLNotificationLTFSCommandError,
         std::bind_front(&QVLTransferController::handleLTFSCommandError, this));

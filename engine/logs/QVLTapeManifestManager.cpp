@@ -8,11 +8,10 @@
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Program.h"
-#include "platform/Queues.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
 #include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/content/TreeSnapshot.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 #include <climits>
@@ -46,25 +45,13 @@ void listItems(const QVTLTFSFileItem& root, LogFile& file)
     });
 }
 
-/// The drive's own tree belongs to the main thread, and may hold folders that are only planned.
-std::unique_ptr<QVTLTFSFileItem> contentOfTape(const QVTLTODrive& drive)
-{
-    std::unique_ptr<QVTLTFSFileItem> content;
-    runOnMainAndWait([&] {
-        if (const auto root = drive.rootFileItem())
-            content = root->copy();
-    });
-    if (content)
-        content->cleanupFileItemStubs();
-    return content;
-}
-
 Result<void> writeManifest(const QVTLTODrive& drive, const std::string& path)
 {
     auto file = LogFile::createDraftIn(parentPath(path));
     if (!file)
         return failure(file.error());
-    const auto root = contentOfTape(drive);
+    const auto tree = drive.rootFileItem();
+    const auto root = tree ? snapshotOfTree(tree) : nullptr;
     file->append(
         QVLTapeManifestManager::manifestHeaderForDrive(drive, root ? root->totalSize() : 0));
     if (root)

@@ -6,6 +6,7 @@
 #include "platform/Queues.h"
 #include "platform/Text.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/content/TreeSnapshot.h"
 
 namespace orvane {
 
@@ -56,7 +57,10 @@ QVLDiskFolder::QVLDiskFolder(const Paths& realPaths)
     : QVLFolder(sharedRootPathOfContentStrings(realPaths).value_or(""), realPaths)
 {}
 
-QVLDiskFolder::~QVLDiskFolder() = default;
+QVLDiskFolder::~QVLDiskFolder()
+{
+    discardTree(std::move(m_rootFileItem));
+}
 
 std::shared_ptr<QVLDiskFolder> QVLDiskFolder::create(Paths paths)
 {

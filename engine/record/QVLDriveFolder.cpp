@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "tapekit/content/NameComparison.h"
 #include "tapekit/drives/QVTLTODrive.h"
+#include "tapekit/content/TreeSnapshot.h"
 
 namespace orvane {
 
@@ -33,7 +34,7 @@ QVLDriveFolder::QVLDriveFolder(std::shared_ptr<QVTLTODrive> drive, QVariant tape
     , m_userInfo(m_drive->tapeInfo())
     , m_volumeSerialNumber(m_drive->volumeSerialNumber())
 {
-    Item& root = driveIndex();
+    Item& root = *driveIndex();
     const auto selection = root.selection();
     adoptSelection(root, selection);
     describeSelection(root, selection);
@@ -53,7 +54,10 @@ QVLDriveFolder::QVLDriveFolder(const QVLDriveFolder& other, Paths selectedPaths)
     transferSize().setBytesOnSource(other.size());
 }
 
-QVLDriveFolder::~QVLDriveFolder() = default;
+QVLDriveFolder::~QVLDriveFolder()
+{
+    discardTree(std::move(m_rootFileItemClone));
+}
 
 std::shared_ptr<QVLFolder> QVLDriveFolder::copy() const
 {
@@ -77,7 +81,7 @@ QString QVLDriveFolder::name() const
 
 QVTLTFSSelectableFileItem& QVLDriveFolder::rootFileItem()
 {
-    return m_rootFileItemClone ? *m_rootFileItemClone : driveIndex();
+    return m_rootFileItemClone ? *m_rootFileItemClone : *driveIndex();
 }
 
 QVTLTFSSelectableFileItem* QVLDriveFolder::destinationFileItem()
@@ -136,34 +140,25 @@ void QVLDriveFolder::replaceRootFileItemSelectionWithNewPath(const std::string& 
     describeSelection(root, {folder});
 }
 
-void QVLDriveFolder::captureDriveIndex()
+void QVLDriveFolder::duplicateDriveIndexAndSelection(const std::stop_token& stop)
 {
-    m_capturedIndex = driveIndex().copy();
+    auto snapshot = snapshotOfTree(driveIndex(), stop);
     m_driveIndex.reset();
-}
+    m_rootFileItemClone = snapshot ? std::move(snapshot) : std::make_unique<Item>(path());
 
-void QVLDriveFolder::duplicateDriveIndexAndSelection()
-{
-    if (!m_capturedIndex)
-        captureDriveIndex();
-    m_rootFileItemClone = std::move(m_capturedIndex);
-    m_rootFileItemClone->cleanupFileItemStubs();
-
-    // Node by node, since a destination is on without its children, whatever its ancestors say.
-    m_rootFileItemClone->enumerate(
-        [](QVIFileItem& item) { static_cast<Item&>(item).childrenChangeState(ControlState::Off); });
+    m_rootFileItemClone->deselect();
     for (const auto& path : selectedPaths())
         m_rootFileItemClone->updateSelectionWithPath(path);
 }
 
 /// An empty tree stands in while the drive has none.
-QVTLTFSSelectableFileItem& QVLDriveFolder::driveIndex()
+const std::shared_ptr<QVTLTFSSelectableFileItem>& QVLDriveFolder::driveIndex()
 {
     if (auto index = m_drive->rootFileItem())
         m_driveIndex = std::move(index);
     else if (!m_driveIndex)
         m_driveIndex = std::make_shared<Item>(path());
-    return *m_driveIndex;
+    return m_driveIndex;
 }
 
 void QVLDriveFolder::adoptSelection(const Item& root, const std::vector<Item*>& selection)

@@ -54,19 +54,16 @@ public:
     /// become placeholders.
     void replaceRootFileItemSelectionWithNewPath(const std::string& path);
 
-    /// Copies the drive's tree for the next duplicateDriveIndexAndSelection(). The interface
-    /// changes that tree, so a transfer has this done on the main thread before its first step.
-    void captureDriveIndex();
     /// Makes a fresh copy of the drive's tree the folder's own, with the folder's selection and
-    /// without placeholders.
-    void duplicateDriveIndexAndSelection();
+    /// without placeholders. For any thread, but it needs the main loop. A copy that was stopped is empty.
+    void duplicateDriveIndexAndSelection(const std::stop_token& stop = {});
 
 private:
     using Item = QVTLTFSSelectableFileItem;
 
     QVLDriveFolder(const QVLDriveFolder& other, Paths selectedPaths);
 
-    Item& driveIndex();
+    const std::shared_ptr<Item>& driveIndex();
     void adoptSelection(const Item& root, const std::vector<Item*>& selection);
     void describeSelection(const Item& root, const std::vector<Item*>& selection);
 
@@ -77,7 +74,6 @@ private:
     Paths m_prettyRelativePaths;
     QString m_prettyRootFolderName;
     std::shared_ptr<Item> m_driveIndex;
-    std::unique_ptr<Item> m_capturedIndex;
     std::unique_ptr<Item> m_rootFileItemClone;
 };
 

@@ -5,8 +5,11 @@
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
+#include "engine/record/QVLBrowserItemStub.h"
 
 #include <unistd.h>
+
+#include <QTimer>
 
 namespace orvane::test {
 namespace {
@@ -89,6 +92,27 @@ TEST_F(DriveFolder, TakesItsSelectionFromTheTreeOrFromAPath)
     folder.duplicateDriveIndexAndSelection();
     root->select();
     EXPECT_EQ(folder.rootFileItem().amountOfSelectedChildren(), 1);
+}
+
+TEST_F(DriveFolder, ALargeTreeIsCopiedWhileTheInterfaceGoesOnChangingIt)
+{
+    constexpr int kReels = 30'000;
+    for (int number = 0; number < kReels; ++number) {
+        root->addChildWithStatus(std::to_string(number), "", {.st_mode = S_IFDIR}, false)
+            ->addChildWithStatus("a.mov", "", {.st_mode = S_IFREG}, false);
+    }
+    root->select();
+    QVLDriveFolder folder(drive);
+    QTimer interface;
+    interface.callOnTimeout([&] {
+        root->cleanupFileItemStubs();
+        QVLBrowserItemStub::addTo(*root->childWithName("Shoot"), "New");
+    });
+    interface.start(0);
+
+    runOffMainThread([&] { folder.duplicateDriveIndexAndSelection(); });
+
+    EXPECT_EQ(folder.rootFileItem().amountOfSelectedChildren(), kReels + 1);
 }
 
 TEST_F(DriveFolder, ANewDestinationReusesTheFoldersThatExist)
