@@ -182,8 +182,12 @@ void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
 {
     const std::scoped_lock lock(m_mutex);
     addError(error);
-    if (m_status.state == QVLTransferState::Success)
-        completedWithTransferState(QVLTransferState::Warnings, detailedLocalizedDescription(error));
+    if (m_status.state != QVLTransferState::Success && m_status.state != QVLTransferState::Warnings)
+        return;
+    // A failed item must not hide something graver, such as an index that was not written.
+    QStringList reasons{m_status.description, detailedLocalizedDescription(error)};
+    reasons.removeAll(QString());
+    completedWithTransferState(QVLTransferState::Warnings, reasons.join("; "));
 }
 
 void QVITransferInfo::contentFailed(const Error& error)

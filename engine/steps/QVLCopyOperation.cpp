@@ -99,7 +99,8 @@ void QVLCopyOperation::copyFiles()
     auto readerCursor = ends.and_then([](const auto& open) { return open.source.duplicate(); });
     if (!readerCursor) {
         const Error& error = readerCursor.error();
-        const QString reason = error.reason.isEmpty() ? error.description : error.reason;
+        // The reason of a system error is only the name that it is about.
+        const QString reason = error.domain == QVLErrorDomain ? error.reason : error.description;
         updateProgressToFinishedUnitCount();
         fail(error, reason, reason);
         postWarning(error);

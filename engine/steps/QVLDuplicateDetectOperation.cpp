@@ -4,8 +4,33 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "platform/Files.h"
+#include "tapekit/content/NameComparison.h"
 
 namespace orvane {
+
+namespace {
+
+/// The tape's tree is as old as its last index pass, and anyone may change a mounted tape. So the
+/// files that the source will be compared with are looked at again.
+void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& tapeFolder,
+                        const std::stop_token& stop)
+{
+    QVTLTFSFileItem* counterpart = tapeFolder.childWithName(composedName(diskItem.name()), true);
+    if (!counterpart || stop.stop_requested())
+        return;
+    for (const auto* child : diskItem.children())
+        refreshCounterpart(*child, *counterpart, stop);
+    if (counterpart->isDirectory())
+        return;
+
+    if (const auto status = linkStatus(counterpart->path()))
+        counterpart->setStatus(*status);
+    else if (status.error().isPosix(ENOENT) || status.error().isPosix(ENOTDIR))
+        counterpart->setErrorNumber(status.error().code);
+}
+
+} // namespace
 
 bool QVLDuplicateDetectOperation::isSpanningTransfer() const
 {
@@ -21,7 +46,11 @@ void QVLDuplicateDetectOperation::main()
 {
     setState(QVLTransferState::ReadingDisk);
     sendInfoLog();
-    transferInfo().tapeFolder().duplicateDriveIndexAndSelection();
+    transferInfo().tapeFolder().duplicateDriveIndexAndSelection(stopToken());
+    if (isCancelled())
+        return;
+    if (isRetrieve())
+        keepVanishedSelection();
     if (!isSpanningTransfer())
         populateDiskFileItem();
     transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
@@ -33,6 +62,22 @@ void QVLDuplicateDetectOperation::main()
         findDuplicatesOnDisk();
     sendResultsLog();
     sendLogMessage(logName() + " - Finished");
+}
+
+void QVLDuplicateDetectOperation::keepVanishedSelection()
+{
+    QVLDriveFolder& tape = transferInfo().tapeFolder();
+    QVTLTFSSelectableFileItem& root = tape.rootFileItem();
+    const QVLLTFSStringEncoder decoder(QVLLTFSStringEncoderType::Decode);
+    for (const std::string& path : tape.selectedPaths()) {
+        if (root.childWithPath(path) || !root.addChildWithPath(path, decoder, false))
+            continue;
+        QVTLTFSSelectableFileItem& item = *root.childWithPath(path);
+        item.setErrorNumber(ENOENT);
+        // New nodes are on without the folders above them knowing.
+        item.deselect();
+        item.select();
+    }
 }
 
 void QVLDuplicateDetectOperation::populateDiskFileItem()
@@ -79,8 +124,10 @@ void QVLDuplicateDetectOperation::findDuplicatesOnTape()
     destination->resetDuplicate();
     for (const std::string& path : transferInfo().selection()) {
         QVTLTFSFileItem* item = sourceRoot.childWithPath(normalizedPath(path));
-        if (item && item->isSelectionRoot())
-            item->findDuplicatesInContentsOfTapeFileItem(*destination);
+        if (!item || !item->isSelectionRoot())
+            continue;
+        refreshCounterpart(*item, *destination, stopToken());
+        item->findDuplicatesInContentsOfTapeFileItem(*destination);
     }
 }
 

@@ -20,6 +20,8 @@ protected:
     void main() override;
 
 private:
+    /// What was selected, but has left the tape's tree since, becomes an item that fails.
+    void keepVanishedSelection();
     void populateDiskFileItem();
     /// Where the selected items of the tape will land.
     std::vector<std::string> retrieveDestinations() const;

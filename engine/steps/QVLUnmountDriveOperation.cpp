@@ -2,6 +2,7 @@
 
 #include "engine/EngineNotifications.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
+#include "tapekit/drives/DriveErrors.h"
 
 #include <sys/xattr.h>
 
@@ -15,6 +16,12 @@ constexpr auto kSyncAttribute = "user.ltfs.sync";
 Result<void> requestIndex(const Directory& tapeRoot)
 {
     return checkSystemCall(::fsetxattr(tapeRoot.descriptor(), kSyncAttribute, "1", 1, 0));
+}
+
+bool isIndexLost(const Result<void>& unmounted)
+{
+    const Error lost = indexNotWrittenError();
+    return !unmounted && unmounted.error().is(lost.domain, lost.code);
 }
 
 } // namespace
@@ -49,8 +56,11 @@ void QVLUnmountDriveOperation::writeIndex()
 void QVLUnmountDriveOperation::unmount()
 {
     auto result = driveManager().synchronousUnmountDrive(drive());
-    while (!result && userWantsRetry(result.error()))
-        result = driveManager().synchronousUnmountDrive(drive());
+    while (!result && userWantsRetry(result.error())) {
+        // A later attempt succeeds after a repair or a change of tape, which bring no file back.
+        if (!isIndexLost(result))
+            result = driveManager().synchronousUnmountDrive(drive());
+    }
 
     if (!result) {
         transferInfo().setSpanning(false);

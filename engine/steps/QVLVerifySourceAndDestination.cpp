@@ -4,6 +4,7 @@
 #include "engine/steps/TransferEnds.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "engine/steps/QVICopyFileMetadata.h"
 
 #include <algorithm>
 #include <future>
@@ -200,13 +201,19 @@ void QVLVerifySourceAndDestination::setBadCopyAside(const QVIFileInfoStruct& inf
 {
     if (transferInfo().containsErrorThatInvalidatesAction(kVerify))
         return;
-    const auto moved =
-        destination.locate(info.destinationPath).and_then(&QVLDuplicateArchiver::archive);
-    if (!moved) {
-        sendLogMessage(
-            QString("%1 - Couldn't move the bad copy '%2' aside: %3")
-                .arg(logName(), toQString(info.destinationPath), moved.error().description));
-    }
+    const auto place = destination.locate(info.destinationPath);
+    const auto moved = place.and_then(&QVLDuplicateArchiver::archive);
+    if (moved)
+        return;
+    sendLogMessage(
+        QString("%1 - Couldn't move the bad copy '%2' aside: %3")
+            .arg(logName(), toQString(info.destinationPath), moved.error().description));
+
+    // Its name may have no room for a timestamp. Another date tells it from its source as well.
+    struct stat backdated = info.stat.toStat();
+    --backdated.st_mtime;
+    if (place)
+        QVICopyFileMetadata(backdated).copyTimes(*place);
 }
 
 void QVLVerifySourceAndDestination::failToLoadSegment(std::size_t index)

@@ -1,6 +1,7 @@
 #include "engine/record/QVLDiskFolder.h"
 #include "platform/Files.h"
 #include "tests/engine/TransferFixture.h"
+#include "platform/MountTable.h"
 
 namespace orvane::test {
 namespace {
@@ -56,6 +57,38 @@ TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
 
     EXPECT_EQ(transfer.state, State::Warnings);
     EXPECT_TRUE(transfer.detail.contains("index"));
+}
+
+TEST_F(Interruption, AFailedItemDoesNotHideThatTheIndexWasNotWritten)
+{
+    keepTapesMounted();
+    startWithTape();
+    library().inject(kTape, {.operation = sim::Operation::Sync});
+
+    const auto& transfer = archive({source.write("a.mov", "a"), source / "missing.mov"});
+
+    EXPECT_TRUE(transfer.log.contains(QRegularExpression("Reason: .*index")));
+}
+
+TEST_F(Interruption, ARepairBeforeTheRetryDoesNotMakeALostIndexASuccess)
+{
+    startWithTape();
+    library().setIndexDelay(kTape, sim::untilCleared);
+    auto& transfer = rig().queueArchive({source.write("a.mov", "a")});
+    const std::string mountPoint = rig().drive()->mountPath();
+    ASSERT_TRUE(waitUntil([&] { return !mountAt(mountPoint); }));
+    library().killTool();
+    const auto question = rig().takeWarning();
+    library().clearFaults();
+    ASSERT_TRUE(succeeded(rig().driveRig().repair(rig().drive())));
+
+    rig().answer(question, kFirstButtonReturnCode);
+    ASSERT_TRUE(waitUntil([&] { return transfer.controller->isFinished() || rig().warningCount() > 0; }));
+    ASSERT_EQ(rig().warningCount(), 1);
+    rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
+    EXPECT_THAT(library().storedFiles(kTape), IsEmpty());
 }
 
 TEST_F(Interruption, ABusyTapeIsUnmountedOnRetryAndLeftAloneOnStop)

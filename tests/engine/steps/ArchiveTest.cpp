@@ -64,6 +64,33 @@ TEST_F(Archive, RepeatingItBringsOnlyWhatIsNewAndKeepsTheOldVersion)
                      {"Day/no bytes", ""}}));
 }
 
+TEST_F(Archive, AFileThatLeftTheTapeSinceItWasIndexedIsNoDuplicate)
+{
+    for (const char* name : {"Day/cut.mov", "Day/kept.mov", "Day/removed.mov"})
+        aged(source.write(name, "frames"));
+    startWithTape();
+    archive({source / "Day"});
+    ASSERT_EQ(::unlink(onTape("Day/removed.mov").c_str()), 0);
+    ASSERT_EQ(::truncate(onTape("Day/cut.mov").c_str(), 1), 0);
+
+    const auto& repeated = archive({source / "Day"});
+
+    EXPECT_EQ(repeated.state, State::Success);
+    EXPECT_THAT(listed(repeated, "Transferred items"), ElementsAre("Day/cut.mov", "Day/removed.mov"));
+}
+
+TEST_F(Archive, AnAttributeThatIsTooLargeForTheTapeDoesNotFailItsFile)
+{
+    const auto clip = source.write("clip.mov", "clip");
+    REQUIRE_FACILITY(::setxattr(clip.c_str(), "user.note", "x", 1, 0) == 0, "user attributes");
+    startWithTape();
+    library().inject(kTape, {.effect = sim::Effect::NoSpace, .operation = sim::Operation::Change});
+
+    EXPECT_EQ(archive({clip}).state, State::Success);
+    EXPECT_TRUE(library().faultFired(kTape));
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"clip.mov", "clip"}}));
+}
+
 TEST_F(Archive, NamesEveryItemThatCouldNotBeCopiedAndCopiesTheRest)
 {
     // More files than are read ahead, so that the last ones are still unopened during the pause.

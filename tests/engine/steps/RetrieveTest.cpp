@@ -1,3 +1,4 @@
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tests/engine/steps/StepsFixture.h"
 
 #include <unistd.h>
@@ -87,6 +88,33 @@ TEST_F(Retrieve, LeavesAnItemAloneThatAppearedAfterThePlan)
     EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
     EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("b.mov: File exists"));
     EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}, {"b.mov", "the user's own"}}));
+}
+
+TEST_F(Retrieve, ReportsASelectedItemThatLeftTheTapeWhileItWaited)
+{
+    startWithTape({{"a.mov", "a"}, {"Day/b.mov", "b"}, {"Day/c.mov", "c"}});
+    auto& transfer = rig().queueRetrieve({"a.mov", "Day/b.mov"}, destination.path());
+
+    // As a new index pass would find the tape.
+    auto* day = rig().drive()->rootFileItem()->childWithName("Day");
+    day->removeChildren({day->childWithName("b.mov")});
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("b.mov: No such file or directory"));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}}));
+}
+
+TEST_F(Retrieve, FailsAnItemWhoseLinkTargetCannotBeRead)
+{
+    startWithTape({{"a.mov", "a"}});
+    ASSERT_EQ(::symlink("a.mov", (source / "link").c_str()), 0);
+    archive({source / "link"});
+    library().failPath(kTape, "link", sim::Operation::Stat);
+
+    const auto& transfer = retrieve();
+
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("link: Input/output error"));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}}));
 }
 
 TEST_F(Retrieve, AReadErrorStopsItAndBringsTheOldVersionBack)

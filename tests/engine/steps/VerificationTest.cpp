@@ -1,5 +1,7 @@
 #include "engine/QVCChecksumOff.h"
 #include "tests/engine/steps/StepsFixture.h"
+#include "engine/record/QVLDiskFolder.h"
+#include "engine/steps/QVLVerifySourceAndDestination.h"
 
 namespace orvane::test {
 namespace {
@@ -38,6 +40,33 @@ TEST_F(Verification, FindsAByteFlippedOnTheMediumAndARepeatCopiesTheFileAgain)
     Files stored = library().storedFiles(kTape);
     EXPECT_TRUE(stored["Day/bad.mov"] == content);
     EXPECT_EQ(stored["Day/" + setAside("bad", ".mov")].size(), content.size());
+}
+
+TEST_F(Verification, ABadCopyThatCannotBeMovedAsideDoesNotPassForADuplicate)
+{
+    const std::string longestName(NAME_MAX, 'x');
+    const auto clip = aged(source.write(longestName, "clip"));
+    startWithTape();
+    library().inject(kTape, {.operation = sim::Operation::Read, .count = sim::always});
+    EXPECT_EQ(archive({clip}).state, State::Warnings);
+    library().clearFaults();
+
+    EXPECT_THAT(archive({clip}).errors, ElementsAre(testing::Field(&Error::code, 20006)));
+}
+
+TEST_F(Verification, AFileThatTheCopyNeverReachedIsAnErrorWithoutDigests)
+{
+    startWithTape();
+    QVITransferInfo record(QVLTransferType::Archive, QVLDiskFolder::withPath(source.path()),
+                           std::make_shared<QVLDriveFolder>(rig().drive()));
+    record.updatePropertiesForTransferWillStart();
+    record.appendFileInfo() = {.status = FileStatus::NotReached, .digestLength = 8};
+    ASSERT_TRUE(succeeded(record.saveContentSegment()));
+
+    QVLVerifySourceAndDestination(record).run();
+
+    EXPECT_EQ(record.transferState(), State::Warnings);
+    EXPECT_FALSE(record.currentSegment().front().hasDigest(QVIFileInfoStruct::kSourceDigest));
 }
 
 TEST_F(Verification, ReadsTheTapeAgainForARetrieve)
