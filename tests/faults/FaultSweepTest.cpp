@@ -1,0 +1,158 @@
+#include "engine/TransferPreferences.h"
+#include "platform/Files.h"
+#include "tests/faults/FolderContent.h"
+#include "tests/support/transfers/TransferRig.h"
+
+#include <fmt/format.h>
+
+// Runs one small job again and again, failing the first operation on the tape's mount, then the
+// second, and so on until the job is over before the fault's turn has come.
+
+namespace orvane::test {
+namespace {
+
+using State = QVLTransferState;
+using Type = QVLTransferType;
+
+const QString kTape = "SIM001L8";
+/// The operations are dealt out over this many tests, which can run side by side.
+constexpr int kShares = 8;
+
+/// A source with one item of each kind, and a destination that knows some of them already.
+class Job {
+public:
+    explicit Job(Type type)
+        : m_type(type)
+        , m_rig({.drives = {{}}, .cartridges = {{.barcode = kTape, .volumeName = "Demo"}}})
+    {
+        aged(m_source.write("Day/changed.mov", "second take"));
+        aged(m_source.write("Day/same.mov", "same"));
+        aged(m_source.write("Day/Reel/new.mov", randomBytes((1 << 20) + 1)));
+        EXPECT_TRUE(succeeded(createDirectories(m_source / "Day/empty")));
+        EXPECT_EQ(::symlink("same.mov", (m_source / "Day/link").c_str()), 0);
+        aged(m_source / "Day/link");
+
+        aged(m_destination.write("Day/changed.mov", "first take!"), 1'500'000'000);
+        aged(m_destination.write("Day/same.mov", "same"));
+        aged(m_destination.write("Day/stranger.mov", "stranger"));
+
+        library().addFolder(kTape, isArchive() ? m_destination.path() : m_source.path());
+        m_rig.changeTape(kTape);
+    }
+
+    SimulatedLibrary& library() { return m_rig.library(); }
+    FolderContent source() { return isArchive() ? contentOf(m_source.path()) : tape(); }
+    FolderContent destination() { return isArchive() ? tape() : contentOf(m_destination.path()); }
+
+    /// Answers every question with Stop.
+    const WatchedTransfer& run()
+    {
+        auto& transfer = isArchive() ? m_rig.queueArchive({m_source / "Day"})
+                                     : m_rig.queueRetrieve({}, m_destination.path());
+        const bool hasEnded = waitUntil([&] {
+            while (m_rig.warningCount() > 0)
+                m_rig.takeWarning();
+            return transfer.controller->isFinished();
+        });
+        if (!hasEnded)
+            throw std::runtime_error("The transfer hangs");
+        return transfer;
+    }
+
+    /// What a user would do before trying again.
+    void recover()
+    {
+        library().clearFaults();
+        if (!m_rig.unmount()) {
+            ASSERT_TRUE(succeeded(m_rig.driveRig().repair(m_rig.drive())));
+        }
+        if (library().drive().loaded)
+            m_rig.mount();
+        else
+            m_rig.changeTape(kTape);
+    }
+
+private:
+    bool isArchive() const { return m_type == Type::Archive; }
+    FolderContent tape() { return contentOf(library(), kTape); }
+
+    const Type m_type;
+    const TemporaryFolder m_source;
+    const TemporaryFolder m_destination;
+    TransferRig m_rig;
+};
+
+struct Fault {
+    const char* name;
+    sim::Effect effect;
+};
+
+class FaultSweep : public testing::TestWithParam<std::tuple<Type, Fault, int>> {
+protected:
+    /// Returns whether the job came as far as that operation.
+    static bool runFailingAt(int nth, Type type, sim::Effect effect)
+    {
+        Job job(type);
+        const FolderContent source = job.source();
+        const FolderContent earlier = job.destination();
+        const auto expectNothingLost = [&] {
+            EXPECT_EQ(job.source(), source);
+            EXPECT_TRUE(keepsAllOf(job.destination(), earlier, source));
+        };
+
+        job.library().failNthOperation(kTape, nth, effect);
+        const auto& spoiled = job.run();
+        const bool hasFired = job.library().faultFired(kTape);
+        SCOPED_TRACE(fmt::format("Operation {}: {}\n{}", nth, spoiled.detail.toStdString(),
+                                 spoiled.log.toStdString()));
+        if (spoiled.state == State::Success) {
+            EXPECT_TRUE(holdsAllOf(job.destination(), source));
+        }
+        if (!hasFired) {
+            EXPECT_EQ(spoiled.state, State::Success);
+        }
+        job.recover();
+        expectNothingLost();
+
+        const auto& repeated = job.run();
+        EXPECT_TRUE(repeated.state == State::Success || repeated.detail == "Already transferred.")
+            << repeated.detail.toStdString() << '\n'
+            << repeated.log.toStdString();
+        EXPECT_TRUE(holdsAllOf(job.destination(), source));
+        expectNothingLost();
+        return hasFired;
+    }
+};
+
+TEST_P(FaultSweep, LosesNothingAndARepeatCompletesTheJob)
+{
+    REQUIRE_FUSE();
+    const auto [type, fault, share] = GetParam();
+    // The index reaches the tape by another road when the tape stays mounted.
+    const QString ending = share % 2 == 0 ? preferences::kEjectEject : preferences::kEjectNone;
+    preferences::setEjectAfterArchive(ending);
+    preferences::setEjectAfterRetrieve(ending);
+
+    int nth = share;
+    while (runFailingAt(nth, type, fault.effect) && !HasFailure())
+        nth += kShares;
+
+    EXPECT_GT(nth, share) << "No fault ever fired";
+}
+
+std::string nameOf(const testing::TestParamInfo<FaultSweep::ParamType>& test)
+{
+    const auto [type, fault, share] = test.param;
+    return fmt::format("{}{}{}", QVLStringFromTransferType(type).toStdString(), fault.name, share);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultSweep,
+                         testing::Combine(testing::Values(Type::Archive, Type::Retrieve),
+                                          testing::Values(Fault{"IoError", sim::Effect::IoError},
+                                                          Fault{"NoSpace", sim::Effect::NoSpace},
+                                                          Fault{"Kill", sim::Effect::Kill}),
+                                          testing::Range(1, kShares + 1)),
+                         nameOf);
+
+} // namespace
+} // namespace orvane::test
