@@ -70,7 +70,8 @@ void QVLMainViewModel::unmountAllKnownVolumes(Work completion)
 {
     m_volumesQueue.async([completion = bindToMain(this, std::move(completion))] {
         QVTLTODriveManager::unmountVolumesInMountsDirectory();
-        // The plan of a run that was killed can be gigabytes. No transfer starts before the drives are known.
+        // The plan of a run that was killed can be gigabytes. No transfer starts before the drives
+        // are known.
         ContentSegments::tearDownContentSegmentBinariesDirectory();
         ContentSegments::createContentSegmentBinariesDirectory();
         completion();

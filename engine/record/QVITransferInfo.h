@@ -94,7 +94,8 @@ public:
     void completedWithTransferState(QVLTransferState state, const QString& description = {});
     /// Ends a record that is still Active; any other keeps its state and gets a new end date.
     void completeIfActive(QVLTransferState state);
-    /// Adds the error. A record that has Success or Warnings ends with Warnings, and gives the error as a reason.
+    /// Adds the error. A record that has Success or Warnings ends with Warnings, and gives the
+    /// error as a reason.
     void turnSuccessIntoWarnings(const Error& error);
     bool hasContentFailed() const { return status().hasContentFailed; }
 

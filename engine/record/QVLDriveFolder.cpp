@@ -4,8 +4,8 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tapekit/content/NameComparison.h"
-#include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/content/TreeSnapshot.h"
+#include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
 

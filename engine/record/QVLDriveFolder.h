@@ -55,7 +55,8 @@ public:
     void replaceRootFileItemSelectionWithNewPath(const std::string& path);
 
     /// Makes a fresh copy of the drive's tree the folder's own, with the folder's selection and
-    /// without placeholders. For any thread, but it needs the main loop. A copy that was stopped is empty.
+    /// without placeholders. For any thread, but it needs the main loop. A copy that was stopped is
+    /// empty.
     void duplicateDriveIndexAndSelection(const std::stop_token& stop = {});
 
 private:

@@ -1,11 +1,11 @@
 #include "engine/steps/QVLDuplicateDetectOperation.h"
 
 #include "engine/steps/QVLSelectionEnumerator.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/content/QVTLTFSSelectableFileItem.h"
-#include "platform/Files.h"
 #include "tapekit/content/NameComparison.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
 
 namespace orvane {
 

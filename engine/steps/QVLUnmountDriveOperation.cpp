@@ -1,8 +1,8 @@
 #include "engine/steps/QVLUnmountDriveOperation.h"
 
 #include "engine/EngineNotifications.h"
-#include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/drives/DriveErrors.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <sys/xattr.h>
 

@@ -1,10 +1,10 @@
 #include "engine/steps/QVLVerifySourceAndDestination.h"
 
+#include "engine/steps/QVICopyFileMetadata.h"
 #include "engine/steps/QVLDuplicateArchiver.h"
 #include "engine/steps/TransferEnds.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "engine/steps/QVICopyFileMetadata.h"
 
 #include <algorithm>
 #include <future>
@@ -205,9 +205,8 @@ void QVLVerifySourceAndDestination::setBadCopyAside(const QVIFileInfoStruct& inf
     const auto moved = place.and_then(&QVLDuplicateArchiver::archive);
     if (moved)
         return;
-    sendLogMessage(
-        QString("%1 - Couldn't move the bad copy '%2' aside: %3")
-            .arg(logName(), toQString(info.destinationPath), moved.error().description));
+    sendLogMessage(QString("%1 - Couldn't move the bad copy '%2' aside: %3")
+                       .arg(logName(), toQString(info.destinationPath), moved.error().description));
 
     // Its name may have no room for a timestamp. Another date tells it from its source as well.
     struct stat backdated = info.stat.toStat();

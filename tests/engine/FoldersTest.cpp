@@ -1,3 +1,4 @@
+#include "engine/record/QVLBrowserItemStub.h"
 #include "engine/record/QVLDiskFolder.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "platform/Queues.h"
@@ -5,7 +6,6 @@
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
-#include "engine/record/QVLBrowserItemStub.h"
 
 #include <unistd.h>
 

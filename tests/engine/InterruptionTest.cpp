@@ -1,7 +1,7 @@
 #include "engine/record/QVLDiskFolder.h"
 #include "platform/Files.h"
-#include "tests/engine/TransferFixture.h"
 #include "platform/MountTable.h"
+#include "tests/engine/TransferFixture.h"
 
 namespace orvane::test {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(Interruption, ARepairBeforeTheRetryDoesNotMakeALostIndexASuccess)
     ASSERT_TRUE(succeeded(rig().driveRig().repair(rig().drive())));
 
     rig().answer(question, kFirstButtonReturnCode);
-    ASSERT_TRUE(waitUntil([&] { return transfer.controller->isFinished() || rig().warningCount() > 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return transfer.controller->isFinished() || rig().warningCount() > 0; }));
     ASSERT_EQ(rig().warningCount(), 1);
     rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
 

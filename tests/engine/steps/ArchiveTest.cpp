@@ -76,7 +76,8 @@ TEST_F(Archive, AFileThatLeftTheTapeSinceItWasIndexedIsNoDuplicate)
     const auto& repeated = archive({source / "Day"});
 
     EXPECT_EQ(repeated.state, State::Success);
-    EXPECT_THAT(listed(repeated, "Transferred items"), ElementsAre("Day/cut.mov", "Day/removed.mov"));
+    EXPECT_THAT(listed(repeated, "Transferred items"),
+                ElementsAre("Day/cut.mov", "Day/removed.mov"));
 }
 
 TEST_F(Archive, AnAttributeThatIsTooLargeForTheTapeDoesNotFailItsFile)

@@ -1,7 +1,7 @@
 #include "engine/QVCChecksumOff.h"
-#include "tests/engine/steps/StepsFixture.h"
 #include "engine/record/QVLDiskFolder.h"
 #include "engine/steps/QVLVerifySourceAndDestination.h"
+#include "tests/engine/steps/StepsFixture.h"
 
 namespace orvane::test {
 namespace {
