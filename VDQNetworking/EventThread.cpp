@@ -15,13 +15,13 @@ EventThread::~EventThread()
 {
     async([this] { m_thread.quit(); });
     m_thread.wait();
-    const std::lock_guard lock(m_mutex); // QThread::wait() is no join to a thread sanitizer.
+    const std::scoped_lock lock(m_mutex); // QThread::wait() is no join to a thread sanitizer.
 }
 
 void EventThread::async(Work work)
 {
     // Under our own lock rather than inside the event, where a thread sanitizer could not see it.
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_pending.push_back(std::move(work));
     QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }

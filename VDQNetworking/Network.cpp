@@ -1,9 +1,7 @@
 #include "VDQNetworking/Network.h"
 
+#include "platform/HttpClient.h"
 #include "platform/Services.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace orvane {
 namespace {
@@ -15,13 +13,13 @@ tl::unexpected<RequestError> transportFailure(QNetworkReply::NetworkError code, 
     return tl::unexpected(RequestError::requestFailed({kTransportErrorDomain, code, text}));
 }
 
-/// Qt reports statuses such as 404 as errors too, but numbers those from the proxy errors upward.
-bool isConnectionError(QNetworkReply::NetworkError error)
+tl::unexpected<RequestError> insecureAddress()
 {
-    return error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
+    return transportFailure(QNetworkReply::ProtocolUnknownError,
+                            Network::tr("The address is not secure."));
 }
 
-QNetworkReply* startReply(QNetworkAccessManager& manager, const QNetworkRequest& request,
+QNetworkReply* startReply(HttpClient& manager, const QNetworkRequest& request,
                           const HTTPMethod& method)
 {
     if (method.body())
@@ -51,19 +49,11 @@ void Network::start(const HTTPCall& call, const AnswerHandler& handler)
     if (const RequestResult<void> admission = admit(call.url()); !admission)
         return handler(tl::unexpected(admission.error()));
     if (!m_manager)
-        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager = std::make_unique<HttpClient>();
 
     QNetworkRequest request = call.urlRequest(m_userAgent);
     request.setTransferTimeout(static_cast<int>(m_idleTimeout.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = startReply(*m_manager, request, call.method());
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (isPermittedAddress(target))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, handler] {
         reply->disconnect(reply);
         reply->deleteLater();
@@ -78,8 +68,7 @@ RequestResult<void> Network::admit(const QUrl& url) const
     if (url.host().isEmpty())
         return transportFailure(QNetworkReply::HostNotFoundError, tr("No service is configured."));
     if (!isPermittedAddress(url))
-        return transportFailure(QNetworkReply::ProtocolUnknownError,
-                                tr("The address is not secure."));
+        return insecureAddress();
     return {};
 }
 
@@ -89,11 +78,12 @@ RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
         // Qt says "canceled" for our own two reasons to abort, and for its idle time-out.
         if (const RequestResult<void> admission = admit(reply.url()); !admission)
             return tl::unexpected(admission.error());
+        if (!isPermittedRedirect(reply.request().url(), reply.url()))
+            return insecureAddress();
         return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     }
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isConnectionError(reply.error()))
-        return HTTPResponse{status.toInt(), reply.rawHeaderPairs(), reply.readAll()};
+    if (const auto status = statusOfAnswer(reply))
+        return HTTPResponse{*status, reply.rawHeaderPairs(), reply.readAll()};
     if (reply.error() != QNetworkReply::NoError)
         return transportFailure(reply.error(), reply.errorString());
     return tl::unexpected(RequestError(RequestError::Kind::invalidResponse));

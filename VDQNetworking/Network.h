@@ -3,10 +3,11 @@
 #include "VDQNetworking/EventThread.h"
 #include "VDQNetworking/Networking.h"
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace orvane {
+
+class HttpClient;
 
 /// Networking over HTTPS, or over HTTP to this computer; other addresses fail without a request.
 ///
@@ -33,7 +34,7 @@ private:
     const QString m_userAgent;
     const std::chrono::milliseconds m_idleTimeout;
     // These two are used on m_thread only, which is last so that it ends before them.
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<HttpClient> m_manager;
     bool m_isClosed = false;
     EventThread m_thread{"Network"};
 };

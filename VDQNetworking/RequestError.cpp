@@ -1,5 +1,7 @@
 #include "VDQNetworking/RequestError.h"
 
+#include "platform/HttpClient.h"
+
 #include <array>
 
 namespace orvane {
@@ -37,7 +39,7 @@ RequestError RequestError::unexpectedStatusCode(int statusCode)
 
 std::optional<RequestError> RequestError::forStatus(int statusCode)
 {
-    if (statusCode >= 200 && statusCode <= 299)
+    if (isSuccessStatus(statusCode))
         return std::nullopt;
     for (const auto& [status, kind] : kNamedStatuses) {
         if (status == statusCode)

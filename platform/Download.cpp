@@ -1,19 +1,16 @@
 #include "platform/Download.h"
 
+#include "platform/HttpClient.h"
 #include "platform/Queues.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryFile>
 
 #include <unistd.h>
 
 namespace orvane {
 namespace {
-
-const QString kNetworkErrorDomain = "NetworkErrorDomain";
 
 /// One request on the main thread. It deletes itself when it is over.
 class Download : public QObject {
@@ -27,10 +24,6 @@ public:
         setObjectName("download");
         connect(m_reply, &QNetworkReply::readyRead, this, &Download::store);
         connect(m_reply, &QNetworkReply::finished, this, &Download::finish);
-        connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
-            if (!isPermittedAddress(target))
-                m_reply->abort();
-        });
     }
 
     ~Download() override { m_reply->disconnect(this); }
@@ -44,10 +37,9 @@ private:
 
     Result<std::string> outcome()
     {
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (m_reply->error() != QNetworkReply::NoError)
-            return failure({kNetworkErrorDomain, m_reply->error(), m_reply->errorString()});
-        if (status / 100 != 2)
+            return failure(errorOfReply(*m_reply));
+        if (const int status = statusOfAnswer(*m_reply).value_or(0); !isSuccessStatus(status))
             return failure({kNetworkErrorDomain, status, QString("HTTP status %1").arg(status)});
         store();
         if (!m_isStored || !m_file.flush())
@@ -71,7 +63,7 @@ private:
     Completion<std::string> m_completion;
     QTemporaryFile m_file;
     bool m_isStored = m_file.open();
-    QNetworkAccessManager m_network;
+    HttpClient m_network;
     QNetworkReply* m_reply;
     DelayedWork m_timeout;
 };

@@ -1,10 +1,9 @@
 #include "platform/OnlineStatus.h"
 
+#include "platform/HttpClient.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace orvane {
 
@@ -19,7 +18,7 @@ void requestOnlineStatusWithResponse(const Completion<int>& response)
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout();
 
-    auto* network = new QNetworkAccessManager(QCoreApplication::instance());
+    auto* network = new HttpClient(QCoreApplication::instance());
     QNetworkReply* reply = network->get(request);
     QObject::connect(reply, &QNetworkReply::finished, network, [=] {
         network->deleteLater();
@@ -27,7 +26,7 @@ void requestOnlineStatusWithResponse(const Completion<int>& response)
         if (status.isValid())
             response(status.toInt());
         else
-            response(failure({"NetworkErrorDomain", reply->error(), reply->errorString()}));
+            response(failure(errorOfReply(*reply)));
     });
 }
 

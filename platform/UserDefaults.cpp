@@ -16,8 +16,12 @@ namespace orvane {
 
 namespace {
 
+/// The file may hold the mail key, and an editor leaves it readable by everyone.
+constexpr mode_t kOwnerOnly = 0600;
+
 QVariantMap readSettings(const std::string& path)
 {
+    ::chmod(path.c_str(), kOwnerOnly);
     const QSettings file(toQString(path), QSettings::IniFormat);
     QVariantMap values;
     for (const QString& key : file.allKeys())
@@ -32,10 +36,10 @@ QVariantMap readSettings(const std::string& path)
 
 void writeSetting(const std::string& path, const QString& key, const QVariant& value)
 {
-    // The file may hold the mail key, and QSettings keeps the mode that it finds.
+    // QSettings keeps the mode that it finds.
     if (createDirectories(parentPath(path), 0700)
-        && FileDescriptor::open(path, O_WRONLY | O_CREAT, 0600))
-        ::chmod(path.c_str(), 0600);
+        && FileDescriptor::open(path, O_WRONLY | O_CREAT, kOwnerOnly))
+        ::chmod(path.c_str(), kOwnerOnly);
 
     QSettings file(toQString(path), QSettings::IniFormat);
     if (value.isValid())

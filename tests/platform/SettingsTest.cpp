@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/Places.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
@@ -25,6 +26,7 @@ TEST(UserDefaults, ValuesSurviveTheFileWhichOnlyItsOwnerReads)
     // Under another name, so that nothing comes from Qt's cache of the file.
     writeFile(places::configFolder() + "/Copy.ini", readFile(settingsFile()).value());
     const UserDefaults read("Copy");
+    EXPECT_EQ(linkStatus(places::configFolder() + "/Copy.ini")->st_mode & 0777, 0600u);
     EXPECT_TRUE(read.boolForKey("on"));
     EXPECT_FALSE(read.boolForKey("off"));
     EXPECT_EQ(read.integerForKey("big"), qint64{1} << 40);
@@ -43,6 +45,18 @@ TEST(UserDefaults, ADamagedFileGivesFactoryValuesAndCanBeWrittenAgain)
     defaults.setValue("ChecksumType", "None");
     defaults.reload();
     EXPECT_EQ(defaults.stringForKey("ChecksumType"), "None");
+}
+
+TEST(Services, ARedirectNeverLowersSecurity)
+{
+    const QUrl remote("https://example.com/a");
+    const QUrl local("http://127.0.0.1:631/admin");
+    EXPECT_TRUE(isPermittedRedirect(remote, QUrl("https://example.org/b")));
+    EXPECT_TRUE(isPermittedRedirect(local, remote));
+    EXPECT_TRUE(isPermittedRedirect(local, local));
+    EXPECT_FALSE(isPermittedRedirect(remote, local));
+    EXPECT_FALSE(isPermittedRedirect(local, QUrl("http://example.com/a")));
+    EXPECT_FALSE(isPermittedRedirect(local, QUrl("file:///etc/passwd")));
 }
 
 TEST(Services, OnlySecureOrLocalAddressesCount)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VDQNetworking/HTTPResponse.h"
-#include "platform/Error.h"
+#include "platform/HttpClient.h"
 
 #include <QHttpPart>
 #include <QUrl>
@@ -24,11 +24,6 @@ enum class RequestFault { notSetUp = 1, incomplete, noAnswer, refused };
 inline tl::unexpected<Error> requestFailure(RequestFault fault, const QString& description)
 {
     return failure({kRequestErrorDomain, int(fault), description});
-}
-
-inline bool isSuccessStatus(int statusCode)
-{
-    return statusCode >= 200 && statusCode < 300;
 }
 
 } // namespace orvane

@@ -4,9 +4,6 @@
 #include "platform/Queues.h"
 #include "platform/Services.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
 namespace orvane {
 
 namespace {
@@ -19,21 +16,18 @@ QNetworkRequest networkRequest(const GXRequest& request)
         result.setRawHeader(name, value);
 
     // A redirected POST would lose its body, and take its key to another host.
-    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                        request.method == "GET" ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                                : QNetworkRequest::ManualRedirectPolicy);
+    if (request.method != "GET")
+        result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                            QNetworkRequest::ManualRedirectPolicy);
     return result;
 }
 
-/// Qt flags a status such as 404 as an error too, but numbers those above the connection's errors.
 Result<HTTPResponse> responseOf(QNetworkReply& reply)
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool brokeOff = reply.error() != QNetworkReply::NoError
-                          && reply.error() <= QNetworkReply::UnknownNetworkError;
-    if (!status.isValid() || brokeOff)
+    const auto status = statusOfAnswer(reply);
+    if (!status)
         return requestFailure(RequestFault::noAnswer, reply.errorString());
-    return HTTPResponse{status.toInt(), reply.rawHeaderPairs(), reply.readAll()};
+    return HTTPResponse{*status, reply.rawHeaderPairs(), reply.readAll()};
 }
 
 } // namespace
@@ -115,27 +109,19 @@ void GXURLSessionController::finishFirst(const Result<HTTPResponse>& response)
 QNetworkReply* GXURLSessionController::transmit(const GXRequest& request)
 {
     if (!m_session) {
-        m_session = std::make_unique<QNetworkAccessManager>();
+        m_session = std::make_unique<HttpClient>();
         m_session->setAutoDeleteReplies(true);
     }
 
-    QNetworkReply* reply = nullptr;
-    if (request.form.isEmpty()) {
-        reply = m_session->sendCustomRequest(networkRequest(request), request.method, request.body);
-    } else {
-        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const QHttpPart& field : request.form)
-            form->append(field);
-        reply = m_session->sendCustomRequest(networkRequest(request), request.method, form);
-        form->setParent(reply);
-    }
+    if (request.form.isEmpty())
+        return m_session->sendCustomRequest(networkRequest(request), request.method, request.body);
 
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (isPermittedAddress(target))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const QHttpPart& field : request.form)
+        form->append(field);
+    QNetworkReply* reply =
+        m_session->sendCustomRequest(networkRequest(request), request.method, form);
+    form->setParent(reply);
     return reply;
 }
 

@@ -6,9 +6,6 @@
 
 #include <deque>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace orvane {
 
 /// Sends requests and mails one at a time, over HTTPS or to this computer, and gives each a minute.
@@ -45,7 +42,7 @@ private:
     QNetworkReply* transmit(const GXRequest& request);
 
     std::deque<Entry> m_operationQueue; ///< The first is the one that runs.
-    std::unique_ptr<QNetworkAccessManager> m_session;
+    std::unique_ptr<HttpClient> m_session;
     DelayedWork m_timeLimit;
 };
 
