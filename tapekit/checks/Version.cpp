@@ -1,5 +1,7 @@
 #include "tapekit/checks/Version.h"
 
+#include "platform/NumericOrder.h"
+
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,45 +18,6 @@ std::optional<qint64> integerFrom(const QString& text)
     bool fits = false;
     const qint64 number = text.toLongLong(&fits);
     return fits && integer.match(text).hasMatch() ? std::optional(number) : std::nullopt;
-}
-
-bool startsWithDigit(QStringView text)
-{
-    return !text.isEmpty() && text.front() >= u'0' && text.front() <= u'9';
-}
-
-/// Cuts the leading digits off `text` and returns them without their leading zeros.
-QStringView takeNumber(QStringView& text)
-{
-    while (text.startsWith(u'0'))
-        text = text.mid(1);
-    qsizetype length = 0;
-    while (startsWithDigit(text.mid(length)))
-        ++length;
-    const QStringView number = text.left(length);
-    text = text.mid(length);
-    return number;
-}
-
-/// Runs of digits compare by value, whatever their length; all else by character code.
-std::weak_ordering compareNumerically(QStringView left, QStringView right)
-{
-    while (!left.isEmpty() && !right.isEmpty()) {
-        if (startsWithDigit(left) && startsWithDigit(right)) {
-            const QStringView ours = takeNumber(left);
-            const QStringView theirs = takeNumber(right);
-            if (ours.size() != theirs.size())
-                return ours.size() <=> theirs.size();
-            if (ours != theirs)
-                return ours.compare(theirs) <=> 0;
-            continue;
-        }
-        if (left.front() != right.front())
-            return left.front().unicode() <=> right.front().unicode();
-        left = left.mid(1);
-        right = right.mid(1);
-    }
-    return left.size() <=> right.size();
 }
 
 } // namespace
@@ -108,7 +71,7 @@ std::weak_ordering Version::operator<=>(const Version& other) const
     const QString zero = ".0";
     const QString left = m_value + zero.repeated(-surplus);
     const QString right = other.m_value + zero.repeated(surplus);
-    return compareNumerically(left, right);
+    return compareNumerically(left.toStdString(), right.toStdString());
 }
 
 bool Version::operator==(const Version& other) const

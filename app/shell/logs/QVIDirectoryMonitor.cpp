@@ -1,6 +1,7 @@
 #include "app/shell/logs/QVIDirectoryMonitor.h"
 
 #include "platform/Files.h"
+#include "platform/NumericOrder.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"
 
@@ -18,37 +19,6 @@ constexpr auto kLatency = 500ms;
 constexpr std::uint32_t kWatchedEvents =
     IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr std::uint32_t kFolderEvents = IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW;
-
-bool startsWithDigit(std::string_view text)
-{
-    return text.front() >= '0' && text.front() <= '9';
-}
-
-/// Takes the leading digits off `text`, and returns them without leading zeros.
-std::string_view takeNumber(std::string_view& text)
-{
-    const std::string_view digits = text.substr(0, text.find_first_not_of("0123456789"));
-    text.remove_prefix(digits.size());
-    return digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
-}
-
-std::strong_ordering compareNumerically(std::string_view left, std::string_view right)
-{
-    while (!left.empty() && !right.empty()) {
-        if (startsWithDigit(left) && startsWithDigit(right)) {
-            const auto first = takeNumber(left);
-            const auto second = takeNumber(right);
-            if (first != second)
-                return std::pair(first.size(), first) <=> std::pair(second.size(), second);
-        } else if (left.front() == right.front()) {
-            left.remove_prefix(1);
-            right.remove_prefix(1);
-        } else {
-            break;
-        }
-    }
-    return left <=> right;
-}
 
 bool sortsBefore(const FileSystemItem& left, const FileSystemItem& right)
 {
