@@ -1,19 +1,15 @@
 #include "app/flows/ApplicationBusyView.h"
 
-#include "app/base/AlertSheet.h"
+#include "app/preflight/PreflightAlerts.h"
 #include "app/widgets/QVIActionTextField.h"
 #include "platform/Program.h"
 #include "platform/Queues.h"
 #include "platform/Text.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 namespace orvane {
 
 namespace {
 constexpr auto kTimeUntilHint = 10s;
-constexpr auto kCommands = "lsscsi -g\nls -l /dev/sg*";
 } // namespace
 
 void ApplicationBusyView::showLookingForDevices()
@@ -42,17 +38,12 @@ void ApplicationBusyView::showHint()
 
 void ApplicationBusyView::loadingViewAction()
 {
-    const Alert alert{
-        .messageText = tr("Does Linux detect your LTO?"),
-        .informativeText =
-            tr("In a terminal, these commands list the SCSI devices and who may use them. Your drive should be listed as “tape”, and you should be in the group of its node.\n\n%1")
-                .arg(kCommands),
-        .buttons = {tr("Copy Commands"), tr("Close")},
-        .style = Alert::Style::informational};
-    showAlert(this, alert, [](int response) {
-        if (response == kFirstButton)
-            QGuiApplication::clipboard()->setText(kCommands);
-    });
+    showAdvice(
+        this,
+        {.title = tr("Does Linux detect your LTO?"),
+         .explanation = tr(
+             "In a terminal, this lists the SCSI devices and who may use them. Your drive should be listed as “tape”, and you should be in the group of its node."),
+         .command = "lsscsi -g; ls -l /dev/sg*"});
 }
 
 } // namespace orvane

@@ -1,11 +1,11 @@
 #include "app/preflight/PreflightAlerts.h"
 
 #include "app/base/AlertSheet.h"
+#include "app/drawing/FixedPitchFont.h"
 #include "app/preflight/SerialNumberValidator.h"
 #include "tapekit/checks/TextHelpers.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +13,6 @@
 namespace orvane {
 namespace {
 
-constexpr int kCommandFontSize = 12;
 constexpr int kSerialFieldWidth = 297;
 
 QWidget* makeCommandField(const QString& command)
@@ -22,10 +21,7 @@ QWidget* makeCommandField(const QString& command)
     field->setObjectName("command");
     field->setReadOnly(true);
     field->setCursorPosition(0);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(kCommandFontSize);
-    field->setFont(font);
+    field->setFont(fixedPitchFont());
     return field;
 }
 

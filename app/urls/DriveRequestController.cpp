@@ -1,12 +1,12 @@
 #include "app/urls/DriveRequestController.h"
 
+#include "VDQNetworking/JSONBody.h"
 #include "app/shell/AppDelegate.h"
 #include "app/urls/URLScheme.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace orvane {
@@ -27,20 +27,14 @@ std::vector<DriveSnapshotting> snapshotDrives(const QVTLTODriveManager& manager)
     return snapshots;
 }
 
-QByteArray jsonString(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.sliced(1, array.size() - 2);
-}
-
 /// Written by hand, since QJsonDocument rounds numbers above 2^63.
 QByteArray tapeEntry(const DriveSnapshotting& drive)
 {
     const QByteArrayList members{
-        R"("name": )" + jsonString(drive.name),
-        R"("serial": )" + jsonString(drive.deviceSerialNumber),
-        R"("mountPath": )" + jsonString(toQString(drive.mountPath)),
-        R"("status": )" + jsonString(stringForDriveState(drive.state)),
+        R"("name": )" + encodeJSONBody(drive.name),
+        R"("serial": )" + encodeJSONBody(drive.deviceSerialNumber),
+        R"("mountPath": )" + encodeJSONBody(toQString(drive.mountPath)),
+        R"("status": )" + encodeJSONBody(stringForDriveState(drive.state)),
         R"("totalCapacityBytes": )" + QByteArray::number(drive.fileSystemSize),
         R"("freeBytes": )" + QByteArray::number(drive.freeSizeInBytes),
     };

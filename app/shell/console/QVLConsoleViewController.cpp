@@ -1,16 +1,15 @@
 #include "app/shell/console/QVLConsoleViewController.h"
 
+#include "app/drawing/FixedPitchFont.h"
 #include "app/drawing/QVUIPalette.h"
 #include "app/shell/console/QVLConsoleViewModel.h"
 
-#include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextBlock>
 
 namespace orvane {
 
 namespace {
-constexpr int kFontSize = 12;
 constexpr int kTextMargin = 12;
 constexpr double kFollowingThreshold = 0.9;
 } // namespace
@@ -25,9 +24,7 @@ QVLConsoleViewController::QVLConsoleViewController(QVLConsoleViewModel& viewMode
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     document()->setDocumentMargin(kTextMargin);
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(kFontSize);
-    setFont(font);
+    setFont(fixedPitchFont());
 
     QPalette colors = palette();
     colors.setColor(QPalette::Base, QVUIStyleKit::backgroundColor());

@@ -1,6 +1,6 @@
 #include "app/shell/console/QVLSystemProfiler.h"
 
-#include "app/shell/console/SystemFacts.h"
+#include "app/shell/console/SystemItems.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"

@@ -1,5 +1,6 @@
 #include "app/shell/logs/QVLDetailViewController.h"
 
+#include "app/drawing/FixedPitchFont.h"
 #include "app/shell/logs/QVLDetailViewModel.h"
 
 #include <QBoxLayout>
@@ -16,10 +17,7 @@ QVLDetailViewController::QVLDetailViewController(QVLDetailViewModel& viewModel)
     : m_viewModel(viewModel)
     , m_previewView(new QPlainTextEdit)
 {
-    QFont font("monospace");
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(12);
-    m_previewView->setFont(font);
+    m_previewView->setFont(fixedPitchFont());
     m_previewView->setObjectName("logPreview");
     m_previewView->setAccessibleName(tr("Preview"));
     m_previewView->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,5 @@
-#include "app/shell/console/SystemFacts.h"
+#include "app/shell/console/SystemItems.h"
 
-#include "platform/ChildProcess.h"
 #include "platform/Devices.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
@@ -8,7 +7,7 @@
 #include "platform/Places.h"
 #include "platform/Program.h"
 #include "tapekit/checks/LTFSInfo.h"
-#include "tapekit/checks/LTFSToolSearch.h"
+#include "tapekit/checks/SystemFacts.h"
 
 #include <QSysInfo>
 
@@ -59,11 +58,8 @@ KeyValuePairs kernelFigures(const std::string& path, const QStringList& keys)
 
 QString fuseVersion()
 {
-    const auto helper = fuseHelperPath();
-    if (!helper)
-        return "-";
-    const auto output = runProcess({.program = *helper, .arguments = {"--version"}}, 10s);
-    return output ? toQString(output->standardOutput).section(':', -1).trimmed() : "-";
+    const QString version = SystemFacts::ofThisComputer()->fuseVersion();
+    return version.isEmpty() ? "-" : version;
 }
 
 } // namespace
