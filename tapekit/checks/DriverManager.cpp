@@ -37,6 +37,24 @@ const std::map<HostbusAdapter, Package> kAdapterPackages{
     {Areca::appleSilicon1886, {"hba/areca1886-apple", "ARECA_HBA_M1.pkg"}},
 };
 
+/// The serial numbers of Velder enclosures that have an ATTO adapter. The others up to the last
+/// have an Areca adapter, and of later ones nothing is known.
+struct SerialRange {
+    qint64 first;
+    qint64 last;
+    Atto driver;
+};
+
+constexpr SerialRange kVelderSerials[] = {
+    {40133, 46947, Atto::v2},
+    {46948, 49999, Atto::v5_GT},
+    {60053, 69399, Atto::v2},
+};
+constexpr qint64 kLastKnownVelderSerial = 69399;
+
+/// Tarnby's other enclosures changed their adapter once, after this one.
+constexpr qint64 kLastSerialWithAttoV2 = 63707;
+
 struct PackageOf {
     static Package fromVendor(const QString& component, Vendor vendor)
     {
@@ -179,16 +197,13 @@ void DriverManager::commandLineToolsInstall()
 std::optional<HostbusAdapter>
 DriverManager::hostBusAdapterForTarnbySerial(const QString& deviceName, qint64 serial) const
 {
-    const auto isIn = [serial](qint64 first, qint64 last) {
-        return serial >= first && serial <= last;
-    };
     if (!deviceName.contains("Velder"))
-        return serial > 63707 ? Atto::v5_GT : Atto::v2;
-    if (isIn(40133, 46947) || isIn(60053, 69399))
-        return Atto::v2;
-    if (isIn(46948, 49999))
-        return Atto::v5_GT;
-    if (serial > 69399)
+        return serial > kLastSerialWithAttoV2 ? Atto::v5_GT : Atto::v2;
+    for (const SerialRange& range : kVelderSerials) {
+        if (serial >= range.first && serial <= range.last)
+            return range.driver;
+    }
+    if (serial > kLastKnownVelderSerial)
         return std::nullopt;
     return arecaDriver(false, m_facts->isArm());
 }
