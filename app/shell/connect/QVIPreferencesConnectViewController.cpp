@@ -163,7 +163,7 @@ void QVIPreferencesConnectViewController::refresh()
     const QIcon clipboard = QVIStyleKit::imageOfIconClipboardWithSize(kCopyIconSize, color);
     m_pincodeCopyToClipboardButton->setImage(clipboard);
     m_pincodeCopyToClipboardButton->setAlternateImage(clipboard);
-    m_pincodeCopyToClipboardButton->setEnabled(code.has_value());
+    m_pincodeCopyToClipboardButton->setEnabled(!m_connectCodeTextField->text().isEmpty());
 
     m_varneConnectToggleButton->setChecked(m_viewModel.isOn());
     m_revokeButton->setEnabled(m_viewModel.isOn() && ConnectCommunications::isServiceConfigured());
