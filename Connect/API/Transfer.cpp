@@ -69,13 +69,13 @@ QString Transfer::caseName(State state)
 
 qint64 Transfer::sequenceIndex(const QUuid& transferID)
 {
-    const std::lock_guard lock(sequenceMutex);
+    const std::scoped_lock lock(sequenceMutex);
     return ++sequenceIndexLookup[transferID];
 }
 
 void Transfer::deleteSequenceIndex(const QUuid& transferID)
 {
-    const std::lock_guard lock(sequenceMutex);
+    const std::scoped_lock lock(sequenceMutex);
     sequenceIndexLookup.remove(transferID);
 }
 

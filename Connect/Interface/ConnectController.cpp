@@ -85,7 +85,7 @@ void ConnectController::revokeAllConnections(EmptyCompletion completion)
 
 std::optional<Client> ConnectController::client() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_client;
 }
 
@@ -123,7 +123,7 @@ RequestCompletion<Value> ConnectController::endingChange(RequestCompletion<Value
 
 bool ConnectController::isDeletionWaiting() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_changes.back().isDeletion;
 }
 
@@ -164,7 +164,7 @@ void ConnectController::removeClient(const EmptyCompletion& completion)
 
 void ConnectController::setClient(std::optional<Client> client)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_client = std::move(client);
 }
 

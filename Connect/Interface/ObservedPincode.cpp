@@ -6,14 +6,14 @@ namespace orvane {
 
 std::optional<Pincode> ObservedPincode::value() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_value;
 }
 
 void ObservedPincode::assign(std::optional<Pincode> pincode)
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const std::scoped_lock lock(m_mutex);
         m_value = std::move(pincode);
     }
     runOnMain([weakSelf = weak_from_this()] {
@@ -25,13 +25,13 @@ void ObservedPincode::assign(std::optional<Pincode> pincode)
 
 ObservedPincode::Observer ObservedPincode::observer() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_observer;
 }
 
 void ObservedPincode::setObserver(Observer observer)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_observer = std::move(observer);
 }
 

@@ -18,7 +18,7 @@ Throttling::Throttling(std::unique_ptr<Networking> network, std::unique_ptr<Thro
 Throttling::~Throttling()
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const std::scoped_lock lock(m_mutex);
         m_isStopped = true;
     }
     // Each joins its thread. The clock's thread uses the network, so it ends first.
@@ -29,7 +29,7 @@ Throttling::~Throttling()
 void Throttling::scheduleRequest(AnyThrottlable value)
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const std::scoped_lock lock(m_mutex);
         m_requests.enqueue({std::move(value)});
     }
     sendIfIdle();
@@ -37,13 +37,13 @@ void Throttling::scheduleRequest(AnyThrottlable value)
 
 bool Throttling::threadSafeUpdateScheduledTransferRequest(const TransferUpdate& matching)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_requests.fold(matching);
 }
 
 void Throttling::sendIfIdle()
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     if (m_isSending || m_isStopped)
         return;
     // After used-up retries every progress report restarts the loop; it must not flood a service
@@ -56,7 +56,7 @@ void Throttling::sendIfIdle()
 
 void Throttling::forgetTransfers()
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_requests.removeTransferRequests();
     m_lastSentTransferUpdates.clear();
     m_isSentRequestForgotten = true;
@@ -64,26 +64,26 @@ void Throttling::forgetTransfers()
 
 bool Throttling::isSending() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_isSending;
 }
 
 RetryCounter Throttling::timeoutCounter() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_timeoutCounter;
 }
 
 RetryCounter Throttling::errorCounter() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_errorCounter;
 }
 
 void Throttling::send(const ThrottlingRequest& request)
 {
     const auto updateRateLimits = [this](const RateLimits& limits) {
-        const std::lock_guard lock(m_mutex);
+        const std::scoped_lock lock(m_mutex);
         m_rateLimits = limits;
     };
     const auto finish = [this, request](ResponseHandling handling) {
@@ -94,7 +94,7 @@ void Throttling::send(const ThrottlingRequest& request)
 
 void Throttling::didFinishSending(const ThrottlingRequest& request, ResponseHandling handling)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     if (m_isStopped)
         return;
     if (!takeCount(handling)) {
@@ -132,7 +132,7 @@ void Throttling::stepAfter(Seconds delay)
 {
     m_isSending = true;
     m_clock->callAfter(delay, [this] {
-        const std::lock_guard lock(m_mutex);
+        const std::scoped_lock lock(m_mutex);
         if (!m_isStopped)
             step();
     });
