@@ -65,6 +65,9 @@ public:
             list->header()->setStretchLastSection(false);
             list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
             list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+            // Qt selects each folder on the way while a path is typed, and leaves some selected.
+            if (auto* nameField = findChild<QLineEdit*>("fileNameEdit"))
+                connect(nameField, &QLineEdit::textEdited, list, &QTreeView::clearSelection);
         }
         if (auto* splitter = findChild<QSplitter*>("splitter"))
             splitter->setSizes({kSidebarWidth, kPanelSize.width() - kSidebarWidth});
