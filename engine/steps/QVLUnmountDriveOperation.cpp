@@ -3,20 +3,11 @@
 #include "engine/EngineNotifications.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
-
-#include <sys/xattr.h>
+#include "tapekit/ltfs/VolumeAttributes.h"
 
 namespace orvane {
 
 namespace {
-
-/// Setting this attribute of the root returns once LTFS has written the index; fsync does not.
-constexpr auto kSyncAttribute = "user.ltfs.sync";
-
-Result<void> requestIndex(const Directory& tapeRoot)
-{
-    return checkSystemCall(::fsetxattr(tapeRoot.descriptor(), kSyncAttribute, "1", 1, 0));
-}
 
 bool isIndexLost(const Result<void>& unmounted)
 {
@@ -44,7 +35,7 @@ void QVLUnmountDriveOperation::main()
 
 void QVLUnmountDriveOperation::writeIndex()
 {
-    const auto written = transferInfo().openTapeRoot().and_then(requestIndex);
+    const auto written = transferInfo().openTapeRoot().and_then(writeVolumeIndex);
     if (written)
         return;
     Error error = written.error();

@@ -1,5 +1,6 @@
 #include "tapekit/scsi/WriteAttributeCommands.h"
 
+#include "platform/Text.h"
 #include "tapekit/scsi/BigEndian.h"
 #include "tapekit/scsi/CDB.h"
 #include "tapekit/scsi/MAMAttributes.h"
@@ -19,14 +20,6 @@ constexpr int kListHeaderSize = 4;
 constexpr int kLongestText = 160;
 constexpr int kLongestValue = 0xFFFF;
 constexpr std::chrono::milliseconds kCalibrationTimeout{5000};
-
-QByteArray utf8Within(const QString& text, qsizetype limit)
-{
-    const QByteArray bytes = text.toUtf8();
-    while (limit > 0 && (fieldAt(bytes, limit) & 0xC0) == 0x80) // inside a character
-        --limit;
-    return bytes.left(limit);
-}
 
 QByteArray listEntry(int identifier, MAMFormat format, const QByteArray& value)
 {
@@ -89,7 +82,8 @@ Result<void> SCSILibSendWriteAttributeCommand(ScsiTransport& device, int identif
 {
     const bool isBinary = getTypeForAttribute(identifier) == MAMFormat::Binary;
     const int room = isBinary ? 0 : std::min(getLengthForAttribute(identifier), kLongestText);
-    return writeAttribute(device, identifier, utf8Within(text, room), commandTimeout());
+    const std::string value(truncatedUtf8(text.toStdString(), room));
+    return writeAttribute(device, identifier, QByteArray::fromStdString(value), commandTimeout());
 }
 
 Result<void> SCSILibSendWriteAttributeCommandClarivo(ScsiTransport& device, int identifier,
