@@ -10,9 +10,14 @@ bool isCommandKeyMask(const QInputEvent& event)
     return event.modifiers() == Qt::ControlModifier;
 }
 
+bool hasKeyboardFocus(const QWidget* control)
+{
+    return control->hasFocus() && control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void drawFocusRing(QWidget* control, qreal cornerRadius)
 {
-    if (!control->hasFocus() || !control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    if (!hasKeyboardFocus(control))
         return;
     Canvas canvas(control);
     const QRectF ring = canvas.bounds().adjusted(0.75, 0.75, -0.75, -0.75);

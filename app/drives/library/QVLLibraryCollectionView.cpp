@@ -64,6 +64,8 @@ QVLLibrarySlotItem* QVLLibraryCollectionView::makeItem(const LibraryPlace& place
     item->show();
     connect(item, &QVLLibrarySlotItem::dragRequested, this,
             [this, item](QPoint grip) { beginDrag(item, grip); });
+    connect(item, &QVLLibrarySlotItem::moveRequested, this,
+            [this, item] { emit moveRequested(item); });
     return item;
 }
 

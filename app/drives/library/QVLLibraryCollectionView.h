@@ -38,6 +38,7 @@ signals:
     void draggingWithinBoundsChanged(bool isWithin);
     void dragMoved(QPoint point);
     void cartridgeDropped(int fromAddress, int toAddress);
+    void moveRequested(QVLLibrarySlotItem* item);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

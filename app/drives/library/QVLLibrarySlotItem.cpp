@@ -5,6 +5,7 @@
 #include "app/drawing/Look.h"
 #include "app/drives/library/SlotDecorations.h"
 #include "app/widgets/ImageView.h"
+#include "app/widgets/Keyboard.h"
 #include "app/widgets/QVLDottedLineBox.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ void QVLLibrarySlotItem::setDropTarget(bool isDropTarget)
 void QVLLibrarySlotItem::refresh()
 {
     updateFrameForOccupation(m_place.isOccupied);
-    if (m_isDropTarget) {
+    if (m_isDropTarget || hasKeyboardFocus(this)) {
         m_frame->setHighlighted(true);
         m_frame->setBorderColor(palette().color(QPalette::Highlight));
     }
@@ -74,6 +75,8 @@ void QVLLibrarySlotItem::refresh()
     m_volumeLabel->setToolTip(
         m_place.volumeTag.isEmpty() ? QString() : Qt::convertFromPlainText(m_place.volumeTag));
     setCursor(isDraggable() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_place.isOccupied ? Qt::TabFocus : Qt::NoFocus);
+    setAccessibleName(m_place.volumeTag);
 }
 
 void QVLLibrarySlotItem::updateFrameForOccupation(bool isOccupied)
@@ -102,6 +105,14 @@ void QVLLibrarySlotItem::mouseMoveEvent(QMouseEvent* event)
 void QVLLibrarySlotItem::mouseReleaseEvent(QMouseEvent*)
 {
     m_grip.reset();
+}
+
+void QVLLibrarySlotItem::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && isDraggable())
+        emit moveRequested();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void QVLLibraryDriveSlotItem::updateFrameForOccupation(bool isOccupied)

@@ -13,7 +13,7 @@ class QVLDottedLineBox;
 class QVLMailSlotIconView;
 
 /// A storage slot: a frame around the cartridge and its tag, above the slot's name. Only an
-/// occupied slot takes the mouse. Its collection view owns it.
+/// occupied slot takes the mouse or the focus. Its collection view owns it.
 class QVLLibrarySlotItem : public QWidget {
     Q_OBJECT
 
@@ -39,6 +39,8 @@ public:
 signals:
     /// The cartridge was pressed at `grip`, and pulled.
     void dragRequested(QPoint grip);
+    /// Space was pressed on the cartridge.
+    void moveRequested();
 
 protected:
     virtual void updateFrameForOccupation(bool isOccupied);
@@ -46,6 +48,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent*) override { refresh(); }
+    void focusOutEvent(QFocusEvent*) override { refresh(); }
 
 private:
     bool isDraggable() const { return m_place.isOccupied && !m_isBusy; }

@@ -17,6 +17,7 @@
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <QBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QUuid>
@@ -60,6 +61,7 @@ QVLLibraryViewController::QVLLibraryViewController(QVTLTODriveManager& driveMana
     , m_progressIndicator(new BusySpinner)
     , m_infoLabel(makeExplanationLabel({}, "infoLabel"))
     , m_closeButton(new QPushButton)
+    , m_destinationsMenu(new QMenu(this))
 {
     m_readElementButton->setObjectName("readElementButton");
     m_readElementButton->setAutoDefault(false);
@@ -70,8 +72,10 @@ QVLLibraryViewController::QVLLibraryViewController(QVTLTODriveManager& driveMana
     using View = QVLLibraryViewController;
     connect(m_readElementButton, &QPushButton::clicked, this, &View::readElementList);
     connect(m_closeButton, &QPushButton::clicked, this, &View::cancelSelect);
-    for (QVLLibraryCollectionView* view : collectionViews())
+    for (QVLLibraryCollectionView* view : collectionViews()) {
         connect(view, &QVLLibraryCollectionView::cartridgeDropped, this, &View::moveElement);
+        connect(view, &QVLLibraryCollectionView::moveRequested, this, &View::offerDestinationsFor);
+    }
     connect(m_drive.get(), &QVTLTODrive::stateChanged, this, &View::readElementListIfDue);
     connect(m_drive.get(), &QVTLTODrive::activeChanged, this, &View::refresh);
     connect(m_drive.get(), &QVTLTODrive::volumeChanged, this, &View::refresh);
@@ -170,6 +174,8 @@ QList<QVLLibraryCollectionView*> QVLLibraryViewController::collectionViews() con
 void QVLLibraryViewController::refresh()
 {
     const bool busy = isBusy();
+    if (busy)
+        m_destinationsMenu->close();
     refreshSlots(busy);
     refreshDrive(busy);
     refreshControls(busy);
@@ -267,6 +273,25 @@ void QVLLibraryViewController::handleElementList(const SCSILibraryElementList& e
 }
 
 // Moves
+
+/// The keyboard's way to drag: a menu of the empty places.
+void QVLLibraryViewController::offerDestinationsFor(const QVLLibrarySlotItem* source)
+{
+    const int from = source->place().address;
+    const auto offer = [&](const LibraryPlace& place, const QString& name) {
+        if (!place.isOccupied) {
+            m_destinationsMenu->addAction(tr("Move to %1").arg(name), this,
+                                          [this, from, to = place.address] { moveElement(from, to); });
+        }
+    };
+    m_destinationsMenu->clear();
+    if (m_contents.drive())
+        offer(*m_contents.drive(), tr("Drive"));
+    for (const QVLLibrarySlotItem* item : m_tapeSlotCollectionView->items())
+        offer(item->place(), item->slotLabel()->text());
+    if (!m_destinationsMenu->isEmpty())
+        m_destinationsMenu->popup(source->mapToGlobal(source->rect().center()));
+}
 
 void QVLLibraryViewController::moveElement(int from, int to)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace orvane {
@@ -71,6 +72,7 @@ private:
     void didReadElementList(const Result<SCSILibraryElementList>& elements);
     void handleElementList(const SCSILibraryElementList& elements);
 
+    void offerDestinationsFor(const QVLLibrarySlotItem* source);
     void moveElement(int from, int to);
     void didMoveElement(const Result<void>& result, const LibraryContents& contentsBefore);
     void errorPopUp(const Error& error);
@@ -92,6 +94,7 @@ private:
     BusySpinner* m_progressIndicator;
     QLabel* m_infoLabel;
     QPushButton* m_closeButton;
+    QMenu* m_destinationsMenu;
 };
 
 } // namespace orvane

@@ -20,6 +20,7 @@ TapeSlotScrollView::TapeSlotScrollView(QVLLibraryCollectionView* grid)
     : m_grid(grid)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setWidget(grid);
