@@ -100,7 +100,8 @@ void drawToolButton(QPainter& painter, const QStyleOption& option)
     if (!has(option, QStyle::State_AutoRaise))
         return drawButton(painter, option);
     const bool down = option.state & (QStyle::State_Sunken | QStyle::State_On);
-    drawPanel(painter, option.rect, cornerRadius, whiteWithAlpha(down ? 0.12 : 0.06));
+    drawPanel(painter, option.rect, cornerRadius, whiteWithAlpha(down ? 0.12 : 0.06),
+              hasKeyboardFocus(option) ? accent(option) : Qt::transparent);
 }
 
 void drawField(QPainter& painter, const QStyleOption& option)

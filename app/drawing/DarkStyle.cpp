@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleOption>
 
 namespace orvane {
@@ -120,6 +121,9 @@ void DarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_PanelTipLabel:
         return drawBox(*painter, option->rect, option->palette.toolTipBase().color());
     case PE_Frame:
+        if (qobject_cast<const QPlainTextEdit*>(widget))
+            return drawField(*painter, *option);
+        [[fallthrough]];
     case PE_FrameTabWidget: return drawBox(*painter, option->rect, Qt::transparent);
     case PE_FrameGroupBox: return drawGroupPanel(*painter, *option, widget);
     case PE_PanelScrollAreaCorner: return fillLikeViewport(*painter, option->rect, widget);

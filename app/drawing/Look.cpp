@@ -39,7 +39,7 @@ QPalette applicationPalette()
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::AlternateBase, highlighted(base, 0.025));
     palette.setColor(QPalette::ToolTipBase, shadowed(base, 0.25));
-    palette.setColor(QPalette::PlaceholderText, withAlpha(text, 0.35));
+    palette.setColor(QPalette::PlaceholderText, withAlpha(text, 0.45));
     palette.setColor(QPalette::BrightText, Qt::white);
     palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, button);

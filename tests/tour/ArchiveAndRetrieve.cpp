@@ -80,6 +80,8 @@ void retrieve(RunningApp& app, const std::string& destination)
     show(app.window(), "08-retrieve", "The tape is loaded and mounted again");
 
     app.chooseTileItem("selectMenuItem");
+    clickBrowserRow("Shoot Day 1");
+    clickBrowserRow("A001");
     show(find("browserSheet"), "09-browser", "With nothing ticked, the whole tape is retrieved");
     clickButton("selectButton");
     clickButton("nextButton");

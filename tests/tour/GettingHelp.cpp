@@ -37,7 +37,9 @@ void askForSupport(RunningApp& app, const HttpServer& server)
     clickButton("Contact Support...");
 
     QTest::keyClicks(find<QLineEdit>("emailTextField"), "ada@example.org");
-    QTest::keyClicks(find<QPlainTextEdit>("descriptionTextView"), "It mounted yesterday.");
+    auto* message = find<QPlainTextEdit>("descriptionTextView");
+    message->setFocus();
+    QTest::keyClicks(message, "It mounted yesterday.");
     show(find<QVLSupportWindowController>(), "41-support", "Writing to support about it");
     clickButton("Send");
     show(findAlert("Sent!"), "42-support-sent", "The request has been sent");

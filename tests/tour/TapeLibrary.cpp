@@ -1,5 +1,9 @@
+#include "app/drives/library/QVLLibrarySlotItem.h"
 #include "tests/support/windows/CartridgeDrag.h"
 #include "tests/tour/Tour.h"
+
+#include <QMenu>
+#include <QTest>
 
 namespace orvane::test {
 namespace {
@@ -35,6 +39,15 @@ void drag(RunningApp& app, sim::Place from, sim::Place to)
     findLibraryItem(target);
 }
 
+void loadByKeyboard(RunningApp& app, sim::Place from)
+{
+    QTest::keyClick(findLibraryItem(app.library.elementAddress(from)), Qt::Key_Space);
+    auto* destinations = find<QMenu>();
+    QTest::keyClick(destinations, Qt::Key_Down);
+    QTest::keyClick(destinations, Qt::Key_Return);
+    findLibraryItem(app.library.elementAddress(inDrive()));
+}
+
 TEST(Tour, TapeLibrary)
 {
     REQUIRE_FUSE();
@@ -43,10 +56,10 @@ TEST(Tour, TapeLibrary)
 
     QWidget* window = openLibrary(app);
     show(window, "30-library", "The library around a drive, opened from the drive's menu");
-    drag(app, inSlot(0), inDrive());
+    loadByKeyboard(app, inSlot(0));
     drag(app, inSlot(5), inMailSlot());
     EXPECT_EQ(app.library.cartridge("SIM006L8").place, inMailSlot());
-    show(window, "31-library-moved", "One cartridge is dragged to the drive, one to the mail slot");
+    show(window, "31-library-moved", "One cartridge is loaded, one dragged to the mail slot");
     clickButton("Done", window);
 
     app.mount();

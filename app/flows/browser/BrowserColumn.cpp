@@ -2,6 +2,7 @@
 
 #include "app/flows/browser/QVLBrowserCell.h"
 #include "platform/Text.h"
+#include "app/widgets/FocusOutline.h"
 
 #include <QKeyEvent>
 
@@ -72,6 +73,7 @@ BrowserColumn::BrowserColumn(bool hasCheckboxes)
     setFrameShape(NoFrame);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FocusOutline::addTo(this);
 }
 
 Item& BrowserColumn::itemAt(const QModelIndex& index)

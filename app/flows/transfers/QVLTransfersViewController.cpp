@@ -39,6 +39,7 @@ Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
 
     m_tableView->setObjectName("tableView");
     m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setFocusPolicy(Qt::NoFocus);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setWidgetResizable(true);
     m_tableView->setWidget(m_rowLayout->parentWidget());

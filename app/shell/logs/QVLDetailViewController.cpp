@@ -2,6 +2,7 @@
 
 #include "app/drawing/FixedPitchFont.h"
 #include "app/shell/logs/QVLDetailViewModel.h"
+#include "app/widgets/FocusOutline.h"
 
 #include <QBoxLayout>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@ QVLDetailViewController::QVLDetailViewController(QVLDetailViewModel& viewModel)
     m_previewView->setUndoRedoEnabled(false);
     m_previewView->document()->setDocumentMargin(12);
     m_previewView->viewport()->setAutoFillBackground(false);
+    FocusOutline::addTo(m_previewView);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, kOffsetTop, 0, 0);

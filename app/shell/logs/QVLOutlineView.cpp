@@ -2,6 +2,7 @@
 
 #include "app/drawing/Artwork.h"
 #include "app/drawing/Paint.h"
+#include "app/widgets/FocusOutline.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -58,6 +59,7 @@ QVLOutlineView::QVLOutlineView()
     setSelectionMode(ExtendedSelection);
     setTextElideMode(Qt::ElideMiddle);
     setUniformRowHeights(true);
+    FocusOutline::addTo(this);
 }
 
 void QVLOutlineView::setNodes(const std::vector<QVIOutlineViewNode>& nodes)

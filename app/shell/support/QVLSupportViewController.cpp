@@ -95,6 +95,7 @@ QLayout* QVLSupportViewController::makeForm()
 {
     m_descriptionTextView->document()->setDocumentMargin(7);
     m_descriptionTextView->setTabChangesFocus(true);
+    m_descriptionTextView->viewport()->setAutoFillBackground(false); // Shows the round corners.
     m_descriptionTextView->setPlaceholderText(tr("What happened, and what did you expect?"));
 
     auto* sender = new QHBoxLayout;
