@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +76,7 @@ public:
         // Qt retitles and disables its own button by the rule that this class replaces.
         if (auto* buttons = findChild<QDialogButtonBox*>())
             buttons->hide();
+        widenToRightEdge(findChild<QLineEdit*>("fileNameEdit"));
     }
 
     /// A double click on a folder does not come here: it enters the folder.
@@ -85,6 +87,20 @@ public:
     }
 
 private:
+    /// Takes the room of the hidden buttons.
+    void widenToRightEdge(QWidget* field)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        const int index = grid && field ? grid->indexOf(field) : -1;
+        if (index < 0)
+            return;
+        int row = 0;
+        int column = 0;
+        int span = 0;
+        grid->getItemPosition(index, &row, &column, &span, &span);
+        grid->addWidget(field, row, column, 1, -1);
+    }
+
     std::function<void(const QStringList&)> m_onChoose;
 };
 

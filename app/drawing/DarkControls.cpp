@@ -18,6 +18,7 @@ using namespace shapes;
 namespace {
 
 constexpr qreal cornerRadius = 5;
+constexpr qreal focusRadius = 2;
 constexpr int indicatorSide = 14;
 
 QColor hairline()
@@ -100,8 +101,13 @@ void drawToolButton(QPainter& painter, const QStyleOption& option)
     if (!has(option, QStyle::State_AutoRaise))
         return drawButton(painter, option);
     const bool down = option.state & (QStyle::State_Sunken | QStyle::State_On);
-    drawPanel(painter, option.rect, cornerRadius, whiteWithAlpha(down ? 0.12 : 0.06),
-              hasKeyboardFocus(option) ? accent(option) : Qt::transparent);
+    drawPanel(painter, option.rect, cornerRadius, whiteWithAlpha(down ? 0.12 : 0.06));
+}
+
+void drawFocusOutline(QPainter& painter, const QStyleOption& option)
+{
+    if (hasKeyboardFocus(option))
+        drawPanel(painter, option.rect, focusRadius, Qt::transparent, accent(option));
 }
 
 void drawField(QPainter& painter, const QStyleOption& option)

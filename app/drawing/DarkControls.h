@@ -10,6 +10,8 @@ inline constexpr int menuItemPadding = 64;
 
 void drawButton(QPainter& painter, const QStyleOption& option);
 void drawToolButton(QPainter& painter, const QStyleOption& option);
+/// Draws nothing unless the keyboard has put the focus there.
+void drawFocusOutline(QPainter& painter, const QStyleOption& option);
 void drawField(QPainter& painter, const QStyleOption& option);
 void drawCheckBox(QPainter& painter, const QStyleOption& option);
 void drawRadioButton(QPainter& painter, const QStyleOption& option);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace orvane {
 namespace {
@@ -123,14 +124,17 @@ void DarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_Frame:
         if (qobject_cast<const QPlainTextEdit*>(widget))
             return drawField(*painter, *option);
-        [[fallthrough]];
+        drawBox(*painter, option->rect, Qt::transparent);
+        return drawFocusOutline(*painter, *option);
     case PE_FrameTabWidget: return drawBox(*painter, option->rect, Qt::transparent);
     case PE_FrameGroupBox: return drawGroupPanel(*painter, *option, widget);
     case PE_PanelScrollAreaCorner: return fillLikeViewport(*painter, option->rect, widget);
-    case PE_FrameMenu:
-    case PE_FrameTabBarBase:
-    case PE_FrameFocusRect: // Each control shows the focus in its own outline.
+    case PE_FrameFocusRect: // The other controls show the focus in their own outline.
+        if (qobject_cast<const QToolButton*>(widget))
+            drawFocusOutline(*painter, *option);
         return;
+    case PE_FrameMenu:
+    case PE_FrameTabBarBase: return;
     default: QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 }

@@ -1,3 +1,4 @@
+#include "app/base/OpenPanel.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "engine/QVLTransferController.h"
 #include "platform/ChildProcess.h"
@@ -42,6 +43,9 @@ void formatBlankTape(RunningApp& app)
 void archive(RunningApp& app, const std::string& card)
 {
     show(app.window(), "01-start", "Orvane has started");
+    clickButton("Browse...");
+    show(find<OpenPanel>(), "01-start-browse", "A source can be chosen from the disks");
+    clickButton("Cancel");
     dropPaths({card});
     waitForText("MB");
     show(app.window(), "02-source", "A camera card is dropped on the window");
