@@ -99,6 +99,7 @@ private:
         int span = 0;
         grid->getItemPosition(index, &row, &column, &span, &span);
         grid->addWidget(field, row, column, 1, -1);
+        grid->setColumnStretch(column, 1);
     }
 
     std::function<void(const QStringList&)> m_onChoose;
