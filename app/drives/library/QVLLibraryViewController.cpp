@@ -280,8 +280,9 @@ void QVLLibraryViewController::offerDestinationsFor(const QVLLibrarySlotItem* so
     const int from = source->place().address;
     const auto offer = [&](const LibraryPlace& place, const QString& name) {
         if (!place.isOccupied) {
-            m_destinationsMenu->addAction(tr("Move to %1").arg(name), this,
-                                          [this, from, to = place.address] { moveElement(from, to); });
+            m_destinationsMenu->addAction(
+                tr("Move to %1").arg(name), this,
+                [this, from, to = place.address] { moveElement(from, to); });
         }
     };
     m_destinationsMenu->clear();

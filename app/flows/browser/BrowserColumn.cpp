@@ -1,8 +1,8 @@
 #include "app/flows/browser/BrowserColumn.h"
 
 #include "app/flows/browser/QVLBrowserCell.h"
-#include "platform/Text.h"
 #include "app/widgets/FocusOutline.h"
+#include "platform/Text.h"
 
 #include <QKeyEvent>
 
