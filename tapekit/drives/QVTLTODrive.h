@@ -221,7 +221,7 @@ public:
     /// Walks the volume into a new tree, on the calling thread. After an error the old tree stays.
     Result<void> indexWithValidatePathBlock(const PathFilter& isValidPath, const Block& update,
                                             const std::stop_token& stop = {});
-    /// Writes the tape's catalogue from the tree, on the calling thread.
+    /// Writes the tape's catalogue from the index just made, on the calling thread.
     Result<void> createCatalogWithUpdateBlock(const Block& update);
 
 signals:
@@ -335,6 +335,8 @@ private:
     std::string m_mountPath;
     DriveType m_type = DriveType::LTFS;
     std::shared_ptr<QVTLTFSSelectableFileItem> m_rootFileItem;
+    /// The catalogue pass's own copy, since the main thread adds placeholders to the other tree.
+    std::shared_ptr<QVTLTFSSelectableFileItem> m_treeToCatalog;
     quint64 m_fileSystemSize = 0;
     quint64 m_fileSystemFreeSize = 0;
     mutable quint64 m_contentSize = 0; // The tree's answer, for the threads that may not ask it.

@@ -47,6 +47,7 @@ void QVTLTODrive::unmounted()
     const auto locked = lock();
     m_volumeName.clear();
     m_mountPath.clear();
+    m_treeToCatalog.reset();
     setRootFileItem(nullptr);
     announce(&QVTLTODrive::volumeChanged);
     announce(&QVTLTODrive::nameChanged);
@@ -153,12 +154,14 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
     if (stop.stop_requested())
         return posixFailure(ECANCELED, path);
 
+    Tree treeToCatalog = tree->copy();
     contentSizeOf(tree); // Fills the tree's caches while nobody has to wait for the lock.
     computeFileSystemSizeAndFreeSizeForMountPath(path);
 
     const auto locked = lock();
     if (m_mountPath != path)
         return failure(indexAndCatalogDriveError());
+    m_treeToCatalog = std::move(treeToCatalog);
     setRootFileItem(std::move(tree));
     contentSelectionChanged();
     return {};
@@ -167,7 +170,7 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
 Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update)
 {
     auto locked = lock();
-    const Tree root = m_rootFileItem;
+    const Tree root = std::exchange(m_treeToCatalog, nullptr);
     const QString tapeName = name();
     const QString tapeBarcode = barcode();
     if (!root || !isMounted())
