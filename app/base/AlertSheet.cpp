@@ -4,6 +4,7 @@
 #include "app/drawing/Artwork.h"
 #include "app/widgets/ImageButton.h"
 #include "app/widgets/ImageView.h"
+#include "app/base/SheetLayout.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -12,9 +13,14 @@ namespace orvane {
 
 namespace {
 constexpr int kNarrowestWidth = 440;
-constexpr QSize kIconSize(64, 64);
 constexpr QSize kBadgeSize(24, 24);
-constexpr int kNarrowestButton = 84;
+
+void addCautionBadge(QWidget* icon)
+{
+    auto* badge = new ImageView(artwork(Artwork::PassedWithWarnings, kBadgeSize), icon);
+    const QSize corner = icon->size() - kBadgeSize;
+    badge->setGeometry({QPoint(corner.width(), corner.height()), kBadgeSize});
+}
 } // namespace
 
 AlertSheet::AlertSheet(Alert alert)
@@ -25,7 +31,6 @@ AlertSheet::AlertSheet(Alert alert)
     if (m_alert.buttons.isEmpty())
         m_alert.buttons << tr("OK");
 
-    m_body->setSpacing(8);
     m_body->addWidget(makeTitleLabel(m_alert.messageText, "messageText"));
     if (!m_alert.informativeText.isEmpty()) {
         QLabel* explanation = makeExplanationLabel(m_alert.informativeText, "informativeText");
@@ -33,18 +38,9 @@ AlertSheet::AlertSheet(Alert alert)
         m_body->addWidget(explanation);
     }
 
-    auto* column = new QVBoxLayout;
-    column->setSpacing(0);
-    column->addLayout(m_body);
-    column->addSpacing(20);
-    column->addStretch();
-    column->addLayout(makeButtonRow());
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(16);
-    layout->addWidget(makeIcon(), 0, Qt::AlignTop);
-    layout->addLayout(column, 1);
+    QWidget* icon = layOutBesideAppIcon(this, m_body, kSheetMargin, makeButtonRow());
+    if (m_alert.style == Alert::Style::critical)
+        addCautionBadge(icon);
 }
 
 void AlertSheet::setAccessoryView(QWidget* view)
@@ -69,25 +65,12 @@ int AlertSheet::cancelCode() const
     return kFirstButton + m_alert.cancelButton.value_or(int(m_alert.buttons.size()) - 1);
 }
 
-QWidget* AlertSheet::makeIcon()
-{
-    auto* icon = new ImageView(artwork(Artwork::AppIcon, kIconSize));
-    icon->setFixedSize(kIconSize);
-    if (m_alert.style == Alert::Style::critical) {
-        auto* badge = new ImageView(artwork(Artwork::PassedWithWarnings, kBadgeSize), icon);
-        const QSize corner = kIconSize - kBadgeSize;
-        badge->setGeometry({QPoint(corner.width(), corner.height()), kBadgeSize});
-    }
-    return icon;
-}
-
 QBoxLayout* AlertSheet::makeButtonRow()
 {
     auto* row = new QBoxLayout(QBoxLayout::RightToLeft);
-    row->setSpacing(8);
-    for (QString title : std::as_const(m_alert.buttons)) {
-        auto* button = new QPushButton(title.replace('&', "&&"), this);
-        button->setMinimumWidth(std::max(kNarrowestButton, button->sizeHint().width()));
+    for (const QString& title : std::as_const(m_alert.buttons)) {
+        auto* button = new QPushButton(this);
+        setSheetButtonTitle(button, title);
         const int response = kFirstButton + int(m_buttons.size());
         connect(button, &QPushButton::clicked, this, [this, response] { endSheet(response); });
         row->addWidget(button);

@@ -27,7 +27,6 @@ protected:
     int cancelCode() const override;
 
 private:
-    QWidget* makeIcon();
     QBoxLayout* makeButtonRow();
     void fitToTexts();
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "app/base/SheetLayout.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -126,8 +127,8 @@ OpenPanel::OpenPanel(Choice choice, const QString& startFolder, ChoiceHandler on
     buttons->addWidget(chooseButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(8);
+    layout->setContentsMargins(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
+    layout->setSpacing(kSheetSpacing);
     layout->addWidget(chooser, 1);
     layout->addSpacing(4);
     layout->addLayout(buttons);

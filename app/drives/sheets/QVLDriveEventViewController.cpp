@@ -1,9 +1,8 @@
 #include "app/drives/sheets/QVLDriveEventViewController.h"
 
 #include "app/base/Labels.h"
-#include "app/drawing/Artwork.h"
 #include "app/drives/sheets/QVLDriveEventViewModel.h"
-#include "app/widgets/ImageView.h"
+#include "app/base/SheetLayout.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -12,22 +11,7 @@ namespace orvane {
 
 namespace {
 
-constexpr QSize kIconSize(64, 64);
-constexpr int kNarrowestButton = 84;
-
-QPushButton* makeButton(const char* name)
-{
-    auto* button = new QPushButton;
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void setTitle(QPushButton* button, const QString& title)
-{
-    button->setText(title);
-    button->setMinimumWidth(std::max(kNarrowestButton, button->sizeHint().width()));
-}
+constexpr int kGapAboveButtons = 12;
 
 } // namespace
 
@@ -35,34 +19,18 @@ QVLDriveEventViewController::QVLDriveEventViewController(QVLDriveEventViewModel&
     : m_viewModel(viewModel)
     , m_viewTitle(makeTitleLabel({}, "viewTitle"))
     , m_viewDescription(makeExplanationLabel({}, "viewDescription"))
-    , m_firstButton(makeButton("firstButton"))
-    , m_secondButton(makeButton("secondButton"))
+    , m_firstButton(makeSheetButton({}, "firstButton"))
+    , m_secondButton(makeSheetButton({}, "secondButton"))
     , m_body(new QVBoxLayout)
 {
-    m_body->setSpacing(8);
     m_body->addWidget(m_viewTitle);
     m_body->addWidget(m_viewDescription);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
     buttons->addStretch();
     buttons->addWidget(m_secondButton);
     buttons->addWidget(m_firstButton);
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(0);
-    column->addLayout(m_body);
-    column->addSpacing(12);
-    column->addStretch(1);
-    column->addLayout(buttons);
-
-    auto* icon = new ImageView(artwork(Artwork::AppIcon, kIconSize));
-    icon->setFixedSize(kIconSize);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(16);
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    layout->addLayout(column, 1);
+    layOutBesideAppIcon(this, m_body, kGapAboveButtons, buttons);
 
     connect(m_firstButton, &QPushButton::clicked, this,
             &QVLDriveEventViewController::firstButtonAction);
@@ -103,8 +71,8 @@ void QVLDriveEventViewController::refreshTexts()
 {
     m_viewTitle->setText(m_viewModel.viewTitle());
     m_viewDescription->setText(m_viewModel.viewDescription());
-    setTitle(m_firstButton, m_viewModel.firstButtonTitle());
-    setTitle(m_secondButton, m_viewModel.secondButtonTitle());
+    setSheetButtonTitle(m_firstButton, m_viewModel.firstButtonTitle());
+    setSheetButtonTitle(m_secondButton, m_viewModel.secondButtonTitle());
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "app/base/AlertSheet.h"
 #include "app/base/Labels.h"
 #include "app/flows/browser/QVLBrowser.h"
+#include "app/base/SheetLayout.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -16,18 +17,8 @@ using Controller = QVLBrowserViewController;
 namespace {
 
 constexpr QSize kNameFieldSize(298, 22);
-constexpr int kButtonWidth = 84;
 /// Room for each of its titles, so that it keeps its size.
 constexpr int kActionButtonWidth = 110;
-
-QPushButton* makeButton(const QString& title, const QString& objectName, int width)
-{
-    auto* button = new QPushButton(title);
-    button->setObjectName(objectName);
-    button->setMinimumWidth(width);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -36,10 +27,10 @@ Controller::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
     , m_browser(new QVLBrowser)
     , m_browserController(*m_browser, viewModel().rootFileItem(), &QVLBrowserViewModel::showItem,
                           viewModel().isContentToggleable())
-    , m_actionButton(makeButton({}, "browserActionButton", kActionButtonWidth))
-    , m_selectButton(makeButton(tr("Select"), "selectButton", kButtonWidth))
+    , m_actionButton(makeSheetButton({}, "browserActionButton"))
+    , m_selectButton(makeSheetButton(tr("Select"), "selectButton"))
 {
-    QPushButton* cancelButton = makeButton(tr("Cancel"), "cancelButton", kButtonWidth);
+    QPushButton* cancelButton = makeSheetButton(tr("Cancel"), "cancelButton");
     layOut(cancelButton);
     setFocusProxy(m_browser);
 
@@ -78,15 +69,17 @@ void Controller::finish(int code)
 
 void Controller::layOut(QPushButton* cancelButton)
 {
+    m_actionButton->setMinimumWidth(kActionButtonWidth);
+
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(kSheetSpacing);
     buttons->addWidget(m_actionButton);
     buttons->addStretch();
     buttons->addWidget(cancelButton);
     buttons->addWidget(m_selectButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 20);
+    layout->setContentsMargins(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
     layout->setSpacing(14);
     layout->addWidget(makeTitleLabel(viewModel().title(), "titleTextfield"));
     layout->addWidget(m_browser, 1);

@@ -20,13 +20,14 @@ QVCDriveCollectionViewItem* findTile(const QVTLTODrivePtr& drive, QWidget* root)
     return found;
 }
 
-void chooseFromMenu(DiskTile* tile, const QString& title)
+void chooseFromMenu(DiskTile* tile, const QString& titleOrName)
 {
     QMenu* menu = tile->menu();
     QAction* found = nullptr;
-    waitFor("the menu item " + title, [&] {
+    waitFor("the menu item " + titleOrName, [&] {
         for (QAction* item : menu->actions()) {
-            if (item->text() == title && item->isVisible() && item->isEnabled())
+            const bool matches = item->text() == titleOrName || item->objectName() == titleOrName;
+            if (matches && item->isVisible() && item->isEnabled())
                 found = item;
         }
         return found != nullptr;

@@ -9,8 +9,8 @@ namespace orvane::test {
 
 QVCDriveCollectionViewItem* findTile(const QVTLTODrivePtr& drive, QWidget* root = nullptr);
 
-/// Right-clicks the tile, and clicks the item with this title once it is enabled.
-void chooseFromMenu(DiskTile* tile, const QString& title);
+/// Right-clicks the tile, and clicks the item with this title or object name once it is enabled.
+void chooseFromMenu(DiskTile* tile, const QString& titleOrName);
 
 /// Replaces the text of the field with this object name, key by key.
 void typeInto(const QString& fieldName, const QString& text);

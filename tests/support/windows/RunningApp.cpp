@@ -1,26 +1,16 @@
 #include "tests/support/windows/RunningApp.h"
 
-#include "app/drives/QVCDriveCollectionViewItem.h"
 #include "app/drives/QVLDrivesCollectionViewController.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/shell/QVISession.h"
 #include "app/widgets/QVLSegmentedControl.h"
 #include "engine/QVLTransferController.h"
 #include "platform/Queues.h"
+#include "tests/support/windows/DriveTiles.h"
 
 #include <QMenuBar>
 
 namespace orvane::test {
-
-namespace {
-
-void trigger(QAction* action)
-{
-    waitFor(action->text() + " to be enabled", [&] { return action->isEnabled(); });
-    action->trigger();
-}
-
-} // namespace
 
 RunningApp::RunningApp(const sim::LibraryDescription& description)
     : library(description)
@@ -57,7 +47,7 @@ void RunningApp::chooseMenuItem(const QString& title)
 {
     for (QAction* action : window()->menuBar()->findChildren<QAction*>()) {
         if (action->text() == title)
-            return trigger(action);
+            return action->trigger();
     }
     throw std::runtime_error("There is no menu item " + title.toStdString());
 }
@@ -74,18 +64,12 @@ QVTLTODrivePtr RunningApp::drive(int number) const
 
 QWidget* RunningApp::tile(int number) const
 {
-    const auto* panel = find<QVLDrivesCollectionViewController>();
-    const QVTLTODrivePtr shown = drive(number);
-    waitFor("the drive's tile", [&] { return panel->tileForDrive(shown) != nullptr; });
-    return panel->tileForDrive(shown);
+    return findTile(drive(number));
 }
 
 void RunningApp::chooseTileItem(const QString& objectName, int number)
 {
-    auto* action = tile(number)->findChild<QAction*>(objectName);
-    if (!action)
-        throw std::runtime_error("A tile has no item " + objectName.toStdString());
-    trigger(action);
+    chooseFromMenu(findTile(drive(number)), objectName);
 }
 
 void RunningApp::mount(int number)
