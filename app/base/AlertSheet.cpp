@@ -1,10 +1,10 @@
 #include "app/base/AlertSheet.h"
 
 #include "app/base/Labels.h"
+#include "app/base/SheetLayout.h"
 #include "app/drawing/Artwork.h"
 #include "app/widgets/ImageButton.h"
 #include "app/widgets/ImageView.h"
-#include "app/base/SheetLayout.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

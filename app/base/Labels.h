@@ -15,6 +15,9 @@ QLabel* makeTitleLabel(const QString& text = {}, const QString& objectName = {})
 /// Smaller, dimmer, and wrapped: what stands under a title.
 QLabel* makeExplanationLabel(const QString& text = {}, const QString& objectName = {});
 
+/// Large and faint: what stands in the middle of an empty list.
+QLabel* makeEmptyStateLabel(const QString& text, const QString& objectName);
+
 /// Gives any label the size and the colour of an explanation.
 void styleAsExplanation(QLabel* label);
 

@@ -1,8 +1,8 @@
 #include "app/base/OpenPanel.h"
 
+#include "app/base/SheetLayout.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
-#include "app/base/SheetLayout.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,14 +1,36 @@
 #include "app/drives/DriveCommands.h"
 
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/LTFSArguments.h"
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/LTFSErrors.h"
+#include "tapekit/ltfs/QVTLTOCommandOutputLine.h"
+#include "tapekit/ltfs/StringAdditions.h"
 
 #include <QCoreApplication>
 
 namespace orvane {
+
+namespace {
+
+const QString kToolLogSender = QStringLiteral("ltfs");
+
+} // namespace
+
+QString logOutputLine(const QVTLTOCommandOutputLine& line)
+{
+    const QString text = qvl_trimmedValue(line.humanReadableDescription);
+    if (!text.isEmpty())
+        sendLogMessage(text, kToolLogSender);
+    return text;
+}
+
+void logOutputWithoutDrive(QVTLTODriveCommand command)
+{
+    sendLogMessage(QString("No Drive for command %1").arg(int(command)), kToolLogSender);
+}
 
 QVariantMap mountArgumentsForDrive(const QVTLTODrive& drive)
 {

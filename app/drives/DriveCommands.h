@@ -1,14 +1,20 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/drives/QVTLTODriveCommand.h"
 
 // What everyone needs who runs a drive command for the user.
 
 namespace orvane {
 
 class QVTLTODrive;
+struct QVTLTOCommandOutputLine;
 
 QVariantMap mountArgumentsForDrive(const QVTLTODrive& drive);
+
+/// Sends a tool's line to the console, unless it is empty. Returns its trimmed text.
+QString logOutputLine(const QVTLTOCommandOutputLine& line);
+void logOutputWithoutDrive(QVTLTODriveCommand command);
 
 /// Makes "Mount attempt failed" out of a tool's failure that says nothing more; `attempt` is the
 /// first word. Any other error comes back as it is.

@@ -3,8 +3,7 @@
 #include "app/base/AlertSheet.h"
 #include "app/base/Labels.h"
 #include "app/base/OpenPanel.h"
-#include "app/drawing/Look.h"
-#include "app/drawing/QVUIPalette.h"
+#include "app/drives/DriveCommands.h"
 #include "app/drives/QVCDriveCollectionViewItem.h"
 #include "app/drives/TileGrid.h"
 #include "app/drives/library/QVLLibraryWindowController.h"
@@ -24,7 +23,6 @@ using Panel = QVLDrivesCollectionViewController;
 using State = QVTLTODriveState;
 using Tile = QVCDriveCollectionViewItem;
 
-constexpr int kEmptyLabelSize = 17;
 constexpr QSize kRenameFieldSize(200, 24);
 
 } // namespace
@@ -32,11 +30,9 @@ constexpr QSize kRenameFieldSize(200, 24);
 QVLDrivesCollectionViewController::QVLDrivesCollectionViewController(Model& viewModel)
     : QVLFlowContentViewController(viewModel)
     , m_collectionView(new TileGrid)
-    , m_label(makeLabel(tr("No drives found."), "noDrivesLabel"))
+    , m_label(makeEmptyStateLabel(tr("No drives found."), "noDrivesLabel"))
 {
     setObjectName("drivePanel");
-    m_label->setFont(systemFont(kEmptyLabelSize));
-    setTextColor(m_label, QVUIStyleKit::emptyStateTextColor());
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins({});
@@ -130,12 +126,22 @@ void QVLDrivesCollectionViewController::beginSheetForDrive(Sheet* sheet,
     connect(&viewModel(), &Model::updatedContentSignal, sheet,
             [&model = viewModel(), sheet, drive] {
                 if (!model.isVisible(drive))
-                    sheet->endSheet(0);
+                    sheet->endSheet(Sheet::Rejected);
             });
     sheet->beginSheet(this, [self = QPointer(this), onEnd = std::move(onEnd)](int code) {
         if (self && onEnd)
             onEnd(code);
     });
+}
+
+void QVLDrivesCollectionViewController::beginSheetForTape(Sheet* sheet, const QVTLTODrivePtr& drive,
+                                                          std::function<void(int code)> onEnd)
+{
+    connect(drive.get(), &QVTLTODrive::stateChanged, sheet, [sheet](State state) {
+        if (state == State::NotLoaded)
+            sheet->endSheet(Sheet::Rejected);
+    });
+    beginSheetForDrive(sheet, drive, std::move(onEnd));
 }
 
 void QVLDrivesCollectionViewController::throwAlertForDrive(const QVTLTODrivePtr& drive,
@@ -145,9 +151,14 @@ void QVLDrivesCollectionViewController::throwAlertForDrive(const QVTLTODrivePtr&
     alert.style = Alert::Style::critical;
     if (!error.reason.isEmpty() && error.reason != error.description)
         alert.informativeText = error.reason;
-    beginSheetForDrive(new AlertSheet(alert), drive, [=, this](int response) {
+    const auto respond = [=, this](int response) {
         viewModel().handleModalResponse(response, error, drive);
-    });
+    };
+    if (const Remedy remedy = remedyForError(error);
+        remedy == Remedy::repair || remedy == Remedy::format)
+        beginSheetForTape(new AlertSheet(alert), drive, respond);
+    else
+        beginSheetForDrive(new AlertSheet(alert), drive, respond);
 }
 
 void QVLDrivesCollectionViewController::openDriveRenameWindowForDrive(const QVTLTODrivePtr& drive)
@@ -165,7 +176,7 @@ void QVLDrivesCollectionViewController::openDriveRenameWindowForDrive(const QVTL
     connect(field, &QLineEdit::textChanged, sheet, [sheet](const QString& name) {
         sheet->button(0)->setEnabled(QVLDriveFormatViewModel::isValidTapeName(name));
     });
-    beginSheetForDrive(sheet, drive, [=, this](int response) {
+    beginSheetForTape(sheet, drive, [=, this](int response) {
         if (response == kFirstButton)
             viewModel().renameDrive(drive, field->text());
     });
@@ -180,7 +191,7 @@ void QVLDrivesCollectionViewController::openDriveRepairPromptForDrive(const QVTL
         .buttons = {tr("Continue"), tr("Cancel")},
         .style = Alert::Style::critical,
     });
-    beginSheetForDrive(sheet, drive, [=, this](int response) {
+    beginSheetForTape(sheet, drive, [=, this](int response) {
         if (response == kFirstButton)
             viewModel().recoverInconsistentDrive(drive);
     });
@@ -203,7 +214,7 @@ void QVLDrivesCollectionViewController::openDriveFormatWindowForDrive(const QVTL
             &QVLDriveFormatWindowController::receivedEventFromDrive);
     connect(&viewModel(), &Model::commandLineCompletedOutput, sheet,
             &QVLDriveFormatWindowController::receivedCompletionFromDrive);
-    beginSheetForDrive(sheet, drive, [this, drive, &format](int) {
+    beginSheetForTape(sheet, drive, [this, drive, &format](int) {
         if (format.failed())
             m_failedFormats.insert(drive->guid(), {format.tapeName(), format.tapeBarcode()});
     });

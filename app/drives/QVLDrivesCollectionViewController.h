@@ -20,9 +20,6 @@ class QVLDrivesCollectionViewController
 public:
     explicit QVLDrivesCollectionViewController(QVLDrivesCollectionViewModel& viewModel);
 
-    /// Null for a drive that is not shown.
-    QVCDriveCollectionViewItem* tileForDrive(const QVTLTODrivePtr& drive) const;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -30,12 +27,17 @@ private:
     void bindViewModel();
     void reloadTiles();
     void refreshSelection();
+    /// Null for a drive that is not shown.
+    QVCDriveCollectionViewItem* tileForDrive(const QVTLTODrivePtr& drive) const;
     QVCDriveCollectionViewItem* makeTile(const QVTLTODrivePtr& drive);
     void toggleDriveMount(const QVTLTODrivePtr& drive);
 
-    /// The sheet ends with 0 when the drive goes.
+    /// The sheet ends as Rejected when the drive goes.
     void beginSheetForDrive(Sheet* sheet, const QVTLTODrivePtr& drive,
                             std::function<void(int code)> onEnd = {});
+    /// Also when the cartridge leaves, so that the answer cannot hit the next one.
+    void beginSheetForTape(Sheet* sheet, const QVTLTODrivePtr& drive,
+                           std::function<void(int code)> onEnd);
     void throwAlertForDrive(const QVTLTODrivePtr& drive, const Error& error);
     void openDriveRenameWindowForDrive(const QVTLTODrivePtr& drive);
     void openDriveRepairPromptForDrive(const QVTLTODrivePtr& drive);

@@ -4,6 +4,7 @@
 
 #include "app/base/AppNotifications.h"
 #include "app/drives/QVLDriveCollectionViewItemViewModel.h"
+#include "app/flows/browser/QVLBrowserType.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "engine/steps/QVLStringCompare.h"
 #include "platform/Log.h"
@@ -105,6 +106,30 @@ void QVLDrivesCollectionViewModel::watchDrive(const QVTLTODrivePtr& drive)
         if (Tile::isHeldByOtherFlow(watched, type()))
             deselectDrive(watched.shared_from_this());
     });
+    connect(drive.get(), &QVTLTODrive::rootFileItemChanged, this,
+            [this, &watched = *drive] { restoreChosenContent(watched.shared_from_this()); });
+}
+
+void QVLDrivesCollectionViewModel::saveChosenContent(const QVTLTODrivePtr& drive)
+{
+    if (const auto root = drive->rootFileItem())
+        m_chosenContent.insert_or_assign(drive, SavedSelection(*root));
+}
+
+void QVLDrivesCollectionViewModel::restoreChosenContent(const QVTLTODrivePtr& drive)
+{
+    const auto chosen = m_chosenContent.find(drive);
+    if (chosen == m_chosenContent.end())
+        return;
+
+    const auto root = drive->rootFileItem();
+    if (root && SavedSelection(*root) != chosen->second) {
+        chosen->second.restoreIn(*root);
+        drive->contentSelectionChanged();
+    }
+    // A pick whose content has gone would stand for the whole tape.
+    if (!root || root->selection().empty())
+        deselectDrive(drive);
 }
 
 QByteArrayList QVLDrivesCollectionViewModel::visibleDriveIDs() const
@@ -141,17 +166,17 @@ bool QVLDrivesCollectionViewModel::canSelectDrive(const QVTLTODrive& drive) cons
 
 void QVLDrivesCollectionViewModel::selectDrive(const QVTLTODrivePtr& drive)
 {
-    if (!isVisible(drive) || !canSelectDrive(*drive))
+    if (!isDriveSelected(drive) && !(isVisible(drive) && canSelectDrive(*drive)))
         return;
 
     for (const QVTLTODrivePtr& other : selectedDrives()) {
         if (other != drive && !allowsMultipleSelection())
             deselectDrive(other);
     }
-    if (const auto root = drive->rootFileItem(); root && root->selection().empty()) {
+    if (const auto root = drive->rootFileItem(); root && root->selection().empty())
         root->select();
-        drive->contentSelectionChanged();
-    }
+    saveChosenContent(drive);
+    drive->contentSelectionChanged();
     if (!isDriveSelected(drive))
         m_selectedDrives.push_back(drive);
     emit isSelectedChanged();
@@ -160,6 +185,7 @@ void QVLDrivesCollectionViewModel::selectDrive(const QVTLTODrivePtr& drive)
 
 void QVLDrivesCollectionViewModel::deselectDrive(const QVTLTODrivePtr& drive)
 {
+    m_chosenContent.erase(drive);
     if (std::erase(m_selectedDrives, drive) == 0)
         return;
 
@@ -182,12 +208,19 @@ void QVLDrivesCollectionViewModel::resetViewContent()
 {
     for (const QVTLTODrivePtr& drive : selectedDrives())
         deselectDrive(drive);
+    m_chosenContent.clear();
 }
 
-std::vector<std::shared_ptr<QVLDriveFolder>> QVLDrivesCollectionViewModel::driveFolders() const
+std::vector<std::shared_ptr<QVLDriveFolder>> QVLDrivesCollectionViewModel::driveFolders()
 {
     std::vector<std::shared_ptr<QVLDriveFolder>> folders;
     for (const QVTLTODrivePtr& drive : selectedDrives()) {
+        // A new index may have come unannounced, and no other must come until the folder is made.
+        const auto locked = drive->lock();
+        restoreChosenContent(drive);
+        if (!isDriveSelected(drive))
+            continue;
+
         folders.push_back(std::make_shared<QVLDriveFolder>(drive, Tile::iconForDrive(*drive)));
         // The ticks may be those that a retrieve has left.
         if (type() == QVLType::Destination && !isOneFolderSelected(folders.back()->rootFileItem()))
@@ -201,8 +234,10 @@ void QVLDrivesCollectionViewModel::requestContentForDrive(const QVTLTODrivePtr& 
     if (!isVisible(drive) || !drive->isMounted())
         return;
     emit updatedContentRequestSelectionSignal(drive, [self = QPointer(this), drive](int result) {
-        if (self && result == kContentChosen)
-            self->selectDrive(drive);
+        if (!self || result != kBrowserConfirmed || !self->isVisible(drive))
+            return;
+        self->saveChosenContent(drive);
+        self->selectDrive(drive);
     });
 }
 

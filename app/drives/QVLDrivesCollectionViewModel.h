@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/base/QVLFlowItemViewModel.h"
+#include "app/flows/browser/SavedSelection.h"
 #include "platform/Error.h"
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/drives/QVTLTODriveCommand.h"
 
+#include <map>
 #include <vector>
 
 namespace orvane {
@@ -24,9 +26,8 @@ class QVLDrivesCollectionViewModel : public QVLFlowItemViewModel {
 
 public:
     using Drives = std::vector<QVTLTODrivePtr>;
-    /// Takes the tape browser's result; kContentChosen picks the drive.
+    /// Takes the tape browser's result; kBrowserConfirmed picks the drive.
     using SelectionBlock = std::function<void(int result)>;
-    static constexpr int kContentChosen = 1;
 
     QVLDrivesCollectionViewModel(QVLType type, QVTLTODriveManager& driveManager);
     ~QVLDrivesCollectionViewModel() override;
@@ -59,7 +60,10 @@ public:
     void resetViewContent() override;
 
     /// New transfer folders for the picks. Their tape icon is a QIcon.
-    std::vector<std::shared_ptr<QVLDriveFolder>> driveFolders() const;
+    std::vector<std::shared_ptr<QVLDriveFolder>> driveFolders();
+    /// Selects again what the user chose on this tape. The drive's tree cannot be trusted to keep
+    /// that: a new index begins all selected, and a request by URL selects paths of its own.
+    void restoreChosenContent(const QVTLTODrivePtr& drive);
 
     /// Asks the flow for its tape browser, if the tape is mounted.
     void requestContentForDrive(const QVTLTODrivePtr& drive);
@@ -116,6 +120,7 @@ private:
     using Task = std::shared_ptr<QVLDriveTask>;
 
     void watchDrive(const QVTLTODrivePtr& drive);
+    void saveChosenContent(const QVTLTODrivePtr& drive);
 
     /// Null for a drive that is no longer shown.
     Task beginTask(const QVTLTODrivePtr& drive, const QString& description);
@@ -137,6 +142,8 @@ private:
     QString m_driveRemovedToken;
     Drives m_visibleDrives;
     Drives m_selectedDrives;
+    /// For every pick, and for a drive that was too busy to be picked when its browser ended.
+    std::map<QVTLTODrivePtr, SavedSelection> m_chosenContent;
     std::vector<Task> m_driveTasks;
 };
 

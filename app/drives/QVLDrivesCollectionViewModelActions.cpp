@@ -8,10 +8,8 @@
 #include "app/drives/QVLDrivesCollectionViewModel.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "engine/record/TransferErrors.h"
-#include "platform/Log.h"
 #include "platform/Queues.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
-#include "tapekit/ltfs/StringAdditions.h"
 
 namespace orvane {
 
@@ -20,26 +18,22 @@ namespace {
 using Command = QVTLTODriveCommand;
 using State = QVTLTODriveState;
 
-const QString kLTFSSender = "ltfs";
-
-tl::unexpected<Error> refusal(int code, const QString& text, const QString& suggestion)
+tl::unexpected<Error> refusal(QVLErrorCode code, const QString& text, const QString& suggestion)
 {
-    return failure({.domain = QVLErrorDomain,
-                    .code = code,
-                    .description = text,
-                    .reason = text,
-                    .suggestion = suggestion});
+    Error error = programError(code, text, text);
+    error.suggestion = suggestion;
+    return failure(error);
 }
 
 tl::unexpected<Error> formatWhileMounted()
 {
-    return refusal(10001, "Can't format a mounted drive",
+    return refusal(QVLErrorCode::FormatMountedDrive, "Can't format a mounted drive",
                    "Please unmount the drive before formatting it");
 }
 
 tl::unexpected<Error> setSyncWhileMounted()
 {
-    return refusal(10002, "Can't set the sync type if the drive is mounted",
+    return refusal(QVLErrorCode::DriveSync, "Can't set the sync type if the drive is mounted",
                    "Please unmount the drive before setting the sync type");
 }
 
@@ -210,7 +204,11 @@ void QVLDrivesCollectionViewModel::handleModalResponse(int response, const Error
         return;
 
     switch (remedyForError(error)) {
-    case Remedy::retry: return toggleDriveAction(drive);
+    case Remedy::retry:
+        // While the alert waited, a request by URL may have mounted the tape.
+        if (!drive->isMounted())
+            toggleDriveAction(drive);
+        return;
     case Remedy::repair: return recoverInconsistentDrive(drive);
     case Remedy::format: return emit formatSheetRequested(drive);
     case Remedy::readAboutDeepRecovery:
@@ -266,15 +264,11 @@ void QVLDrivesCollectionViewModel::receivedCommand(Command command,
                                                    const QVTLTODrivePtr& drive, const Task& task)
 {
     if (!drive)
-        return sendLogMessage(QString("No Drive for command %1").arg(static_cast<int>(command)),
-                              kLTFSSender);
+        return logOutputWithoutDrive(command);
 
     if (const auto error = task ? errorFromLine(line, task->taskDescription()) : std::nullopt)
         task->addError(*error);
-    const QString text = qvl_trimmedValue(line.humanReadableDescription);
-    emit commandLineOutput(drive, command, text);
-    if (!text.isEmpty())
-        sendLogMessage(text, kLTFSSender);
+    emit commandLineOutput(drive, command, logOutputLine(line));
 }
 
 void QVLDrivesCollectionViewModel::actionCompletedForCommand(Command command,

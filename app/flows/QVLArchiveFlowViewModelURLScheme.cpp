@@ -73,6 +73,7 @@ void QVLArchiveFlowViewModel::archiveWithURLSchemeActivity(const QVariantMap& us
                            .arg(joinedPaths(paths), context.tapeName,
                                 toQString(folder.empty() ? folder : '/' + folder)));
         transfersViewModel().generateTransferForSourceFolder(source->copy(), tape);
+        drivesViewModel().restoreChosenContent(context.drive);
     }
 
     if (!contexts.front().isFinderSender) {

@@ -77,9 +77,10 @@ void QVLRetrieveFlowViewModel::retrieveWithURLSchemeActivity(const QVariantMap& 
                       toQString(context->destinationString));
 
     if (const auto source = selectedTapeFolder(*context))
-        finalizeRetrieveForSourceFolder(source, destination);
-    else
-        refuse(*context, Reason::selectionNotFoundOnTape, context->tapeName);
+        return finalizeRetrieveForSourceFolder(source, destination);
+
+    drivesViewModel().restoreChosenContent(context->drive);
+    refuse(*context, Reason::selectionNotFoundOnTape, context->tapeName);
 }
 
 void QVLRetrieveFlowViewModel::finalizeRetrieveForSourceFolder(

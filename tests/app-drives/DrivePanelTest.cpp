@@ -2,7 +2,9 @@
 #include "app/base/ElidedLabel.h"
 #include "app/drawing/Look.h"
 #include "app/drives/QVLDrivesCollectionViewController.h"
+#include "app/flows/browser/QVLBrowserType.h"
 #include "engine/record/QVITransferInfo.h"
+#include "engine/record/QVLDriveFolder.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/drives/DriveRig.h"
@@ -295,11 +297,15 @@ TEST_F(DrivePanel, PicksOneSourceAndSaysWhatIsSelected)
                      [](const QVTLTODrivePtr& drive, const auto& chosen) {
                          drive->rootFileItem()->childWithName("b.mov")->select();
                          drive->contentSelectionChanged();
-                         chosen(1);
+                         chosen(kBrowserConfirmed);
                      });
     chooseFromMenu(findTile(rushes), "Select files...");
     waitForText("b.mov");
     ASSERT_EQ(panel.model.driveFolders().size(), 1);
+    EXPECT_THAT(panel.model.driveFolders()[0]->selectedPaths(), ElementsAre(EndsWith("/b.mov")));
+
+    // A request by URL uses the same tree.
+    rushes->rootFileItem()->deselect();
     EXPECT_THAT(panel.model.driveFolders()[0]->selectedPaths(), ElementsAre(EndsWith("/b.mov")));
 
     // An archive takes the drive: the pick goes, and the browser cannot bring it back.
@@ -308,6 +314,38 @@ TEST_F(DrivePanel, PicksOneSourceAndSaysWhatIsSelected)
     EXPECT_FALSE(panel.model.isSelected());
     chooseFromMenu(findTile(rushes), "Select files...");
     EXPECT_FALSE(panel.model.isSelected());
+}
+
+TEST_F(DrivePanel, DropsAPickWhoseContentHasLeftTheTape)
+{
+    Panel panel(drivesWith({tape(0, "Rushes")}), QVLType::Source);
+    panel.library.addFiles("SIM001L8", {{"a.mov", "a"}, {"b.mov", "b"}});
+    const QVTLTODrivePtr drive = panel.mountedDrive();
+    drive->rootFileItem()->childWithName("a.mov")->deselect();
+    click(panel.tile());
+    ASSERT_TRUE(panel.model.isSelected());
+
+    std::filesystem::remove(drive->mountPath() + "/b.mov");
+    runOffMainThread(
+        [&] { EXPECT_TRUE(succeeded(panel.manager.synchronousIndexAndCatalogDrive(drive))); });
+    EXPECT_THAT(panel.model.driveFolders(), IsEmpty());
+}
+
+TEST_F(DrivePanel, AsksNothingAboutATapeThatHasLeft)
+{
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    const QVTLTODrivePtr drive = panel.drive();
+    panel.library.inject({.tool = Tool::Mount, .line = "LTFS11220E Oh dear.", .exitStatus = 1});
+    for (const char* item : {"Erase", "Rename...", "Repair...", "Mount"}) {
+        chooseFromMenu(panel.tile(), item);
+        find<Sheet>();
+        panel.library.remove("SIM001L8");
+        waitFor(QString("the sheet of %1 to end").arg(item),
+                [] { return findAll<Sheet>().isEmpty(); });
+        panel.library.insert("SIM001L8");
+        waitForState(drive, State::NotMounted);
+    }
+    EXPECT_EQ(panel.runs(Tool::Format) + panel.runs(Tool::Check), 0);
 }
 
 TEST_F(DrivePanel, OffersWhatSuitsTheTape)

@@ -154,6 +154,21 @@ TEST_F(TransfersList, ARunningRowStaysWhileItIsCancelled)
     findTransferRow(0, "Canceled");
 }
 
+TEST_F(TransfersList, ShowsTheTimeAndTheSpeedOnceTheyAreMeasured)
+{
+    show();
+    rig.library.setSpeedLimit(kTape, kMegabyte);
+    archive("Card A", {}, 30);
+    QWidget* row = findTransferRow(0, "Copying");
+    EXPECT_THAT(find<QLabel>("progressTextField", row)->text().toStdString(),
+                testing::MatchesRegex(R"(.*[1-9].* \([1-9][0-9.]* [KM]B/s\))"));
+    saveScreenshot(&*view, "transfers-speed");
+
+    rig.library.clearFaults();
+    findTransferRow(0, "Completed");
+    EXPECT_TRUE(findAll("progressTextField", row).isEmpty());
+}
+
 TEST_F(TransfersList, TheQuitWaitsForTheCleanUpAndStartsNothing)
 {
     holdTheCopy();

@@ -168,5 +168,34 @@ TEST(WholeWindow, RetrievesExactlyWhatIsTicked)
               (Files{{"Day 1/A/one.mov", "1"}, {"Day 1/A/two.mov", "2"}, {"Day 2/five.mov", "5"}}));
 }
 
+TEST(WholeWindow, KeepsTheChosenFolderWhileAnotherArchiveEnds)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    const std::string first = randomBytes(2 * kMegabyte);
+    disk.write("First/a.mov", first);
+    disk.write("Second/b.mov", "b");
+    RunningApp app(oneTape());
+    preferences::setEjectAfterArchive(preferences::kEjectNone);
+    app.library.failAfterWriting(kTape, kMegabyte, sim::Effect::Pause);
+    app.archive({disk / "First"});
+    waitFor("the first archive to write", [&] { return app.library.faultFired(kTape); });
+
+    clickButton("transfersButton");
+    dropPaths({disk / "Second"});
+    clickButton("nextButton");
+    app.chooseTileItem("selectMenuItem");
+    makeBrowserFolder("Day 2");
+    clickButton("Select");
+    app.library.clearFaults();
+    app.waitForTransfers();
+
+    EXPECT_TRUE(showsText("Day 2", app.tile()));
+    clickButton("addTransfersButton");
+    findTransferRow(1, "Completed");
+    EXPECT_TRUE(footage(app.library.storedFiles(kTape))
+                == (Files{{"First/a.mov", first}, {"Day 2/Second/b.mov", "b"}}));
+}
+
 } // namespace
 } // namespace orvane::test

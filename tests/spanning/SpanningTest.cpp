@@ -243,6 +243,9 @@ TEST_F(Spanning, TakesItsTapesFromALibrary)
     press("Format...");
     EXPECT_EQ(find<QLineEdit>("tapeNameTextField")->text(), "SIM003");
     EXPECT_FALSE(find("tapeBarcodeTextField")->isEnabled());
+    QKeyEvent heldReturn(QEvent::KeyPress, Qt::Key_Return, {}, {}, true);
+    QApplication::sendEvent(find("tapeNameTextField"), &heldReturn);
+    EXPECT_TRUE(find("tapeNameTextField")->isEnabled()) << "A held Return began the format";
     press("Erase");
     continueWith("SIM003", 2);
     waitUntilSpanningHasEnded();
@@ -295,7 +298,9 @@ TEST_F(Spanning, GivesEachErrorItsOwnRemedy)
     press("Mount");
     waitForText("Tape not formatted");
 
-    // The next cartridge is not offered the remedy for the last one.
+    // The next cartridge is offered neither the remedy nor the Erase sheet of the last one.
+    press("Format...");
+    find("formatView");
     swapTape(kTwo);
     mountWhenLoaded();
     waitForText("Tape mounted");

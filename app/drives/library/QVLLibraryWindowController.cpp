@@ -9,7 +9,7 @@ namespace orvane {
 QVLLibraryWindowController::QVLLibraryWindowController(QVTLTODriveManager& driveManager,
                                                        std::shared_ptr<QVTLTODrive> drive)
     : m_libraryViewController(new QVLLibraryViewController(
-        driveManager, std::move(drive), [this](const Result<void>&) { endSheet(0); }))
+        driveManager, std::move(drive), [this](const Result<void>&) { endSheet(Rejected); }))
 {
     setObjectName("libraryWindow");
     auto* layout = new QVBoxLayout(this);

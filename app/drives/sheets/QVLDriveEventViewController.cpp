@@ -1,8 +1,8 @@
 #include "app/drives/sheets/QVLDriveEventViewController.h"
 
 #include "app/base/Labels.h"
-#include "app/drives/sheets/QVLDriveEventViewModel.h"
 #include "app/base/SheetLayout.h"
+#include "app/drives/sheets/QVLDriveEventViewModel.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -93,6 +94,12 @@ void QVLDriveFormatViewController::showEvent(QShowEvent* event)
     m_compressionCheckBox->setChecked(m_viewModel.useCompression());
     refreshControls();
     m_tapeNameTextField->setFocus();
+}
+
+/// A Return that opened this view, and is still held, must not go on to press Erase.
+void QVLDriveFormatViewController::keyPressEvent(QKeyEvent* event)
+{
+    event->setAccepted(event->isAutoRepeat());
 }
 
 void QVLDriveFormatViewController::tapeBarcodeEdited(const QString& text)

@@ -47,6 +47,7 @@ QVLSpanningWindowController::QVLSpanningWindowController(
             fitToView();
     });
     connect(&m_driveMountViewModel, &QVLDriveMountViewModel::textsChanged, this, refit);
+    connect(m_drive.get(), &QVTLTODrive::stateChanged, this, &Window::driveStateChanged);
 
     postActivityStatus(true);
     connect(this, &QDialog::finished, this, [] { postActivityStatus(false); });
@@ -169,6 +170,13 @@ void QVLSpanningWindowController::driveLibraryMoveCompleted(bool failed)
     showView(m_driveMountViewController);
     if (!failed)
         m_driveMountViewModel.handleDriveState(QVTLTODriveState::NotMounted);
+}
+
+void QVLSpanningWindowController::driveStateChanged(QVTLTODriveState state)
+{
+    // The next cartridge may be one that this archive has just filled.
+    if (state == QVTLTODriveState::NotLoaded && m_contentView == m_driveFormatViewController)
+        m_driveFormatViewController->cancel();
 }
 
 void QVLSpanningWindowController::drivesContentChanged(const QVariantMap& userInfo)

@@ -47,6 +47,7 @@ private:
     void handleMountAbortedWithError(const Error& error);
     void driveFormatCompleted();
     void driveLibraryMoveCompleted(bool failed);
+    void driveStateChanged(QVTLTODriveState state);
     void drivesContentChanged(const QVariantMap& userInfo);
     void driveLost();
 

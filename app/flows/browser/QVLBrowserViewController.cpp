@@ -2,8 +2,8 @@
 
 #include "app/base/AlertSheet.h"
 #include "app/base/Labels.h"
-#include "app/flows/browser/QVLBrowser.h"
 #include "app/base/SheetLayout.h"
+#include "app/flows/browser/QVLBrowser.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,8 +1,6 @@
 #include "app/flows/transfers/QVLTransfersViewController.h"
 
 #include "app/base/Labels.h"
-#include "app/drawing/Look.h"
-#include "app/drawing/QVUIPalette.h"
 #include "app/drives/sheets/QVLSpanningWindowController.h"
 #include "app/flows/transfers/QVLTransferTableCellView.h"
 
@@ -14,24 +12,11 @@ namespace orvane {
 
 using Controller = QVLTransfersViewController;
 
-namespace {
-
-QWidget* makeEmptyTransfersView()
-{
-    QLabel* label = makeLabel(Controller::tr("No transfers"), "emptyTransfersView");
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(systemFont(17));
-    setTextColor(label, QVUIStyleKit::emptyStateTextColor());
-    return label;
-}
-
-} // namespace
-
 Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
     : QVLFlowContentViewController(viewModel)
     , m_tableView(new QScrollArea)
     , m_rowLayout(new QVBoxLayout(new QWidget))
-    , m_emptyTransfersView(makeEmptyTransfersView())
+    , m_emptyTransfersView(makeEmptyStateLabel(tr("No transfers"), "emptyTransfersView"))
 {
     m_rowLayout->setContentsMargins({});
     m_rowLayout->setSpacing(0);

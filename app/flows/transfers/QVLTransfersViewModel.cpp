@@ -6,16 +6,11 @@
 #include "engine/QVLTransferArrayController.h"
 #include "platform/Queues.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
-#include "tapekit/ltfs/StringAdditions.h"
 
 namespace orvane {
 
 using Model = QVLTransfersViewModel;
 using Command = QVTLTODriveCommand;
-
-namespace {
-const QString kToolLogSender = QStringLiteral("ltfs");
-} // namespace
 
 Model::QVLTransfersViewModel(QVLType type, QVTLTODriveManager& driveManager)
     : QVLFlowItemViewModel(type)
@@ -195,13 +190,10 @@ void Model::receivedCommand(Command command, const QVTLTOCommandOutputLine& line
                             const Drive& drive)
 {
     if (!drive)
-        return sendLogMessage(QString("No Drive for command %1").arg(int(command)), kToolLogSender);
+        return logOutputWithoutDrive(command);
 
     emit commandLineErrorOutput(drive, command, errorFromLine(line, "Spanning"));
-    const QString text = qvl_trimmedValue(line.humanReadableDescription);
-    if (!text.isEmpty())
-        sendLogMessage(text, kToolLogSender);
-    emit commandLineOutput(drive, command, text);
+    emit commandLineOutput(drive, command, logOutputLine(line));
 }
 
 } // namespace orvane
