@@ -28,7 +28,8 @@ public:
     void add(Clock::Duration delay, std::weak_ptr<Work> whenDue)
     {
         const std::scoped_lock lock(m_mutex);
-        m_pending.emplace(reading() + std::min<Clock::Duration>(delay, kLongestDelay), whenDue);
+        m_pending.emplace(reading() + std::min<Clock::Duration>(delay, kLongestDelay),
+                          std::move(whenDue));
         wake();
     }
 

@@ -21,7 +21,7 @@ Lifetime::Visit::Visit(std::shared_ptr<State> state)
     if (state->ended)
         return;
     state->visitors.push_back(std::this_thread::get_id());
-    m_state = state;
+    m_state = std::move(state);
 }
 
 Lifetime::Visit::~Visit()

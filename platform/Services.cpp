@@ -17,8 +17,6 @@ QString serviceSettingKey(Service service)
     case Service::mail: return "MailServiceAddress";
     case Service::crashReports: return "CrashServiceAddress";
     case Service::connect: return "ConnectServiceAddress";
-    case Service::connectStaging: return "ConnectStagingServiceAddress";
-    case Service::connectDevelopment: return "ConnectDevelopmentServiceAddress";
     case Service::connectWeb: return "ConnectWebAddress";
     case Service::connectWebStaging: return "ConnectStagingWebAddress";
     case Service::connectWebDevelopment: return "ConnectDevelopmentWebAddress";

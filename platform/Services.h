@@ -18,8 +18,6 @@ enum class Service {
     mail,
     crashReports,
     connect,
-    connectStaging,
-    connectDevelopment,
     connectWeb,
     connectWebStaging,
     connectWebDevelopment,

@@ -87,11 +87,6 @@ QString UserDefaults::stringForKey(const QString& key) const
                                                     : found.toString();
 }
 
-QStringList UserDefaults::stringListForKey(const QString& key) const
-{
-    return value(key).toStringList();
-}
-
 bool UserDefaults::boolForKey(const QString& key) const
 {
     const QString text = stringForKey(key).toLower();

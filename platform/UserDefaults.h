@@ -26,7 +26,6 @@ public:
     /// and Booleans as text, so prefer the typed getters.
     QVariant value(const QString& key) const;
     QString stringForKey(const QString& key) const;
-    QStringList stringListForKey(const QString& key) const;
     bool boolForKey(const QString& key) const;
     qint64 integerForKey(const QString& key) const;
     double doubleForKey(const QString& key) const;

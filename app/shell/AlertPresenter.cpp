@@ -92,12 +92,13 @@ void AlertPresenter::criticalLTOAlertNotification(const QVariantMap& userInfo)
 void AlertPresenter::present(Sheet* sheet, int code, Sheet::EndHandler onAnswer)
 {
     m_activeAlertCodes.insert(code);
-    sheet->beginSheet(&m_window, [self = QPointer(this), code, onAnswer](int response) {
-        if (onAnswer)
-            onAnswer(response);
-        if (self)
-            self->m_activeAlertCodes.erase(self->m_activeAlertCodes.find(code));
-    });
+    sheet->beginSheet(&m_window,
+                      [self = QPointer(this), code, onAnswer = std::move(onAnswer)](int response) {
+                          if (onAnswer)
+                              onAnswer(response);
+                          if (self)
+                              self->m_activeAlertCodes.erase(self->m_activeAlertCodes.find(code));
+                      });
 }
 
 } // namespace orvane

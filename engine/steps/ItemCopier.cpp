@@ -208,7 +208,8 @@ tl::unexpected<Error> ItemCopier::readFailure(const ReadAhead::Piece& piece) con
 }
 
 /// A full, lost or read-only tape keeps its own error, since the transfer acts on those.
-tl::unexpected<Error> ItemCopier::destinationFailureAs(Error general, const Error& cause) const
+tl::unexpected<Error> ItemCopier::destinationFailureAs(const Error& general,
+                                                       const Error& cause) const
 {
     auto specific = destinationFailure(cause);
     if (cause.isPosix(ENOSPC) || invalidatesAction(specific.value(), kCopy))

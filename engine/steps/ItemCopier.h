@@ -34,7 +34,7 @@ private:
     tl::unexpected<Error> sourceFailure(const Error& error) const;
     tl::unexpected<Error> destinationFailure(const Error& error) const;
     tl::unexpected<Error> readFailure(const ReadAhead::Piece& piece) const;
-    tl::unexpected<Error> destinationFailureAs(Error general, const Error& cause) const;
+    tl::unexpected<Error> destinationFailureAs(const Error& general, const Error& cause) const;
 
     const QVITransferInfo& m_record;
     TransferEnds& m_ends;
