@@ -11,10 +11,11 @@ namespace orvane::test {
 
 namespace {
 
-void await(const std::string& what, const std::function<bool()>& condition,
-           std::chrono::seconds limit = 60s)
+constexpr auto kTransferLimit = 150s;
+
+void await(const std::string& what, const std::function<bool()>& condition)
 {
-    if (!waitUntil(condition, limit))
+    if (!waitUntil(condition))
         throw std::runtime_error("Gave up waiting for " + what);
 }
 
@@ -98,9 +99,14 @@ WatchedTransfer& TransferRig::queueRetrieve(const Paths& onTape, const std::stri
 
 WatchedTransfer& TransferRig::finish(WatchedTransfer& transfer)
 {
-    await(
-        "the transfer", [&] { return transfer.controller->isFinished(); }, 150s);
-    return transfer;
+    if (waitUntil([&] { return transfer.controller->isFinished(); }, kTransferLimit))
+        return transfer;
+
+    QString message = "Gave up waiting for the transfer, which is at "
+                      + QVLStringFromTransferState(transfer.controller->state());
+    for (const QVariantMap& warning : m_warnings)
+        message += "\nUnanswered: " + warning[QVLUserInfoErrorKey].value<Error>().toString();
+    throw std::runtime_error(message.toStdString());
 }
 
 QVariantMap TransferRig::takeWarning()
