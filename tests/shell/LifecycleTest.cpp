@@ -9,6 +9,8 @@
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/windows/RunningApp.h"
 
+#include <QClipboard>
+
 namespace orvane::test {
 namespace {
 
@@ -103,7 +105,8 @@ TEST(MainWindow, LeavingATabClearsItsPicksAndALostDriveBringsTheHint)
     saveScreenshot(app.window(), "no-drive");
     click(find<QVIActionTextField>("loadingDescription"));
     saveScreenshot(findAlert(), "no-drive-hint");
-    clickButton("Close");
+    clickButton("Copy Command");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("lsscsi -g"));
     app.library.plugDrive();
     find<QVLMainViewController>();
 }
