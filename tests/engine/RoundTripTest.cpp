@@ -77,6 +77,7 @@ TEST_P(RoundTrip, AMixedTreeComesBackAsItWas)
     source.write("Day 1/A/clip.mov", randomBytes(5'300'000));
     source.write("Day 1/50%: really?.txt", "odd");
     source.write("Day 1/cafe\u0301/menu.txt", "decomposed");
+    source.write("Day 1/🎬 %41 *?<>\"|\\:^.txt", "every character that is encoded");
     ASSERT_TRUE(createDirectories(source / "Day 1/nothing here"));
     ASSERT_EQ(::symlink("A/clip.mov", (source / "Day 1/relative").c_str()), 0);
     ASSERT_EQ(::symlink("/no/such/place", (source / "Day 1/dangling").c_str()), 0);
@@ -87,15 +88,18 @@ TEST_P(RoundTrip, AMixedTreeComesBackAsItWas)
 
     ASSERT_EQ(archived.state, State::Success) << archived.log.toStdString();
     EXPECT_FALSE(library().drive().loaded);
-    EXPECT_TRUE(itemExists(
-        joinPath(QVLCatalogManager::catalogPathForTape("Demo", "SIM001"), "Day 1/A/clip.mov")));
+    for (const auto* path : {"Day 1/A/clip.mov", "Day 1/🎬 %41 *?<>\"|\\:^.txt"}) {
+        EXPECT_TRUE(
+            itemExists(joinPath(QVLCatalogManager::catalogPathForTape("Demo", "SIM001"), path)))
+            << path;
+    }
     for (const auto* name : {"empty.txt", "clip.mov", "50%: really?.txt", "menu.txt",
-                             "nothing here", "relative", "dangling"})
+                             "🎬 %41 *?<>\"|\\:^.txt", "nothing here", "relative", "dangling"})
         EXPECT_TRUE(archived.logSection("Transferred items").contains(name)) << name;
 
     rig().changeTape(kTape);
     const auto hashes = hashesIn(archived.hashListPath, GetParam().name);
-    EXPECT_EQ(hashes.size(), 4);
+    EXPECT_EQ(hashes.size(), 5);
     for (const auto& [file, hash] : hashes) {
         const auto run =
             runProcess({GetParam().tool, {joinPath(rig().drive()->mountPath(), file)}});

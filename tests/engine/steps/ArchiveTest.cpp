@@ -99,6 +99,9 @@ TEST_F(Archive, NamesEveryItemThatCouldNotBeCopiedAndCopiesTheRest)
     for (std::size_t number = 0; number < goodFiles; ++number)
         source.write("Day/a" + std::to_string(number), "good");
     source.write("Day/bad\xE9name", "latin");
+    // 100 bytes on disk, but 300 characters once encoded for the tape.
+    const std::string colons(100, ':');
+    source.write("Day/" + colons, "colons");
     source.write("Day/locked/secret", "secret");
     source.write("Day/shrinks", "long enough");
     source.write("Day/swells", "short");
@@ -121,7 +124,8 @@ TEST_F(Archive, NamesEveryItemThatCouldNotBeCopiedAndCopiesTheRest)
     EXPECT_THAT(listed(transfer, "Failed items"),
                 UnorderedElementsAre(
                     "gone: No such file or directory", "Day/bad\\xE9name: Invalid argument",
-                    "Day/fifo: Operation not supported", "Day/locked: Permission denied",
+                    "Day/" + colons + ": File name too long", "Day/fifo: Operation not supported",
+                    "Day/locked: Permission denied",
                     "Day/shrinks: File changed size during the transfer",
                     "Day/swells: File changed size during the transfer",
                     "Day/vanishes: No such file or directory"));

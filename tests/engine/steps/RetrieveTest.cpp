@@ -117,6 +117,21 @@ TEST_F(Retrieve, FailsAnItemWhoseLinkTargetCannotBeRead)
     EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}}));
 }
 
+TEST_F(Retrieve, ReportsAFolderThatTheTapeCouldNotList)
+{
+    start({.drives = {{}},
+           .cartridges = {{.barcode = kTape, .place = sim::onShelf(), .volumeName = "Demo"}}});
+    library().addFiles(kTape, {{"a.mov", "a"}, {"Day/b.mov", "b"}});
+    library().failPath(kTape, "Day", sim::Operation::List);
+    rig().changeTape(kTape);
+
+    const auto& transfer = retrieve();
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("Day: Input/output error"));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}}));
+}
+
 TEST_F(Retrieve, AReadErrorStopsItAndBringsTheOldVersionBack)
 {
     startWithTape({{"a.mov", randomBytes(4 * kMebibyte)}, {"b.mov", "b"}});
