@@ -8,9 +8,11 @@ namespace orvane {
 namespace {
 
 /// Accepted, but meaningless on Linux, where libfuse would refuse to mount with them. Each is
-/// dropped as a whole word, so a comma in a volume name cannot start another option.
-constexpr std::array<std::string_view, 6> kIgnoredOptions = {
-    "-onoappledouble", "-odaemon_timeout", "-olocal", "-oblocksize", "-ovolname", "-ovolicon",
+/// dropped as a whole word, so a comma in a volume name cannot start another option. The catalogue
+/// is its owner's alone, so it is never shown to other users either.
+constexpr std::array<std::string_view, 7> kIgnoredOptions = {
+    "-onoappledouble", "-odaemon_timeout", "-olocal",       "-oblocksize",
+    "-ovolname",       "-ovolicon",        "-oallow_other",
 };
 
 bool isIgnored(std::string_view word)
