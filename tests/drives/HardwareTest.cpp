@@ -4,6 +4,8 @@
 #include "tapekit/ltfs/QVTLTODeviceMonitor.h"
 #include "tests/drives/Tapes.h"
 
+#include <thread>
+
 namespace orvane::test {
 namespace {
 
@@ -113,7 +115,23 @@ struct Interrupted {
     const char* name;
     State state;
     std::function<void(DriveRig&, const QVTLTODrivePtr&, Completion<>)> start;
+    bool needsVolume = false;
 };
+
+/// Re-indexes the tape, and keeps the pass at its first item until the drive has gone.
+void indexUntilUnplugged(DriveRig& rig, const QVTLTODrivePtr& drive, Completion<> done)
+{
+    writeFile(drive->mountPath() + "/clip.mov", "frames");
+    rig.manager.setIsValidDriveIndexBlock([&rig](const std::string&) {
+        while (!rig.manager.drives().empty())
+            std::this_thread::sleep_for(5ms);
+        return true;
+    });
+    runInBackground([&rig, drive, done] {
+        const auto result = rig.manager.synchronousIndexAndCatalogDrive(drive);
+        runOnMain([done, result] { done(result); });
+    });
+}
 
 class Unplugging : public testing::TestWithParam<Interrupted> {};
 
@@ -121,14 +139,18 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
 {
     REQUIRE_FUSE();
     DriveRig rig(autoloader());
-    const auto drive = GetParam().state == State::Unmounting ? rig.mountedDrive() : rig.drive();
+    const auto drive = GetParam().needsVolume ? rig.mountedDrive() : rig.drive();
     for (const sim::Tool tool : {sim::Tool::Mount, sim::Tool::Format, sim::Tool::Check})
         rig.library.inject({.tool = tool, .delay = sim::untilCleared});
     rig.library.inject(
         sim::CommandFault{.opcode = sim::Opcode::LoadUnload, .delay = sim::untilCleared});
     rig.library.inject(sim::CommandFault{
         .device = sim::changer(), .opcode = sim::Opcode::MoveMedium, .delay = sim::untilCleared});
+    rig.library.inject(sim::CommandFault{.device = sim::changer(),
+                                         .opcode = sim::Opcode::ReadElementStatus,
+                                         .delay = sim::untilCleared});
     rig.library.setIndexDelay(kTape, sim::untilCleared);
+    rig.library.clearTrace();
 
     const auto result = awaitResult<void>([&](Completion<> done) {
         GetParam().start(rig, drive, done);
@@ -136,12 +158,14 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
         EXPECT_TRUE(waitUntil([&] {
             return rig.library.drive().toolPid != 0
                    || !rig.library.commands(sim::Opcode::LoadUnload).empty()
-                   || !rig.library.commands(sim::Opcode::MoveMedium).empty();
+                   || !rig.library.commands(sim::Opcode::MoveMedium).empty()
+                   || !rig.library.commands(sim::Opcode::ReadElementStatus).empty();
         }));
         rig.library.unplugDrive();
         rig.library.clearFaults();
     });
-    EXPECT_FALSE(result);
+    // A pass over names and attributes can end well without the drive.
+    EXPECT_TRUE(!result || GetParam().state == State::Indexing);
     EXPECT_FALSE(drive->active());
     EXPECT_TRUE(
         waitUntil([&] { return rig.manager.drives().empty() && rig.library.runningTools() == 0; }));
@@ -164,10 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Interrupted{"Unmounting", State::Unmounting,
                                 [](DriveRig& rig, auto& drive, auto done) {
                                     rig.manager.unmountDrive(drive, done);
+                                },
+                                true},
+                    Interrupted{"Indexing", State::Indexing, indexUntilUnplugged, true},
+                    Interrupted{"Loading", State::Loading,
+                                [](DriveRig& rig, auto& drive, auto done) {
+                                    rig.manager.loadDrive(drive, done);
                                 }},
                     Interrupted{"Unloading", State::Unloading,
                                 [](DriveRig& rig, auto& drive, auto done) {
                                     rig.manager.unloadDrive(drive, done);
+                                }},
+                    Interrupted{"Listing", State::Busy,
+                                [](DriveRig& rig, auto& drive, auto done) {
+                                    rig.manager.fetchLibraryElementListFromDrive(
+                                        drive, [done](const auto& elements) {
+                                            done(elements ? Result<void>()
+                                                          : failure(elements.error()));
+                                        });
                                 }},
                     Interrupted{"Moving", State::Busy,
                                 [](DriveRig& rig, auto& drive, auto done) {
