@@ -280,6 +280,11 @@ TEST_F(TapeLife, AFailedToolGivesAnErrorAndTheStateBack)
     EXPECT_TRUE(failedWith(rig.mount(drive), Code::CommandFailed));
     EXPECT_THAT(rig.printedErrorCodes(), ElementsAre(kLTFSTapeNotFormattedCode, 14013));
     EXPECT_EQ(drive->state(), State::Unformatted);
+    EXPECT_TRUE(
+        failedWith(awaitResult<void>([&](Completion<> done) {
+                       rig.manager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, "X"}}, done);
+                   }),
+                   Code::Rename));
 
     rig.library.inject({.tool = sim::Tool::Format,
                         .line = "LTFS15012E Cannot format",
