@@ -116,7 +116,24 @@ struct Interrupted {
     State state;
     std::function<void(DriveRig&, const QVTLTODrivePtr&, Completion<>)> start;
     bool needsVolume = false;
+    /// Whether the work has reached the drive, by default through a tool or a held command.
+    std::function<bool(DriveRig&)> isUnderWay = [](DriveRig& rig) {
+        return rig.library.drive().toolPid != 0
+               || !rig.library.commands(sim::Opcode::LoadUnload).empty()
+               || !rig.library.commands(sim::Opcode::MoveMedium).empty()
+               || !rig.library.commands(sim::Opcode::ReadElementStatus).empty();
+    };
 };
+
+/// Mounts while a poll of the drive is held up, so that the tool waits for it.
+void mountBehindAPoll(DriveRig& rig, const QVTLTODrivePtr& drive, Completion<> done)
+{
+    rig.library.inject(
+        sim::CommandFault{.opcode = sim::Opcode::ReadAttribute, .delay = sim::untilCleared});
+    EXPECT_TRUE(
+        waitUntil([&] { return !rig.library.commands(sim::Opcode::ReadAttribute).empty(); }));
+    rig.manager.mountDrive(drive, {}, {}, std::move(done));
+}
 
 /// Re-indexes the tape, and keeps the pass at its first item until the drive has gone.
 void indexUntilUnplugged(DriveRig& rig, const QVTLTODrivePtr& drive, Completion<> done)
@@ -155,12 +172,7 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
     const auto result = awaitResult<void>([&](Completion<> done) {
         GetParam().start(rig, drive, done);
         waitForState(drive, GetParam().state);
-        EXPECT_TRUE(waitUntil([&] {
-            return rig.library.drive().toolPid != 0
-                   || !rig.library.commands(sim::Opcode::LoadUnload).empty()
-                   || !rig.library.commands(sim::Opcode::MoveMedium).empty()
-                   || !rig.library.commands(sim::Opcode::ReadElementStatus).empty();
-        }));
+        EXPECT_TRUE(waitUntil([&] { return GetParam().isUnderWay(rig); }));
         rig.library.unplugDrive();
         rig.library.clearFaults();
     });
@@ -177,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](DriveRig& rig, auto& drive, auto done) {
                                     rig.manager.mountDrive(drive, {}, {}, done);
                                 }},
+                    Interrupted{"WaitingForAPoll", State::Mounting, mountBehindAPoll, false,
+                                [](DriveRig&) { return true; }},
                     Interrupted{"Formatting", State::Formatting,
                                 [](DriveRig& rig, auto& drive, auto done) {
                                     rig.manager.formatDrive(drive, {}, {}, done);
