@@ -1,5 +1,6 @@
 #include "app/base/OpenPanel.h"
 #include "app/flows/QVLMainViewModel.h"
+#include "app/widgets/QVIProgressIndicator.h"
 #include "engine/QVLTransferController.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
@@ -63,6 +64,12 @@ void archive(RunningApp& app, const std::string& card)
     clickButton("addTransfersButton");
     waitForText("Verifying");
     waitFor("the fourth clip", [&] { return app.library.faultFired(kCartridge); });
+    // The bars slide to their values; the screenshot shows where they come to rest.
+    auto* bar = find<QVIProgressIndicator>();
+    waitFor("the bars to settle", [&] {
+        return bar->internalDoubleValue() == bar->doubleValue()
+               && bar->internalSubDoubleValue() == bar->subDoubleValue();
+    });
     show(app.window(), "06-verifying", "The card is on the tape, and is being read back");
     app.library.clearFaults();
     app.waitForTransfers();
