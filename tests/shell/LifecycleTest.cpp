@@ -60,6 +60,7 @@ TEST(Quit, IsRefusedDuringATransferUnlessForced)
     EXPECT_EQ(app.library.runningTools(), 0);
     EXPECT_EQ(app.library.storedFiles(kCartridge),
               (SimulatedLibrary::Files{{"card/a.mov", "first clip"}}));
+    EXPECT_TRUE(app.library.cartridge(kCartridge).consistent);
 }
 
 TEST(Quit, WhenIdleUnmountsEverythingAndRemembersTheTab)
