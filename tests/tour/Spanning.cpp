@@ -1,5 +1,8 @@
+#include "tests/support/windows/CartridgeDrag.h"
 #include "tests/support/windows/DriveTiles.h"
 #include "tests/tour/Tour.h"
+
+#include <QTest>
 
 namespace orvane::test {
 namespace {
@@ -45,6 +48,53 @@ TEST(Tour, SpanningTwoTapes)
     clickButton("Continue", window);
     findTransferRow(1, "Completed");
     show(app.window(), "25-spanned", "The archive is complete, on two tapes");
+}
+
+TEST(Tour, SpanningInALibrary)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    for (unsigned clip = 1; clip <= 5; ++clip)
+        disk.write("Shoot Day 3/C001C00" + std::to_string(clip) + ".mov",
+                   randomBytes(kClipSize, clip));
+    RunningApp app({.drives = {{.changer = sim::ChangerDescription{.storageSlots = 11}}},
+                    .cartridges = {{.barcode = "SIM001L8",
+                                    .place = sim::inDrive(),
+                                    .volumeName = "Shoot 04",
+                                    .capacity = kRoomForThreeClips},
+                                   {.barcode = "SIM002L8",
+                                    .place = sim::inSlot(2),
+                                    .volumeName = "Shoot 05",
+                                    .capacity = kRoomForThreeClips},
+                                   {.barcode = "SIM003L8", .place = sim::inSlot(5)}}});
+
+    app.archive({disk / "Shoot Day 3"});
+    AlertSheet* question = findAlert("Archive too large");
+    typeInto("textField", "Feature");
+    clickButton("Continue", question);
+
+    QWidget* window = find("nextTapeWindow");
+    findLibraryItem(app.library.elementAddress(sim::inDrive()));
+    show(window, "26-next-tape-library", "In a library, the next tape is moved to the drive");
+    QTest::keyClick(window, Qt::Key_Escape);
+    waitForText("Move next tape");
+    show(window, "27-next-tape-move", "Without a move, the window waits for one");
+    clickButton("Stop...", window);
+    AlertSheet* stop = findAlert("Are you sure?");
+    show(stop, "28-next-tape-stop", "Stopping asks first");
+    clickButton("Cancel", stop);
+
+    clickButton("Library", window);
+    ASSERT_TRUE(dragCartridge(app.library.elementAddress(sim::inSlot(2)),
+                              app.library.elementAddress(sim::inDrive())));
+    find("mountView");
+    waitForState(app.drive(), QVTLTODriveState::NotMounted);
+    clickButton("Mount", window);
+    waitForText("Continue Spanning with Shoot 05?");
+    clickButton("Continue", window);
+    findTransferRow(1, "Completed");
+    show(app.window(), "29-spanned-library",
+         "The archive is complete, on two tapes of the library");
 }
 
 } // namespace
