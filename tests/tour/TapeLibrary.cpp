@@ -60,6 +60,14 @@ TEST(Tour, TapeLibrary)
     drag(app, inSlot(5), inMailSlot());
     EXPECT_EQ(app.library.cartridge("SIM006L8").place, inMailSlot());
     show(window, "31-library-moved", "One cartridge is loaded, one dragged to the mail slot");
+    app.library.inject(
+        {.device = sim::changer(), .opcode = sim::Opcode::MoveMedium, .delay = sim::untilCleared});
+    ASSERT_TRUE(dragCartridge(app.library.elementAddress(inMailSlot()),
+                              app.library.elementAddress(inSlot(5))));
+    waitForText("Busy...", window);
+    show(window, "32-library-moving", "The robot is moving it back, and the window waits");
+    app.library.clearFaults();
+    findLibraryItem(app.library.elementAddress(inSlot(5)));
     clickButton("Done", window);
 
     app.mount();
@@ -67,7 +75,7 @@ TEST(Tour, TapeLibrary)
     openLibrary(app);
     drag(app, inDrive(), inSlot(0));
     AlertSheet* refusal = findAlert("The Drive is currently Mounted");
-    show(refusal, "32-library-mounted", "A mounted cartridge stays in the drive");
+    show(refusal, "33-library-mounted", "A mounted cartridge stays in the drive");
     clickButton("OK", refusal);
     EXPECT_EQ(app.library.cartridge("SIM001L8").place, inDrive());
 
