@@ -95,5 +95,28 @@ TEST_F(SourceWalk, ExcludedFolderIsNotEnteredUnderAnyName)
     EXPECT_THAT(walk({disk / "alias/mounts/tape"}, {disk / "home/mounts"}), ElementsAre("tape/"));
 }
 
+TEST(ExcludedFolders, PassOverOnlyAnUnreadableLostAndFoundAtAVolumesRoot)
+{
+    const TemporaryFolder disk;
+    const struct stat folder {
+        .st_mode = S_IFDIR | 0700
+    };
+    struct Case {
+        std::string parent;
+        int errorNumber;
+        bool isExcluded;
+    };
+    // The root of the file system is a mount point on any machine; a temporary folder is not one.
+    const Case cases[] = {
+        {"/", EACCES, true}, {"/", 0, false}, {"/", EIO, false}, {disk.path(), EACCES, false}};
+    for (const auto& [parent, errorNumber, isExcluded] : cases) {
+        const auto root = QVTLTFSFileItem::rootItemWithPath(parent);
+        QVTLTFSFileItem* item = root->addChildWithStatus("lost+found", "lost+found", folder, false);
+        item->setErrorNumber(errorNumber);
+        EXPECT_EQ(ExcludedFolders(std::vector<std::string>{}).excludes(*item), isExcluded)
+            << parent << ' ' << errorNumber;
+    }
+}
+
 } // namespace
 } // namespace orvane::test
