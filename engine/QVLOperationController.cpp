@@ -60,7 +60,7 @@ void QVLOperationController::cancelAllOperations()
 void QVLOperationController::cancelOperationsWithPath(const std::string& path)
 {
     for (const auto& operation : m_allOperations) {
-        if (operation->transferInfo().hasRootContaining(path))
+        if (operation->transferInfo().hasRootAtOrBelow(path))
             operation->cancel();
     }
 }

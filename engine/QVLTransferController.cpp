@@ -119,7 +119,7 @@ void QVLTransferController::cancel()
 
 void QVLTransferController::cancelTransferWithPath(const std::string& path)
 {
-    if (!isFinished() && m_transferInfo->hasRootContaining(path))
+    if (!isFinished() && m_transferInfo->hasRootAtOrBelow(path))
         cancel();
 }
 

@@ -96,12 +96,13 @@ void QVITransferInfo::enumerateSelection(const DirectoryVisitor& visit) const
     }
 }
 
-bool QVITransferInfo::hasRootContaining(const std::string& text) const
+bool QVITransferInfo::hasRootAtOrBelow(const std::string& path) const
 {
-    const auto contains = [&](const std::string& root) {
-        return root.find(text) != std::string::npos;
+    // "/mounts/Drive 1" is part of the text "/mounts/Drive 10", but holds nothing of it.
+    const auto holds = [&](const std::string& root) {
+        return !root.empty() && isAtOrBelow(root, path);
     };
-    return !text.empty() && (contains(sourceRootPath()) || contains(m_destinationRootPath));
+    return !path.empty() && (holds(sourceRootPath()) || holds(m_destinationRootPath));
 }
 
 Result<Directory> QVITransferInfo::openTapeRoot() const

@@ -59,8 +59,9 @@ public:
     /// Visits everything below the selection, until the visitor stops.
     void enumerateSelection(const DirectoryVisitor& visit) const;
     const std::string& destinationRootPath() const { return m_destinationRootPath; }
-    /// Whether the text occurs in the source's or the destination's root. An empty one never does.
-    bool hasRootContaining(const std::string& text) const;
+    /// Whether the source's or the destination's root lies at or below the path, by whole
+    /// components, such as a drive's mount path. An empty path holds neither.
+    bool hasRootAtOrBelow(const std::string& path) const;
     const std::string& tapeMountPath() const { return m_tapeFolder.path(); }
 
     /// The root of the mounted tape, which cannot be unmounted while this is open. Fails with

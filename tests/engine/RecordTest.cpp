@@ -118,6 +118,23 @@ TEST_F(Record, RefusesAMountPointOnWhichNothingIsMounted)
     EXPECT_TRUE(invalidatesAction(root.error(), TransferAction::Copy));
 }
 
+TEST_F(Record, BelongsOnlyToTheMountPathsThatHoldOneOfItsRoots)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {tape.path(), true},
+        {tape.path() + '/', true},
+        {parentPath(disk.path()), true},
+        {disk.path(), true},
+        {tape.path() + "0", false},
+        {tape.path().substr(0, tape.path().size() - 1), false},
+        {tape.path() + "/Deeper", false},
+        {"", false},
+    };
+    ASSERT_TRUE(isAtOrBelow(record->destinationRootPath(), tape.path()));
+    for (const auto& [path, holds] : cases)
+        EXPECT_EQ(record->hasRootAtOrBelow(path), holds) << path;
+}
+
 TEST_F(Record, ClampsWhatWouldWrapOrOverflow)
 {
     Clock::setRate(0);

@@ -118,7 +118,7 @@ TEST_F(Scheduling, CancellingTheListCleansUpAfterTheRunningTransfer)
     auto& queued = rig().queueArchive({source.write("c.mov", "c")});
     ASSERT_TRUE(isHeld(kTape));
 
-    rig().archives().cancelTransferWithPath("/b.mov");
+    rig().archives().cancelTransferWithPath(source / "b.mov");
     EXPECT_EQ(named.state, State::Cancelled);
     EXPECT_TRUE(queued.controller->isQueued());
     rig().archives().cancel();
