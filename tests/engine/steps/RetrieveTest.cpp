@@ -75,6 +75,19 @@ INSTANTIATE_TEST_SUITE_P(Engine, RetrieveOntoExistingItems,
 
 using Retrieve = StepsFixture;
 
+TEST_F(Retrieve, KeepsThePathSettingThatItWasQueuedWith)
+{
+    startWithTape({{"Shoot/Day/clip.mov", "clip"}});
+    preferences::setRetrieveWithFullPath(true);
+    ASSERT_EQ(retrieve({"Shoot/Day"}).state, State::Success);
+
+    auto& repeated = rig().queueRetrieve({"Shoot/Day"}, destination.path());
+    preferences::setRetrieveWithFullPath(false);
+
+    EXPECT_EQ(rig().finish(repeated).detail, "Already transferred.");
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"Shoot/Day/clip.mov", "clip"}}));
+}
+
 TEST_F(Retrieve, LeavesAnItemAloneThatAppearedAfterThePlan)
 {
     startWithTape({{"a.mov", "a"}, {"b.mov", "b"}});
