@@ -86,8 +86,11 @@ Result<void> ContentSegments::updateContentSegment()
     const std::string& path = m_files[*m_loadedIndex].path;
     const auto temporary = joinPath(parentPath(path), ".temp_" + lastPathComponent(path));
     auto result = write(temporary);
-    if (result)
+    if (result) {
         result = checkSystemCall(::rename(temporary.c_str(), path.c_str()), temporary);
+        if (!result)
+            fmt::print("Error: unable to rename {}\n", temporary);
+    }
     if (!result)
         ::unlink(temporary.c_str());
     return reported(result);

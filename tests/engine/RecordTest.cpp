@@ -95,6 +95,25 @@ TEST_F(Record, FailsWhenASegmentCannotBeRewritten)
     EXPECT_EQ(record->transferState(), State::Failed);
 }
 
+TEST_F(Record, FailsWhenARewrittenSegmentCannotTakeTheOldOnesPlace)
+{
+    saveSegments({1});
+    const std::string segment = segmentFile(0);
+    const auto cleanUp = qScopeGuard([&] { removeRecursively(segment); });
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(record->modifyContent([&](auto&&...) {
+        ::unlink(segment.c_str());
+        writeFile(joinPath(segment, "in the way"));
+    }));
+
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::StartsWith("Error: unable to rename " + parentPath(segment) + "/.temp_"));
+    EXPECT_EQ(record->transferState(), State::Failed);
+    EXPECT_THAT(*listDirectory(parentPath(segment)),
+                testing::ElementsAre(lastPathComponent(segment)));
+}
+
 TEST_F(Record, FailsAnItemWhosePathDoesNotFitButKeepsItsName)
 {
     QVTLTFSFileItem* item = &record->diskFolder().rootFileItem();
