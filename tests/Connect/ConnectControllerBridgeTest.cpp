@@ -172,6 +172,34 @@ TEST_F(BridgeTest, HeartbeatsFollowTheProgramsClockUntilTheClientIsDeleted)
     EXPECT_EQ(service.calls().last(), "DELETE clients/client-1");
 }
 
+TEST_F(BridgeTest, FourUnavailableAnswersStopTheLoopAndAfterThemTheFinalStateComesLast)
+{
+    registerClient();
+    startTransfer();
+    settle();
+    service.server().script(ConnectService::pattern("PUT transfers/*"), HttpReply::withStatus(503),
+                            4);
+    report(1, State::transferring);
+    Clock::setRate(500);
+    ASSERT_TRUE(waitUntil([this] { return requests("PUT transfers/*").size() >= 4; }));
+    Clock::sleepFor(300s); // Six heartbeat periods.
+    settle();
+    EXPECT_EQ(requests("PUT transfers/*").size(), 4);
+
+    report(2, State::transferring);
+    report(kTotalSize, State::completed, recordOutcome());
+    ASSERT_TRUE(waitUntil([this] { return !outcomes.isEmpty(); }));
+    Clock::sleepFor(300s);
+    settle();
+    const QList<HttpRequest> updates = requests("PUT transfers/*");
+    // The refused update goes once more, and the second is overtaken by the final one.
+    ASSERT_EQ(updates.size(), 6);
+    EXPECT_EQ(updates[4].json()["uploaded_size"], 1);
+    EXPECT_EQ(updates.last().json()["state"], "completed");
+    EXPECT_EQ(updates.last().json()["uploaded_size"].toInteger(), kTotalSize);
+    EXPECT_THAT(outcomes, ElementsAre("success"));
+}
+
 TEST_F(BridgeTest, ASilentServiceHoldsUpNeitherReportsNorQuitting)
 {
     service.server().route("*", HttpReply::silence());
