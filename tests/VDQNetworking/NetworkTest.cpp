@@ -101,6 +101,8 @@ TEST_F(NetworkTest, OnlyARequestThatExpectsAValueMindsTheBody)
         EXPECT_EQ(getAnsweredWith(HttpReply::ok(body)), "Failed decoding the response") << body;
         EXPECT_TRUE(network.send(Request<EmptyValue>::deletion(server.url(), "x")).get()) << body;
     }
+    EXPECT_EQ(getAnsweredWith(HttpReply::withStatus(204)), "Failed decoding the response");
+    EXPECT_TRUE(network.send(Request<EmptyValue>::deletion(server.url(), "x")).get());
 }
 
 TEST_F(NetworkTest, SendsTheFixedHeadersOverTheRequestsOwnAndKeepsCookies)
