@@ -330,18 +330,26 @@ TEST_F(ConnectInTheApplication, NothingIsReportedWhileOffNotEvenOfAnEarlierTrans
     EXPECT_THAT(takeCalls(), IsEmpty());
 }
 
-TEST_F(ConnectInTheApplication, ASilentServiceHoldsUpNeitherAnArchiveNorTheQuit)
+TEST_F(ConnectInTheApplication, ADeadOrSilentServiceHoldsUpNeitherAnArchiveNorTheQuit)
 {
     REQUIRE_FUSE();
     const TemporaryFolder disk;
     service.server().route("*", HttpReply::silence());
-    startWithTape();
-    waitForRequests("POST clients");
+    for (const bool isDead : {false, true}) {
+        SCOPED_TRACE(isDead ? "dead" : "silent");
+        if (isDead) {
+            UserDefaults::standard().setValue(serviceSettingKey(Service::connect),
+                                              HttpServer().url().toString());
+        }
+        startWithTape();
+        if (!isDead)
+            waitForRequests("POST clients");
 
-    app->archive({disk.write("clip.mov", randomBytes(2'000'000))});
-    app->waitForTransfers();
-    waitForText("Completed");
-    app.reset();
+        app->archive({disk.write(isDead ? "dead.mov" : "silent.mov", randomBytes(2'000'000))});
+        app->waitForTransfers();
+        waitForText("Completed");
+        app.reset();
+    }
     // Had anything waited for the first request's time-out, the next would have gone out.
     EXPECT_THAT(service.calls(), ElementsAre("POST clients"));
 }
