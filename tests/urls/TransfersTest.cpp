@@ -6,15 +6,19 @@
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "platform/OneShot.h"
+#include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Queues.h"
 #include "platform/Text.h"
 #include "tests/support/windows/RunningApp.h"
 
+#include <QDataStream>
 #include <QLocalSocket>
 #include <QScopeGuard>
 
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 
 namespace orvane::test {
 namespace {
@@ -306,6 +310,54 @@ TEST(Launch, HandlesItsOwnURLsAndComesBackAfterARestart)
     launchWith("orvane://gettapes?path=" + folder / "second");
     waitFor("the new instance's list", [&] { return itemExists(folder / "second"); });
     EXPECT_EQ(runningInstance(), second);
+}
+
+TEST(Launch, TakesNoURLsFromAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only root can become another user";
+    SingleInstance instance;
+    ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::first);
+    QByteArrayList received;
+    QObject::connect(&instance, &SingleInstance::launched,
+                     [&](const QByteArrayList& urls) { received += urls; });
+
+    // Opened up, so that only the question who is calling keeps the stranger out.
+    const std::string socketPath = readFile(places::dataFolder() + "/.instance.lock").value();
+    const std::string folder = parentPath(socketPath);
+    ASSERT_EQ(::chmod(folder.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socketPath.c_str(), 0666), 0);
+    const auto closeUp = qScopeGuard([&] { ::chmod(folder.c_str(), 0700); });
+
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    stream << QByteArrayList{"orvane://quit"};
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    const std::string name = lastPathComponent(socketPath);
+    name.copy(address.sun_path, sizeof address.sun_path - 1);
+
+    enum Exit { refused, accepted, unreachable, stillRoot };
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::chdir(folder.c_str()) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(stillRoot);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(unreachable);
+        char reply = 0;
+        const bool isAccepted = ::write(socket, message.data(), message.size()) == message.size()
+                                && ::read(socket, &reply, 1) == 1 && reply == '+';
+        ::_exit(isAccepted ? accepted : refused);
+    }
+    int status = -1;
+    waitFor("the stranger to give up", [&] { return ::waitpid(stranger, &status, WNOHANG) != 0; });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == refused) << status;
+    EXPECT_TRUE(received.isEmpty());
+
+    // The owner still gets through.
+    runOffMainThread([] { EXPECT_TRUE(SingleInstance::handOver({"orvane://open"})); });
+    EXPECT_EQ(received, QByteArrayList{"orvane://open"});
 }
 
 } // namespace
