@@ -3,6 +3,7 @@
 #include "app/base/AppNotifications.h"
 #include "app/flows/QVLURLSchemeNotificationContext.h"
 #include "app/urls/URLScheme.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
 
 namespace orvane {
 
@@ -19,7 +20,7 @@ bool isInFirstPass(const QVTLTODrivePtr& drive)
 
 } // namespace
 
-URLRequestQueue::URLRequestQueue(QVLTransferType type, const QVTLTODriveManager& driveManager,
+URLRequestQueue::URLRequestQueue(QVLTransferType type, QVTLTODriveManager& driveManager,
                                  NotificationCenter::Handler handler)
     : m_type(type)
     , m_driveManager(driveManager)
@@ -36,6 +37,16 @@ URLRequestQueue::URLRequestQueue(QVLTransferType type, const QVTLTODriveManager&
         m_requestObserver = {};
         m_requests.clear();
     });
+    // A drive that goes while it is indexed may never change its state again.
+    m_driveRemovedBlockID = driveManager.addDriveRemovedBlock([this](const QVTLTODrivePtr&) {
+        if (!m_requests.empty())
+            serve();
+    });
+}
+
+URLRequestQueue::~URLRequestQueue()
+{
+    m_driveManager.removeDriveRemovedBlock(m_driveRemovedBlockID);
 }
 
 void URLRequestQueue::serve()

@@ -12,22 +12,25 @@ namespace orvane {
 class QVTLTODriveManager;
 
 /// Hands a flow the transfer requests that came as URLs, one at a time and in order. A request
-/// waits while its tape, just mounted, is still being indexed: until then the tape seems empty.
-/// The flow's model owns it, on the main thread.
+/// waits while its tape, just mounted, is still being indexed: until then the tape seems empty. If
+/// the drive goes meanwhile, the request is handled then, and refused. The flow's model owns it,
+/// on the main thread.
 class URLRequestQueue : public QObject {
 public:
     /// `type` is Archive or Retrieve. The drive manager must outlive the queue.
-    URLRequestQueue(QVLTransferType type, const QVTLTODriveManager& driveManager,
+    URLRequestQueue(QVLTransferType type, QVTLTODriveManager& driveManager,
                     NotificationCenter::Handler handler);
+    ~URLRequestQueue() override;
 
 private:
     void serve();
 
     const QVLTransferType m_type;
-    const QVTLTODriveManager& m_driveManager;
+    QVTLTODriveManager& m_driveManager;
     const NotificationCenter::Handler m_handler;
     std::deque<QVariantMap> m_requests;
     QMetaObject::Connection m_awaitedDrive;
+    QString m_driveRemovedBlockID;
     NotificationCenter::Token m_requestObserver;
     NotificationCenter::Token m_quitObserver;
 };

@@ -215,6 +215,27 @@ TEST_F(URLTransfers, ARequestWaitsUntilItsTapeIsIndexed)
     EXPECT_EQ(readFile(restored / "b.mov"), "b");
 }
 
+TEST_F(URLTransfers, ARequestForADriveThatGoesWhileIndexingIsRefused)
+{
+    start(oneTape(), {{"b.mov", "b"}});
+    const OneShot<bool> gate;
+    const auto openGate = qScopeGuard([&] { gate.set(true); });
+    waitForState(app->drive(), QVTLTODriveState::NotMounted);
+    app->delegate().driveManager().setIsValidDriveIndexBlock(
+        [gate](const std::string&) { return *gate.wait(); });
+    app->chooseTileItem("mountMenuItem");
+    waitForState(app->drive(), QVTLTODriveState::Indexing);
+    EXPECT_TRUE(send("addretrieve?sourcetape=Day 1&destinationpath=" + restored.path()).isEmpty());
+
+    const LogSpy log;
+    app->library.unplugDrive();
+    waitFor("the drive to go", [&] { return app->delegate().driveManager().drives().empty(); });
+    waitFor("the refusal", [&] { return !log.lines().filter("URL Scheme - ").isEmpty(); });
+    EXPECT_THAT(log.lines().filter("URL Scheme - ").join('\n').toStdString(),
+                testing::EndsWith("Connect your hardware, then try again."));
+    EXPECT_TRUE(transfers().empty());
+}
+
 TEST_F(URLTransfers, AFileManagersRetrieveLeadsToTheDestinationStep)
 {
     start(oneTape(), {{"a.mov", "a"}, {"b.mov", "b"}});
