@@ -70,6 +70,16 @@ protected:
         app->clickTab(MainTab::retrieve);
     }
 
+    /// Mounts the first tape, whose first pass then lasts until `gate` opens.
+    void mountUntilIndexed(const OneShot<bool>& gate)
+    {
+        waitForState(app->drive(), QVTLTODriveState::NotMounted);
+        app->delegate().driveManager().setIsValidDriveIndexBlock(
+            [gate](const std::string&) { return *gate.wait(); });
+        app->chooseTileItem("mountMenuItem");
+        waitForState(app->drive(), QVTLTODriveState::Indexing);
+    }
+
     /// Returns what the URL scheme logged about it.
     QStringList send(const std::string& command)
     {
@@ -201,11 +211,7 @@ TEST_F(URLTransfers, ARequestWaitsUntilItsTapeIsIndexed)
     start(oneTape(), {{"Rushes/a.mov", "a"}, {"b.mov", "b"}});
     const OneShot<bool> gate;
     const auto openGate = qScopeGuard([&] { gate.set(true); });
-    waitForState(app->drive(), QVTLTODriveState::NotMounted);
-    app->delegate().driveManager().setIsValidDriveIndexBlock(
-        [gate](const std::string&) { return *gate.wait(); });
-    app->chooseTileItem("mountMenuItem");
-    waitForState(app->drive(), QVTLTODriveState::Indexing);
+    mountUntilIndexed(gate);
 
     EXPECT_TRUE(send("addretrieve?sourcetape=Day 1&destinationpath=" + restored.path()).isEmpty());
     EXPECT_TRUE(transfers().empty());
@@ -220,11 +226,7 @@ TEST_F(URLTransfers, ARequestForADriveThatGoesWhileIndexingIsRefused)
     start(oneTape(), {{"b.mov", "b"}});
     const OneShot<bool> gate;
     const auto openGate = qScopeGuard([&] { gate.set(true); });
-    waitForState(app->drive(), QVTLTODriveState::NotMounted);
-    app->delegate().driveManager().setIsValidDriveIndexBlock(
-        [gate](const std::string&) { return *gate.wait(); });
-    app->chooseTileItem("mountMenuItem");
-    waitForState(app->drive(), QVTLTODriveState::Indexing);
+    mountUntilIndexed(gate);
     EXPECT_TRUE(send("addretrieve?sourcetape=Day 1&destinationpath=" + restored.path()).isEmpty());
 
     const LogSpy log;
