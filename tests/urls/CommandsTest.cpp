@@ -194,6 +194,23 @@ TEST_F(Commands, MalformedURLsLogOneLineAndDoNothing)
     }
 }
 
+TEST_F(Commands, TheReadmesLinesWorkAsPasted)
+{
+    const TemporaryFolder folder;
+    const QByteArray list = QByteArray::fromStdString(folder / "tapes.json");
+    QByteArrayList outcomes;
+    for (const QByteArray& line :
+         QByteArray::fromStdString(readFile(ORVANE_README).value()).split('\n')) {
+        if (line.startsWith("    orvane 'orvane://") && line.endsWith('\''))
+            outcomes << outcomeOf(line.sliced(12).chopped(1).replace("/tmp/tapes.json", list));
+    }
+    EXPECT_THAT(outcomes,
+                testing::ElementsAre(
+                    "archive </media/card A></home/me/notes.txt>,Day 1,Rushes/Monday,terminal",
+                    "retrieve <Rushes/Monday/card A>,Day 1,~/Videos,terminal",
+                    "! [] ; ! Wrote tapes JSON to " + list, "open", "update", "restart", "quit"));
+}
+
 TEST_F(Commands, TapeListHasTheMountedTapesAndExactNumbers)
 {
     const TemporaryFolder folder;
