@@ -149,8 +149,9 @@ void PrerequisiteChecksViewController::scheduleRecheck()
 {
     if (m_isDone)
         return;
+    // What the screen offered was for the computer as it was.
     m_viewModel->abandonRun();
-    m_automaticContinue.cancel();
+    withdrawOffers();
     m_recheck = runOnMainAfter(kSettleTime, [this] { loadVersionsAndRun(); });
 }
 

@@ -149,10 +149,11 @@ TEST_F(PreflightScreen, FollowsADriveThatComesAndGoes)
     saveScreenshot(&window, "preflight-looking");
 
     library->plugDrive();
-    find("continueButton");
+    QWidget* continueButton = find("continueButton");
     Clock::setRate(0);
     library->unplugDrive();
     waitFor("the drive to go", [&] { return manager->drives().empty(); });
+    EXPECT_FALSE(continueButton->isVisible());
     pass(5s);
     find("recheckButton");
     EXPECT_EQ(continued.count(), 0U);
