@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace orvane {
@@ -31,10 +33,14 @@ constexpr Unit kSizeUnits[] = {
     {1e3, QT_TRANSLATE_NOOP("QVIDiskSpaceToStringValueTransformer", "%1 KB")},
 };
 
-/// At most one decimal, with the locale's decimal point and no digit grouping.
+/// At most one decimal, with the locale's decimal point and no digit grouping. A half goes to the
+/// even digit, so 1.25 hours is "1.2 hours", as number formatters have it by default.
 QString formatted(double number)
 {
-    QString text = QString::number(number, 'f', 1);
+    std::array<char, 400> digits{};
+    const auto end =
+        std::to_chars(digits.begin(), digits.end(), number, std::chars_format::fixed, 1);
+    QString text = QString::fromLatin1(digits.data(), end.ptr - digits.data());
     if (text.endsWith(".0"))
         text.chop(2);
     return text.replace('.', QLocale().decimalPoint());
