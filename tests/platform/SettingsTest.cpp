@@ -36,15 +36,46 @@ TEST(UserDefaults, ValuesSurviveTheFileWhichOnlyItsOwnerReads)
 
 TEST(UserDefaults, ADamagedFileGivesFactoryValuesAndCanBeWrittenAgain)
 {
-    writeFile(settingsFile(), "[General\nChecksumType=md5\n" + randomBytes(4096));
+    const std::string damages[] = {
+        "[General\nChecksumType=md5\n" + randomBytes(4096),
+        std::string("\0\0\xff\xfe[General]\nChecksumType=md5\n", 29),
+        "[General]\nChecksumType=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x7f)\n"
+        "EjectAfterArchive=@ByteArray(\nLastUsedTransferMode=@Rect(1 2)\n"
+        "RetrieveWithFullPath=\"\\x\n",
+    };
     UserDefaults& defaults = UserDefaults::standard();
+    for (const std::string& damage : damages) {
+        writeFile(settingsFile(), damage);
+        defaults.reload();
+        EXPECT_NE(defaults.stringForKey("ChecksumType"), "md5");
+        EXPECT_FALSE(defaults.boolForKey("RetrieveWithFullPath"));
+
+        defaults.setValue("ChecksumType", "None");
+        defaults.reload();
+        EXPECT_EQ(defaults.stringForKey("ChecksumType"), "None");
+    }
+
+    removeRecursively(settingsFile());
+    createDirectories(settingsFile());
     defaults.reload();
     EXPECT_EQ(defaults.stringForKey("ChecksumType"), "xxhash64be");
-    EXPECT_FALSE(defaults.isStored("ChecksumType"));
+    defaults.setValue("ChecksumType", "md5");
+    EXPECT_EQ(defaults.stringForKey("ChecksumType"), "md5");
+}
 
-    defaults.setValue("ChecksumType", "None");
-    defaults.reload();
-    EXPECT_EQ(defaults.stringForKey("ChecksumType"), "None");
+TEST(UserDefaults, AFreshInstallationHasTheFactoryValues)
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.stringForKey("ChecksumType"), "xxhash64be");
+    EXPECT_EQ(defaults.stringForKey("EjectAfterArchive"), "eject");
+    EXPECT_EQ(defaults.stringForKey("EjectAfterRetrieve"), "none");
+    EXPECT_EQ(defaults.stringForKey("LastUsedTransferMode"), "Archive");
+    EXPECT_EQ(defaults.stringForKey("SkipItemsPathExtensions"), "");
+    for (const char* key : {"RetrieveWithFullPath", "AlsoSkipWhenRetrieving"}) {
+        EXPECT_TRUE(defaults.value(key).isValid()) << key << " is registered";
+        EXPECT_FALSE(defaults.boolForKey(key)) << key;
+    }
+    EXPECT_FALSE(defaults.isStored("ChecksumType"));
 }
 
 TEST(Services, ARedirectNeverLowersSecurity)
