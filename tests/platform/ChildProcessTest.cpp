@@ -28,6 +28,8 @@ TEST(ChildProcess, CompletesOnceAfterItsLastLine)
         {script("printf 'cut ' >&2; sleep 0.05; echo in two >&2"), {"cut in two", "exit 0"}},
         {script("printf 'a\\377b\\n\\n'"), {"a\377b", "", "exit 0"}},
         {script("echo last words; kill -9 $$"), {"last words", "signal 9"}},
+        {script("printf 'cut \\377' >&2; kill -9 $$"), {"cut \377", "signal 9"}},
+        {{.program = "/dev/null"}, {"errno 13"}},
         {script("exec >&- 2>&-; sleep 0.05"), {"exit 0"}},
         {{.program = "echo", .arguments = {"$HOME; `id`"}}, {"$HOME; `id`", "exit 0"}},
         {{.program = "env", .environment = {{"A=1"}}}, {"A=1", "exit 0"}},
