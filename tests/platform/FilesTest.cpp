@@ -8,6 +8,8 @@
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/Testing.h"
 
+#include <sys/mman.h>
+
 namespace orvane::test {
 namespace {
 
@@ -87,6 +89,56 @@ TEST(StreamingFile, CarriesAFileOfSeveralCacheWindowsWhole)
                     ->write(std::as_bytes(std::span(content)))
                     .error()
                     .isPosix(ENOSPC));
+}
+
+/// The share of the file's pages that the page cache holds.
+double residentShare(const std::string& path)
+{
+    const auto file = FileDescriptor::open(path, O_RDONLY);
+    const auto size = static_cast<std::size_t>(linkStatus(path)->st_size);
+    void* const map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, file->get(), 0);
+    const std::size_t page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> pages((size + page - 1) / page);
+    ::mincore(map, size, pages.data());
+    ::munmap(map, size);
+    return double(std::ranges::count_if(pages, [](unsigned char bits) { return bits & 1; }))
+           / double(pages.size());
+}
+
+TEST(StreamingFile, WithTheCacheOffNeitherReadingNorWritingFillsTheCache)
+{
+    const TemporaryFolder folder;
+    const std::string content = randomBytes(64 << 20);
+    const std::string path = folder / "clip";
+    const auto writeAll = [&](Cache cache, std::size_t size) {
+        std::ignore = removeRecursively(path);
+        auto out = qvi_fileWriteDescriptorForPath(path, cache);
+        for (std::size_t at = 0; at < size; at += 1 << 20)
+            ASSERT_TRUE(succeeded(out->write(
+                std::as_bytes(std::span(std::string_view(content).substr(at, 1 << 20))))));
+        ASSERT_TRUE(succeeded(out->close()));
+    };
+    const auto readAll = [&](Cache cache) {
+        auto in = fileReadDescriptorForPath(path, cache);
+        std::string buffer(1 << 20, '\0');
+        while (in->read(std::as_writable_bytes(std::span(buffer))).value() > 0) {
+        }
+    };
+
+    writeAll(Cache::on, content.size());
+    EXPECT_GT(residentShare(path), 0.9);
+    ::fdatasync(FileDescriptor::open(path, O_RDONLY)->get());
+    evictFromCache(*FileDescriptor::open(path, O_RDONLY));
+    if (residentShare(path) > 0.1)
+        GTEST_SKIP() << "This file system keeps its pages; the cache cannot be tested here.";
+
+    readAll(Cache::on);
+    EXPECT_GT(residentShare(path), 0.9);
+    readAll(Cache::off);
+    EXPECT_LT(residentShare(path), 0.05);
+
+    writeAll(Cache::off, content.size());
+    EXPECT_LT(residentShare(path), 0.3) << "only the newest window is left to be written";
 }
 
 TEST(Volumes, AreFoundByTheLongestMountPoint)
