@@ -1,5 +1,8 @@
+#include "platform/UserDefaults.h"
 #include "tapekit/scsi/CDB.h"
 #include "tapekit/scsi/ChangerCommands.h"
+#include "tapekit/scsi/ClarivoBuffers.h"
+#include "tapekit/scsi/DeckAttributes.h"
 #include "tapekit/scsi/DiagnosticCommands.h"
 #include "tapekit/scsi/DriveCommands.h"
 #include "tapekit/scsi/LogSenseCommand.h"
@@ -118,6 +121,27 @@ TEST(Commands, AreExactOnTheWire)
     }
 }
 
+TEST(Commands, TakeTheSettingsTimeOutUnlessTheyHaveTheirOwn)
+{
+    ScriptedDevice device;
+    const auto sendAll = [&] {
+        SCSILib::initVarsAndProperties();
+        SCSILibSendTestUnitReadyCommand(device);
+        SCSILibSendLoadUnloadCommand(device, true);
+        SCSILibSendReadLogSenseCommand(device, 0x17);
+        readElements(device);
+    };
+    UserDefaults::standard().setValue(kSCSIDefaultsTimeout, 30000);
+    sendAll();
+    UserDefaults::standard().remove(kSCSIDefaultsTimeout);
+    sendAll();
+
+    QList<qint64> timeouts;
+    for (const ScsiTask& task : device.tasks)
+        timeouts << task.timeout.count();
+    EXPECT_EQ(timeouts, (QList<qint64>{30000, 30000, 1000, 120000, 120000, 120000, 1000, 120000}));
+}
+
 TEST(Commands, BadArgumentsSendNothing)
 {
     ScriptedDevice device;
@@ -228,6 +252,12 @@ TEST(Commands, ElementsAreReadFromEveryPage)
               SCSILibraryElementType::DataTransfer);
     EXPECT_EQ(drive[kSCSILibraryElementFull], true);
 
+    const auto untagged = readElements(device.replying(
+        hex("0005 0001 00 00003c 02 80 0034 00 000034 0005 01 00 0000 000000 00 0000")
+        + QByteArray(40, 0)));
+    ASSERT_TRUE(succeeded(untagged));
+    EXPECT_EQ(untagged->at(0)[kSCSILibraryElementVolumeTag], "empty");
+
     for (const auto& [data, problem] :
          {std::pair("0000000000 010000", "possible data overflow"),
           std::pair("0000000000 000008 0200001000 000010 00000000000000000000000000000000",
@@ -244,6 +274,11 @@ TEST(Commands, DamagedRepliesAreNeverReadPastTheirEnd)
         {kLogPage, [](auto& d) { return SCSILibSendReadLogSenseCommand(d, 0x17).has_value(); }},
         {kAttributes, [](auto& d) { return SCSILibSendReadAttributesCommand(d).has_value(); }},
         {kElements, [](auto& d) { return readElements(d).has_value(); }},
+        {hex("00000004 0400 0803"),
+         [](auto& d) {
+             return SCSILibSendReadAttributesCommand(d, MAMServiceAction::SupportedAttributes)
+                 .has_value();
+         }},
     };
     std::mt19937 random(1);
     for (const auto& [reply, accepts] : parsers) {
@@ -259,6 +294,20 @@ TEST(Commands, DamagedRepliesAreNeverReadPastTheirEnd)
             refused += !accepts(device.replying(damaged));
         }
         EXPECT_GT(refused, 100);
+    }
+
+    // These take any reply, but must not read past it either.
+    for (int round = 0; round < 1000; ++round) {
+        QByteArray reply(static_cast<qsizetype>(random() % 300), '\0');
+        for (char& byte : reply)
+            byte = static_cast<char>(random());
+        ScriptedDevice device;
+        device.replying(reply);
+        static_cast<void>(GetDeviceSense(device, round % 2 == 0));
+        EXPECT_FALSE(errorDescriptionFromSenseData(fixedFormatSense(reply)).isEmpty());
+        static_cast<void>(unpackClarivoBlocks({{numberKey(0x1601 + round % 4), reply}}));
+        DeckAttributes record{};
+        ExtractDeckAttributesFromLogSenseFields({{numberKey(round % 2 * 0x100), reply}}, record);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "platform/Devices.h"
 #include "platform/UserDefaults.h"
+#include "tapekit/scsi/DiagnosticCommands.h"
 #include "tapekit/scsi/SCSIErrors.h"
 #include "tapekit/scsi/SCSILib.h"
 #include "tapekit/scsi/SCSILibClarivoCalibration.h"
+#include "tapekit/scsi/SCSILibState.h"
 #include "tests/scsi/Reports.h"
 #include "tests/support/SimulatedLibrary.h"
 
@@ -439,6 +441,25 @@ TEST_F(Controller, AnAnalysisWithoutCalibrationOrCountersGivesNoScore)
     EXPECT_TRUE(waitUntil([&] {
         return log.lines().filter("Clarivo Analysis Error: Log Sense page 3E").size() == 4;
     }));
+}
+
+TEST(Diagnostics, ReachTheDriveOrTheRobotTheyName)
+{
+    const SimulatedLibrary library(sim::LibraryDescription{.drives = {kLibraryDrive}});
+    const SCSIHandle drive = createSCSIHandle(library.drive().node);
+    EXPECT_EQ(getBasicTapeInfo(drive),
+              (QVariantMap{{"Device Serial Number", library.drive().serial}}));
+    releaseSCSIHandle(drive);
+    EXPECT_FALSE(getBasicTapeInfo(drive));
+
+    LockedSCSILibState()->currentRobot =
+        SCSI_Drive{.scsiHandle = createSCSIHandle(library.drive().changerNode)};
+    EXPECT_TRUE(succeeded(TestCommand(QByteArray(6, '\0'))));
+    const QByteArray logSense = QByteArray::fromHex("4d0040000000000400 00");
+    EXPECT_EQ(TestCommand(logSense).error().description, "INVALID FIELD IN CDB 7 7");
+    EXPECT_EQ(LockedSCSILibState()->currentRobot->error.value().description,
+              "INVALID FIELD IN CDB 7 7");
+    EXPECT_EQ(library.commands(Opcode::LogSense).back().device, sim::changer());
 }
 
 } // namespace

@@ -1,7 +1,15 @@
+#include "Core/Bytes.h"
 #include "tapekit/scsi/AttributeDescriptions.h"
 #include "tapekit/scsi/DeckAttributes.h"
 #include "tapekit/scsi/LogPageTitles.h"
+#include "tapekit/scsi/MAMAttributes.h"
 #include "tapekit/scsi/PollReport.h"
+#include "tapekit/scsi/SCSIErrors.h"
+#include "tapekit/scsi/SCSILib.h"
+#include "tapekit/scsi/SCSILibDeviceController.h"
+#include "tapekit/scsi/SCSILibFetchDeviceInfoOperation.h"
+#include "tapekit/scsi/SCSILibState.h"
+#include "tapekit/scsi/SCSILibWriteAttributeOperation.h"
 #include "tapekit/scsi/SenseData.h"
 #include "tests/support/Testing.h"
 
@@ -38,6 +46,67 @@ TEST(Descriptions, DictionariesAreListedInTheOrderOfTheirNumbers)
     EXPECT_EQ(selectedAttributesDescription({{"2048", "Varne"}}).split('\n').first(2),
               (QStringList{"2048 (0800h) APPLICATION VENDOR: Varne",
                            "2049 (0801h) APPLICATION NAME: (null)"}));
+}
+
+TEST(Descriptions, TablesAndErrorsThatNoFlowShowKeepTheirTexts)
+{
+    LockedSCSILibState()->currentError = errorWithCode(0, "Executing Task");
+    const SCSI_Drive robot{.deviceState = SCSI_Drive::State::Rewinding,
+                           .cfProperties = {{kSCSIPropertyProtocolCharacteristics,
+                                             QVariantMap{{kSCSIPropertyTargetIdentifier, 3}}}},
+                           .deviceSerialNumber = "SN1"};
+    const std::pair<QVariant, QVariant> cases[] = {
+        {getLengthForAttribute(0x0806), 6},
+        {getLengthForAttribute(0x0809), 240},
+        {getLengthForAttribute(0x1601), 240},
+        {getLengthForAttribute(0x0820), 36},
+        {static_cast<int>(getTypeForAttribute(0x0805)), static_cast<int>(MAMFormat::Binary)},
+        {static_cast<int>(getTypeForAttribute(0x0808)), static_cast<int>(MAMFormat::Text)},
+        {static_cast<int>(getTypeForAttribute(0x0806)), static_cast<int>(MAMFormat::Ascii)},
+        {static_cast<int>(getTypeForAttribute(0x1604)), static_cast<int>(MAMFormat::Ascii)},
+        {getNameForAttribute(0x080C), "VOLUME COHERENCY INFORMATION"},
+        {getNameForAttribute(0x0809), ""},
+        {QString(sCSILibEncodingForTextLocalizationIdentifier(2)), "ISO-8859-2"},
+        {QString(sCSILibEncodingForTextLocalizationIdentifier(0x80)), "UTF-16BE"},
+        {QString(sCSILibEncodingForTextLocalizationIdentifier(0x81)), "UTF-8"},
+        {QString(sCSILibEncodingForTextLocalizationIdentifier(0x11)), "US-ASCII"},
+        {hexadecimalString(QByteArray::fromHex("00ab")), "00ab"},
+        {getLogSense_Title(0x3C, 11), "WORN MEDIA Flag"},
+        {getLogSense0D_Title(7), "Additional Component Temperatures"},
+        {getLogSense17_Title(0x43), "Volume manufacturer "},
+        {errorWithCode(0, "Executing Task").description, "Executing Task"},
+        {errorWithCode(26, "Executing Task").description, "Executing Task 26 1a"},
+        {errorWithName("QueryInterface", -536870212).description,
+         "QueryInterface -536870212 (0xe00002bc)"},
+        {SCSILib::errorFromLogSense().description, "SCSI Command Error"},
+        {SCSILib::errorFromLogSense().reason, "Executing Task"},
+        {SCSILibFetchDeviceInfoOperation::deckAttributeInfo().error().description,
+         "Can't fetch deck attributes for non-LTO9 machines 6 6"},
+        {StringForSCSITaskStatus(SCSITaskStatus(0x28)),
+         "The task completed with a status of TASK_SET_FULL. The device server may need to "
+         "complete a task before the initiator sends another."},
+        {StringForSCSITaskStatus(SCSITaskStatus(7)), "The task completed with a status of GOOD."},
+        {SCSIDeviceStringFromState(SCSIDeviceState::NotReady),
+         "SCSI Device Stae Not Ready (Test Unit Ready Sense Error)"},
+        {SCSIDeviceStringFromState(SCSIDeviceState(9)), "SCSI Device State No State"},
+        {SCSILibDeviceController::stringForDeviceState(SCSIDeviceState::Rewinding), "Rewinding"},
+        {SCSILibDeviceController::stringForDeviceState(SCSIDeviceState(-1)), "NoState"},
+        {robot.getDeviceStateString(), "Rewinding"},
+        {robot.getSCSITargetIdentifier(), 3},
+        {SCSI_Drive().getSCSITargetIdentifier(), 0},
+        {robot.description(), "SCSI_Drive: SN1"},
+        {SCSILibWriteAttributeOperation::nameForMAMAttributeType(MAMAttributeType(7)),
+         "MAM Tape Name (Medium Text Label)"},
+        {SCSILibWriteAttributeOperation::opCodeForMAMAttributeType(MAMAttributeType(0)).value(),
+         0x0803},
+        {orderedASCIIDescription({{"2054", "SIM001"}, {"1024", QByteArray::fromHex("ffff")}}),
+         "1024 (0400h): 65535 (<ffff>)\n2054 (0806h): \"SIM001\""},
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
+    EXPECT_EQ(SCSILibraryElementTypeFromCode(4), SCSILibraryElementType::DataTransfer);
+    EXPECT_EQ(SCSILibraryElementTypeFromCode(5), SCSILibraryElementType::Unknown);
+    EXPECT_EQ(SCSILibraryElementTypeFromCode(-1), SCSILibraryElementType::Unknown);
 }
 
 TEST(Descriptions, DeckAttributesAreSigned)
