@@ -4,6 +4,7 @@
 #include "tapekit/scsi/SCSIErrors.h"
 #include "tapekit/scsi/SCSILib.h"
 #include "tapekit/scsi/SCSILibClarivoCalibration.h"
+#include "tapekit/scsi/SCSILibMoveLibraryElementOperation.h"
 #include "tapekit/scsi/SCSILibState.h"
 #include "tests/scsi/Reports.h"
 #include "tests/support/SimulatedLibrary.h"
@@ -441,6 +442,14 @@ TEST_F(Controller, AnAnalysisWithoutCalibrationOrCountersGivesNoScore)
     EXPECT_TRUE(waitUntil([&] {
         return log.lines().filter("Clarivo Analysis Error: Log Sense page 3E").size() == 4;
     }));
+}
+
+TEST(MoveOperation, WithoutADestinationSendsNothingAndTimesOut)
+{
+    Clock::setRate(40);
+    const Answer moved;
+    SCSILibMoveLibraryElementOperation(0, {3}, moved).main();
+    EXPECT_EQ(moved.error().description, "Couldn't Move Medium: Timeout");
 }
 
 TEST(Diagnostics, ReachTheDriveOrTheRobotTheyName)
