@@ -23,6 +23,11 @@ void sendLogMessage(const QString& line, const QString& sender);
 /// Verbose lines are discarded: nothing logs above LogLevel::basic.
 inline void sendVerboseLogMessage(const QString&) {}
 
+/// Stack traces of objects are not logged either.
+template <typename Object>
+void stackTrace(const Object&)
+{}
+
 /// Writes a diagnostic to the system log (standard error); the user never sees it.
 /// QT_LOGGING_RULES="orvane.info=true" switches these lines on.
 void systemLog(const QString& line);

@@ -109,6 +109,7 @@ TEST(Log, LinesOfOtherThreadsArriveOnTheMainThreadInOrder)
     std::thread([] {
         Courier().sendInfoLog();
         sendVerboseLogMessage("chatter");
+        stackTrace(Courier());
         sendLogMessage("mounted", "ltfs");
     }).join();
     EXPECT_EQ(log.count(), 0u);
