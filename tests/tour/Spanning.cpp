@@ -10,13 +10,19 @@ namespace {
 constexpr qint64 kClipSize = 4'000'000;
 constexpr qint64 kRoomForThreeClips = 15'000'000;
 
+/// Five clips, which fill more than one tape of three clips' room.
+void writeClips(const TemporaryFolder& disk, const std::string& folder, const std::string& reel)
+{
+    for (unsigned clip = 1; clip <= 5; ++clip)
+        disk.write(folder + "/" + reel + "C00" + std::to_string(clip) + ".mov",
+                   randomBytes(kClipSize, clip));
+}
+
 TEST(Tour, SpanningTwoTapes)
 {
     REQUIRE_FUSE();
     const TemporaryFolder disk;
-    for (unsigned clip = 1; clip <= 5; ++clip)
-        disk.write("Shoot Day 2/B001C00" + std::to_string(clip) + ".mov",
-                   randomBytes(kClipSize, clip));
+    writeClips(disk, "Shoot Day 2", "B001");
     RunningApp app({.drives = {{}},
                     .cartridges = {{.barcode = "SIM001L8",
                                     .place = sim::inDrive(),
@@ -54,9 +60,7 @@ TEST(Tour, SpanningInALibrary)
 {
     REQUIRE_FUSE();
     const TemporaryFolder disk;
-    for (unsigned clip = 1; clip <= 5; ++clip)
-        disk.write("Shoot Day 3/C001C00" + std::to_string(clip) + ".mov",
-                   randomBytes(kClipSize, clip));
+    writeClips(disk, "Shoot Day 3", "C001");
     RunningApp app({.drives = {{.changer = sim::ChangerDescription{.storageSlots = 11}}},
                     .cartridges = {{.barcode = "SIM001L8",
                                     .place = sim::inDrive(),
