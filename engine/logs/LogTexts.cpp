@@ -67,7 +67,9 @@ QString printableName(std::string_view name)
     printable.reserve(std::ssize(name));
     for (const char character : name) {
         const auto byte = static_cast<unsigned char>(character);
-        if (byte < ' ' || (byte > '~' && !isUtf8))
+        if (character == '\\')
+            printable += "\\\\";
+        else if (byte < ' ' || byte == 0x7F || (byte > '~' && !isUtf8))
             printable += "\\x" + QByteArray(1, character).toHex().toUpper();
         else
             printable += character;

@@ -22,8 +22,9 @@ QString fileSizeText(std::uint64_t bytes);
 /// The entry's text; "-" when it is missing or empty.
 QString textOrDash(const QVariantMap& info, const QString& key);
 
-/// A name as one line of UTF-8. Control characters and bytes that are not UTF-8 are written as
-/// "\xNN", so that the item can still be found and its name cannot pass for further lines.
+/// A name as one line of UTF-8. Control characters, DEL and bytes that are not UTF-8 are written
+/// as "\xNN" and a backslash as "\\", so that the item can still be found, its name cannot pass
+/// for further lines, and no two names print alike.
 QString printableName(std::string_view name);
 
 } // namespace orvane

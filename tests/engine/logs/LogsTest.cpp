@@ -60,6 +60,26 @@ TEST(LogTexts, SizesRoundIntoTheNextUnit)
         EXPECT_EQ(fileSizeText(bytes), text);
 }
 
+TEST(LogTexts, NamesPrintOnOneLineAndNoTwoAlike)
+{
+    const std::pair<std::string_view, QString> cases[] = {
+        {"a\nb", R"(a\x0Ab)"},
+        {R"(a\x0Ab)", R"(a\\x0Ab)"},
+        {R"(a\\x0Ab)", R"(a\\\\x0Ab)"},
+        {"rub\x7F", R"(rub\x7F)"},
+        {R"(rub\x7F)", R"(rub\\x7F)"},
+        {"caf\xC3\xA9", "caf\u00e9"},
+        {"caf\xC3\xA9\xFF", R"(caf\xC3\xA9\xFF)"},
+        {R"(caf\xC3\xA9\xFF)", R"(caf\\xC3\\xA9\\xFF)"},
+    };
+    std::set<QString> printed;
+    for (const auto& [name, text] : cases) {
+        EXPECT_EQ(printableName(name), text) << name;
+        printed.insert(printableName(name));
+    }
+    EXPECT_EQ(printed.size(), std::size(cases));
+}
+
 TEST(LogFile, AFailedWriteIsReportedAndLeavesTheEarlierFileAlone)
 {
     const TemporaryFolder folder;
