@@ -240,6 +240,8 @@ TEST_F(SupportRequest, FromADriveErrorArrivesAsOneMailWithThreeAttachments)
          {kSupportErrorKey, QVariant::fromValue(Error{"d", 42, "Mount failed"})}});
     auto* send = find<QAbstractButton>("sendButton");
     EXPECT_FALSE(send->isEnabled());
+    EXPECT_EQ(find<QLineEdit>("emailTextField")->text(), "") << "no address is known";
+    saveScreenshot(find<QVLSupportWindowController>(), "support-request-empty");
     const QPointer form = fillIn();
     click(find("privacyPolicy"));
     click(send);

@@ -33,12 +33,19 @@ QLayout* captioned(const QString& caption, QWidget* field, const QString& object
     return column;
 }
 
+/// The settings hold a stand-in where no address is known; the field shows none then.
+QString knownAddress(const QVLSupportViewModel& model)
+{
+    const QString address = model.userEmail();
+    return QVLSupportViewModel::isValidUserEmail(address) ? address : QString();
+}
+
 } // namespace
 
 QVLSupportViewController::QVLSupportViewController(std::unique_ptr<QVLSupportViewModel> model)
     : QVIViewModelBasedViewController(std::move(model))
     , m_nameTextField(new QLineEdit(viewModel().userName()))
-    , m_emailTextField(new QLineEdit(viewModel().userEmail()))
+    , m_emailTextField(new QLineEdit(knownAddress(viewModel())))
     , m_descriptionTextView(new QPlainTextEdit)
     , m_sendButton(new QPushButton(tr("Send")))
     , m_progressIndicator(new BusySpinner)
@@ -60,7 +67,7 @@ void QVLSupportViewController::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // The address is what the program cannot know; typing replaces its stand-in.
+    // The address is what the program cannot know.
     m_emailTextField->setFocus();
     m_emailTextField->selectAll();
 }
@@ -97,6 +104,7 @@ QLayout* QVLSupportViewController::makeForm()
     m_descriptionTextView->setTabChangesFocus(true);
     m_descriptionTextView->viewport()->setAutoFillBackground(false); // Shows the round corners.
     m_descriptionTextView->setPlaceholderText(tr("What happened, and what did you expect?"));
+    m_emailTextField->setPlaceholderText(tr("Where we can answer you"));
 
     auto* sender = new QHBoxLayout;
     sender->setSpacing(12);
