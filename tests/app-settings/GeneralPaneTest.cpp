@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -61,6 +62,21 @@ TEST(GeneralPane, UnknownStoredValuesShowWhatATransferWouldDo)
     pane.show();
     EXPECT_EQ(find<QComboBox>("checksum")->currentText(), "XXHash");
     EXPECT_EQ(find<QComboBox>("afterArchiving")->currentText(), "Do not unmount");
+}
+
+TEST(GeneralPane, SaysBesideTheChecksumThatOffSkipsTheComparison)
+{
+    GeneralPane pane;
+    pane.show();
+    const auto explanation = [] { return find<QLabel>("checksumExplanation")->text(); };
+    EXPECT_THAT(explanation().toStdString(),
+                testing::HasSubstr("read back from the tape and compared"));
+    choose("checksum", "Off");
+    EXPECT_STREQ(preferences::checksum().name, "None");
+    EXPECT_THAT(explanation().toStdString(), testing::HasSubstr("Off skips the comparison"));
+    saveScreenshot(&pane, "general-pane-checksum-off");
+    choose("checksum", "MD5");
+    EXPECT_THAT(explanation().toStdString(), testing::Not(testing::HasSubstr("skips")));
 }
 
 TEST(SettingsWindow, OpensOnThePaneThatIsAskedForAndElseOnTheLast)

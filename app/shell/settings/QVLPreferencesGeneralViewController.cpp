@@ -2,6 +2,7 @@
 
 #include "app/base/Labels.h"
 #include "app/drawing/Artwork.h"
+#include "engine/QVCChecksumOff.h"
 #include "engine/TransferPreferences.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@ void selectEjectAction(QComboBox* popUp, const QString& action)
 
 QVLPreferencesGeneralViewController::QVLPreferencesGeneralViewController()
     : m_checksumsPopUpButton(makeChecksumPopUp())
+    , m_checksumExplanation(makeExplanationLabel({}, "checksumExplanation"))
     , m_afterArchivingPopupButton(
           makeEjectPopUp("afterArchiving", preferences::setEjectAfterArchive))
     , m_afterRetrievingPopupButton(
@@ -81,8 +83,9 @@ QComboBox* QVLPreferencesGeneralViewController::makeChecksumPopUp()
     QComboBox* popUp = makePopUp("checksum");
     for (const ChecksumClass* checksum : preferences::allChecksumClasses())
         popUp->addItem(checksum->prettyName);
-    connect(popUp, &QComboBox::activated, this, [](int index) {
+    connect(popUp, &QComboBox::activated, this, [this](int index) {
         preferences::setChecksum(*preferences::allChecksumClasses().at(index));
+        explainChecksum();
     });
     return popUp;
 }
@@ -129,6 +132,8 @@ void QVLPreferencesGeneralViewController::layOut()
     const auto endGroup = [form] { form->addItem(new QSpacerItem(0, kGroupSpacing)); };
 
     form->addRow(tr("Checksum:"), m_checksumsPopUpButton);
+    m_checksumExplanation->setWordWrap(true);
+    form->addRow(QString(), m_checksumExplanation);
     endGroup();
     form->addRow(tr("After archiving:"), m_afterArchivingPopupButton);
     form->addRow(tr("After retrieving:"), m_afterRetrievingPopupButton);
@@ -147,11 +152,22 @@ void QVLPreferencesGeneralViewController::layOut()
 void QVLPreferencesGeneralViewController::refresh()
 {
     m_checksumsPopUpButton->setCurrentText(preferences::checksum().prettyName);
+    explainChecksum();
     selectEjectAction(m_afterArchivingPopupButton, preferences::ejectAfterArchive());
     selectEjectAction(m_afterRetrievingPopupButton, preferences::ejectAfterRetrieve());
     m_alsoSkipWhenRetrievingCheckbox->setChecked(preferences::alsoSkipWhenRetrieving());
     m_retrieveWithFullPathCheckbox->setChecked(preferences::retrieveWithFullPath());
     m_prepopulateSerialCheckbox->setChecked(preferences::prepopulateSerial());
+}
+
+void QVLPreferencesGeneralViewController::explainChecksum()
+{
+    const bool isOff = &preferences::checksum() == &QVCChecksumOff::kClass;
+    m_checksumExplanation->setText(
+        isOff ? tr("Off skips the comparison: files are not read back from the tape, and no hash "
+                   "list is written.")
+              : tr("Every file is read back from the tape and compared before a transfer is "
+                   "Completed."));
 }
 
 void QVLPreferencesGeneralViewController::commitSkipItems()

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace orvane {
@@ -32,9 +33,11 @@ private:
     QLineEdit* makeSkipItemsField();
     void layOut();
     void refresh();
+    void explainChecksum();
     void commitSkipItems();
 
     QComboBox* m_checksumsPopUpButton;
+    QLabel* m_checksumExplanation;
     QComboBox* m_afterArchivingPopupButton;
     QComboBox* m_afterRetrievingPopupButton;
     QLineEdit* m_skipItemsTextField;
