@@ -7,7 +7,6 @@
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 #include "tapekit/ltfs/QVTLTOCommandOutputLine.h"
-#include "tapekit/ltfs/StringAdditions.h"
 
 #include <QCoreApplication>
 
@@ -21,9 +20,13 @@ const QString kToolLogSender = QStringLiteral("ltfs");
 
 QString logOutputLine(const QVTLTOCommandOutputLine& line)
 {
-    const QString text = qvl_trimmedValue(line.humanReadableDescription);
-    if (!text.isEmpty())
-        sendLogMessage(text, kToolLogSender);
+    // The tools end their lines with ")." or "\".", which belong to what they say.
+    QString text = line.humanReadableDescription;
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    if (text.trimmed().isEmpty())
+        return {};
+    sendLogMessage(text, kToolLogSender);
     return text;
 }
 

@@ -12,7 +12,8 @@ struct QVTLTOCommandOutputLine;
 
 QVariantMap mountArgumentsForDrive(const QVTLTODrive& drive);
 
-/// Sends a tool's line to the console, unless it is empty. Returns its trimmed text.
+/// Sends a tool's line to the console as the tool printed it, less its line end, unless it is
+/// blank. Returns what it sent.
 QString logOutputLine(const QVTLTOCommandOutputLine& line);
 void logOutputWithoutDrive(QVTLTODriveCommand command);
 

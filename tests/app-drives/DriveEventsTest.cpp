@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/ltfs/QVTLTOCommandOutputLine.h"
 #include "tests/support/Testing.h"
 
 namespace orvane::test {
@@ -25,6 +26,25 @@ TEST(DriveEvents, KeepTheOwnDrivesErrorsByImportance)
     for (const Error& error : model.errors())
         codes << error.code;
     EXPECT_THAT(codes, ElementsAre(17146, 17168, 10004, 99999, 88888));
+}
+
+TEST(DriveCommands, LogEachToolLineAsItWasPrinted)
+{
+    const LogSpy log;
+    for (const auto& [printed, logged] :
+         {std::pair("593c LTFS17037E Cannot parse index direct from medium (-5000).\r",
+                    "Cannot parse index direct from medium (-5000)."),
+          {"LTFS14001E Invalid option \"volname=Day 1\".", "Invalid option \"volname=Day 1\"."},
+          {"  ...indented, and dotted...", "  ...indented, and dotted..."},
+          {" \t", ""}}) {
+        const auto line = QVTLTOCommandOutputLine::fromLine(QString::fromUtf8(printed));
+        ASSERT_TRUE(line) << printed;
+        EXPECT_EQ(logOutputLine(*line), QString::fromUtf8(logged)) << printed;
+    }
+    ASSERT_TRUE(waitUntil([&] { return log.lines().size() >= 3; }));
+    EXPECT_THAT(log.lines(),
+                ElementsAre("Cannot parse index direct from medium (-5000).",
+                            "Invalid option \"volname=Day 1\".", "  ...indented, and dotted..."));
 }
 
 TEST(FormatSheet, JudgesAFormatByItsOwnCompletion)
