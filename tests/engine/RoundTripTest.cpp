@@ -93,8 +93,9 @@ TEST_P(RoundTrip, AMixedTreeComesBackAsItWas)
             itemExists(joinPath(QVLCatalogManager::catalogPathForTape("Demo", "SIM001"), path)))
             << path;
     }
+    // The log doubles a backslash, so that no two names print alike.
     for (const auto* name : {"empty.txt", "clip.mov", "50%: really?.txt", "menu.txt",
-                             "🎬 %41 *?<>\"|\\:^.txt", "nothing here", "relative", "dangling"})
+                             "🎬 %41 *?<>\"|\\\\:^.txt", "nothing here", "relative", "dangling"})
         EXPECT_TRUE(archived.logSection("Transferred items").contains(name)) << name;
 
     rig().changeTape(kTape);
