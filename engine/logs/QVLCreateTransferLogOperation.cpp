@@ -58,7 +58,8 @@ void QVLCreateTransferLogOperation::listTransferredItems(QVLTransferLogCreator& 
     const Checksums checksums = transferInfo().shouldVerify() ? Checksums::list : Checksums::omit;
     creator.beginSection("Transferred items");
     transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
-        if (info.copiedSize != info.size)
+        // A copy that failed its verification is listed once, among the failed items.
+        if (info.copiedSize != info.size || QVLFileInfoHasError(info))
             return;
         creator.addTransferLogForFile(info, checksums);
         itemLogged();

@@ -37,6 +37,15 @@ Result<std::optional<std::string>> QVLDuplicateArchiver::archive(const ItemPlace
     }
 }
 
+std::string QVLDuplicateArchiver::renamedLike(std::string_view name, std::string_view original,
+                                              std::string_view archived)
+{
+    const std::size_t stampStart = pathWithoutExtension(original).size();
+    const std::string_view stamp = archived.substr(stampStart, archived.size() - original.size());
+    const std::string bareName = pathWithoutExtension(name);
+    return bareName + std::string(stamp) + std::string(name.substr(bareName.size()));
+}
+
 Result<void> QVLDuplicateArchiver::restore(const ItemPlace& place, const std::string& archivedName)
 {
     return renameWithoutReplacing(archivedName, place.name, place.folder);

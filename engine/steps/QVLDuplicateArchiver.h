@@ -17,6 +17,11 @@ public:
     /// Moves the item aside and returns its new name; nothing when there is no item.
     static Result<std::optional<std::string>> archive(const ItemPlace& place);
 
+    /// What `name` is called once it is set aside as `original` was set aside as `archived`: the
+    /// plain form of a name that was moved aside in its encoded form.
+    static std::string renamedLike(std::string_view name, std::string_view original,
+                                   std::string_view archived);
+
     /// Gives the item its name back, unless something else has it by now.
     static Result<void> restore(const ItemPlace& place, const std::string& archivedName);
 

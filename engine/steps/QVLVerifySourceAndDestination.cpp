@@ -196,15 +196,18 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
 }
 
 /// With its name, size and date, a repeated transfer would take it for a good duplicate.
-void QVLVerifySourceAndDestination::setBadCopyAside(const QVIFileInfoStruct& info,
+void QVLVerifySourceAndDestination::setBadCopyAside(QVIFileInfoStruct& info,
                                                     FolderCursor& destination) const
 {
     if (transferInfo().containsErrorThatInvalidatesAction(kVerify))
         return;
     const auto place = destination.locate(info.destinationPath);
     const auto moved = place.and_then(&QVLDuplicateArchiver::archive);
-    if (moved)
+    if (moved) {
+        if (*moved)
+            noteNewName(info, **moved);
         return;
+    }
     sendLogMessage(QString("%1 - Couldn't move the bad copy '%2' aside: %3")
                        .arg(logName(), toQString(info.destinationPath), moved.error().description));
 
@@ -213,6 +216,25 @@ void QVLVerifySourceAndDestination::setBadCopyAside(const QVIFileInfoStruct& inf
     --backdated.st_mtime;
     if (place)
         QVICopyFileMetadata(backdated).copyTimes(*place);
+}
+
+void QVLVerifySourceAndDestination::noteNewName(QVIFileInfoStruct& info,
+                                                const std::string& name) const
+{
+    const std::string_view destination = info.destinationPath;
+    const std::string_view relative = info.relativePath;
+    const std::string original = lastPathComponent(destination);
+    const std::string newDestination = joinPath(parentPath(destination), name);
+    const std::string newRelative =
+        joinPath(parentPath(relative),
+                 QVLDuplicateArchiver::renamedLike(lastPathComponent(relative), original, name));
+    if (std::max(newDestination.size(), newRelative.size()) >= QVIFileInfoStruct::kPathCapacity) {
+        sendLogMessage(QString("%1 - The bad copy '%2' is now called '%3'")
+                           .arg(logName(), toQString(destination), toQString(name)));
+        return;
+    }
+    const std::string source = info.sourcePath;
+    (void)info.setPaths(source, newDestination, newRelative);
 }
 
 void QVLVerifySourceAndDestination::failToLoadSegment(std::size_t index)

@@ -38,7 +38,9 @@ private:
                           QVLChecksumResult& destination);
     /// Stores the side's digest in the record, or else reports why there is none.
     bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, Side side);
-    void setBadCopyAside(const QVIFileInfoStruct& info, FolderCursor& destination) const;
+    void setBadCopyAside(QVIFileInfoStruct& info, FolderCursor& destination) const;
+    /// The record names the copy where it is now, so that the log does.
+    void noteNewName(QVIFileInfoStruct& info, const std::string& name) const;
     void failToLoadSegment(std::size_t index);
     void completeRecord();
 

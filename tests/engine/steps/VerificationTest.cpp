@@ -15,10 +15,10 @@ using Verification = StepsFixture;
 TEST_F(Verification, FindsAByteFlippedOnTheMediumAndARepeatCopiesTheFileAgain)
 {
     const std::string content = randomBytes(3 * kMebibyte);
-    aged(source.write("Day/bad.mov", content));
+    aged(source.write("Day/bad?.mov", content));
     source.write("Day/good.mov", randomBytes(2 * kMebibyte + 5, 2));
     startWithTape();
-    library().flipStoredByte(kTape, "bad.mov", 2 * kMebibyte + 1);
+    library().flipStoredByte(kTape, "bad%3F.mov", 2 * kMebibyte + 1);
     const qint64 readBefore = library().cartridge(kTape).bytesRead;
 
     const auto& damaged = archive({source / "Day"});
@@ -27,19 +27,22 @@ TEST_F(Verification, FindsAByteFlippedOnTheMediumAndARepeatCopiesTheFileAgain)
     EXPECT_EQ(damaged.state, State::Warnings);
     EXPECT_THAT(damaged.errors, ElementsAre(testing::Field(&Error::code, 20009)));
     EXPECT_THAT(listed(damaged, "Failed items"),
-                ElementsAre("Day/bad.mov: Checksum comparison failed"));
-    EXPECT_THAT(listed(damaged, "Transferred items"), ElementsAre("Day/bad.mov", "Day/good.mov"));
+                ElementsAre("Day/" + setAside("bad?", ".mov") + ": Checksum comparison failed"));
+    EXPECT_THAT(listed(damaged, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_THAT(*readFile(damaged.hashListPath),
-                testing::AllOf(HasSubstr("good.mov"), Not(HasSubstr("bad.mov"))));
+                testing::AllOf(HasSubstr("good.mov"), Not(HasSubstr("bad"))));
+    EXPECT_THAT(library().storedFiles(kTape),
+                ElementsAre(testing::Key("Day/" + setAside("bad%3F", ".mov")),
+                            testing::Key("Day/good.mov")));
 
     library().clearFaults();
     const auto& repeated = archive({source / "Day"});
 
     EXPECT_EQ(repeated.state, State::Success);
-    EXPECT_THAT(listed(repeated, "Transferred items"), ElementsAre("Day/bad.mov"));
+    EXPECT_THAT(listed(repeated, "Transferred items"), ElementsAre("Day/bad?.mov"));
     Files stored = library().storedFiles(kTape);
-    EXPECT_TRUE(stored["Day/bad.mov"] == content);
-    EXPECT_EQ(stored["Day/" + setAside("bad", ".mov")].size(), content.size());
+    EXPECT_TRUE(stored["Day/bad%3F.mov"] == content);
+    EXPECT_EQ(stored["Day/" + setAside("bad%3F", ".mov")].size(), content.size());
 }
 
 TEST_F(Verification, ABadCopyThatCannotBeMovedAsideDoesNotPassForADuplicate)
@@ -48,7 +51,9 @@ TEST_F(Verification, ABadCopyThatCannotBeMovedAsideDoesNotPassForADuplicate)
     const auto clip = aged(source.write(longestName, "clip"));
     startWithTape();
     library().inject(kTape, {.operation = sim::Operation::Read, .count = sim::always});
-    EXPECT_EQ(archive({clip}).state, State::Warnings);
+    const auto& first = archive({clip});
+    EXPECT_EQ(first.state, State::Warnings);
+    EXPECT_THAT(listed(first, "Failed items"), ElementsAre(testing::StartsWith(longestName + ':')));
     library().clearFaults();
 
     EXPECT_THAT(archive({clip}).errors, ElementsAre(testing::Field(&Error::code, 20006)));
@@ -89,7 +94,8 @@ TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
 
     EXPECT_EQ(transfer.state, State::Warnings);
     EXPECT_THAT(listed(transfer, "Failed items"),
-                ElementsAre("clip.mov: Couldn't create destination checksum"));
+                ElementsAre(setAside("clip", ".mov") + ": Couldn't create destination checksum"));
+    EXPECT_THAT(listed(transfer, "Transferred items"), testing::IsEmpty());
     EXPECT_THAT(*listDirectory(onTape("")), ElementsAre(setAside("clip", ".mov")));
 }
 
