@@ -66,6 +66,11 @@ bool QVIFileInfoStruct::setPaths(std::string_view source, std::string_view desti
     return store(relativePath, relative) && sourceFits && destinationFits;
 }
 
+bool QVIFileInfoStruct::setRelativePath(std::string_view relative)
+{
+    return relative.size() < kPathCapacity && store(relativePath, relative);
+}
+
 std::span<const std::byte> QVIFileInfoStruct::digest(std::size_t slot) const
 {
     return std::span(digests[slot])

@@ -72,6 +72,9 @@ struct QVIFileInfoStruct {
     /// in the log and must never be opened.
     [[nodiscard]] bool setPaths(std::string_view source, std::string_view destination,
                                 std::string_view relative);
+    /// Names the item in the logs anew. False, and the old name kept, when the new one does not
+    /// fit.
+    bool setRelativePath(std::string_view relative);
 
     /// The used bytes of a slot, and whether any of them is not zero.
     std::span<const std::byte> digest(std::size_t slot) const;

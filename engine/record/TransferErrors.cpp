@@ -35,6 +35,7 @@ const std::map<QVLErrorCode, const char*> kErrorTexts{
     {MissingDrivers, "Missing prerequisite drivers"},
     {LibraryMoveCancelled, "Cancelled tape library Move action (during spanning)"},
     {SourceSizeChanged, "File changed size during the transfer"},
+    {SameNameOnTape, "another item has the same name on the tape"},
 };
 
 bool isReadOnlyTape(const Error& error)

@@ -38,6 +38,7 @@ enum class QVLErrorCode {
     LastIncorrectDriver = 20021,
     LibraryMoveCancelled = 20024,
     SourceSizeChanged = 20025,
+    SameNameOnTape = 20026,
 };
 
 enum class ErrorOrigin { Unknown = 0, Disk = 1, Tape = 2 };

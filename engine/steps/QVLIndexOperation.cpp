@@ -143,15 +143,28 @@ void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info)
 {
     if (info.status != FileStatus::NotReached && info.status != FileStatus::Duplicate)
         return;
-    // A tape stores composed names, so there two spellings of one name are one destination.
-    const std::string path =
-        isArchive() ? composedName(info.destinationPath) : info.destinationPath;
     using Kind = DestinationClaims::Kind;
-    if (m_claims.claim(path, info.isDirectory ? Kind::folder : Kind::file))
+    const Kind kind = info.isDirectory ? Kind::folder : Kind::file;
+    if (!isArchive()) {
+        if (!m_claims.claim(info.destinationPath, kind))
+            failClaim(info,
+                      transferErrorWithPosixCode(EEXIST, ErrorOrigin::Disk, TransferAction::Copy));
         return;
-    info.status = fileStatusForErrno(EEXIST);
-    transferInfo().addError(transferErrorWithPosixCode(EEXIST, transferInfo().destinationOrigin(),
-                                                       TransferAction::Copy));
+    }
+    // A tape stores names composed, so there two spellings of a name are one item, and the log
+    // names it as the tape does.
+    if (!m_claims.claim(composedName(info.destinationPath), kind)) {
+        failClaim(info, transferErrorWithQVLErrorCode(QVLErrorCode::SameNameOnTape,
+                                                      ErrorOrigin::Tape, TransferAction::Copy));
+        return;
+    }
+    info.setRelativePath(composedName(info.relativePath));
+}
+
+void QVLIndexOperation::failClaim(QVIFileInfoStruct& info, const Error& error)
+{
+    info.status = fileStatusFor(error);
+    transferInfo().addError(error);
 }
 
 void QVLIndexOperation::countRecord(const QVIFileInfoStruct& info)

@@ -48,6 +48,7 @@ private:
     bool isLeftOut(const QVTLTFSFileItem& item, const ExcludedFolders& excluded) const;
     bool isEmptyDirectoryAtPath(const std::string& path) const;
     void claimDestination(QVIFileInfoStruct& info);
+    void failClaim(QVIFileInfoStruct& info, const Error& error);
     void countRecord(const QVIFileInfoStruct& info);
     bool saveSegment();
     void finishPlan();

@@ -53,7 +53,7 @@ TEST_F(Archive, RepeatingItBringsOnlyWhatIsNewAndKeepsTheOldVersion)
 
     EXPECT_EQ(changed.state, State::Success);
     EXPECT_THAT(listed(changed, "Duplicate items"),
-                ElementsAre("Day/cafe\u0301 50%.txt", "Day/no bytes"));
+                ElementsAre("Day/caf\u00e9 50%.txt", "Day/no bytes"));
     EXPECT_EQ(library().storedFiles(kTape),
               (Files{{"Day/clip.mov", "cut"},
                      {"Day/" + setAside("clip", ".mov"), "name taken"},
@@ -145,7 +145,8 @@ TEST_F(Archive, OfTwoItemsWithOneDestinationTheLaterFails)
     const auto& transfer = archive({source / "card1/DCIM", source / "card2/DCIM"});
 
     EXPECT_EQ(transfer.state, State::Warnings);
-    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("DCIM/a.jpg: File exists"));
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                ElementsAre("DCIM/a.jpg: another item has the same name on the tape"));
     EXPECT_EQ(
         filesIn(onTape("DCIM")),
         (Files{{"a.jpg", "first card"}, {setAside("a", ".jpg"), "old"}, {"b.jpg", "merges"}}));
@@ -258,6 +259,37 @@ TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
     EXPECT_EQ(linkStatus(copy)->st_mode & ALLPERMS, 0550);
     EXPECT_EQ(linkStatus(destination / "Day/notes.txt")->st_mode & ALLPERMS, 0750);
     EXPECT_EQ(linkStatus(destination / "Day")->st_mode & ALLPERMS, 0700);
+}
+
+TEST_F(Archive, OfTwoNamesThatTheTapeStoresAlikeTheSecondFailsBeforeTheCopy)
+{
+    const std::string composed = "caf\u00e9.txt";
+    const std::string decomposed = "cafe\u0301.txt";
+    source.write("Day/" + composed, "composed");
+    source.write("Day/" + decomposed, "decomposed");
+    source.write("Day/Sce\u0300ne/a.txt", "a");
+    source.write("Day/Sc\u00e8ne/b.txt", "b");
+    startWithTape();
+
+    const auto& transfer = archive({source / "Day"});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    const auto failed = listed(transfer, "Failed items");
+    ASSERT_EQ(failed.size(), 1);
+    const bool composedFirst = failed[0]
+                               == "Day/" + decomposed
+                                      + ": another item has the same "
+                                        "name on the tape";
+    EXPECT_TRUE(composedFirst
+                || failed[0] == "Day/" + composed + ": another item has the same name on the tape")
+        << failed[0];
+    EXPECT_THAT(
+        listed(transfer, "Transferred items"),
+        UnorderedElementsAre("Day/" + composed, "Day/Sc\u00e8ne/a.txt", "Day/Sc\u00e8ne/b.txt"));
+    EXPECT_EQ(library().storedFiles(kTape),
+              (Files{{"Day/" + composed, composedFirst ? "composed" : "decomposed"},
+                     {"Day/Sc\u00e8ne/a.txt", "a"},
+                     {"Day/Sc\u00e8ne/b.txt", "b"}}));
 }
 
 } // namespace
