@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
+#include "tapekit/content/NameComparison.h"
 #include "tapekit/drives/DriveKeys.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr mode_t kReadWriteForAll = 0666;
 
 bool isForbiddenInXml(QChar character)
 {
@@ -29,10 +28,11 @@ QString dateText(std::int64_t secondsSinceEpoch)
 } // namespace
 
 QVIMHLCreator::QVIMHLCreator(LogFile draft, const ChecksumClass& checksumClass,
-                             std::string rootPath, const QString& info)
+                             std::string rootPath, Names names, const QString& info)
     : m_file(std::move(draft))
     , m_checksumClass(checksumClass)
     , m_rootPath(std::move(rootPath))
+    , m_names(names)
 {
     m_pending.open(QIODevice::WriteOnly);
     m_xml.setDevice(&m_pending);
@@ -52,6 +52,24 @@ QString QVIMHLCreator::tool()
 {
     return QString("%1 %2 (Build %3)")
         .arg(program::displayName(), program::version(), program::buildNumber());
+}
+
+std::string QVIMHLCreator::fileName(std::string_view path, std::string_view rootPath, Names names)
+{
+    std::string name = pathRelativeTo(path, rootPath).value_or(std::string(path));
+    return names == Names::composed ? composedName(name) : name;
+}
+
+std::optional<QString> QVIMHLCreator::reasonNameCannotBeListed(std::string_view name)
+{
+    if (!isValidUtf8(name))
+        return QString("its name is not UTF-8");
+    const QString text = toQString(name);
+    const auto forbidden = std::ranges::find_if(text, isForbiddenInXml);
+    if (forbidden == text.end())
+        return std::nullopt;
+    const QString code = QString::number(forbidden->unicode(), 16).toUpper().rightJustified(4, '0');
+    return QString("its name holds U+%1, which XML 1.0 cannot carry").arg(code);
 }
 
 void QVIMHLCreator::addCreatorInfo()
@@ -79,15 +97,14 @@ void QVIMHLCreator::addTapeInfo(const QVariantMap& tapeInfo)
 
 bool QVIMHLCreator::addHash(const Hash& hash)
 {
-    const std::string path = pathRelativeTo(hash.path, m_rootPath).value_or(std::string(hash.path));
-    const QString file = toQString(path);
-    if (!isValidUtf8(path) || std::ranges::any_of(file, isForbiddenInXml))
+    const std::string name = fileName(hash.path, m_rootPath, m_names);
+    if (reasonNameCannotBeListed(name))
         return false;
 
     const QByteArray value(reinterpret_cast<const char*>(hash.value.data()),
                            std::ssize(hash.value));
     m_xml.writeStartElement("hash");
-    addElement("file", file);
+    addElement("file", toQString(name));
     addElement("size", QString::number(hash.size));
     addElement("lastmodificationdate", dateText(hash.modificationTime));
     addElement(m_checksumClass.name, m_checksumClass.stringForValue(value));
@@ -101,7 +118,6 @@ Result<void> QVIMHLCreator::writeFile(const std::string& path)
 {
     m_xml.writeEndDocument();
     drain();
-    ::fchmod(m_file.descriptor().get(), kReadWriteForAll);
     return m_file.publishAs(path);
 }
 

@@ -20,11 +20,20 @@ public:
         std::int64_t hashTime = 0;
     };
 
-    /// Writes the list's beginning. Files are named relative to `rootPath`.
+    /// How the destination stores names. A tape stores them composed.
+    enum class Names { asGiven, composed };
+
+    /// Writes the list's beginning. Files are named relative to `rootPath`, as the destination
+    /// stores them.
     QVIMHLCreator(LogFile draft, const ChecksumClass& checksumClass, std::string rootPath,
-                  const QString& info = {});
+                  Names names = Names::asGiven, const QString& info = {});
 
     static QString tool();
+
+    /// The name under which a list gives the file at `path`.
+    static std::string fileName(std::string_view path, std::string_view rootPath, Names names);
+    /// Why XML cannot carry the name; nothing when it can.
+    static std::optional<QString> reasonNameCannotBeListed(std::string_view name);
 
     void addTapeInfo(const QVariantMap& tapeInfo);
 
@@ -42,6 +51,7 @@ private:
     LogFile m_file;
     const ChecksumClass& m_checksumClass;
     const std::string m_rootPath;
+    const Names m_names;
     QBuffer m_pending;
     QXmlStreamWriter m_xml;
 };

@@ -1,13 +1,31 @@
 #include "engine/logs/QVLCreateMHLOperation.h"
 
 #include "engine/logs/LogTexts.h"
-#include "engine/logs/QVIMHLCreator.h"
 
 namespace orvane {
 
 bool QVLCreateMHLOperation::hasMatchedChecksum(const QVIFileInfoStruct& info)
 {
     return !QVLFileInfoHasError(info) && info.hasDigest(info.kSourceDigest);
+}
+
+QVIMHLCreator::Names QVLCreateMHLOperation::namesOn(const QVITransferInfo& record)
+{
+    return record.isArchive() ? QVIMHLCreator::Names::composed : QVIMHLCreator::Names::asGiven;
+}
+
+bool QVLCreateMHLOperation::isListed(const QVIFileInfoStruct& info)
+{
+    return !info.isDirectory && hasMatchedChecksum(info);
+}
+
+std::optional<QString> QVLCreateMHLOperation::reasonLeftOut(const QVITransferInfo& record,
+                                                            const QVIFileInfoStruct& info)
+{
+    if (!record.shouldVerify() || !isListed(info))
+        return std::nullopt;
+    return QVIMHLCreator::reasonNameCannotBeListed(QVIMHLCreator::fileName(
+        info.destinationPath, record.destinationRootPath(), namesOn(record)));
 }
 
 bool QVLCreateMHLOperation::shouldCreateLogFile() const
@@ -34,11 +52,12 @@ Result<void> QVLCreateMHLOperation::writeList()
         return failure(draft.error());
 
     QVITransferInfo& record = transferInfo();
-    QVIMHLCreator creator(std::move(*draft), record.checksumClass(), record.destinationRootPath());
+    QVIMHLCreator creator(std::move(*draft), record.checksumClass(), record.destinationRootPath(),
+                          namesOn(record));
     creator.addTapeInfo(record.userInfo());
     const bool endedEarly =
         record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
-            if (!hasMatchedChecksum(info))
+            if (!isListed(info))
                 return;
             if (!creator.addHash({info.destinationPath, info.copiedSize, info.modificationTime,
                                   info.digest(info.kSourceDigest), info.hashCreationTime})) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/logs/QVIMHLCreator.h"
 #include "engine/logs/QVLLogOperation.h"
 
 namespace orvane {
@@ -11,6 +12,11 @@ public:
 
     static bool hasMatchedChecksum(const QVIFileInfoStruct& info);
 
+    /// Why the record's hash list leaves out a file that it would list; nothing when it lists the
+    /// file, or has no place for it.
+    static std::optional<QString> reasonLeftOut(const QVITransferInfo& record,
+                                                const QVIFileInfoStruct& info);
+
     QString logName() const override { return "MHL Log"; }
 
 protected:
@@ -19,6 +25,8 @@ protected:
     bool shouldCreateLogFile() const override;
 
 private:
+    static QVIMHLCreator::Names namesOn(const QVITransferInfo& record);
+    static bool isListed(const QVIFileInfoStruct& info);
     Result<void> writeList();
 };
 

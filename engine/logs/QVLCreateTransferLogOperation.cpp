@@ -1,5 +1,6 @@
 #include "engine/logs/QVLCreateTransferLogOperation.h"
 
+#include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLTransferLogCreator.h"
 
 namespace orvane {
@@ -61,7 +62,8 @@ void QVLCreateTransferLogOperation::listTransferredItems(QVLTransferLogCreator& 
         // A copy that failed its verification is listed once, among the failed items.
         if (info.copiedSize != info.size || QVLFileInfoHasError(info))
             return;
-        creator.addTransferLogForFile(info, checksums);
+        creator.addTransferLogForFile(info, checksums,
+                                      QVLCreateMHLOperation::reasonLeftOut(transferInfo(), info));
         itemLogged();
     });
 }

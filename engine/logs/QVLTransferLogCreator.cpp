@@ -30,11 +30,14 @@ void QVLTransferLogCreator::beginSection(const QString& title)
 }
 
 void QVLTransferLogCreator::addTransferLogForFile(const QVIFileInfoStruct& info,
-                                                  Checksums checksums)
+                                                  Checksums checksums,
+                                                  const std::optional<QString>& whyNotInHashList)
 {
     appendItemLogWithPath(info.relativePath, info.size);
     if (checksums == Checksums::list && !info.isDirectory)
         appendChecksums(info);
+    if (whyNotInHashList)
+        addLogWithKey("Hash list:", "not in the hash list: " + *whyNotInHashList);
     m_file.append(kEmptyLine);
 }
 

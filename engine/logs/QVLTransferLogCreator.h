@@ -20,7 +20,9 @@ public:
     void beginSection(const QString& title);
     bool isInSection() const { return m_nextIndex != 0; }
 
-    void addTransferLogForFile(const QVIFileInfoStruct& info, Checksums checksums);
+    /// With the reason why the hash list leaves the file out, when it does.
+    void addTransferLogForFile(const QVIFileInfoStruct& info, Checksums checksums,
+                               const std::optional<QString>& whyNotInHashList = std::nullopt);
     void addWarningLogForFile(const QVIFileInfoStruct& info);
     void addSkippedFile(const SkippedFile& file);
 

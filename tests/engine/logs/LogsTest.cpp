@@ -108,6 +108,7 @@ TEST(HashList, IsWellFormedWhateverTheNamesHold)
 {
     const TemporaryFolder folder;
     const std::array<std::byte, 16> digest{std::byte{0xAB}};
+    const mode_t earlierMask = ::umask(027);
     for (const std::string root : {"/", "/mnt/bell\a/"}) {
         const std::string path = folder / std::to_string(root.size());
         QVIMHLCreator creator(*LogFile::createDraftIn(folder.path()), QVCChecksumMD5::kClass, root);
@@ -124,8 +125,9 @@ TEST(HashList, IsWellFormedWhateverTheNamesHold)
         EXPECT_THAT(elementTexts(path, "file"), ElementsAre("a/<b> & \"c\" ]]>", "Icon\r"));
         EXPECT_EQ(elementTexts(path, "md5").first(), "ab" + QString(30, '0'));
         EXPECT_EQ(elementTexts(path, "lastmodificationdate").first(), "1970-01-02T00:00:00Z");
-        EXPECT_EQ(linkStatus(path)->st_mode & ALLPERMS, 0666);
+        EXPECT_EQ(linkStatus(path)->st_mode & ALLPERMS, 0640);
     }
+    ::umask(earlierMask);
 }
 
 using Logs = StepsFixture;
@@ -185,6 +187,34 @@ TEST_F(Logs, DescribeTheTransferAndEveryItem)
     EXPECT_THAT(elementTexts(list, "file"), ElementsAre("top%3F.txt"));
     EXPECT_THAT(elementTexts(list, "serial"), ElementsAre("SIM001"));
     EXPECT_EQ(elementTexts(list, "startdate"), elementTexts(list, "finishdate"));
+}
+
+TEST_F(Logs, TheHashListNamesFilesAsTheTapeDoesAndTheLogWhatItLeavesOut)
+{
+    source.write("Day/cafe\u0301.mov", "decomposed");
+    source.write("Day/start\x01.mov", "control character");
+    startWithTape();
+    const mode_t earlierMask = ::umask(077);
+
+    const auto& transfer = archive({source / "Day"});
+
+    ::umask(earlierMask);
+    ASSERT_EQ(transfer.state, State::Success);
+    const QStringList listed = elementTexts(transfer.hashListPath, "file");
+    EXPECT_THAT(listed, ElementsAre("Day/caf\u00e9.mov"));
+    EXPECT_THAT(*listDirectory(onTape("Day")),
+                testing::Contains(listed.first().mid(4).toStdString()));
+    const QStringList noted =
+        transfer.logSection("Transferred items").split("\n\n").filter("Hash list:");
+    ASSERT_EQ(noted.size(), 1);
+    EXPECT_THAT(noted.first().toStdString(),
+                testing::AllOf(HasSubstr("start\\x01.mov\n"),
+                               testing::EndsWith("\nHash list:               not in the hash list: "
+                                                 "its name holds U+0001, which XML 1.0 cannot "
+                                                 "carry")));
+    for (const std::string& file :
+         {transfer.hashListPath, transfer.controller->transferLogFilePath()})
+        EXPECT_EQ(linkStatus(file)->st_mode & ALLPERMS, 0600) << file;
 }
 
 TEST_F(Logs, OneThatCannotBeWrittenTurnsSuccessIntoWarnings)
