@@ -233,6 +233,11 @@ void QVLDrivesCollectionViewModel::requestContentForDrive(const QVTLTODrivePtr& 
 {
     if (!isVisible(drive) || !drive->isMounted())
         return;
+    // The browser shows the tree as it stands: this flow's earlier pick, or else nothing, and not
+    // what the other flow has ticked meanwhile.
+    restoreChosenContent(drive);
+    if (const auto root = drive->rootFileItem(); root && !isDriveSelected(drive))
+        root->deselect();
     emit updatedContentRequestSelectionSignal(drive, [self = QPointer(this), drive](int result) {
         if (!self || result != kBrowserConfirmed || !self->isVisible(drive))
             return;

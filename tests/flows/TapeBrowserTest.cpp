@@ -25,6 +25,8 @@ protected:
                                           {"x%3Ay/.hidden-only", "6"},
                                           {"zebra.txt", "7"}});
         drive = rig.mountedDrive();
+        // As the drive panel leaves a tape that nobody has picked from yet.
+        drive->rootFileItem()->deselect();
         applyApplicationLook();
         window.show();
     }
@@ -133,6 +135,13 @@ TEST_F(TapeBrowser, TheDestinationIsTheRowThatIsSelected)
     EXPECT_THAT(picked(), ElementsAre("Lone/outer"));
 
     open(DestinationFolder);
+    EXPECT_EQ(selectedBrowserRow(), "outer");
+    clickButton("Select");
+    EXPECT_THAT(picked(), ElementsAre("Lone/outer"));
+
+    open(DestinationFolder);
+    pressBrowserKey(Qt::Key_Left);
+    pressBrowserKey(Qt::Key_Left);
     clickButton("Select");
     EXPECT_THAT(answers, ElementsAre(kBrowserConfirmed));
     EXPECT_THAT(QVLDriveFolder(drive).selectedPaths(), ElementsAre(drive->mountPath()));
@@ -140,18 +149,31 @@ TEST_F(TapeBrowser, TheDestinationIsTheRowThatIsSelected)
 
 TEST_F(TapeBrowser, CancelRestoresTheExactStates)
 {
-    const std::pair<QVLBrowserType, Work> earlierPicks[] = {
-        {RetrieveSelection, [] { tickBrowserRow("Day 1"), tickBrowserRow("report.txt"); }},
-        {DestinationFolder, [] { clickBrowserRow("Lone"), clickBrowserRow("Only"); }},
-        {DestinationFolder, [] { clickBrowserRow("Day 1"), makeBrowserFolder("kept"); }},
+    // A destination browser changes the tree only on Select, so its cancel has nothing to restore.
+    const struct {
+        QVLBrowserType type;
+        Work pick;
+        QString shownRow;
+        std::vector<int> answersToCancel;
+    } earlierPicks[] = {
+        {RetrieveSelection,
+         [] { tickBrowserRow("Day 1"), tickBrowserRow("report.txt"); },
+         "",
+         {kBrowserCancelled}},
+        {DestinationFolder, [] { clickBrowserRow("Lone"), clickBrowserRow("Only"); }, "Only", {}},
+        {DestinationFolder,
+         [] { clickBrowserRow("Day 1"), makeBrowserFolder("kept"); },
+         "kept",
+         {}},
     };
-    for (const auto& [type, pick] : earlierPicks) {
+    for (const auto& [type, pick, shownRow, answersToCancel] : earlierPicks) {
         open(type);
         pick();
         clickButton("Select");
         const Names before = states();
 
         open(type);
+        EXPECT_EQ(selectedBrowserRow(), shownRow);
         tickBrowserRow("Day 1");
         if (type == DestinationFolder) {
             makeBrowserFolder("dropped");
@@ -159,7 +181,7 @@ TEST_F(TapeBrowser, CancelRestoresTheExactStates)
         }
         pressBrowserKey(Qt::Key_Escape);
         EXPECT_EQ(states(), before);
-        EXPECT_THAT(answers, ElementsAre(kBrowserCancelled));
+        EXPECT_EQ(answers, answersToCancel);
     }
 
     open(DestinationFolder);

@@ -1,3 +1,5 @@
+#include "app/base/ElidedLabel.h"
+#include "app/drives/DiskTile.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/widgets/QVIProgressIndicator.h"
 #include "engine/QVLTransferController.h"
@@ -39,6 +41,13 @@ Files footage(Files files)
 {
     std::erase_if(files, [](const auto& file) { return pathExtension(file.first) != "mov"; });
     return files;
+}
+
+/// Waits until the drive's tile says this below the tape's name.
+void waitForTileStatus(const RunningApp& app, const QString& status)
+{
+    auto* tile = static_cast<DiskTile*>(app.tile());
+    waitFor("the tile to say " + status, [&] { return tile->subTextField()->text() == status; });
 }
 
 const QVLTransferController& archiveTransfer(const RunningApp& app, int row)
@@ -195,6 +204,68 @@ TEST(WholeWindow, KeepsTheChosenFolderWhileAnotherArchiveEnds)
     findTransferRow(1, "Completed");
     EXPECT_TRUE(footage(app.library.storedFiles(kTape))
                 == (Files{{"First/a.mov", first}, {"Day 2/Second/b.mov", "b"}}));
+}
+
+TEST(WholeWindow, ReopenedBrowserKeepsTheRetrievePick)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder destination;
+    RunningApp app(oneTape());
+    app.library.addFiles(kTape, {{"A/one.mov", "one"}, {"B/two.mov", "two"}});
+    app.clickTab(MainTab::retrieve);
+    app.mount();
+    app.chooseTileItem("selectMenuItem");
+    tickBrowserRow("A");
+    clickButton("Select");
+    waitForTileStatus(app, "A");
+
+    app.chooseTileItem("selectMenuItem");
+    EXPECT_EQ(browserColumns(), (QList<QStringList>{{"+A", "B"}}));
+    clickButton("Select");
+    waitForTileStatus(app, "A");
+
+    app.chooseTileItem("selectMenuItem");
+    tickBrowserRow("B");
+    clickButton("Cancel");
+    app.chooseTileItem("selectMenuItem");
+    EXPECT_EQ(browserColumns(), (QList<QStringList>{{"+A", "B"}}));
+    pressBrowserKey(Qt::Key_Return);
+
+    clickButton("nextButton");
+    dropPaths({destination.path()});
+    clickButton("addTransfersButton");
+    findTransferRow(0, "Completed");
+    EXPECT_EQ(footage(filesIn(destination.path())), (Files{{"A/one.mov", "one"}}));
+}
+
+TEST(WholeWindow, ReopenedBrowserKeepsTheDestinationFolder)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    disk.write("A/clip.mov", "clip");
+    RunningApp app(oneTape());
+    app.library.addFiles(kTape, {{"B/old.mov", "old"}, {"C/old.mov", "old"}});
+    preferences::setEjectAfterArchive(preferences::kEjectNone);
+    app.clickTab(MainTab::archive);
+    dropPaths({disk / "A"});
+    clickButton("nextButton");
+    app.mount();
+    app.chooseTileItem("selectMenuItem");
+    clickBrowserRow("B");
+    clickButton("Select");
+
+    for (const Work& leave : {Work([] { clickButton("Select"); }),
+                              Work([] { clickBrowserRow("C"), clickButton("Cancel"); })}) {
+        app.chooseTileItem("selectMenuItem");
+        EXPECT_EQ(selectedBrowserRow(), "B");
+        leave();
+        waitForTileStatus(app, "B");
+    }
+
+    clickButton("addTransfersButton");
+    EXPECT_TRUE(showsText("B", findTransferRow(0, "Completed")));
+    EXPECT_TRUE(footage(app.library.storedFiles(kTape))
+                == (Files{{"B/old.mov", "old"}, {"C/old.mov", "old"}, {"B/A/clip.mov", "clip"}}));
 }
 
 } // namespace

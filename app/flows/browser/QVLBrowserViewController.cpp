@@ -44,6 +44,9 @@ Controller::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
                 viewModel().selectionChanged(items);
                 refreshButtons();
             });
+    // An earlier destination is on show, so that Select alone keeps it.
+    if (!viewModel().isContentToggleable() && !viewModel().selectedItems().empty())
+        m_browser->selectItem(*viewModel().selectedItems().back());
     refreshButtons();
 }
 

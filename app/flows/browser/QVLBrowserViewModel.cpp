@@ -18,6 +18,18 @@ std::shared_ptr<Item> treeOf(const QVTLTODrive& drive)
     return tree ? tree : std::make_shared<Item>(drive.mountPath());
 }
 
+/// What the browser opens with: a retrieve's ticks, or an archive's one destination folder. Ticks
+/// that a retrieve left, or the whole tape, stand for no folder and so for the tape's root.
+Model::Items initialPick(QVLBrowserType type, Item& root)
+{
+    Model::Items selection = root.selection();
+    if (type == QVLBrowserType::RetrieveSelection)
+        return selection;
+    if (selection.size() != 1 || !selection.front()->parent() || !selection.front()->isDirectory())
+        return {};
+    return selection;
+}
+
 } // namespace
 
 Model::QVLBrowserViewModel(QVLBrowserType type, const std::shared_ptr<QVTLTODrive>& drive,
@@ -28,10 +40,8 @@ Model::QVLBrowserViewModel(QVLBrowserType type, const std::shared_ptr<QVTLTODriv
     , m_completionBlock(std::move(completionBlock))
     , m_rootFileItem(treeOf(*drive))
     , m_initialSelection(*m_rootFileItem)
-    , m_selectedItems(m_rootFileItem->selection())
-{
-    m_rootFileItem->deselect();
-}
+    , m_selectedItems(initialPick(type, *m_rootFileItem))
+{}
 
 QString Model::title() const
 {
@@ -102,6 +112,9 @@ bool Model::removeSelectedItems()
 
 void Model::saveSelection(const Items& browserSelection)
 {
+    // The tape's own row is picked: the earlier destination, kept on show till now, goes.
+    if (!isContentToggleable() && browserSelection.empty())
+        m_rootFileItem->deselect();
     if (!isContentToggleable() && !browserSelection.empty()) {
         Item& destination = *browserSelection.back();
         m_selectedItems = {&destination};

@@ -22,7 +22,7 @@ public:
     using Item = QVTLTFSSelectableFileItem;
     using Items = std::vector<Item*>;
 
-    /// Remembers the tree's selection for a cancel, and then clears it.
+    /// Remembers the tree's selection for a cancel, and leaves it on show.
     QVLBrowserViewModel(QVLBrowserType type, const std::shared_ptr<QVTLTODrive>& drive,
                         std::function<void(int)> completionBlock);
 
@@ -31,7 +31,8 @@ public:
     QString title() const;
     QString actionButtonTitle() const;
 
-    /// What the tree had selected at first; after that, what the browser reports.
+    /// At first the earlier pick, a destination only where it is one folder; after that, what the
+    /// browser reports.
     const Items& selectedItems() const { return m_selectedItems; }
     void selectionChanged(Items items) { m_selectedItems = std::move(items); }
     /// Where a new folder goes: the last selected item, or else the root.

@@ -1,9 +1,11 @@
 #include "tests/support/windows/FlowSteps.h"
 
 #include "app/flows/browser/BrowserColumn.h"
+#include "app/flows/browser/QVLBrowser.h"
 #include "app/flows/browser/QVLBrowserWindowController.h"
 #include "app/flows/folders/QVCSourceCollectionView.h"
 #include "app/flows/transfers/QVCOperationTableCellView.h"
+#include "platform/Text.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -73,6 +75,13 @@ QList<QStringList> browserColumns()
         columns << names;
     }
     return columns;
+}
+
+QString selectedBrowserRow()
+{
+    const BrowserColumn::Item* item =
+        find<QVLBrowser>({}, find<QVLBrowserWindowController>())->selectedItem();
+    return item && item->parent() ? toQString(item->encodedName()) : QString();
 }
 
 void clickBrowserRow(const QString& name)

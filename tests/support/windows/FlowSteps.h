@@ -12,6 +12,8 @@ Qt::DropAction dropPaths(const std::vector<std::string>& paths);
 /// The names in each open column of the browser; a ticked row begins with "+", a mixed one with
 /// "~".
 QList<QStringList> browserColumns();
+/// The name of the row that is selected in the browser; empty while none is.
+QString selectedBrowserRow();
 /// Clicks the name, or the check box, of the last row that has this name.
 void clickBrowserRow(const QString& name);
 void tickBrowserRow(const QString& name);
