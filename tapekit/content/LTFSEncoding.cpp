@@ -3,8 +3,12 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace orvane {
 namespace {
@@ -22,6 +26,13 @@ std::optional<char> escapedByte(std::string_view digits)
     return static_cast<char>(byte);
 }
 
+std::string escaped(char character)
+{
+    const auto byte = static_cast<unsigned char>(character);
+    return {'%', kHexDigits[byte / kHexBase], kHexDigits[byte % kHexBase]};
+}
+
+/// Decodes what the encoding writes. Another program's escapes are part of the name it chose.
 std::optional<std::string> withoutEscapes(std::string_view name)
 {
     std::string decoded;
@@ -30,10 +41,14 @@ std::optional<std::string> withoutEscapes(std::string_view name)
             decoded += name[at];
             continue;
         }
-        const auto byte = escapedByte(name.substr(at + 1, kEscapeDigits));
+        const auto escape = name.substr(at, 1 + kEscapeDigits);
+        const auto byte = escapedByte(escape.substr(1));
         if (!byte)
             return std::nullopt;
-        decoded += *byte;
+        if (contains_unichar(kIllegalChars, *byte) && escape == escaped(*byte))
+            decoded += *byte;
+        else
+            decoded += escape;
         at += kEscapeDigits;
     }
     return decoded;
@@ -68,8 +83,7 @@ std::string stringByAddingPercentEncodingForUnicodeChars(std::string_view name,
             encoded += character;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(character);
-        encoded += {'%', kHexDigits[byte / kHexBase], kHexDigits[byte % kHexBase]};
+        encoded += escaped(character);
     }
     return encoded;
 }
@@ -92,6 +106,29 @@ std::string decodedString(std::string_view name)
     if (!decoded || !isSinglePathComponent(*decoded) || !isValidUtf8(*decoded))
         return std::string(name);
     return *decoded;
+}
+
+std::vector<std::string> decodedSiblingNames(std::span<const std::string> names)
+{
+    std::vector<std::string> decoded;
+    decoded.reserve(names.size());
+    std::ranges::transform(names, std::back_inserter(decoded), decodedString);
+    if (std::ranges::equal(names, decoded))
+        return decoded;
+
+    const std::unordered_set<std::string_view> stored(names.begin(), names.end());
+    std::unordered_map<std::string_view, std::size_t> given;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (decoded[index] != names[index])
+            ++given[decoded[index]];
+    }
+    std::vector<std::string> plain(names.begin(), names.end());
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = decoded[index];
+        if (name != names[index] && !stored.contains(name) && given[name] == 1)
+            plain[index] = name;
+    }
+    return plain;
 }
 
 std::string stringByDecodingPathComponents(std::string_view path)

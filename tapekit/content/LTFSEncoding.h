@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -21,9 +23,15 @@ std::string
 stringByEncodingPathComponentsContainingCharacters(std::string_view path,
                                                    std::string_view characters = kIllegalChars);
 
-/// One name with every escape decoded. The name comes back unchanged when an escape is malformed,
-/// when the result is not UTF-8, or when it would not be a single path component.
+/// One name with the escapes decoded that the encoding writes: those of `kIllegalChars`, in upper
+/// case. Any other "%XX" stays as it is, as on a tape that another program wrote it is part of the
+/// name. The name comes back unchanged when an escape is malformed, when the result is not UTF-8,
+/// or when it would not be a single path component.
 std::string decodedString(std::string_view name);
+
+/// The decoded names of the entries of one folder. An entry keeps its name as it is stored where
+/// decoding would give it a name that another entry has or gets, so that no two are alike.
+std::vector<std::string> decodedSiblingNames(std::span<const std::string> names);
 
 /// A path with every component decoded.
 std::string stringByDecodingPathComponents(std::string_view path);

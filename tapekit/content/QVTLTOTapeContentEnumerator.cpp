@@ -73,13 +73,15 @@ Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, const Directo
     const bool hasList = std::ranges::find(*names, kHiddenListName) != names->end();
     const auto hidden = hasList ? HiddenNames(folder) : HiddenNames();
 
-    for (const auto& name : *names) {
+    const auto plainNames = decodedSiblingNames(*names);
+    for (std::size_t index = 0; index < names->size(); ++index) {
+        const std::string& name = (*names)[index];
         const std::string itemPath = joinPath(path, name);
         if (m_isValidPathBlock && !m_isValidPathBlock(itemPath))
             continue;
 
         const auto status = folder.status(name);
-        parent.addChildWithStatus(name, decodedString(name), status.value_or(Item::emptyStat()),
+        parent.addChildWithStatus(name, plainNames[index], status.value_or(Item::emptyStat()),
                                   hidden.hides(name));
         Item& item = *parent.lastChild();
         if (!status)

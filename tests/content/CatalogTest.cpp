@@ -113,7 +113,7 @@ TEST_F(Catalog, AHostileTapeChangesNothingOutsideItsFolder)
     const auto mirror = write("../x", "");
 
     // The same names again, now as a file and a folder, over the links of the first pass.
-    const auto twins = tapeTree({{"%66ile"}, {"%66older/victim"}, {"%66older/new/"}});
+    const auto twins = tapeTree({{"file"}, {"folder/victim"}, {"folder/new/"}});
     const auto status = linkStatus(tape.path()).value();
     EXPECT_TRUE(succeeded(Manager::modifyFileAttributesAtPath(mirror + "/file", status)));
     EXPECT_TRUE(succeeded(Manager::writeCatalog(*twins, mirror)));

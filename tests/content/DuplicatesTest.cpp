@@ -64,7 +64,7 @@ TEST(Duplicates, RetrieveOfAWholeTape)
                                   {"our encoding", {{"a%3Ab"}}, {{"a:b"}}, Identical},
                                   {"bare percent sign", {{"100%"}}, {{"100%"}}, Identical},
                                   {"bare colon", {{"d/a:b"}}, {{"d/a:b"}}, FolderIdentical},
-                                  {"foreign escape", {{"a%20b", 1}}, {{"a b", 2}}, SizeDiffers},
+                                  {"foreign escape", {{"a%20b"}}, {{"a b"}}, None},
                               });
     for (const bool fullPath : {false, true}) {
         for (const auto& [what, source, destination, expected] : cases) {

@@ -33,9 +33,23 @@ TEST(LTFSEncoding, NamesMakeTheRoundTrip)
     EXPECT_EQ(encoder.encodedStringForString("/"), "%2F");
 }
 
-TEST(LTFSEncoding, DecodesEveryValidEscape)
+TEST(LTFSEncoding, DecodesOnlyTheEscapesThatItWrites)
 {
-    EXPECT_EQ(decodedString("%41%3a%C3%A9%2E"), "A:é.");
+    for (const auto& [stored, plain] : std::vector<Case>{
+             {"Report%20Final.pdf", "Report%20Final.pdf"},
+             {"100%41.txt", "100%41.txt"},
+             {"%3a%5c%C3%A9%2E", "%3a%5c%C3%A9%2E"},
+             {"%41%3A%2541", "%41:%41"},
+         })
+        EXPECT_EQ(decodedString(stored), plain) << stored;
+}
+
+TEST(LTFSEncoding, GivesNoTwoEntriesOfAFolderOneName)
+{
+    const std::vector<std::string> stored{"a%3Ab", "a:b",      "%2541", "%41",
+                                          "x%3Fy", "%2541%3A", "%41%3A"};
+    EXPECT_EQ(decodedSiblingNames(stored), (std::vector<std::string>{"a%3Ab", "a:b", "%2541", "%41",
+                                                                     "x?y", "%2541%3A", "%41%3A"}));
 }
 
 TEST(LTFSEncoding, KeepsNamesThatAreMalformedOrWouldLeaveTheirFolder)

@@ -197,5 +197,23 @@ TEST_F(Retrieve, SkipsOnlyWhenAskedAndKnowsWhatItHasBrought)
     EXPECT_THAT(listed(retrieve(), "Transferred items"), ElementsAre("Day/cache.tmp", "Day/empty"));
 }
 
+TEST_F(Retrieve, GivesBackTheNamesOfATapeWrittenElsewhere)
+{
+    startWithTape({{"Report%20Final.pdf", "spaces"},
+                   {"100%41.txt", "percent"},
+                   {"a%3Ab.txt", "escaped colon"},
+                   {"a:b.txt", "colon"},
+                   {"x%3Fy%25.txt", "as this program writes"}});
+
+    const auto& transfer = retrieve();
+
+    EXPECT_EQ(transfer.state, State::Success);
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"Report%20Final.pdf", "spaces"},
+                                                  {"100%41.txt", "percent"},
+                                                  {"a%3Ab.txt", "escaped colon"},
+                                                  {"a:b.txt", "colon"},
+                                                  {"x?y%.txt", "as this program writes"}}));
+}
+
 } // namespace
 } // namespace orvane::test
