@@ -61,9 +61,36 @@ QStringList LogSpy::lines() const
     return lines;
 }
 
-bool isFuseAvailable()
+namespace {
+
+bool packageManagerIsRunning()
 {
-    return FileDescriptor::open("/dev/fuse", O_RDWR) && findExecutable("fusermount3");
+    // dpkg holds this lock for as long as it installs or removes anything.
+    const auto lock = FileDescriptor::open("/var/lib/dpkg/lock", O_RDWR);
+    if (!lock)
+        return false;
+    struct flock probe = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0};
+    return ::fcntl(lock->get(), F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+} // namespace
+
+std::optional<std::string> fuseUnavailability()
+{
+    // A package being reinstalled takes its files away for a while; wait for it to finish.
+    const auto patience = std::chrono::steady_clock::now() + 5min;
+    for (;;) {
+        const auto device = FileDescriptor::open("/dev/fuse", O_RDWR);
+        const auto helper = findExecutable("fusermount3");
+        if (device && helper)
+            return std::nullopt;
+        if (!packageManagerIsRunning() || std::chrono::steady_clock::now() > patience) {
+            if (!device)
+                return "/dev/fuse cannot be opened: " + device.error().toString().toStdString();
+            return "fusermount3 is not on the PATH";
+        }
+        std::this_thread::sleep_for(200ms);
+    }
 }
 
 bool isContinuousIntegration()

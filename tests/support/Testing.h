@@ -69,12 +69,16 @@ public:
     bool contains(const QString& text) const { return lines().join('\n').contains(text); }
 };
 
-bool isFuseAvailable();
+/// Why FUSE cannot be used here, in the words of what was seen, or nothing when it can. A helper
+/// that is missing while the package manager runs is waited for: it is being reinstalled, and is
+/// not missing.
+std::optional<std::string> fuseUnavailability();
 bool isContinuousIntegration();
 
 } // namespace orvane::test
 
-/// Skips the test, loudly, when the machine lacks something; on CI that is a failure.
+/// Skips the test, loudly, when the machine lacks something; on CI that is a failure. ./check
+/// counts such a skip as a failure unless it is allowed.
 #define REQUIRE_FACILITY(isAvailable, name)                                                        \
     do {                                                                                           \
         if (isAvailable)                                                                           \
@@ -84,4 +88,20 @@ bool isContinuousIntegration();
         GTEST_SKIP() << (name) << " is not available on this machine";                             \
     } while (false)
 
-#define REQUIRE_FUSE() REQUIRE_FACILITY(orvane::test::isFuseAvailable(), "FUSE")
+/// The same for an outside component that a user may well not have, such as the LTFS tools whose
+/// source is not beside the checkout. ./check names these skips apart and does not fail for them,
+/// except on CI.
+#define REQUIRE_OPTIONAL_COMPONENT(isAvailable, name)                                              \
+    do {                                                                                           \
+        if (isAvailable)                                                                           \
+            break;                                                                                 \
+        if (orvane::test::isContinuousIntegration())                                               \
+            FAIL() << (name) << " is not available, and CI must have it";                          \
+        GTEST_SKIP() << "Optional component missing: " << (name);                                  \
+    } while (false)
+
+#define REQUIRE_FUSE()                                                                             \
+    do {                                                                                           \
+        const std::optional<std::string> fuseMissing = orvane::test::fuseUnavailability();         \
+        REQUIRE_FACILITY(!fuseMissing, "FUSE (" + fuseMissing.value_or("") + ")");                 \
+    } while (false)
