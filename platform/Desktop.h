@@ -4,12 +4,23 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-/// Requests to the user's desktop. Any thread may make them; only moveToTrash() waits, and all are
-/// quiet where there is no desktop or no bus.
+/// Requests to the user's desktop. Any thread may make them, and only moveToTrash() waits. Where
+/// the desktop cannot carry out a request, the failure handler hears of it.
 namespace orvane::desktop {
+
+/// What the desktop could not open or show, and why.
+struct Failure {
+    QString target; ///< The path or address, as the user could open it by hand.
+    QString reason;
+};
+
+/// Called on a thread of its own. One handler serves the whole run; without one, failures go to the
+/// system log only.
+void setFailureHandler(std::function<void(const Failure&)> handler);
 
 /// Opens the address in the application that the user has chosen for it.
 void openUrl(const QUrl& address);

@@ -8,6 +8,7 @@
 #include "app/flows/QVLMainWindowController.h"
 #include "app/shell/AlertPresenter.h"
 #include "app/shell/ApplicationTransferSession.h"
+#include "app/shell/DesktopFailureReporter.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/QVISession.h"
 #include "app/shell/QVIStayAwake.h"
@@ -42,6 +43,7 @@ AppDelegate::AppDelegate()
 
     m_mainWindowController = std::make_unique<QVLMainWindowController>();
     m_alertPresenter = std::make_unique<AlertPresenter>(*m_mainWindowController);
+    m_desktopFailureReporter = std::make_unique<DesktopFailureReporter>(*m_mainWindowController);
     connect(m_mainWindowController.get(), &QVLMainWindowController::closeRequested, this,
             &AppDelegate::quit);
     connect(m_mainWindowController.get(), &QVLMainWindowController::infoRibbonAction,
@@ -64,6 +66,7 @@ AppDelegate::~AppDelegate()
     m_urlSchemeController.reset();
     Sheet::endAllSheets();
     m_alertPresenter.reset();
+    m_desktopFailureReporter.reset();
     m_mainWindowController.reset();
     TransferSession::install(nullptr);
     Sheet::setRefusesSheets(false);

@@ -8,6 +8,7 @@
 namespace orvane {
 
 class AlertPresenter;
+class DesktopFailureReporter;
 class ConnectCommunications;
 class DriveRequestController;
 class PreferencesWindowController;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<QVLLogWindowController> m_logWindowController;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<AlertPresenter> m_alertPresenter;
+    std::unique_ptr<DesktopFailureReporter> m_desktopFailureReporter;
     std::unique_ptr<TransferRequestController> m_transferRequestController;
     std::unique_ptr<DriveRequestController> m_driveRequestController;
     std::unique_ptr<URLSchemeController> m_urlSchemeController;

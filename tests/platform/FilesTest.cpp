@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
+#include "platform/Queues.h"
 #include "platform/StreamingFile.h"
 #include "platform/Volumes.h"
 #include "tests/support/DesktopSpy.h"
@@ -157,6 +158,46 @@ TEST(Desktop, RevealFallsBackToTheFolderWithoutABus)
     desktop::reveal("/logs/$(a b)/today.txt");
     ASSERT_TRUE(waitUntil([&] { return !spy.opened().empty(); }));
     EXPECT_THAT(spy.opened(), ElementsAre("/logs/$(a b)"));
+}
+
+TEST(Desktop, SaysWhatItCouldNotOpenAndWhy)
+{
+    const struct {
+        DesktopSpy::Tools tools;
+        std::function<void()> request;
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {DesktopSpy::Tools::failing, [] { desktop::reveal("/logs/$(a b)/today.txt"); },
+         "/logs/$(a b)/today.txt", "xdg-open: no method available for opening '/logs/$(a b)'"},
+        {DesktopSpy::Tools::failing, [] { desktop::openUrl(QUrl("https://u:p@example.org/help")); },
+         "https://example.org/help", "no method available"},
+        {DesktopSpy::Tools::failing,
+         [] { desktop::composeMail({.subject = "Logs", .attachments = {"/support/history.txt"}}); },
+         "/support/history.txt", "xdg-email: no method available"},
+        {DesktopSpy::Tools::missing, [] { desktop::openPath("/catalogs"); }, "/catalogs",
+         "xdg-open is not installed."},
+        {DesktopSpy::Tools::working, [] { desktop::openPath("/catalogs"); }, nullptr, nullptr},
+    };
+    for (const auto& [tools, request, target, reason] : cases) {
+        const DesktopSpy spy(tools);
+        std::mutex mutex;
+        std::vector<desktop::Failure> failures;
+        desktop::setFailureHandler([&](const desktop::Failure& failure) {
+            const std::scoped_lock lock(mutex);
+            failures.push_back(failure);
+        });
+        request();
+        waitForBackgroundWork();
+        desktop::setFailureHandler(nullptr);
+        if (!target) {
+            EXPECT_TRUE(failures.empty());
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1) << target;
+        EXPECT_EQ(failures[0].target, target);
+        EXPECT_THAT(failures[0].reason.toStdString(), testing::HasSubstr(reason));
+    }
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "app/base/AlertSheet.h"
+#include "app/flows/QVLMainViewModel.h"
 #include "app/shell/console/QVLConsoleViewModel.h"
 #include "app/shell/crashes/CrashReporter.h"
 #include "platform/ChildProcess.h"
@@ -81,6 +83,31 @@ TEST(MenuBar, EveryItemWorksInAFreshHome)
     waitFor("the end", [&] { return app.hasTerminated(); });
     EXPECT_THAT(readFile(QVLConsoleViewModel::consoleFilePath()).value(),
                 testing::ContainsRegex("famous last words.*Session Quit"));
+}
+
+TEST(MenuBar, WhatTheDesktopCannotOpenIsToldWithItsPathAndLogged)
+{
+    REQUIRE_FUSE();
+    const DesktopSpy desktop(DesktopSpy::Tools::failing);
+    const LogSpy log;
+    RunningApp app(oneTape());
+    app.clickTab(MainTab::retrieve);
+    app.mount();
+    waitFor("the catalogue", [&] { return app.window()->mainViewModel().catalogIsReady(); });
+
+    app.chooseMenuItem("Tape Catalog");
+    AlertSheet* alert = findAlert("The desktop could not open “LTO Archive”");
+    waitFor("the opener", [&] { return !desktop.opened().empty(); });
+    const QString catalog = QString::fromStdString(desktop.opened().front());
+    EXPECT_TRUE(alert->alert().informativeText.contains("It is at:\n" + catalog + "\n"));
+    EXPECT_TRUE(showsText("no method available", alert));
+    saveScreenshot(alert->window(), "desktop-could-not-open");
+    EXPECT_TRUE(log.contains("Could not open " + catalog));
+    clickButton("OK", alert);
+
+    app.chooseMenuItem("Share Console History...");
+    alert = findAlert("The desktop could not open");
+    EXPECT_TRUE(showsText(QString::fromStdString(QVLConsoleViewModel::consoleFilePath()), alert));
 }
 
 TEST(InfoRibbon, ItsClickChecksForUpdates)

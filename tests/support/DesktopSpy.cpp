@@ -6,11 +6,21 @@
 
 namespace orvane::test {
 
-DesktopSpy::DesktopSpy()
+DesktopSpy::DesktopSpy(Tools tools)
 {
-    for (const char* tool : {"xdg-open", "xdg-email"})
-        writeFileAtomically(m_tools / tool, "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$0.calls\"\n",
-                            0755);
+    if (tools == Tools::missing) {
+        qputenv("PATH", QByteArray::fromStdString(m_tools.path()));
+        return;
+    }
+    const std::string failure =
+        tools == Tools::failing ? "for last; do :; done\n"
+                                  "echo \"${0##*/}: no method available for opening '$last'\" >&2\n"
+                                  "exit 3\n"
+                                : "";
+    for (const char* tool : {"xdg-open", "xdg-email"}) {
+        writeFileAtomically(m_tools / tool,
+                            "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$0.calls\"\n" + failure, 0755);
+    }
     qputenv("PATH", QByteArray::fromStdString(m_tools.path()) + ':' + m_earlierPath);
 }
 

@@ -11,7 +11,13 @@ namespace orvane::test {
 /// Puts an xdg-open and an xdg-email in front of PATH that only note how they were called.
 class DesktopSpy {
 public:
-    DesktopSpy();
+    enum class Tools {
+        working,
+        failing, ///< They say that nothing can open the item, and end with status 3.
+        missing, ///< PATH holds nothing else.
+    };
+
+    explicit DesktopSpy(Tools tools = Tools::working);
     ~DesktopSpy();
 
     /// The paths and addresses opened so far. Without a bus, revealing an item opens its folder.

@@ -1,6 +1,7 @@
 #include "tests/support/TestHome.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
 #include <QLocale>
@@ -30,8 +31,17 @@ TestHome::TestHome()
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
 
+    for (const char* tool : {"xdg-open", "xdg-email"})
+        writeFileAtomically(joinPath(m_folder / "desktop", tool), "#!/bin/sh\nexit 0\n", 0755);
+    qputenv("PATH", QByteArray::fromStdString(m_folder / "desktop") + ':' + m_earlierPath);
+
     QLocale::setDefault(QLocale::c());
     UserDefaults::standard().reload();
+}
+
+TestHome::~TestHome()
+{
+    qputenv("PATH", m_earlierPath);
 }
 
 } // namespace orvane::test
