@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane::test {
@@ -134,8 +135,15 @@ int TestRunner::run()
 bool TestRunner::endLeftovers() const
 {
     const std::string mark = std::string(kTestOwnerVariable) + "=" + std::to_string(::getpid());
-    const auto mounts = mountsBelow(m_root);
-    const auto processes = processesOf(mark, m_root, 0);
+    // A process that was told to end may still be on its way out, the more so on a busy machine.
+    const auto patience = std::chrono::steady_clock::now() + 20s;
+    auto mounts = mountsBelow(m_root);
+    auto processes = processesOf(mark, m_root, 0);
+    while ((!mounts.empty() || !processes.empty()) && std::chrono::steady_clock::now() < patience) {
+        std::this_thread::sleep_for(50ms);
+        mounts = mountsBelow(m_root);
+        processes = processesOf(mark, m_root, 0);
+    }
     if (!mounts.empty() || !processes.empty()) {
         report(m_root, mounts, processes);
         endProcesses(processes);
