@@ -2,8 +2,8 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
-#include "platform/MountTable.h"
 #include "platform/Paths.h"
+#include "tests/support/Leftovers.h"
 
 #include <QRandomGenerator>
 
@@ -20,10 +20,8 @@ TemporaryFolder::TemporaryFolder()
 
 TemporaryFolder::~TemporaryFolder()
 {
-    for (const Mount& mount : mountTable()) {
-        if (isAtOrBelow(mount.mountPoint, m_path))
-            runProcess({.program = "fusermount3", .arguments = {"-uz", mount.mountPoint}});
-    }
+    for (const std::string& mountPoint : mountsBelow(m_path))
+        forceUnmount(mountPoint); // fusermount3 may be the thing that is missing.
     if (removeRecursively(m_path))
         return;
     runProcess({.program = "chmod", .arguments = {"-R", "u+rwX", m_path}});
