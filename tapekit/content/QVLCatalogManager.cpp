@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -75,6 +77,37 @@ void repointMediaPoolLinks(const std::string& oldCatalog, const std::string& new
         else
             catalog::logFailure("Error creating symlink", linked.error());
     }
+}
+
+Result<void> moveIntoHistory(const std::string& current)
+{
+    if (!isDirectory(current))
+        return {};
+    const auto stamp = catalog::timestamp(current);
+    if (!stamp)
+        return failure(stamp.error());
+
+    const std::string history = catalog::historyPath(current);
+    if (auto created = createDirectories(history); !created)
+        return created;
+    setHidden(history, true);
+
+    const std::string version =
+        catalog::freeVersionPath(history, lastPathComponent(current), *stamp);
+    // Icons are kept by path, so the version has none; the old path is the one to clear.
+    removeFolderIcon(current);
+    return renameWithoutReplacing(current, version);
+}
+
+/// A pool holds links to tape folders beside it, each named like its target. An empty folder is
+/// no pool: it is the catalogue of an empty tape.
+bool isMediaPool(const std::string& path)
+{
+    const auto names = listDirectory(path);
+    const std::string root = parentPath(path);
+    return names && !names->empty() && std::ranges::all_of(*names, [&](const std::string& name) {
+               return readLink(joinPath(path, name)) == joinPath(root, name);
+           });
 }
 
 } // namespace
@@ -182,23 +215,26 @@ Result<void> QVLCatalogManager::modifyFileAttributesAtPath(const std::string& pa
 Result<void> QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(const QString& name,
                                                                          const QString& barcode)
 {
-    const std::string current = catalogPathForTape(name, barcode);
-    if (!isDirectory(current))
-        return {};
-    const auto stamp = catalog::timestamp(current);
-    if (!stamp)
-        return failure(stamp.error());
+    return moveIntoHistory(catalogPathForTape(name, barcode));
+}
 
-    const std::string history = catalog::historyPath(current);
-    if (auto created = createDirectories(history); !created)
-        return created;
-    setHidden(history, true);
+Result<void> QVLCatalogManager::retireCatalogsOfTape(const QString& name, const QString& barcode)
+{
+    if (barcode.isEmpty())
+        return name.isEmpty() ? Result<void>() : moveIntoHistory(catalogPathForTape(name, {}));
 
-    const std::string version =
-        catalog::freeVersionPath(history, lastPathComponent(current), *stamp);
-    // Icons are kept by path, so the version has none; the old path is the one to clear.
-    removeFolderIcon(current);
-    return renameWithoutReplacing(current, version);
+    // The barcode is the tape's own, so it finds the folders of every name it has had.
+    const std::string root = catalogsRootPath();
+    const std::string ending = asPathComponent(QString(" (%1)").arg(barcode));
+    Result<void> result;
+    for (const auto& folder : listDirectory(root).value_or(std::vector<std::string>())) {
+        const std::string path = joinPath(root, folder);
+        if (folder.size() <= ending.size() || !folder.ends_with(ending) || isMediaPool(path))
+            continue;
+        if (auto moved = moveIntoHistory(path); !moved && result)
+            result = std::move(moved);
+    }
+    return result;
 }
 
 Result<void> QVLCatalogManager::renameCatalogFolderForDriveBarcode(const QString& barcode,

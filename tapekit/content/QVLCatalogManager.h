@@ -75,6 +75,9 @@ public:
     /// Moves the tape's current catalogue, if it has one, into its history.
     static Result<void> refreshCatalogRootFolderWithMountedDrive(const QString& name,
                                                                  const QString& barcode);
+    /// Moves every catalogue of an erased tape into its history: each one with its barcode or,
+    /// when it has none, the one of its name.
+    static Result<void> retireCatalogsOfTape(const QString& name, const QString& barcode);
     /// Renames the tape's folder, its history and its links in media pools.
     static Result<void> renameCatalogFolderForDriveBarcode(const QString& barcode,
                                                            const QString& oldName,

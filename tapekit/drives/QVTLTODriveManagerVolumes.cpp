@@ -20,8 +20,21 @@ void QVTLTODriveManager::mountDrive(const QVTLTODrivePtr& drive, const QVariantM
 void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,
                                      OutputBlock output, Completion<> complete)
 {
-    launchCommand(QVTLTODriveCommand::Format, drive, arguments, std::move(output),
-                  std::move(complete));
+    // What the catalogue says of the tape now is history, and so under the names it had before.
+    const auto retire = [this, name = drive->tapeName(), barcode = drive->barcode(),
+                         answer = onMain(std::move(complete))](const Result<void>& formatted) {
+        if (!formatted)
+            return answer(formatted);
+        runInBackground(m_lifetime.guard([=] {
+            if (const auto retired = QVLCatalogManager::retireCatalogsOfTape(name, barcode);
+                !retired)
+                systemLog("QVTLTODriveManager Couldn't move the erased tape's Catalog into its "
+                          "history: "
+                          + retired.error().toString());
+            answer(formatted);
+        }));
+    };
+    launchCommand(QVTLTODriveCommand::Format, drive, arguments, std::move(output), retire);
 }
 
 void QVTLTODriveManager::syncDrive(const QVTLTODrivePtr& drive, const QVariantMap& arguments,

@@ -171,6 +171,23 @@ TEST_F(Catalog, ARenameCarriesHistoryAndPoolLinksAlong)
     EXPECT_FALSE(Manager::renameCatalogFolderForDriveBarcode("B", "New", "Taken"));
 }
 
+TEST_F(Catalog, AnErasedTapeWithoutABarcodeIsFoundByItsNameAndNoPoolIsTakenForIt)
+{
+    tape.write("clip.mov");
+    write("T", "");
+    write("T", "B1");
+    write("T", "B10");
+    ASSERT_TRUE(succeeded(Manager::createMediaPoolWithName("Show (B1)")));
+    ASSERT_TRUE(succeeded(Manager::updateMediaPool("Show (B1)", write("Other", "C"))));
+
+    EXPECT_TRUE(succeeded(Manager::retireCatalogsOfTape("T", "")));
+    EXPECT_TRUE(succeeded(Manager::retireCatalogsOfTape("Renamed since", "B1")));
+    EXPECT_TRUE(succeeded(Manager::retireCatalogsOfTape("", "")));
+
+    EXPECT_THAT(namesIn(root), ElementsAre(".hidden", "Other (C)", "Show (B1)", "T (B1).history",
+                                           "T (B10)", "T.history"));
+}
+
 class LegacyCatalog : public Catalog {
 protected:
     std::optional<Error> migrate()

@@ -2,6 +2,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/FileDescriptor.h"
+#include "platform/Paths.h"
 #include "platform/Places.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/ltfs/LTFSErrors.h"
@@ -95,6 +96,33 @@ TEST_F(TapeLife, ToolsReachTheRightCartridgeAfterAReplug)
     ASSERT_TRUE(succeeded(rig.mount(first)));
     EXPECT_EQ(readFile(second->mountPath() + "/precious"), "only copy");
     EXPECT_TRUE(first->containsEmptyTape());
+}
+
+TEST_F(TapeLife, AnErasedTapesCatalogueGoesIntoItsHistory)
+{
+    DriveRig rig(formattedTape());
+    rig.library.addFiles(kTape, {{"Reel/clip.mov", "frames"}});
+    const auto drive = rig.mountedDrive();
+    const std::string earlier = catalogOf(drive);
+    ASSERT_TRUE(itemExists(earlier + "/Reel/clip.mov"));
+    const std::string root = QVLCatalogManager::catalogsRootPath();
+    const std::string renamedAway =
+        QVLCatalogManager::catalogPathForTape("Before", drive->barcode());
+    const std::string otherTape = QVLCatalogManager::catalogPathForTape("Day 1", kOtherTape);
+    for (const std::string& folder : {renamedAway, otherTape})
+        writeFile(folder + "/clip.mov", "");
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+
+    ASSERT_TRUE(succeeded(rig.format(drive, "Fresh", drive->barcode())));
+    ASSERT_TRUE(succeeded(rig.mount(drive)));
+
+    EXPECT_THAT(*listDirectory(root),
+                testing::UnorderedElementsAre(".hidden", lastPathComponent(otherTape),
+                                              lastPathComponent(earlier) + ".history",
+                                              lastPathComponent(renamedAway) + ".history"));
+    const auto versions = listDirectory(earlier + ".history");
+    ASSERT_THAT(*versions, testing::SizeIs(1));
+    EXPECT_EQ(readFile(earlier + ".history/" + versions->front() + "/Reel/clip.mov"), "");
 }
 
 TEST_F(TapeLife, NothingMovesUntilTheIndexIsWritten)
