@@ -233,6 +233,7 @@ void QVTLTODrive::clearSCSIAndTapeProperties()
 void QVTLTODrive::forgetCartridge()
 {
     constexpr auto changed = &QVTLTODrive::tapePropertiesChanged;
+    m_lastIndexedContent.reset();
     change(m_volumeSerialNumber, {}, changed);
     change(m_clarivoCartridgeID, std::nullopt, changed);
     change(m_writeProtect, false, changed);

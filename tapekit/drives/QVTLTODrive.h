@@ -33,6 +33,14 @@ enum class TapeFormatCompatibility { Compatible = 0, Incompatible = 1 };
 /// What kind of volume is mounted.
 enum class DriveType { Unsupported = -1, LTFS = 0 };
 
+/// The files on a tape, and the bytes that they take.
+struct TapeContent {
+    quint64 files = 0;
+    quint64 bytes = 0;
+
+    bool operator==(const TapeContent&) const = default;
+};
+
 /// One LTO drive, the cartridge in it and that cartridge's mounted volume. The device monitor makes
 /// it and the drive manager lists it; whoever keeps the pointer keeps it valid after an unplug.
 ///
@@ -164,6 +172,9 @@ public:
     std::shared_ptr<QVTLTFSSelectableFileItem> rootFileItem() const { return get(m_rootFileItem); }
     bool isIndexed() const;
     bool containsEmptyTape() const;
+    /// What the cartridge held when it was last indexed. It outlasts the unmount, and goes with
+    /// the cartridge: none for one that has not been read since it was loaded.
+    std::optional<TapeContent> lastIndexedContent() const { return get(m_lastIndexedContent); }
 
     quint64 fileSystemSize() const { return get(m_fileSystemSize); }
     quint64 fileSystemFreeSize() const { return get(m_fileSystemFreeSize); }
@@ -337,6 +348,7 @@ private:
     std::shared_ptr<QVTLTFSSelectableFileItem> m_rootFileItem;
     /// The catalogue pass's own copy, since the main thread adds placeholders to the other tree.
     std::shared_ptr<QVTLTFSSelectableFileItem> m_treeToCatalog;
+    std::optional<TapeContent> m_lastIndexedContent;
     quint64 m_fileSystemSize = 0;
     quint64 m_fileSystemFreeSize = 0;
     mutable quint64 m_contentSize = 0; // The tree's answer, for the threads that may not ask it.

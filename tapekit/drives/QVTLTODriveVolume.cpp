@@ -20,6 +20,15 @@ quint64 contentSizeOf(const Tree& root)
     return root->amountOfSelectedChildren() > 0 ? root->selectedSize() : root->totalSize();
 }
 
+TapeContent contentOf(QVTLTFSSelectableFileItem& root)
+{
+    TapeContent content{.bytes = root.totalSize()};
+    root.enumerate([&](QVIFileItem& node) {
+        content.files += static_cast<QVTLTFSFileItem&>(node).isDirectory() ? 0 : 1;
+    });
+    return content;
+}
+
 } // namespace
 
 void QVTLTODrive::mountedWithVolumeName(QString name, const std::string& mountPath, DriveType type)
@@ -155,12 +164,14 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
         return posixFailure(ECANCELED, path);
 
     Tree treeToCatalog = tree->copy();
+    const TapeContent content = contentOf(*tree);
     contentSizeOf(tree); // Fills the tree's caches while nobody has to wait for the lock.
     computeFileSystemSizeAndFreeSizeForMountPath(path);
 
     const auto locked = lock();
     if (m_mountPath != path)
         return failure(indexAndCatalogDriveError());
+    m_lastIndexedContent = content;
     m_treeToCatalog = std::move(treeToCatalog);
     setRootFileItem(std::move(tree));
     contentSelectionChanged();

@@ -2,6 +2,7 @@
 #include "app/base/ElidedLabel.h"
 #include "app/drawing/Look.h"
 #include "app/drives/QVLDrivesCollectionViewController.h"
+#include "app/drives/sheets/QVLDriveFormatWindowController.h"
 #include "app/flows/browser/QVLBrowserType.h"
 #include "engine/record/QVITransferInfo.h"
 #include "engine/record/QVLDriveFolder.h"
@@ -117,6 +118,44 @@ TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
     const QString arguments = panel.library.toolRuns(Tool::Format)[0].arguments.join(' ');
     EXPECT_TRUE(arguments.contains("metadata.xml") && !arguments.contains("no-compression"))
         << arguments.toStdString();
+}
+
+TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
+{
+    Panel panel(drivesWith({tape(0, "Rushes"), tape(1, "Unread"), tape(2, "Empty"), tape(3, {})}));
+    panel.library.addFiles("SIM001L8", {{"Day 1/a.mov", std::string(1500, 'a')}, {"b.mov", "b"}});
+    for (const int number : {0, 2})
+        ASSERT_TRUE(succeeded(panel.unmount(panel.mountedDrive(number))));
+
+    const struct {
+        int drive;
+        QString warning;
+        bool erases;
+    } cases[] = {
+        {0, "The tape “Rushes” (serial SIM001) holds 2 files, 1.5\u00a0KB in use.", false},
+        {1, "The tape “Unread” (serial SIM002) may hold data", false},
+        {2, "", true},
+        {3, "", true},
+    };
+    for (const auto& [number, warning, erases] : cases) {
+        const std::size_t formats = panel.runs(Tool::Format);
+        chooseFromMenu(panel.tile(number), number == 3 ? "Format" : "Erase");
+        auto* sheet = find<QVLDriveFormatWindowController>();
+        const auto* shown = sheet->findChild<QLabel*>("contentWarningTextField");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text().left(warning.size()), warning);
+        EXPECT_EQ(shown->isVisible(), !warning.isEmpty());
+        if (number == 0)
+            saveScreenshot(sheet, "format-sheet-with-data");
+        typeInto("tapeNameTextField", "New");
+        QTest::keyClick(find<QLineEdit>("tapeNameTextField"), Qt::Key_Return);
+        waitFor("the sheet to end",
+                [] { return findAll<QVLDriveFormatWindowController>().empty(); });
+        EXPECT_EQ(panel.runs(Tool::Format), formats + (erases ? 1 : 0)) << number;
+        if (erases)
+            waitForState(panel.drive(number), State::Mounted);
+    }
+    EXPECT_EQ(panel.library.storedFiles("SIM001L8").size(), 2);
 }
 
 TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)

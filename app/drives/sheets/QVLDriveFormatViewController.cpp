@@ -22,6 +22,7 @@ constexpr int kSerialFieldWidth = 100;
 QVLDriveFormatViewController::QVLDriveFormatViewController(Model& viewModel)
     : QVLDriveEventViewController(viewModel)
     , m_viewModel(viewModel)
+    , m_contentWarningTextField(makeLabel({}, "contentWarningTextField"))
     , m_tapeNameTextField(new QLineEdit)
     , m_tapeBarcodeTextField(new QLineEdit)
     , m_formatTypeCheckBox(new QCheckBox(tr("Index metadata.xml (Discovery Channel)")))
@@ -30,6 +31,12 @@ QVLDriveFormatViewController::QVLDriveFormatViewController(Model& viewModel)
     , m_progressTextField(new ElidedLabel(Qt::ElideRight))
 {
     setObjectName("formatView");
+    m_contentWarningTextField->setWordWrap(true);
+    QFont font = m_contentWarningTextField->font();
+    font.setBold(true);
+    m_contentWarningTextField->setFont(font);
+    body()->addWidget(m_contentWarningTextField);
+    refreshContentWarning();
     makeForm();
 
     m_progressTextField->setObjectName("progressTextField");
@@ -81,6 +88,14 @@ void QVLDriveFormatViewController::bindViewModel()
     });
     connect(&m_viewModel, &Model::eventActiveSignal, this,
             &QVLDriveFormatViewController::toggleEvent);
+    connect(&m_viewModel, &Model::textsChanged, this,
+            &QVLDriveFormatViewController::refreshContentWarning);
+}
+
+void QVLDriveFormatViewController::refreshContentWarning()
+{
+    m_contentWarningTextField->setText(m_viewModel.contentWarning());
+    m_contentWarningTextField->setHidden(!m_viewModel.mayHoldData());
 }
 
 void QVLDriveFormatViewController::showEvent(QShowEvent* event)
@@ -94,6 +109,11 @@ void QVLDriveFormatViewController::showEvent(QShowEvent* event)
     m_compressionCheckBox->setChecked(m_viewModel.useCompression());
     refreshControls();
     m_tapeNameTextField->setFocus();
+    // A name and Return must not be all that it takes to lose what the tape holds.
+    if (m_viewModel.mayHoldData()) {
+        firstButton()->setDefault(false);
+        secondButton()->setDefault(true);
+    }
 }
 
 /// A Return that opened this view, and is still held, must not go on to press Erase.

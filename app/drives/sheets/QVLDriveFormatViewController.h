@@ -3,6 +3,7 @@
 #include "app/drives/sheets/QVLDriveEventViewController.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace orvane {
@@ -29,8 +30,10 @@ private:
     void tapeBarcodeEdited(const QString& text);
     void toggleEvent(bool isActive);
     void refreshControls();
+    void refreshContentWarning();
 
     QVLDriveFormatViewModel& m_viewModel;
+    QLabel* m_contentWarningTextField;
     QLineEdit* m_tapeNameTextField;
     QLineEdit* m_tapeBarcodeTextField;
     QCheckBox* m_formatTypeCheckBox;

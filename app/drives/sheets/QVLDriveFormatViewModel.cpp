@@ -1,14 +1,55 @@
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 
 #include "engine/TransferPreferences.h"
+#include "platform/ValueTransformers.h"
 #include "tapekit/drives/LTFSArguments.h"
 
 #include <QDate>
+#include <QLocale>
 
 namespace orvane {
 
 namespace {
+
 constexpr int kPlainFormatType = 1;
+
+QString tapeIdentity(const QVTLTODrive& drive)
+{
+    const QString name = drive.tapeName();
+    // The serial that the sheet's own field shows, where the cartridge has one.
+    QString serial = drive.barcode();
+    if (serial.isEmpty())
+        serial = drive.volumeSerialNumber();
+    if (name.isEmpty() && serial.isEmpty())
+        return QVLDriveFormatViewModel::tr("The tape");
+    if (serial.isEmpty())
+        return QVLDriveFormatViewModel::tr("The tape “%1”").arg(name);
+    if (name.isEmpty())
+        return QVLDriveFormatViewModel::tr("The tape with serial %1").arg(serial);
+    return QVLDriveFormatViewModel::tr("The tape “%1” (serial %2)").arg(name, serial);
+}
+
+/// Empty for a blank tape, and for one whose last index held no file.
+QString contentWarningFor(const QVTLTODrive& drive)
+{
+    using Model = QVLDriveFormatViewModel;
+    if (drive.state() == QVTLTODriveState::Unformatted)
+        return {};
+    const auto content = drive.lastIndexedContent();
+    if (!content)
+        return Model::tr("%1 may hold data: it has not been read since it was loaded.")
+            .arg(tapeIdentity(drive));
+    if (content->files == 0)
+        return {};
+    const QString files = content->files == 1
+                              ? Model::tr("1 file")
+                              : Model::tr("%1 files").arg(QLocale().toString(content->files));
+    return Model::tr("%1 holds %2, %3 in use. Erasing deletes them all.")
+        .arg(tapeIdentity(drive), files,
+             QVIDiskSpaceToStringValueTransformer::transformedValue(content->bytes)
+                 .replace(' ', QChar::Nbsp));
+}
+
 } // namespace
 
 QVLDriveFormatViewModel::QVLDriveFormatViewModel(CommandBlock formatBlock,
@@ -26,6 +67,7 @@ QVLDriveFormatViewModel::QVLDriveFormatViewModel(CommandBlock formatBlock,
 void QVLDriveFormatViewModel::prepopulateWithDrive(const QVTLTODrivePtr& drive)
 {
     resetForDrive(drive);
+    m_contentWarning = contentWarningFor(*drive);
     const QString barcode = drive->barcode();
     const bool isLabelled = !barcode.isEmpty() && drive->isInLibrary();
     if (isLabelled)
@@ -37,6 +79,7 @@ void QVLDriveFormatViewModel::prepopulateWithDrive(const QVTLTODrivePtr& drive)
 
     // A serial that is both locked and refused would make the tape impossible to format.
     m_canEnableTapeBarcodeTextField = !isLabelled || !isValidTapeBarcode(m_tapeBarcode);
+    emit textsChanged();
 }
 
 void QVLDriveFormatViewModel::setTapeName(const QString& name)

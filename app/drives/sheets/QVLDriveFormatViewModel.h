@@ -24,6 +24,11 @@ public:
     void setTapeBarcode(const QString& barcode);
     bool canEnableTapeBarcodeTextField() const { return m_canEnableTapeBarcodeTextField; }
 
+    /// Names the tape and what it holds, unless it is blank or known to be empty. A sheet with
+    /// such a warning never erases on Return alone.
+    const QString& contentWarning() const { return m_contentWarning; }
+    bool mayHoldData() const { return !m_contentWarning.isEmpty(); }
+
     /// That delivery format keeps metadata.xml in the index partition.
     bool formatForDiscoveryChannel() const { return m_formatForDiscoveryChannel; }
     int formatType() const;
@@ -45,6 +50,7 @@ private:
     void resetTextFields();
 
     CommandBlock m_formatBlock;
+    QString m_contentWarning;
     QString m_tapeName;
     QString m_tapeBarcode;
     bool m_canEnableTapeBarcodeTextField = true;

@@ -16,6 +16,9 @@ QVLDriveFormatWindowController::QVLDriveFormatWindowController(
     layout->setContentsMargins({});
     layout->addWidget(m_view);
     setFixedSize(m_view->sizeHint());
+    // The warning about the tape's content comes with the drive, and takes room.
+    connect(&m_viewModel, &QVLDriveEventViewModel::textsChanged, this,
+            [this] { setFixedSize(m_view->sizeHint()); });
 }
 
 void QVLDriveFormatWindowController::receivedEventFromDrive(const QVTLTODrivePtr& drive,
