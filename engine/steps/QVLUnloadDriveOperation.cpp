@@ -54,7 +54,7 @@ void QVLUnloadDriveOperation::moveDrive() const
     const auto elements = driveManager().synchronousFetchLibraryElementListFromDrive(drive());
     if (!elements)
         return giveUp(QString("No Library Element info (%1)").arg(elements.error().description));
-    const auto driveElement = driveLibraryElementFromArray(*elements);
+    const auto driveElement = driveManager().driveLibraryElementFromArray(*drive(), *elements);
     if (!driveElement)
         return giveUp("No Library Element Dictionary");
     const auto to = slotToReturnTo(*driveElement, *elements);

@@ -70,6 +70,7 @@ void fields(DriveDescription& drive, auto visit)
     visit("product", drive.product);
     visit("revision", drive.revision);
     visit("changer", drive.changer);
+    visit("inChangerOf", drive.inChangerOf);
     visit("plugged", drive.plugged);
     visit("hasSasAddress", drive.hasSasAddress);
     visit("loadingPolls", drive.loadingPolls);

@@ -1,18 +1,29 @@
 #include "simulator/model/LibraryDescription.h"
 
+#include "simulator/model/Refusal.h"
+
+#include <algorithm>
+
 namespace orvane::sim {
 
-int ChangerDescription::addressOf(Place place) const
-{
-    constexpr int firstMailSlot = 16;
-    constexpr int lowRange = 256;
-    constexpr int highRange = 4096;
+namespace {
 
+constexpr int firstMailSlot = 16;
+constexpr int lowRange = 256;
+constexpr int highRange = 4096;
+
+} // namespace
+
+int ChangerDescription::slotAddress(Place place) const
+{
     if (place.kind == Place::Kind::MailSlot)
         return firstMailSlot + place.slot;
-    if (place.kind == Place::Kind::Drive)
-        return driveAboveSlots ? highRange : lowRange;
     return (driveAboveSlots ? lowRange : highRange) + place.slot;
+}
+
+int ChangerDescription::driveAddress(int position) const
+{
+    return (driveAboveSlots ? highRange : lowRange) + position;
 }
 
 LibraryDescription LibraryDescription::standard()
@@ -57,6 +68,41 @@ LibraryDescription LibraryDescription::completed() const
     for (int number = 1; EnclosureDescription & enclosure : result.enclosures)
         fill(enclosure.uniqueId, QString::asprintf("c4010000-0070-6f08-2300-%012d", number++));
     return result;
+}
+
+std::optional<int> LibraryDescription::changerAround(Place place) const
+{
+    if (place.kind != Place::Kind::Drive)
+        return place == onShelf() ? std::nullopt : std::optional(place.drive);
+    if (place.drive < 0 || place.drive >= std::ssize(drives))
+        return std::nullopt;
+    const DriveDescription& drive = drives[place.drive];
+    if (drive.inChangerOf)
+        return drive.inChangerOf;
+    return drive.changer ? std::optional(place.drive) : std::nullopt;
+}
+
+std::vector<int> LibraryDescription::drivesInChanger(int changer) const
+{
+    std::vector<int> numbers{changer};
+    for (int number = 0; number < std::ssize(drives); ++number) {
+        if (drives[number].inChangerOf == changer)
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
+int LibraryDescription::elementAddress(Place place) const
+{
+    const std::optional<int> changer = changerAround(place);
+    if (!changer || *changer < 0 || *changer >= std::ssize(drives) || !drives[*changer].changer)
+        refuse("There is no changer around that place");
+    const ChangerDescription& described = *drives[*changer].changer;
+    if (place.kind != Place::Kind::Drive)
+        return described.slotAddress(place);
+    const std::vector<int> members = drivesInChanger(*changer);
+    return described.driveAddress(
+        static_cast<int>(std::ranges::find(members, place.drive) - members.begin()));
 }
 
 } // namespace orvane::sim

@@ -57,8 +57,10 @@ struct ChangerDescription {
     bool driveAboveSlots = false; ///< Whether the drive has the highest element address.
     bool ownTarget = false;       ///< Otherwise it is LUN 1 of its drive's target.
 
-    /// The element address of a drive, slot or mail slot of this changer.
-    int addressOf(Place place) const;
+    /// The element address of a slot or mail slot of this changer.
+    int slotAddress(Place place) const;
+    /// The element address of its drive at this position, counting from 0.
+    int driveAddress(int position) const;
 };
 
 struct DriveDescription {
@@ -67,6 +69,9 @@ struct DriveDescription {
     QString product = "ULTRIUM-HH8";
     QString revision = "Q385";
     std::optional<ChangerDescription> changer{};
+    /// One more drive of the changer that this drive describes. The drive is also a way to it: the
+    /// changer is found on its target as it is on the first drive's.
+    std::optional<int> inChangerOf{};
     bool plugged = true;
     bool hasSasAddress = true;
     int loadingPolls = 2; ///< How often TEST UNIT READY says "becoming ready" after an insertion.
@@ -99,6 +104,13 @@ struct LibraryDescription {
 
     /// Fills in the serial numbers and identifiers that were left empty.
     LibraryDescription completed() const;
+
+    /// The drive whose changer holds this place; none for the shelf and for a drive on its own.
+    std::optional<int> changerAround(Place place) const;
+    /// The drives of the changer that this drive describes: itself, then those in it, by number.
+    std::vector<int> drivesInChanger(int changer) const;
+    /// The element address of a drive, slot or mail slot in its changer.
+    int elementAddress(Place place) const;
 };
 
 } // namespace orvane::sim

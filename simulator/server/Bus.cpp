@@ -63,11 +63,13 @@ void Bus::plugDrive(int number, std::optional<int> nodeNumber)
 
     const int target = m_nextTarget++;
     addNode(drive(number), {target, 0, nodeNumber.value_or(freeNodeNumber())}, identity);
-    const std::optional<ChangerDescription>& robot = m_library.description().drives[number].changer;
-    if (!robot)
+    const LibraryDescription& described = m_library.description();
+    const std::optional<int> around = described.changerAround(inDrive(number));
+    if (!around)
         return;
-    const UnitAddress address = robot->ownTarget ? UnitAddress{m_nextTarget++, 0, freeNodeNumber()}
-                                                 : UnitAddress{target, 1, freeNodeNumber()};
+    const ChangerDescription& robot = *described.drives[*around].changer;
+    const UnitAddress address = robot.ownTarget ? UnitAddress{m_nextTarget++, 0, freeNodeNumber()}
+                                                : UnitAddress{target, 1, freeNodeNumber()};
     addNode(changer(number), address, m_library.changer(number).identity());
 }
 

@@ -9,7 +9,6 @@ namespace orvane::sim {
 namespace {
 
 constexpr int pickerAddress = 1;
-constexpr int plainDescriptorLength = 16;
 constexpr int volumeTagLength = 36;
 
 constexpr int primaryVolumeTagFlag = 0x80;
@@ -19,18 +18,26 @@ constexpr int importAndExportFlags = 0x30;
 constexpr int sourceValidFlag = 0x80;
 constexpr int dataMedium = 0x01;
 
+constexpr int deviceIdentifierFlag = 0x01;
+constexpr int asciiCodeSet = 0x02;
+constexpr int vendorBasedIdentifier = 0x01; ///< The vendor, then whatever the vendor chooses.
+
 } // namespace
 
-Changer::Changer(Library& library, int drive, const DriveDescription& description)
+Changer::Changer(Library& library, int drive, const LibraryDescription& description)
     : m_library(library)
-    , m_description(description.changer.value())
-    , m_serial(description.serial + "_LL0")
+    , m_description(description.drives.at(drive).changer.value())
+    , m_serial(description.drives.at(drive).serial + "_LL0")
 {
     const auto add = [this](ElementType type, Place place) {
-        m_elements.push_back({m_description.addressOf(place), type, place});
+        m_elements.push_back({m_description.slotAddress(place), type, place});
     };
     m_elements.push_back({pickerAddress, ElementType::Transport, std::nullopt});
-    add(ElementType::DataTransfer, inDrive(drive));
+    const std::vector<int> drives = description.drivesInChanger(drive);
+    for (int position = 0; position < std::ssize(drives); ++position) {
+        m_elements.push_back({m_description.driveAddress(position), ElementType::DataTransfer,
+                              inDrive(drives[position])});
+    }
     for (int slot = 0; slot < m_description.mailSlots; ++slot)
         add(ElementType::ImportExport, inMailSlot(slot, drive));
     for (int slot = 0; slot < m_description.storageSlots; ++slot)
@@ -62,7 +69,7 @@ ScsiAnswer Changer::execute(const ScsiCommand& command)
 
 bool Changer::has(Place place) const
 {
-    return placeAt(m_description.addressOf(place)) == place;
+    return std::ranges::find(m_elements, std::optional(place), &Element::place) != m_elements.end();
 }
 
 std::optional<Place> Changer::firstEmptySlot() const
@@ -99,6 +106,7 @@ ScsiAnswer Changer::moveMedium(const ScsiCommand& command)
 ScsiAnswer Changer::readElementStatus(const ScsiCommand& command) const
 {
     const bool withTags = command.field(1) & 0x10;
+    const bool withIdentifiers = command.field(6) & deviceIdentifierFlag;
     const auto wanted = static_cast<ElementType>(command.field(1) & 0x0F);
     if (wanted > ElementType::DataTransfer)
         return sense::invalidFieldInCdb;
@@ -110,13 +118,18 @@ ScsiAnswer Changer::readElementStatus(const ScsiCommand& command) const
             chosen.push_back(element);
     }
 
-    const int descriptorLength = plainDescriptorLength + (withTags ? volumeTagLength : 0);
     QByteArray pages;
     for (auto element = chosen.begin(); element != chosen.end();) {
         const ElementType type = element->type;
-        QByteArray descriptors;
+        // The descriptors of a page are alike in length, so shorter identifiers are padded.
+        std::vector<QByteArray> ofType;
         for (; element != chosen.end() && element->type == type; ++element)
-            descriptors += descriptor(*element, withTags);
+            ofType.push_back(descriptor(*element, withTags, withIdentifiers));
+        const int descriptorLength =
+            static_cast<int>(std::ranges::max(ofType, {}, &QByteArray::size).size());
+        QByteArray descriptors;
+        for (const QByteArray& bytes : ofType)
+            descriptors += bytes.leftJustified(descriptorLength, '\0');
         pages += bigEndian(static_cast<int>(type), 1)
                  + bigEndian(withTags ? primaryVolumeTagFlag : 0, 1)
                  + bigEndian(descriptorLength, 2) + bigEndian(descriptors.size(), 4) + descriptors;
@@ -126,7 +139,8 @@ ScsiAnswer Changer::readElementStatus(const ScsiCommand& command) const
             command.field(7, 3)};
 }
 
-QByteArray Changer::descriptor(const Element& element, bool withVolumeTag) const
+QByteArray Changer::descriptor(const Element& element, bool withVolumeTag,
+                               bool withIdentifier) const
 {
     const Cartridge* cartridge = element.place ? m_library.cartridgeAt(*element.place) : nullptr;
     const int flags = (cartridge ? fullFlag : 0) | (element.place ? accessFlag : 0)
@@ -135,7 +149,7 @@ QByteArray Changer::descriptor(const Element& element, bool withVolumeTag) const
     QByteArray bytes = bigEndian(element.address, 2) + bigEndian(flags, 1) + QByteArray(6, '\0');
     if (cartridge && cartridge->lastSlot)
         bytes += bigEndian(sourceValidFlag | dataMedium, 1)
-                 + bigEndian(m_description.addressOf(*cartridge->lastSlot), 2);
+                 + bigEndian(m_description.slotAddress(*cartridge->lastSlot), 2);
     else
         bytes += bigEndian(cartridge ? dataMedium : 0, 1) + bigEndian(0, 2);
 
@@ -145,7 +159,17 @@ QByteArray Changer::descriptor(const Element& element, bool withVolumeTag) const
         const QByteArray tag = readable ? padded(cartridge->description.barcode, 32) : QByteArray();
         bytes += tag.leftJustified(volumeTagLength, '\0');
     }
-    return bytes + QByteArray(4, '\0');
+
+    // The identification descriptor: its code set, its type, a reserved byte and its length. Only
+    // a drive has an identifier, and only when it was asked for: the drive's own vendor and
+    // product, followed by its serial number.
+    if (!withIdentifier || element.type != ElementType::DataTransfer)
+        return bytes + QByteArray(4, '\0');
+    const Identity drive = m_library.drive(element.place->drive).identity();
+    const QByteArray identifier =
+        padded(drive.vendor, 8) + padded(drive.product, 16) + drive.serial.toLatin1();
+    return bytes + bigEndian(asciiCodeSet, 1) + bigEndian(vendorBasedIdentifier, 1)
+           + bigEndian(0, 1) + bigEndian(identifier.size(), 1) + identifier;
 }
 
 std::optional<Place> Changer::placeAt(int address) const

@@ -7,10 +7,11 @@ namespace orvane::sim {
 
 class Library;
 
-/// The robot around one drive of a Library, which owns it and knows where the cartridges are.
+/// The robot of a Library's changer, which the Library owns and which knows where the cartridges
+/// are. It goes by the number of the drive that describes it, and serves the drives in it too.
 class Changer {
 public:
-    Changer(Library& library, int drive, const DriveDescription& description);
+    Changer(Library& library, int drive, const LibraryDescription& description);
 
     Identity identity() const;
     ScsiAnswer execute(const ScsiCommand& command);
@@ -30,7 +31,7 @@ private:
 
     ScsiAnswer moveMedium(const ScsiCommand& command);
     ScsiAnswer readElementStatus(const ScsiCommand& command) const;
-    QByteArray descriptor(const Element& element, bool withVolumeTag) const;
+    QByteArray descriptor(const Element& element, bool withVolumeTag, bool withIdentifier) const;
     std::optional<Place> placeAt(int address) const;
 
     Library& m_library;

@@ -22,9 +22,18 @@ Library::Library(const LibraryFolder& folder)
     , m_description(describe(folder).completed())
 {
     for (const DriveDescription& described : m_description.drives) {
-        if (described.changer)
-            m_changers.try_emplace(driveCount(), *this, driveCount(), described);
+        if (const std::optional<int> other = described.inChangerOf;
+            other
+            && (described.changer || *other == driveCount() || *other < 0
+                || *other >= std::ssize(m_description.drives)
+                || !m_description.drives[*other].changer))
+            refuse("Drive " + QString::number(driveCount())
+                   + " can only be in the changer that another drive describes");
         m_drives.emplace_back(described);
+    }
+    for (int number = 0; number < driveCount(); ++number) {
+        if (m_description.drives[number].changer)
+            m_changers.try_emplace(number, *this, number, m_description);
     }
 
     const std::vector<CartridgeDescription>& all = m_description.cartridges;
@@ -51,9 +60,10 @@ Drive& Library::drive(int number)
 
 Changer& Library::changer(int drive)
 {
-    if (!m_changers.contains(drive))
+    const std::optional<int> around = m_description.changerAround(inDrive(drive));
+    if (!around)
         refuse("There is no changer around drive " + QString::number(drive));
-    return m_changers.at(drive);
+    return m_changers.at(*around);
 }
 
 Cartridge& Library::cartridge(const QString& barcode)
@@ -87,7 +97,7 @@ void Library::move(Cartridge& cartridge, Place destination)
         requireFree(destination);
     if (place.kind == Place::Kind::Drive)
         drive(place.drive).release();
-    if (destination == onShelf() || destination.drive != place.drive)
+    if (m_description.changerAround(destination) != m_description.changerAround(place))
         cartridge.lastSlot.reset();
     place = destination;
     enterDrive(cartridge);
@@ -127,7 +137,7 @@ void Library::enterDrive(Cartridge& cartridge)
     if (place.kind != Place::Kind::Drive)
         return;
     drive(place.drive).accept(cartridge);
-    if (!cartridge.lastSlot && m_changers.contains(place.drive))
+    if (!cartridge.lastSlot && m_description.changerAround(place))
         cartridge.lastSlot = changer(place.drive).firstEmptySlot();
 }
 

@@ -30,11 +30,46 @@ bool isDriveLibraryElement(const SCSILibraryElement& element)
     return typeOf(element) == SCSILibraryElementType::DataTransfer;
 }
 
-std::optional<SCSILibraryElement>
-driveLibraryElementFromArray(const SCSILibraryElementList& elements)
+bool libraryElementNamesDrive(const SCSILibraryElement& element, const QString& serialNumber)
 {
-    const auto found = std::ranges::find_if(elements, isDriveLibraryElement);
-    return found != elements.end() ? std::optional(*found) : std::nullopt;
+    constexpr int asciiCodeSet = 2;
+    constexpr int utf8CodeSet = 3;
+    constexpr int vendorBasedIdentifier = 1;
+    constexpr int vendorLength = 8;
+    constexpr int productLength = 16;
+
+    const QString serial = serialNumber.trimmed();
+    const int codeSet = element.value(kSCSILibraryElementDeviceIdentifierCodeSet).toInt();
+    if (serial.isEmpty() || (codeSet != asciiCodeSet && codeSet != utf8CodeSet))
+        return false;
+    QByteArray identifier = element.value(kSCSILibraryElementDeviceIdentifier).toByteArray();
+    identifier.replace('\0', ' ');
+    const QString text = QString::fromUtf8(identifier).trimmed();
+
+    QStringList candidates{text, text.section(u' ', -1)};
+    if (element.value(kSCSILibraryElementDeviceIdentifierType).toInt() == vendorBasedIdentifier) {
+        // A product name of sixteen characters leaves no blank before the serial number.
+        candidates << QString::fromUtf8(identifier.mid(vendorLength)).trimmed()
+                   << QString::fromUtf8(identifier.mid(vendorLength + productLength)).trimmed();
+    }
+    return candidates.contains(serial);
+}
+
+std::optional<SCSILibraryElement>
+driveLibraryElementFromArray(const SCSILibraryElementList& elements,
+                             const QStringList& serialNumbers)
+{
+    const auto isThisDrive = [&](const SCSILibraryElement& element) {
+        return isDriveLibraryElement(element)
+               && std::ranges::any_of(serialNumbers, [&](const QString& serial) {
+                      return libraryElementNamesDrive(element, serial);
+                  });
+    };
+    if (const auto named = std::ranges::find_if(elements, isThisDrive); named != elements.end())
+        return *named;
+    if (std::ranges::count_if(elements, isDriveLibraryElement) != 1)
+        return std::nullopt;
+    return *std::ranges::find_if(elements, isDriveLibraryElement);
 }
 
 std::optional<qsizetype> indexOfLibraryElementWithAddress(int address,

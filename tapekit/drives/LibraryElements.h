@@ -6,9 +6,16 @@
 
 namespace orvane {
 
-/// The first element that is a drive.
+/// The element of the drive that has one of these serial numbers: the drive whose identifier names
+/// it, else the library's only drive. Of several drives that do not name it, none is taken, since
+/// nothing tells which is this one.
 std::optional<SCSILibraryElement>
-driveLibraryElementFromArray(const SCSILibraryElementList& elements);
+driveLibraryElementFromArray(const SCSILibraryElementList& elements,
+                             const QStringList& serialNumbers);
+
+/// Whether the element's identifier, in text, is the serial number or ends in it, as when the
+/// vendor and the product come first.
+bool libraryElementNamesDrive(const SCSILibraryElement& element, const QString& serialNumber);
 
 std::optional<qsizetype> indexOfLibraryElementWithAddress(int address,
                                                           const SCSILibraryElementList& elements);

@@ -229,13 +229,13 @@ void QVTLTODriveManager::updateLibraryElementsOnDrive(const QVTLTODrivePtr& driv
 {
     // This runs inside a SCSI operation, so it cannot wait for the list. Nor is the drive made
     // Busy, which would end in Undetermined and so in another fresh tape.
-    const auto apply = [drive, serial = drive->volumeSerialNumber()](
+    const auto apply = [this, drive, serial = drive->volumeSerialNumber()](
                            const Result<SCSILibraryElementList>& elements) {
         if (!elements) {
             sendLogMessage("Error Reading Drive sticker Barcode: " + elements.error().description);
             return drive->setNeedToCheckFreshTape(true);
         }
-        const auto element = driveLibraryElementFromArray(*elements);
+        const auto element = driveLibraryElementFromArray(*drive, *elements);
         if (element && serial == drive->volumeSerialNumber())
             drive->updateLibraryVolumeTag(element->value(kSCSILibraryElementVolumeTag).toString());
     };

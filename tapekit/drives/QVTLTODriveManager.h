@@ -163,6 +163,11 @@ public:
                                    Completion<> complete);
     Result<void> synchronousMoveLibraryElementOnDrive(const QVTLTODrivePtr& drive, int fromAddress,
                                                       int toAddress);
+    /// The drive's own element in a list of its library, told by the serial numbers that the drive
+    /// has given; none when that cannot be told.
+    std::optional<SCSILibraryElement>
+    driveLibraryElementFromArray(const QVTLTODrive& drive,
+                                 const SCSILibraryElementList& elements) const;
 
     // The mounts directory. Both operations block until the indexes are written.
 

@@ -26,12 +26,6 @@ State stateAfterRobotCommand(State previous)
     return previous == State::Mounted ? State::Mounted : State::Undetermined;
 }
 
-bool isDriveAddress(int address, const SCSILibraryElementList& elements)
-{
-    const auto index = indexOfLibraryElementWithAddress(address, elements);
-    return index && isDriveLibraryElement(elements[*index]);
-}
-
 /// Year of the week, month, day, hour on the twelve-hour clock and minute.
 QString archiveDateText(const QDateTime& time)
 {
@@ -182,6 +176,18 @@ void QVTLTODriveManager::fetchElements(const QVTLTODrivePtr& drive,
     m_control->controller().fetchLibraryElementList(robotOf(*drive), m_lifetime.guard(finish));
 }
 
+std::optional<SCSILibraryElement>
+QVTLTODriveManager::driveLibraryElementFromArray(const QVTLTODrive& drive,
+                                                 const SCSILibraryElementList& elements) const
+{
+    QStringList serials{drive.deviceSerialNumber(),
+                        drive.scsiDeviceInfo().value(kSCSIDeviceInfoKeySerialNumber).toString()};
+    if (const auto device = m_control->controller().deviceWithSCSIUID(drive.scsiUID()))
+        serials << device->serialNumber();
+    serials.removeAll(QString());
+    return orvane::driveLibraryElementFromArray(elements, serials);
+}
+
 void QVTLTODriveManager::moveLibraryElementOnDrive(const QVTLTODrivePtr& drive, int fromAddress,
                                                    int toAddress, Completion<> complete)
 {
@@ -217,11 +223,16 @@ void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int 
         return move();
 
     // The robot may shuffle the slots beside a mounted tape, and only it knows which address is
-    // ours.
-    const auto moveUnlessFromDrive = [=](const Result<SCSILibraryElementList>& elements) {
+    // ours. Where that cannot be told, no drive gives up its cartridge.
+    const auto moveUnlessFromDrive = [=, this](const Result<SCSILibraryElementList>& elements) {
         if (!elements)
             return finish(failure(elements.error()));
-        if (isDriveAddress(from, *elements))
+        const auto ours = driveLibraryElementFromArray(*drive, *elements);
+        const auto index = indexOfLibraryElementWithAddress(from, *elements);
+        const bool isFromDrive =
+            index && isDriveLibraryElement((*elements)[*index])
+            && (!ours || ours->value(kSCSILibraryElementAddress).toInt() == from);
+        if (isFromDrive)
             return finish(failure(stillMountedError()));
         move();
     };

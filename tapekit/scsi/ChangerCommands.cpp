@@ -12,6 +12,14 @@ constexpr std::chrono::minutes kMoveTimeout{13};
 constexpr std::uint32_t kAllocationLength = 0xFFFF;
 constexpr int kMostElements = 1024;
 
+bool isInvalidFieldInCDB(const SCSITaskOutcome& outcome)
+{
+    constexpr int illegalRequest = 0x05;
+    constexpr int invalidFieldInCDB = 0x24;
+    return outcome.status == SCSITaskStatus::CheckCondition
+           && (outcome.sense[2] & 0x0F) == illegalRequest && outcome.sense[12] == invalidFieldInCDB;
+}
+
 } // namespace
 
 Result<void> SendMoveMediumCommand(ScsiTransport& device, int source, int destination)
@@ -30,23 +38,26 @@ Result<void> SendMoveMediumCommand(ScsiTransport& device, int source, int destin
 }
 
 Result<SCSILibraryElementList> SendReadElementStatusCommand(ScsiTransport& device, bool volumeTags,
-                                                            SCSILibraryElementType type)
+                                                            SCSILibraryElementType type,
+                                                            bool deviceIdentifiers)
 {
     const auto cdb = CDBBuilder(SCSIOpCode::ReadElementStatus)
                          .bits(1, 4, 4, volumeTags)
                          .bits(1, 3, 0, static_cast<unsigned>(type))
                          .bytes(4, 5, kMostElements)
+                         .bits(6, 0, 0, deviceIdentifiers)
                          .bytes(7, 9, kAllocationLength)
                          .build();
     if (!cdb)
         return failCommand(cdb.error());
-    return runRecordedTask(device, {.cdb = *cdb,
-                                    .dataInLength = kAllocationLength,
-                                    .timeout = kSCSITaskTimeoutDuration})
-        .dataOr(readElementCommandErrorWithMessage)
-        .and_then([](const QByteArray& data) {
-            return ExtractElementListFromRawData(data, kAllocationLength);
-        });
+    const SCSITaskOutcome outcome = runRecordedTask(
+        device,
+        {.cdb = *cdb, .dataInLength = kAllocationLength, .timeout = kSCSITaskTimeoutDuration});
+    if (deviceIdentifiers && isInvalidFieldInCDB(outcome))
+        return SendReadElementStatusCommand(device, volumeTags, type, false);
+    return outcome.dataOr(readElementCommandErrorWithMessage).and_then([](const QByteArray& data) {
+        return ExtractElementListFromRawData(data, kAllocationLength);
+    });
 }
 
 Result<void> SCSILibSendMoveMediumCommand(const SCSILibInterface& robot, int source,
@@ -63,7 +74,8 @@ Result<SCSILibraryElementList> SCSILibReadAllElementStatusDataCommand(const SCSI
                                                                       bool volumeTags)
 {
     const auto sent = robot.performFetchBlock([=](ScsiTransport& device) {
-        return SendReadElementStatusCommand(device, volumeTags, SCSILibraryElementType::Unknown);
+        return SendReadElementStatusCommand(device, volumeTags, SCSILibraryElementType::Unknown,
+                                            true);
     });
     if (!sent)
         return failure(

@@ -24,8 +24,26 @@ QString volumeTag(const QByteArray& descriptor)
     return QString::fromLatin1(tag.split('\0').first());
 }
 
-SCSILibraryElement parseDescriptor(const QByteArray& descriptor, int typeCode, bool hasVolumeTag)
+/// The identification descriptor follows the volume tags that the page carries. It is read only
+/// as far as the descriptor goes.
+void addDeviceIdentifier(SCSILibraryElement& element, const QByteArray& descriptor, int at)
 {
+    constexpr int headerSize = 4;
+    if (at + headerSize > descriptor.size())
+        return;
+    const int length = fieldAt(descriptor, at + 3);
+    if (length == 0 || at + headerSize + length > descriptor.size())
+        return;
+    element[kSCSILibraryElementDeviceIdentifierCodeSet] = fieldAt(descriptor, at) & 0x0F;
+    element[kSCSILibraryElementDeviceIdentifierType] = fieldAt(descriptor, at + 1) & 0x0F;
+    element[kSCSILibraryElementDeviceIdentifier] = descriptor.mid(at + headerSize, length);
+}
+
+SCSILibraryElement parseDescriptor(const QByteArray& descriptor, int typeCode,
+                                   const QByteArray& pageHeader)
+{
+    const bool hasVolumeTag = bitAt(pageHeader, 1, 7);
+    const bool hasAlternateVolumeTag = bitAt(pageHeader, 1, 6);
     const bool isFull = bitAt(descriptor, 2, 0);
     SCSILibraryElement element{
         {kSCSILibraryElementTypeCode, typeCode},
@@ -44,6 +62,10 @@ SCSILibraryElement parseDescriptor(const QByteArray& descriptor, int typeCode, b
     };
     if (hasVolumeTag && isFull)
         element[kSCSILibraryElementVolumeTag] = volumeTag(descriptor);
+    if (SCSILibraryElementTypeFromCode(typeCode) == SCSILibraryElementType::DataTransfer) {
+        const int tags = (hasVolumeTag ? 1 : 0) + (hasAlternateVolumeTag ? 1 : 0);
+        addDeviceIdentifier(element, descriptor, kShortestDescriptor + tags * kVolumeTagSize);
+    }
     return element;
 }
 
@@ -56,7 +78,7 @@ Result<void> parsePage(const QByteArray& page, SCSILibraryElementList& elements)
             return refuse(QString("Can't Extract Element (ran too far on page for element %1)")
                               .arg(fieldAt(page, at, 2)));
         elements << parseDescriptor(page.sliced(at, size), fieldAt(page, 0) & 0x0F,
-                                    bitAt(page, 1, 7));
+                                    page.first(kHeaderSize));
     }
     return {};
 }

@@ -30,6 +30,14 @@ inline const QString kSCSILibraryElementMediumType = QStringLiteral("scsiLibrary
 inline const QString kSCSILibraryElementSourceStorageElementAddress =
     QStringLiteral("scsiLibraryElementSourceStorageElementAddress");
 inline const QString kSCSILibraryElementVolumeTag = QStringLiteral("scsiLibraryElementVolumeTag");
+/// A drive's identifier, as bytes, where the changer was asked for it and has one; with its code
+/// set (1 binary, 2 ASCII, 3 UTF-8) and its type (0 vendor specific, 1 led by the vendor's name).
+inline const QString kSCSILibraryElementDeviceIdentifier =
+    QStringLiteral("scsiLibraryElementDeviceIdentifier");
+inline const QString kSCSILibraryElementDeviceIdentifierCodeSet =
+    QStringLiteral("scsiLibraryElementDeviceIdentifierCodeSet");
+inline const QString kSCSILibraryElementDeviceIdentifierType =
+    QStringLiteral("scsiLibraryElementDeviceIdentifierType");
 
 enum class SCSILibraryElementType {
     Unknown = 0, ///< In a request: every type.

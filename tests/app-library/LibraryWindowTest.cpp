@@ -3,6 +3,7 @@
 #include "app/drives/library/QVLLibraryViewController.h"
 #include "app/drives/library/QVLLibraryWindowController.h"
 #include "app/drives/library/SlotDecorations.h"
+#include "app/drives/sheets/QVLDriveFormatViewModel.h"
 #include "app/flows/transfers/SpanningInfo.h"
 #include "app/widgets/ImageView.h"
 #include "tests/support/drives/DriveRig.h"
@@ -31,16 +32,19 @@ SCSILibraryElement element(Type type, int address, const QString& tag = {})
             {kSCSILibraryElementVolumeTag, tag}};
 }
 
-LibraryContents twoDrivesAndTwoMailSlots()
+/// Of the two drives, the window's is the full one at 500, unless another is given.
+LibraryContents twoDrivesAndTwoMailSlots(
+    const std::optional<SCSILibraryElement>& drive = element(Type::DataTransfer, 500, "ABC001L8"))
 {
     return LibraryContents({element(Type::MediumTransport, 0),
                             element(Type::Storage, 20, "ABC002L8  "), element(Type::Storage, 21),
                             element(Type::ImportExport, 10), element(Type::ImportExport, 11),
                             element(Type::DataTransfer, 500, "ABC001L8"),
-                            element(Type::DataTransfer, 501)});
+                            element(Type::DataTransfer, 501)},
+                           drive);
 }
 
-TEST(LibraryContents, ShowsTheFirstMailSlotFirstAndTheFirstDrive)
+TEST(LibraryContents, ShowsTheFirstMailSlotFirstAndOnlyTheWindowsDrive)
 {
     const LibraryContents contents = twoDrivesAndTwoMailSlots();
     const auto at = [](int address) { return testing::Field(&LibraryPlace::address, address); };
@@ -49,7 +53,11 @@ TEST(LibraryContents, ShowsTheFirstMailSlotFirstAndTheFirstDrive)
     EXPECT_EQ(contents.totalSlots(), 4);
     EXPECT_EQ(contents.drive()->address, 500);
     EXPECT_TRUE(contents.driveIsFull());
-    EXPECT_FALSE(LibraryContents(SCSILibraryElementList()).drive());
+
+    const LibraryContents second = twoDrivesAndTwoMailSlots(element(Type::DataTransfer, 501));
+    EXPECT_EQ(second.drive()->address, 501);
+    EXPECT_FALSE(second.driveIsFull());
+    EXPECT_FALSE(twoDrivesAndTwoMailSlots(std::nullopt).drive());
 }
 
 TEST(LibraryContents, RefusesOnlyMovesThatCannotWork)
@@ -288,6 +296,52 @@ TEST_F(LibraryWindow, ShowsTheLibraryOfTheDriveAskedFor)
     waitFor("the second changer", [&] { return second->isInLibrary(); });
     open(second);
     waitForText("Library Manager - 4 slots");
+}
+
+TEST_F(LibraryWindow, ShowsAndLoadsTheDriveItWasOpenedFromInALibraryOfTwo)
+{
+    start({.drives = {{.changer = sim::ChangerDescription{}}, {.inChangerOf = 0}},
+           .cartridges = {{.barcode = kRushes, .place = inSlot(0), .volumeName = "Rushes"},
+                          {.barcode = kBlank, .place = inSlot(1)}}});
+    const QVTLTODrivePtr second = rig->drive(1);
+    waitFor("the second drive's changer", [&] { return second->isInLibrary(); });
+    const auto proposedBarcode = [](const QVTLTODrivePtr& shown) {
+        QVLDriveFormatViewModel sheet({}, {});
+        sheet.prepopulateWithDrive(shown);
+        return sheet.tapeBarcode();
+    };
+
+    // Each window has its own drive, and a tape moved there has its label read there only.
+    const struct {
+        QVTLTODrivePtr drive;
+        int number;
+        int otherNumber;
+        QString barcode;
+        sim::Place slot;
+    } openings[] = {{second, 1, 0, kRushes, inSlot(0)}, {drive, 0, 1, kBlank, inSlot(1)}};
+    for (const auto& [shown, number, otherNumber, barcode, slot] : openings) {
+        open(shown);
+        waitForText("Library Manager - 9 slots");
+        ASSERT_TRUE(item(inDrive(number)));
+        EXPECT_FALSE(
+            find<QVLLibraryViewController>()->itemAtAddress(address(inDrive(otherNumber))));
+        EXPECT_EQ(tagIn(inDrive(number)), "");
+        saveScreenshot(sheet, "library-drive-" + QString::number(number));
+
+        expectMove(barcode, slot, inDrive(number));
+        waitFor("the tape's label", [&] { return shown->libraryVolumeTag() == barcode; });
+        EXPECT_EQ(proposedBarcode(shown), barcode.left(6));
+        clickButton("Done");
+    }
+    EXPECT_EQ(second->libraryVolumeTag(), kRushes);
+    EXPECT_EQ(proposedBarcode(second), "SIM001");
+
+    // Out of the drive means out of this one.
+    open(second);
+    waitForText("Library Manager - 9 slots");
+    EXPECT_EQ(tagIn(inDrive(1)), kRushes);
+    expectMove(kRushes, inDrive(1), inSlot(0));
+    EXPECT_EQ(rig->library.cartridge(kBlank).place, inDrive(0));
 }
 
 TEST_F(LibraryWindow, ScrollsThroughTwoHundredSlotsDuringADrag)

@@ -217,5 +217,47 @@ TEST(LibraryElements, OnlyAnEmptySlotCanTakeATape)
     EXPECT_TRUE(isOccupiedLibraryElementAtIndex(4, elements));
 }
 
+TEST(LibraryElements, ADriveIsKnownByTheSerialNumberInItsIdentifier)
+{
+    const auto drive = [](int address, int codeSet, int type, const QByteArray& identifier) {
+        SCSILibraryElement element{
+            {kSCSILibraryElementTypeCode, static_cast<int>(SCSILibraryElementType::DataTransfer)},
+            {kSCSILibraryElementAddress, address}};
+        if (!identifier.isEmpty()) {
+            element[kSCSILibraryElementDeviceIdentifierCodeSet] = codeSet;
+            element[kSCSILibraryElementDeviceIdentifierType] = type;
+            element[kSCSILibraryElementDeviceIdentifier] = identifier;
+        }
+        return element;
+    };
+    const struct {
+        int codeSet;
+        int type;
+        QByteArray identifier;
+        QString serial;
+        bool names;
+    } cases[] = {
+        {2, 1, "IBM     ULT3580-HH8     1013000001", "1013000001", true},
+        {2, 1, "QUANTUM ULTRIUM 8 HH SASHU1234567", "HU1234567", true},
+        {3, 0, QByteArray("1013000001\0\0", 12), " 1013000001 ", true},
+        {2, 1, "IBM     ULT3580-HH8     1013000001", "013000001", false},
+        {2, 1, "IBM     ULT3580-HH8     1013000001", "", false},
+        {1, 3, "1013000001", "1013000001", false},
+    };
+    for (const auto& [codeSet, type, identifier, serial, names] : cases) {
+        EXPECT_EQ(libraryElementNamesDrive(drive(1, codeSet, type, identifier), serial), names)
+            << identifier.toStdString() << " and " << serial.toStdString();
+    }
+
+    const SCSILibraryElementList two{drive(1, 2, 0, "A1"), drive(2, 2, 0, "B2")};
+    EXPECT_EQ(driveLibraryElementFromArray(two, {"", "B2"})->value(kSCSILibraryElementAddress), 2);
+    EXPECT_FALSE(driveLibraryElementFromArray(two, {"C3"}));
+    const SCSILibraryElementList unnamed{drive(1, 0, 0, {}), drive(2, 0, 0, {})};
+    EXPECT_FALSE(driveLibraryElementFromArray(unnamed, {"A1"}));
+    EXPECT_EQ(
+        driveLibraryElementFromArray(unnamed.first(1), {"A1"})->value(kSCSILibraryElementAddress),
+        1);
+}
+
 } // namespace
 } // namespace orvane::test

@@ -49,10 +49,37 @@ TEST(Hardware, TheRobotFetchesATapeWhoseLabelBecomesItsBarcode)
     const auto elements =
         offMain([&] { return rig.manager.synchronousFetchLibraryElementListFromDrive(drive); });
     ASSERT_TRUE(succeeded(elements));
-    EXPECT_EQ(driveLibraryElementFromArray(*elements)->value(kSCSILibraryElementAddress),
+    EXPECT_EQ(rig.manager.driveLibraryElementFromArray(*drive, *elements)
+                  ->value(kSCSILibraryElementAddress),
               rig.library.elementAddress(sim::inDrive()));
     waitForState(drive, State::Unformatted);
     EXPECT_TRUE(waitUntil([&] { return drive->libraryVolumeTag() == kOtherTape; }));
+}
+
+TEST(Hardware, EachDriveOfALibraryTakesTheLabelOfItsOwnCartridge)
+{
+    DriveRig rig({.drives = {{.changer = sim::ChangerDescription{}}, {.inChangerOf = 0}},
+                  .cartridges = {{.barcode = kTape, .place = sim::inSlot(0)},
+                                 {.barcode = kOtherTape, .place = sim::inSlot(1)}}});
+    const auto first = rig.drive(0);
+    const auto second = rig.drive(1);
+    EXPECT_TRUE(waitUntil([&] { return first->isInLibrary() && second->isInLibrary(); }));
+
+    ASSERT_TRUE(succeeded(rig.move(second, sim::inSlot(0), sim::inDrive(1))));
+    waitForState(second, State::Unformatted);
+    EXPECT_TRUE(waitUntil([&] { return second->libraryVolumeTag() == kTape; }));
+    ASSERT_TRUE(succeeded(rig.move(first, sim::inSlot(1), sim::inDrive(0))));
+    waitForState(first, State::Unformatted);
+    EXPECT_TRUE(waitUntil([&] { return first->libraryVolumeTag() == kOtherTape; }));
+    EXPECT_EQ(second->barcode(), "SIM001");
+
+    // Without the drives' identifiers, neither of two drives can tell which is its own.
+    rig.library.failNextCommand(sim::changer(1), sim::Opcode::ReadElementStatus, {5, 0x2400});
+    const auto elements =
+        offMain([&] { return rig.manager.synchronousFetchLibraryElementListFromDrive(second); });
+    ASSERT_TRUE(succeeded(elements));
+    EXPECT_FALSE(rig.manager.driveLibraryElementFromArray(*second, *elements));
+    EXPECT_EQ(rig.library.commands(sim::Opcode::ReadElementStatus).back().cdb.at(6), 0);
 }
 
 TEST(Hardware, AMountedDriveStaysMountedWhateverItsRobotDoes)

@@ -88,6 +88,10 @@ TEST(Commands, AreExactOnTheWire)
         {[](auto& d) { SendMoveMediumCommand(d, 0x1001, 0x0100); }, "a50000001001010000000000", 0,
          780000},
         {readElements, "b810000004000000ffff0000", 65535, 120000},
+        {[](auto& d) {
+             SendReadElementStatusCommand(d, false, SCSILibraryElementType::Unknown, true);
+         },
+         "b800000004000100ffff0000", 65535, 120000},
         {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0800, "twelve chars"); },
          "8d000000000000000000000000110000", 0, 120000, hex("00000011 0800 01 0008") + "twelve c"},
         {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0803, QString(159, 'a') + "é"); },
@@ -266,6 +270,27 @@ TEST(Commands, ElementsAreReadFromEveryPage)
                     "ran too far on page for element 42")})
         EXPECT_EQ(failureOf(readElements(device.replying(hex(data)))),
                   QString("Couldn't Read Element: Can't Extract Element (%1)").arg(problem));
+}
+
+TEST(Commands, ADriveElementHasItsIdentifierAfterBothVolumeTags)
+{
+    // Two drives, with primary and alternate volume tags; the second's identifier would run past
+    // its descriptor.
+    const QByteArray bothTags = QByteArray("SIM001L8").leftJustified(32) + QByteArray(40, 0);
+    const QByteArray noTags(72, 0);
+    ScriptedDevice device;
+    const auto elements = readElements(device.replying(
+        hex("0100 0002 00 0000d4  04 c0 0066 00 0000cc"
+            "0100 09 00 0000 000000 00 0000")
+        + bothTags + hex("0201 00 0e") + "IBM     A12345" + hex("0101 08 00 0000 000000 00 0000")
+        + noTags + hex("0201 00 20") + "IBM     B12345"));
+    ASSERT_TRUE(succeeded(elements));
+    ASSERT_EQ(elements->size(), 2);
+    EXPECT_EQ(elements->at(0)[kSCSILibraryElementVolumeTag], QString("SIM001L8").leftJustified(32));
+    EXPECT_EQ(elements->at(0)[kSCSILibraryElementDeviceIdentifier].toByteArray(), "IBM     A12345");
+    EXPECT_EQ(elements->at(0)[kSCSILibraryElementDeviceIdentifierCodeSet], 2);
+    EXPECT_EQ(elements->at(0)[kSCSILibraryElementDeviceIdentifierType], 1);
+    EXPECT_FALSE(elements->at(1).contains(kSCSILibraryElementDeviceIdentifier));
 }
 
 TEST(Commands, DamagedRepliesAreNeverReadPastTheirEnd)

@@ -147,6 +147,34 @@ TEST(SimulatedChanger, MovesCartridgesAndReportsWhereTheyCameFrom)
     EXPECT_EQ(library.drive(1).barcode, "SIM003L8");
 }
 
+TEST(SimulatedChanger, ServesTwoDrivesAndNamesThemWhenAsked)
+{
+    SimulatedLibrary library(
+        {.drives = {{.changer = ChangerDescription{.mailSlots = 0}}, {.inChangerOf = 0}},
+         .cartridges = {{.barcode = "SIM001L8", .place = inSlot(0)}}});
+    Node first(library.drive(0).changerNode);
+    Node second(library.drive(1).changerNode);
+    EXPECT_EQ(second.move(library.elementAddress(inSlot(0)), library.elementAddress(inDrive(1))),
+              "good");
+    EXPECT_EQ(library.drive(1).barcode, "SIM001L8");
+    EXPECT_EQ(first.read(readElements), second.read(readElements));
+    EXPECT_EQ(second.send("b80400000400000000ff0000"), "good");
+    EXPECT_EQ(second.data.mid(8, 4).toHex(), "04000010") << "no identifiers unless asked";
+
+    // Data transfer elements only, without volume tags, with the device identifiers: ASCII,
+    // identified by vendor, then the product and the serial number.
+    const QByteArray vendor = "IBM     ULTRIUM-HH8     ";
+    EXPECT_EQ(second.read("b80400000400010000ff0000"),
+              QByteArray::fromHex("0100 0002 0000006c  0400 0032 00000064")
+                  + QByteArray::fromHex("0100 08 00 0000 000000 00 0000 02010022") + vendor
+                  + "1013000001" + QByteArray::fromHex("0101 09 00 0000 000000 81 1000 02010022")
+                  + vendor + "1013000002");
+
+    library.restart();
+    EXPECT_EQ(library.drive(1).barcode, "SIM001L8");
+    EXPECT_FALSE(library.drive(1).changerNode.isEmpty());
+}
+
 TEST(SimulatedChanger, CannotTakeACartridgeFromAMountedDrive)
 {
     REQUIRE_FUSE();

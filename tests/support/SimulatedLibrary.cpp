@@ -97,7 +97,7 @@ CartridgeStatus SimulatedLibrary::cartridge(const QString& barcode) const
 
 int SimulatedLibrary::elementAddress(Place place) const
 {
-    return m_description.drives.at(place.drive).changer.value().addressOf(place);
+    return m_description.elementAddress(place);
 }
 
 std::optional<QByteArray> SimulatedLibrary::attribute(const QString& barcode, int identifier) const

@@ -1,7 +1,6 @@
 #include "app/drives/library/LibraryContents.h"
 
 #include "engine/record/TransferErrors.h"
-#include "tapekit/drives/LibraryElements.h"
 
 #include <algorithm>
 
@@ -26,7 +25,8 @@ Error refusal(const QString& description, const QString& reason)
 
 } // namespace
 
-LibraryContents::LibraryContents(const SCSILibraryElementList& elements)
+LibraryContents::LibraryContents(const SCSILibraryElementList& elements,
+                                 const std::optional<SCSILibraryElement>& drive)
 {
     QList<int> slotAddresses;
     for (const SCSILibraryElement& element : elements) {
@@ -41,8 +41,8 @@ LibraryContents::LibraryContents(const SCSILibraryElementList& elements)
                 m_gridItems.prepend(place);
         }
     }
-    if (const auto element = driveLibraryElementFromArray(elements))
-        m_drive = placeOf(*element);
+    if (drive)
+        m_drive = placeOf(*drive);
 
     m_totalSlots = slotAddresses.size();
     if (slotAddresses.isEmpty())

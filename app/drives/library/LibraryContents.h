@@ -24,11 +24,13 @@ class LibraryContents {
 
 public:
     LibraryContents() = default;
-    explicit LibraryContents(const SCSILibraryElementList& elements);
+    /// `drive` is the element of the window's drive, if the list tells which it is.
+    LibraryContents(const SCSILibraryElementList& elements,
+                    const std::optional<SCSILibraryElement>& drive);
 
     /// The first mail slot, then the storage slots in the library's order.
     const QList<LibraryPlace>& gridItems() const { return m_gridItems; }
-    /// The library's first drive: nothing tells which of several is ours.
+    /// The window's drive. The library's other drives are not shown.
     const std::optional<LibraryPlace>& drive() const { return m_drive; }
     bool isDriveAddress(int address) const { return m_drive && m_drive->address == address; }
     bool driveIsFull() const { return m_drive && m_drive->isOccupied; }

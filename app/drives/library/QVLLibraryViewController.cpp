@@ -258,11 +258,14 @@ void QVLLibraryViewController::didReadElementList(const Result<SCSILibraryElemen
 
 void QVLLibraryViewController::handleElementList(const SCSILibraryElementList& elements)
 {
-    if (const auto element = driveLibraryElementFromArray(elements))
-        m_drive->updateLibraryVolumeTag(element->value(kSCSILibraryElementVolumeTag).toString());
+    // Only the drive's own element has its cartridge's label.
+    const auto driveElement = m_driveManager.driveLibraryElementFromArray(*m_drive, elements);
+    if (driveElement)
+        m_drive->updateLibraryVolumeTag(
+            driveElement->value(kSCSILibraryElementVolumeTag).toString());
     m_drive->setNeedToCheckFreshTape(false);
 
-    m_contents = LibraryContents(elements);
+    m_contents = LibraryContents(elements, driveElement);
     m_hasMovedToDrive = false;
     m_titleLabel->setText(tr("Library Manager - %1 slots").arg(m_contents.totalSlots()));
 
