@@ -1,4 +1,5 @@
 #include "platform/Devices.h"
+#include "tapekit/drives/LibraryElements.h"
 #include "tapekit/scsi/ChangerCommands.h"
 #include "tapekit/scsi/DriveCommands.h"
 #include "tapekit/scsi/LogSenseCommand.h"
@@ -119,6 +120,24 @@ TEST_F(Kernel, MovesACartridgeInAndBackAsMtxSeesIt)
 
     ASSERT_TRUE(succeeded(move(kDriveAddress, kFirstSlot + 1)));
     expectInventory(atRest);
+}
+
+/// tgt gives the drive's vendor and product, but only two characters of its serial number. The
+/// library's only drive is ours all the same.
+TEST_F(Kernel, TheChangerIdentifiesItsDriveWhenAsked)
+{
+    const auto elements = SendReadElementStatusCommand(*open(ScsiDeviceType::MediumChanger), true,
+                                                       Type::DataTransfer, true);
+    ASSERT_TRUE(succeeded(elements));
+    ASSERT_EQ(elements->size(), 1);
+    const SCSILibraryElement& drive = elements->front();
+    EXPECT_EQ(drive[kSCSILibraryElementDeviceIdentifierCodeSet], 2);
+    EXPECT_EQ(drive[kSCSILibraryElementDeviceIdentifierType], 1);
+    EXPECT_TRUE(drive[kSCSILibraryElementDeviceIdentifier].toByteArray().startsWith(
+        "IBM     ULTRIUM-HH8     RI"));
+    const auto ours = driveLibraryElementFromArray(*elements, {"RIG0000001"});
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->value(kSCSILibraryElementAddress), kDriveAddress);
 }
 
 TEST_F(Kernel, RefusedCommandsGiveTheirErrors)
