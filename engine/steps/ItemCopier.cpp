@@ -1,5 +1,6 @@
 #include "engine/steps/ItemCopier.h"
 
+#include "engine/steps/CopyMark.h"
 #include "engine/steps/PendingFile.h"
 #include "engine/steps/QVLDuplicateArchiver.h"
 #include "platform/Files.h"
@@ -139,6 +140,12 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
     auto pending = PendingFile::create(place, metadata.creationMode());
     if (!pending)
         return destinationFailure(pending.error());
+    // A copy that is never read back must not pass for a duplicate later, whatever cuts it short.
+    if (m_record.isArchive() && m_record.shouldVerify()) {
+        const auto marked = copyMark::markUnverified(pending->descriptor());
+        if (!marked && !marked.error().isPosix(ENOTSUP))
+            return destinationFailure(marked.error());
+    }
 
     for (std::uint64_t remaining = m_files[file]->size;; piece = m_reader.next(file)) {
         const std::size_t size = piece.bytes.size();

@@ -16,6 +16,7 @@ public:
     PendingFile& operator=(PendingFile&&) = delete;
     ~PendingFile();
 
+    const FileDescriptor& descriptor() const { return m_file.descriptor(); }
     Result<void> write(std::span<const std::byte> bytes) { return m_file.write(bytes); }
 
     /// LTFS reports a full tape as late as here.

@@ -1,5 +1,7 @@
 #include "engine/steps/QVICopyFileMetadata.h"
 
+#include "engine/steps/CopyMark.h"
+
 #include <ranges>
 
 #include <sys/xattr.h>
@@ -10,10 +12,12 @@ namespace {
 
 constexpr mode_t kPermissionBits = 0777;
 
-/// LTFS takes `user.ltfs.*` as commands; merely reading one of them writes the index.
+/// LTFS takes `user.ltfs.*` as commands; merely reading one of them writes the index. A copy's
+/// mark speaks of the copy that carries it, never of another.
 bool travels(std::string_view name)
 {
-    return name.starts_with("user.") && !name.starts_with("user.ltfs.");
+    return name.starts_with("user.") && !name.starts_with("user.ltfs.")
+           && name != copyMark::kAttributeName;
 }
 
 /// The answer of a call that tells the size it needs when it is given no buffer.

@@ -1,5 +1,6 @@
 #include "engine/steps/QVLDuplicateDetectOperation.h"
 
+#include "engine/steps/CopyMark.h"
 #include "engine/steps/QVLSelectionEnumerator.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -24,9 +25,12 @@ void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& 
     if (counterpart->isDirectory())
         return;
 
-    if (const auto status = linkStatus(counterpart->path()))
+    if (const auto status = linkStatus(counterpart->path())) {
         counterpart->setStatus(*status);
-    else if (status.error().isPosix(ENOENT) || status.error().isPosix(ENOTDIR))
+        counterpart->setUnverifiedCopy(S_ISREG(status->st_mode)
+                                       && copyMark::markOf(counterpart->path()).kind
+                                              == copyMark::Mark::Kind::unverified);
+    } else if (status.error().isPosix(ENOENT) || status.error().isPosix(ENOTDIR))
         counterpart->setErrorNumber(status.error().code);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/steps/QVLVerifySourceAndDestination.h"
 
+#include "engine/steps/CopyMark.h"
 #include "engine/steps/QVICopyFileMetadata.h"
 #include "engine/steps/QVLDuplicateArchiver.h"
 #include "engine/steps/TransferEnds.h"
@@ -127,6 +128,12 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
         if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
             sendResultsLog();
         updateAndCompare(info, sources[index], destinations[index]);
+        const bool hasPassed = QVLCreateChecksumOperation::shouldVerifyFile(info)
+                               && sources[index].checksum && destinations[index].checksum;
+        if (hasPassed && isArchive())
+            markVerifiedCopy(info, *destinations[index].checksum, ends.destination);
+        else if (hasPassed)
+            compareWithArchivedChecksum(info, *sources[index].checksum, ends.source);
         if (isBadCopy(info))
             setBadCopyAside(info, ends.destination);
     });
@@ -193,6 +200,58 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
     if (info.status == FileStatus::Done)
         info.status = fileStatusFor(code);
     return false;
+}
+
+/// Without it, a repeated archive copies the file again; so a failure here costs no data.
+void QVLVerifySourceAndDestination::markVerifiedCopy(const QVIFileInfoStruct& info,
+                                                     QVCChecksum& checksum,
+                                                     FolderCursor& tape) const
+{
+    const QString value = checksum.valueString();
+    const auto marked = tape.locate(info.destinationPath).and_then([&](const ItemPlace& place) {
+        return copyMark::markVerified(place, transferInfo().checksumClass(), value);
+    });
+    if (!marked) {
+        sendLogMessage(
+            QString("%1 - Couldn't mark '%2' as verified: %3")
+                .arg(logName(), toQString(info.destinationPath), marked.error().description));
+    }
+}
+
+/// Both sides agree when the tape gives back what it holds now; the checksum that the archive
+/// verified says whether that is still what was written.
+void QVLVerifySourceAndDestination::compareWithArchivedChecksum(QVIFileInfoStruct& info,
+                                                                QVCChecksum& checksum,
+                                                                FolderCursor& tape)
+{
+    const ChecksumClass& checksumClass = transferInfo().checksumClass();
+    const auto mark = tape.locate(info.sourcePath).map([](const ItemPlace& place) {
+        return copyMark::markOf(place);
+    });
+    if (!mark || mark->kind != copyMark::Mark::Kind::verified
+        || mark->checksumName != checksumClass.name)
+        return;
+    const QString read = checksum.valueString();
+    if (mark->checksum == read)
+        return;
+
+    info.status = fileStatusFor(QVLErrorCode::ChecksumMismatch);
+    // The source's column shows what the source was, so that the log names both values.
+    if (!checksumClass.valueIsText) {
+        const QByteArray archived = QByteArray::fromHex(mark->checksum.toLatin1());
+        auto& slot = info.digests[info.kSourceDigest];
+        slot.fill(std::byte{0});
+        std::memcpy(slot.data(), archived.data(),
+                    std::min<std::size_t>(archived.size(), slot.size()));
+    }
+    Error error = transferErrorWithQVLErrorCode(QVLErrorCode::ChecksumMismatch,
+                                                transferInfo().sourceOrigin(), kVerify);
+    error.description =
+        tr("Checksum comparison failed: '%1' was archived with %2 %3, and the "
+           "tape now gives %4")
+            .arg(toQString(info.relativePath), checksumClass.prettyName, mark->checksum, read);
+    sendLogMessage(logName() + " - " + error.description);
+    transferInfo().addError(error);
 }
 
 /// With its name, size and date, a repeated transfer would take it for a good duplicate.

@@ -4,6 +4,8 @@
 #include "engine/record/QVLRateLimiter.h"
 #include "engine/steps/QVLCreateChecksumOperation.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 struct TransferEnds;
@@ -11,6 +13,8 @@ struct TransferEnds;
 /// Reads every copied file back from both media, segment by segment and both sides at once, and
 /// compares the checksums. Only this step gives a copied transfer the state Success.
 class QVLVerifySourceAndDestination : public QVLOperation {
+    Q_DECLARE_TR_FUNCTIONS(QVLVerifySourceAndDestination)
+
 public:
     using QVLOperation::QVLOperation;
 
@@ -38,6 +42,10 @@ private:
                           QVLChecksumResult& destination);
     /// Stores the side's digest in the record, or else reports why there is none.
     bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, Side side);
+    void markVerifiedCopy(const QVIFileInfoStruct& info, QVCChecksum& checksum,
+                          FolderCursor& tape) const;
+    void compareWithArchivedChecksum(QVIFileInfoStruct& info, QVCChecksum& checksum,
+                                     FolderCursor& tape);
     void setBadCopyAside(QVIFileInfoStruct& info, FolderCursor& destination) const;
     /// The record names the copy where it is now, so that the log does.
     void noteNewName(QVIFileInfoStruct& info, const std::string& name) const;

@@ -164,6 +164,9 @@ public:
     /// The number of leaves that are skipped.
     std::uint64_t duplicateCount() const;
     void resetDuplicate();
+    /// A copy that this program began and never read back is the same as nothing.
+    bool isUnverifiedCopy() const { return m_unverifiedCopy; }
+    void setUnverifiedCopy(bool unverified) { m_unverifiedCopy = unverified; }
     QVTLTFSDuplicateType duplicateTypeInComparisonToFileItem(const QVTLTFSFileItem& other) const;
 
     /// Archive: compares this disk node with the content of the destination folder on tape.
@@ -214,6 +217,7 @@ private:
     bool m_hidden = false;
     bool m_selectionRoot = false;
     bool m_spanningPart = false;
+    bool m_unverifiedCopy = false;
 };
 
 } // namespace orvane

@@ -63,8 +63,11 @@ Type QVTLTFSFileItem::duplicateTypeInComparisonToFileItem(const QVTLTFSFileItem&
 {
     if (modificationDate() != other.modificationDate())
         return modificationDate() > other.modificationDate() ? Type::Newer : Type::Older;
-    // The size of an item that could not be read is not known to be equal to anything.
-    const bool isSameSize = size() == other.size() && !containsError() && !other.containsError();
+    // The size of an item that could not be read is not known to be equal to anything, and the
+    // content of an unverified copy is not known to be.
+    const bool isKnown = !containsError() && !other.containsError() && !isUnverifiedCopy()
+                         && !other.isUnverifiedCopy();
+    const bool isSameSize = size() == other.size() && isKnown;
     return isSameSize ? Type::Identical : Type::SizeDiffers;
 }
 

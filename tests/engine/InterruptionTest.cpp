@@ -1,7 +1,9 @@
 #include "engine/record/QVLDiskFolder.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"
+
 #include "tests/engine/TransferFixture.h"
+#include <sys/xattr.h>
 
 namespace orvane::test {
 namespace {
@@ -131,6 +133,32 @@ TEST_F(Interruption, CancellingInTheMiddleOfAFileLeavesTheOldVersion)
     EXPECT_THAT(transfer.states, Not(Contains(State::Verifying)));
     EXPECT_FALSE(library().drive().loaded);
     EXPECT_TRUE(transfer.log.contains(QRegularExpression("Status: +Cancelled")));
+}
+
+TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
+{
+    keepTapesMounted();
+    const std::string content = randomBytes(3 * kMebibyte);
+    const std::string clip = source.write("clip.mov", content);
+    // Such a claim, left by an earlier retrieve, says nothing about the new copy.
+    const std::string claim = "xxhash64be 0123456789abcdef";
+    ASSERT_EQ(::setxattr(clip.c_str(), "user.orvane.checksum", claim.data(), claim.size(), 0), 0);
+    startWithTape();
+    library().flipStoredByte(kTape, "clip.mov", 2 * kMebibyte);
+    library().inject(kTape, {.effect = sim::Effect::Pause,
+                             .operation = sim::Operation::Read,
+                             .path = "clip.mov",
+                             .afterBytes = kMebibyte});
+    auto& cancelled = rig().queueArchive({clip});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    cancelled.controller->cancel();
+    library().clearFaults();
+    ASSERT_EQ(rig().finish(cancelled).state, State::Cancelled);
+
+    const auto& repeated = rig().finish(rig().queueArchive({clip}));
+
+    EXPECT_EQ(repeated.state, State::Success);
+    EXPECT_TRUE(library().storedFiles(kTape)["clip.mov"] == content);
 }
 
 TEST_F(Interruption, ACancelIsNotLostBetweenTwoSteps)

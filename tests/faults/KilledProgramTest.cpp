@@ -74,6 +74,8 @@ private:
 struct Moment {
     const char* name;
     std::optional<sim::MountFault> fault;
+    /// A byte of a.mov that the medium spoils before it is read back.
+    std::optional<qint64> spoiltByte = std::nullopt;
 };
 
 class KilledProgram : public testing::TestWithParam<Moment> {
@@ -119,6 +121,8 @@ protected:
     bool archiveUpTo(const Moment& moment)
     {
         const std::string mountPoint = library.drive().mountPoint.toStdString();
+        if (moment.spoiltByte)
+            library.flipStoredByte(kTape, "Day/a.mov", *moment.spoiltByte);
         if (moment.fault)
             library.inject(kTape, *moment.fault);
         else
@@ -197,15 +201,16 @@ sim::MountFault pauseAt(sim::Operation operation, const QString& path, qint64 af
             .afterBytes = afterBytes};
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, KilledProgram,
-                         testing::Values(Moment{"InTheMiddleOfAFile",
-                                                pauseAt(sim::Operation::Write, "a.mov", kMebibyte)},
-                                         Moment{"WithAnOldVersionSetAside",
-                                                pauseAt(sim::Operation::Write, "changed.mov")},
-                                         Moment{"WhileVerifying",
-                                                pauseAt(sim::Operation::Read, "a.mov")},
-                                         Moment{"WhileTheIndexIsWritten", std::nullopt}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, KilledProgram,
+    testing::Values(
+        Moment{"InTheMiddleOfAFile", pauseAt(sim::Operation::Write, "a.mov", kMebibyte)},
+        Moment{"WithAnOldVersionSetAside", pauseAt(sim::Operation::Write, "changed.mov")},
+        Moment{"WhileVerifying", pauseAt(sim::Operation::Read, "a.mov")},
+        Moment{"WhileVerifyingAFileThatTheMediumSpoilt",
+               pauseAt(sim::Operation::Read, "a.mov", kMebibyte), 2 * kMebibyte},
+        Moment{"WhileTheIndexIsWritten", std::nullopt}),
+    [](const auto& test) { return test.param.name; });
 
 } // namespace
 } // namespace orvane::test

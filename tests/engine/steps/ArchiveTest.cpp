@@ -85,7 +85,9 @@ TEST_F(Archive, AnAttributeThatIsTooLargeForTheTapeDoesNotFailItsFile)
     const auto clip = source.write("clip.mov", "clip");
     REQUIRE_FACILITY(::setxattr(clip.c_str(), "user.note", "x", 1, 0) == 0, "user attributes");
     startWithTape();
-    library().inject(kTape, {.effect = sim::Effect::NoSpace, .operation = sim::Operation::Change});
+    // The first change is the mark that the copy has yet to be read back.
+    library().inject(
+        kTape, {.effect = sim::Effect::NoSpace, .operation = sim::Operation::Change, .nth = 2});
 
     EXPECT_EQ(archive({clip}).state, State::Success);
     EXPECT_TRUE(library().faultFired(kTape));

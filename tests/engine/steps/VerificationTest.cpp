@@ -84,6 +84,35 @@ TEST_F(Verification, ReadsTheTapeAgainForARetrieve)
     EXPECT_GE(library().cartridge(kTape).bytesRead - readBefore, 2 * 2 * kMebibyte);
 }
 
+TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt)
+{
+    const std::string content = randomBytes(2 * kMebibyte);
+    const auto clip = aged(source.write("clip.mov", content));
+    startWithTape();
+    ASSERT_EQ(archive({clip}).state, State::Success);
+    std::string spoilt = content;
+    spoilt[kMebibyte] = static_cast<char>(~spoilt[kMebibyte]);
+    library().flipStoredByte(kTape, "clip.mov", kMebibyte);
+
+    const auto& retrieved = retrieve({"clip.mov"});
+
+    const auto hash = [](const std::string& bytes) {
+        auto checksum = preferences::checksum().create();
+        checksum->updateWithData(std::as_bytes(std::span(bytes)));
+        return checksum->valueString().toStdString();
+    };
+    EXPECT_EQ(retrieved.state, State::Warnings);
+    EXPECT_THAT(listed(retrieved, "Failed items"),
+                ElementsAre(setAside("clip", ".mov") + ": Checksum comparison failed"));
+    const std::string failed = retrieved.logSection("Failed items").toStdString();
+    EXPECT_THAT(failed, testing::ContainsRegex("Source hash: +" + hash(content)));
+    EXPECT_THAT(failed, testing::ContainsRegex("Destination hash: +" + hash(spoilt)));
+    EXPECT_TRUE(std::ranges::any_of(retrieved.errors, [&](const Error& error) {
+        return error.description.contains(QString::fromStdString(hash(content)))
+               && error.description.contains(QString::fromStdString(hash(spoilt)));
+    }));
+}
+
 TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
 {
     const auto clip = aged(source.write("clip.mov", "clip"));
