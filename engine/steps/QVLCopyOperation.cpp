@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
+#include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
 
@@ -109,6 +110,8 @@ void QVLCopyOperation::copyFiles()
 
     sendLogMessage(logName() + " will enumerate items.");
     QVITransferInfo& record = transferInfo();
+    if (isArchive())
+        record.drive()->setHasUnwrittenIndex(true);
     bool goesOn = true;
     for (std::size_t index = 0; goesOn && index < record.contentSegmentCount(); ++index) {
         if (!record.loadContentSegmentAtIndex(index))

@@ -7,6 +7,8 @@
 #include "platform/Text.h"
 #include "tapekit/content/NameComparison.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/drives/QVTLTODrive.h"
+#include "tapekit/ltfs/VolumeAttributes.h"
 
 namespace orvane {
 
@@ -60,12 +62,34 @@ void QVLDuplicateDetectOperation::main()
     transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
 
     setState(QVLTransferState::AnalyzingTransfer);
+    if (isArchive() && !writeOutstandingIndex())
+        return;
     if (isArchive())
         findDuplicatesOnTape();
     else
         findDuplicatesOnDisk();
     sendResultsLog();
     sendLogMessage(logName() + " - Finished");
+}
+
+bool QVLDuplicateDetectOperation::writeOutstandingIndex()
+{
+    const auto& drive = transferInfo().drive();
+    if (!drive || !drive->hasUnwrittenIndex())
+        return true;
+    sendLogMessage(logName() + " - Writing the tape's index before comparing");
+    const auto written = transferInfo().openTapeRoot().and_then(writeVolumeIndex);
+    if (written) {
+        drive->setHasUnwrittenIndex(false);
+        return true;
+    }
+    const QString reason = tr("Couldn't write the tape's index (%1), so nothing on the tape counts "
+                              "as already transferred. Unmount the tape and check it, then archive "
+                              "again.")
+                               .arg(written.error().description);
+    sendLogMessage(logName() + " - " + reason);
+    cancelWithFatalError(reason);
+    return false;
 }
 
 void QVLDuplicateDetectOperation::keepVanishedSelection()

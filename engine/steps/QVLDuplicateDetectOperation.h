@@ -2,11 +2,15 @@
 
 #include "engine/QVLOperation.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 /// The first step: builds the disk side's tree and compares it with the tape's, so that planning
 /// knows what the destination holds already.
 class QVLDuplicateDetectOperation : public QVLOperation {
+    Q_DECLARE_TR_FUNCTIONS(QVLDuplicateDetectOperation)
+
 public:
     using QVLOperation::QVLOperation;
 
@@ -22,6 +26,9 @@ protected:
 private:
     /// What was selected, but has left the tape's tree since, becomes an item that fails.
     void keepVanishedSelection();
+    /// Files that no written index holds show on the volume, yet a failing ltfs takes them away:
+    /// until the index is written they are not on the tape. Returns false when it cannot be.
+    bool writeOutstandingIndex();
     void populateDiskFileItem();
     /// Where the selected items of the tape will land.
     std::vector<std::string> retrieveDestinations() const;

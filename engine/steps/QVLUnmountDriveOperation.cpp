@@ -36,8 +36,10 @@ void QVLUnmountDriveOperation::main()
 void QVLUnmountDriveOperation::writeIndex()
 {
     const auto written = transferInfo().openTapeRoot().and_then(writeVolumeIndex);
-    if (written)
+    if (written) {
+        drive()->setHasUnwrittenIndex(false);
         return;
+    }
     Error error = written.error();
     error.description = tr("Couldn't write the tape's index: %1").arg(error.description);
     log(error.description);

@@ -166,6 +166,10 @@ public:
     /// Set from the mount until ltfs has written the index and ended.
     std::string mountPath() const { return get(m_mountPath); }
     bool hasVolume() const { return !mountPath().empty(); }
+    /// Whether files have been added to the volume since its index was last written: until it is,
+    /// a failing ltfs takes them away again. The transfers keep it; a new mount starts without.
+    bool hasUnwrittenIndex() const { return m_hasUnwrittenIndex; }
+    void setHasUnwrittenIndex(bool unwritten) { m_hasUnwrittenIndex = unwritten; }
     DriveType type() const { return get(m_type); }
     /// Null without a volume. Each index pass makes a new tree; once it is here, only the main
     /// thread may change it.
@@ -310,6 +314,7 @@ private:
     std::atomic<qint64> m_thunderboltSerial = 0;
     std::atomic<qint64> m_deviceSerial = 0;
     std::atomic<bool> m_needToCheckFreshTape = false;
+    std::atomic<bool> m_hasUnwrittenIndex = false;
     std::atomic<quint64> m_indexCounter = 0;
     std::atomic<quint64> m_catalogCounter = 0;
 

@@ -56,6 +56,7 @@ void QVTLTODrive::unmounted()
     const auto locked = lock();
     m_volumeName.clear();
     m_mountPath.clear();
+    m_hasUnwrittenIndex = false;
     m_treeToCatalog.reset();
     setRootFileItem(nullptr);
     announce(&QVTLTODrive::volumeChanged);

@@ -161,6 +161,29 @@ TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
     EXPECT_TRUE(library().storedFiles(kTape)["clip.mov"] == content);
 }
 
+TEST_F(Interruption, ARepeatTakesNothingAsTransferredThatNoWrittenIndexHolds)
+{
+    keepTapesMounted();
+    startWithTape();
+    const std::string clip = source.write("a.mov", "a");
+    library().inject(kTape, {.operation = sim::Operation::Sync});
+    ASSERT_NE(archive({clip}).state, State::Success);
+
+    const auto& repeated = archive({clip});
+
+    EXPECT_EQ(repeated.detail, "Already transferred.");
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"a.mov", "a"}}));
+
+    library().setIndexFails(kTape, true);
+    ASSERT_NE(archive({source.write("b.mov", "b")}).state, State::Success);
+
+    const auto& refused = archive({source / "b.mov"});
+
+    EXPECT_THAT(refused.state, testing::AnyOf(State::Failed, State::FatalError));
+    EXPECT_THAT(refused.detail.toStdString(), testing::HasSubstr("Unmount the tape and check it"));
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"a.mov", "a"}}));
+}
+
 TEST_F(Interruption, ACancelIsNotLostBetweenTwoSteps)
 {
     startWithTape();
