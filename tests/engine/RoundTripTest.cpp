@@ -225,5 +225,23 @@ TEST_F(Transfer, ScoresAClarivoTapeAndReturnsItToAFreeSlot)
     EXPECT_EQ(library().cartridge(kTape).place, sim::inSlot(3));
 }
 
+TEST_F(Transfer, ReturnsOnlyItsOwnDrivesTapeInALibraryOfTwo)
+{
+    const QString other = "SIM002L8";
+    start({.drives = {{.changer = sim::ChangerDescription{}}, {.inChangerOf = 0}},
+           .cartridges = {{.barcode = kTape, .place = sim::inSlot(2), .volumeName = "Demo"},
+                          {.barcode = other, .place = sim::inSlot(4), .volumeName = "Other"}}});
+    DriveRig& drives = rig().driveRig();
+    ASSERT_TRUE(succeeded(drives.move(rig().drive(0), sim::inSlot(2), sim::inDrive(0))));
+    ASSERT_TRUE(succeeded(drives.move(rig().drive(1), sim::inSlot(4), sim::inDrive(1))));
+    rig().mount(1);
+
+    const auto& archived = rig().finish(rig().queueArchive({source.write("a.mov", "a")}, {}, 1));
+
+    EXPECT_EQ(archived.state, State::Success);
+    EXPECT_EQ(library().cartridge(other).place, sim::inSlot(4));
+    EXPECT_EQ(library().cartridge(kTape).place, sim::inDrive(0));
+}
+
 } // namespace
 } // namespace orvane::test
