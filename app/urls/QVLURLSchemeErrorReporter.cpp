@@ -3,6 +3,8 @@
 #include "app/base/AlertSheet.h"
 #include "app/urls/URLScheme.h"
 
+#include <QSet>
+
 namespace orvane {
 
 void QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(QVLTransferType type,
@@ -33,11 +35,18 @@ QString QVLURLSchemeErrorReporter::messageTextForType(QVLTransferType type)
 void QVLURLSchemeErrorReporter::throwURLSchemeAlertWithMessageText(const QString& messageText,
                                                                    const QString& informativeText)
 {
+    // A file manager may send the same request many times over; one alert tells it.
+    static QSet<QString> shown;
+    const QString key = messageText + '\n' + informativeText;
+    if (shown.contains(key))
+        return;
+    shown.insert(key);
+
     //: Cancel button to exit error flow in Orvane URL scheme action
     const QString cancel = tr("Cancel");
-    showAlert(
-        nullptr,
-        {.messageText = messageText, .informativeText = informativeText, .buttons = {cancel}});
+    showAlert(nullptr,
+              {.messageText = messageText, .informativeText = informativeText, .buttons = {cancel}},
+              [key](int) { shown.remove(key); });
 }
 
 QString QVLURLSchemeErrorReporter::message(QVLTransferType type, QVLURLSchemeFailureReason reason,

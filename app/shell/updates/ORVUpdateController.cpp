@@ -43,6 +43,8 @@ std::optional<QUrl> ORVUpdateController::appcastURL() const
 
 void ORVUpdateController::checkForUpdates(QWidget* window)
 {
+    if (*m_isAnswerShown)
+        return;
     const auto feed = appcastURL();
     if (!feed)
         return showFailure(window, tr("No update service is set up."));
@@ -69,9 +71,9 @@ void ORVUpdateController::showOutcome(QWidget* window, const Result<HTTPResponse
     if (isOlderVersion(m_currentVersion, newest->version))
         return offer(window, *newest);
 
-    showAlert(window,
-              {.messageText = tr("Orvane is up to date."),
-               .informativeText = tr("There is no newer version than %1.").arg(m_currentVersion)});
+    showAnswer(window,
+               {.messageText = tr("Orvane is up to date."),
+                .informativeText = tr("There is no newer version than %1.").arg(m_currentVersion)});
 }
 
 void ORVUpdateController::offer(QWidget* window, const Release& release) const
@@ -79,16 +81,27 @@ void ORVUpdateController::offer(QWidget* window, const Release& release) const
     const Alert question{.messageText = tr("Orvane %1 is available.").arg(release.version),
                          .informativeText = tr("You have version %1.").arg(m_currentVersion),
                          .buttons = {tr("Open Download Page"), tr("Not Now")}};
-    showAlert(window, question, [page = release.downloadPage](int answer) {
+    showAnswer(window, question, [page = release.downloadPage](int answer) {
         if (answer == kFirstButton)
             desktop::openUrl(page);
     });
 }
 
-void ORVUpdateController::showFailure(QWidget* window, const QString& reason)
+void ORVUpdateController::showFailure(QWidget* window, const QString& reason) const
 {
-    showAlert(window, {.messageText = tr("Orvane could not check for updates."),
-                       .informativeText = reason});
+    showAnswer(window, {.messageText = tr("Orvane could not check for updates."),
+                        .informativeText = reason});
+}
+
+void ORVUpdateController::showAnswer(QWidget* window, Alert alert, Sheet::EndHandler onAnswer) const
+{
+    *m_isAnswerShown = true;
+    showAlert(window, std::move(alert),
+              [isShown = m_isAnswerShown, onAnswer = std::move(onAnswer)](int answer) {
+                  *isShown = false;
+                  if (onAnswer)
+                      onAnswer(answer);
+              });
 }
 
 } // namespace orvane

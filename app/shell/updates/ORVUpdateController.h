@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/Alert.h"
 #include "app/shell/support/requests/GXURLSessionController.h"
 #include "app/shell/updates/QVIUpdateController.h"
 #include "app/shell/updates/UpdateFeed.h"
@@ -20,10 +21,13 @@ public:
 private:
     void showOutcome(QWidget* window, const Result<HTTPResponse>& response) const;
     void offer(QWidget* window, const Release& release) const;
-    static void showFailure(QWidget* window, const QString& reason);
+    void showFailure(QWidget* window, const QString& reason) const;
+    void showAnswer(QWidget* window, Alert alert, Sheet::EndHandler onAnswer = {}) const;
 
     const QString m_currentVersion;
     bool m_isChecking = false;
+    /// A check asked for again and again, as by URL, answers once until its answer is read.
+    std::shared_ptr<bool> m_isAnswerShown = std::make_shared<bool>(false);
     GXURLSessionController m_session;
 };
 
