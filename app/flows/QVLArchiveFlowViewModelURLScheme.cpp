@@ -5,11 +5,11 @@
 #include "app/flows/QVLArchiveFlowViewModel.h"
 #include "app/flows/QVLURLSchemeNotificationContext.h"
 #include "app/urls/QVLURLSchemeErrorReporter.h"
+#include "app/urls/URLComponents.h"
 #include "app/urls/URLScheme.h"
 #include "engine/record/QVLDiskFolder.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "platform/Text.h"
 
 namespace orvane {
@@ -28,18 +28,15 @@ std::vector<Context> archiveContexts(const QVariantMap& userInfo,
     return {};
 }
 
-std::string absolutePath(const std::string& path)
-{
-    return path.starts_with('/') ? path : joinPath(resolvedPath(".").value_or("."), path);
-}
-
 /// Names those that are missing, or refuses the request when all are.
 QVLFolder::Paths sourcePathsFoundInContext(const Context& context)
 {
     QVLFolder::Paths found;
     QVLFolder::Paths missing;
-    for (const std::string& source : context.sources)
-        (itemExists(source) ? found : missing).push_back(absolutePath(source));
+    for (const std::string& given : context.sources) {
+        const std::string source = expandingHome(QByteArray::fromStdString(given)).toStdString();
+        (itemExists(source) ? found : missing).push_back(source);
+    }
 
     if (found.empty()) {
         QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(

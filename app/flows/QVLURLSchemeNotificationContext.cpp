@@ -1,9 +1,9 @@
 #include "app/flows/QVLURLSchemeNotificationContext.h"
 
 #include "app/urls/QVLURLSchemeErrorReporter.h"
+#include "app/urls/URLComponents.h"
 #include "app/urls/URLScheme.h"
 #include "engine/record/QVITransferInfo.h"
-#include "platform/Places.h"
 #include "platform/Text.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
@@ -34,13 +34,11 @@ QString requestedTapeName(const QVariantMap& userInfo, QVLTransferType type)
 std::string destinationStringFromURLSchemeNotification(const QVariantMap& userInfo,
                                                        QVLTransferType type)
 {
-    QByteArray path =
+    const QByteArray path =
         userInfo.value(type == kArchive ? kURLDestinationFolderKey : kURLDestinationPathKey)
-            .toByteArray();
-    if (path == "~" || path.startsWith("~/"))
-        path.replace(0, 1, QByteArray::fromStdString(places::homeFolder()));
-
-    std::string destination = path.trimmed().toStdString();
+            .toByteArray()
+            .trimmed();
+    std::string destination = expandingHome(path).toStdString();
     if (type == kArchive) {
         destination.erase(destination.find_last_not_of('/') + 1);
         destination.erase(0, destination.find_first_not_of('/'));

@@ -88,12 +88,17 @@ DriveRequestController::DriveRequestController(GetDrives getDrives)
 
 Result<void> DriveRequestController::handle(const URLComponents& components) const
 {
-    const std::string path =
-        unquoted(decodedOrAsGiven(components.value("path").value_or(""))).toStdString();
-    if (path.empty() && components.item("path")) {
+    const QByteArray given = unquoted(decodedOrAsGiven(components.value("path").value_or("")));
+    if (given.isEmpty() && components.item("path")) {
         logURLSchemeMessage("error: gettapes path parameter is empty");
         return {};
     }
+    if (!given.isEmpty() && !isFullDiskPath(given)) {
+        return failure({.domain = "DriveRequestError",
+                        .code = int(DriveRequestError::relativePath),
+                        .description = relativePathReason("path", given)});
+    }
+    const std::string path = expandingHome(given).toStdString();
 
     const QByteArray json = tapeList(m_getDrives());
     logURLSchemeMessage(QString::fromUtf8(json));

@@ -24,7 +24,7 @@ struct DriveSnapshotting {
 /// application delegate owns it, on the main thread.
 class DriveRequestController {
 public:
-    enum class DriveRequestError { writeFailed };
+    enum class DriveRequestError { writeFailed, relativePath };
     using GetDrives = std::function<std::vector<DriveSnapshotting>()>;
 
     explicit DriveRequestController(const AppDelegate& appDelegate);

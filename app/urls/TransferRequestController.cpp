@@ -65,6 +65,17 @@ Result<QByteArrayList> readSources(const URLComponents& components)
     return sources;
 }
 
+/// Those of an archive lie on disk.
+Result<void> checkFullDiskPaths(const QByteArrayList& sources)
+{
+    const auto relative = std::ranges::find_if_not(sources, isFullDiskPath);
+    if (relative == sources.end())
+        return {};
+    return failure({.domain = "TransferRequestError",
+                    .code = int(Code::invalidQueryItem),
+                    .description = relativePathReason(kSources, *relative)});
+}
+
 /// A file manager knows a tape by its catalogue folder, "Name (AB12C3)".
 QString withoutCartridgeLabel(QString tapeName)
 {
@@ -95,6 +106,12 @@ Result<void> TransferRequestController::retrieve(const URLComponents& components
         return refuse(Code::missingQueryItem, kDestinationPath);
     if (containsNul(destination))
         return refuse(Code::invalidQueryItem, kDestinationPath);
+    if (!destination.trimmed().isEmpty() && !isFullDiskPath(destination.trimmed())) {
+        return failure(
+            {.domain = "TransferRequestError",
+             .code = int(Code::invalidQueryItem),
+             .description = relativePathReason(kDestinationPath, destination.trimmed())});
+    }
 
     m_notificationCenter.postOnMain(
         QVLRetrieveCallFromURLScheme,
@@ -111,6 +128,8 @@ Result<void> TransferRequestController::archive(const URLComponents& components,
     const auto sources = readSources(components);
     if (!sources)
         return failure(sources.error());
+    if (const auto whole = checkFullDiskPaths(*sources); !whole)
+        return whole;
 
     // Cut short at a NUL, a name could become the empty one, which means every tape.
     const QByteArray tape = decodedValue(components, kDestinationTape);

@@ -1,5 +1,7 @@
 #include "app/urls/URLComponents.h"
 
+#include "platform/Places.h"
+
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -101,6 +103,24 @@ QByteArray unquoted(const QByteArray& value)
 {
     const bool isQuoted = value.size() > 1 && value.startsWith('"') && value.endsWith('"');
     return isQuoted ? value.sliced(1, value.size() - 2) : value;
+}
+
+bool isFullDiskPath(const QByteArray& path)
+{
+    return path.startsWith('/') || path == "~" || path.startsWith("~/");
+}
+
+QByteArray expandingHome(const QByteArray& path)
+{
+    if (path != "~" && !path.startsWith("~/"))
+        return path;
+    return QByteArray::fromStdString(places::homeFolder()) + path.sliced(1);
+}
+
+QString relativePathReason(const QString& itemName, const QByteArray& path)
+{
+    return QString("invalid query item %1: %2 is not a full path; give it in full, from / or ~/")
+        .arg(itemName, QString::fromUtf8(path));
 }
 
 } // namespace orvane

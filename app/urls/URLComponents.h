@@ -39,4 +39,14 @@ QByteArray decodedOrAsGiven(const QByteArray& value);
 /// Without a pair of double quotes around all of it.
 QByteArray unquoted(const QByteArray& value);
 
+/// Whether a path on disk that a URL gives is whole: from "/", or from "~" for the home folder. A
+/// URL's sender cannot know our working folder, so any other path is refused.
+bool isFullDiskPath(const QByteArray& path);
+
+/// With a leading "~" in place of the home folder.
+QByteArray expandingHome(const QByteArray& path);
+
+/// Why a path is refused, for the line that the URL's sender reads.
+QString relativePathReason(const QString& itemName, const QByteArray& path);
+
 } // namespace orvane

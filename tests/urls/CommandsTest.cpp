@@ -107,8 +107,15 @@ TEST_F(Commands, ArchiveCleansItsValues)
 {
     expectOutcomes({
         {"orvane://addarchive?sources=/A/| \"/B C\"\t||/D//", "archive </A></B C></D>,,,terminal"},
-        {"orvane://addarchive?sources=\"|\"\"%7C/a+b&sources=/x", "archive <\"></a+b>,,,terminal"},
-        {"orvane://addarchive?sources=%2541|/a%2520|/b%257Cc", "archive <A></a ></b|c>,,,terminal"},
+        {"orvane://addarchive?sources=\"|\"\"%7C/a+b&sources=/x",
+         "! addarchive failed: invalid query item sources: \" is not a full path; give it in full, "
+         "from / or ~/"},
+        {"orvane://addarchive?sources=/%2541|/a%2520|/b%257Cc",
+         "archive </A></a ></b|c>,,,terminal"},
+        {"orvane://addarchive?sources=%2541",
+         "! addarchive failed: invalid query item sources: A is "
+         "not a full path; give it in full, from / or ~/"},
+        {"orvane://addarchive?sources=~/Clips|~", "archive <~/Clips><~>,,,terminal"},
         {"orvane://addarchive?sources=/50%|/a%20b|/%zz|/50%25ab",
          "archive </50%></a b></%zz></50%ab>,,,terminal"},
         {"orvane://addarchive?sources=/caf%E9#x", "archive </caf\xE9>,,,terminal"},
@@ -156,6 +163,22 @@ TEST_F(Commands, RefuseWhatIsIncompleteOrLeavesTheTape)
                   "invalid query item destinationtape");
     expectRefusal("addretrieve", "sourcetape=T&destinationpath=/a%00",
                   "invalid query item destinationpath");
+
+    // A sender cannot know our working folder.
+    for (const char* path : {"Demo", "./x", "../..", "~nobody/x", " a/b"}) {
+        const std::string reason =
+            std::string(" is not a full path; give it in full, from / or ~/");
+        expectRefusal(
+            "addarchive", QByteArray("sources=/a|") + path,
+            ("invalid query item sources: " + QByteArray(path).trimmed().toStdString() + reason)
+                .c_str());
+        expectRefusal("addretrieve", QByteArray("sourcetape=T&destinationpath=") + path,
+                      ("invalid query item destinationpath: "
+                       + QByteArray(path).trimmed().toStdString() + reason)
+                          .c_str());
+        expectRefusal("gettapes", QByteArray("path=") + path,
+                      ("invalid query item path: " + std::string(path) + reason).c_str());
+    }
 }
 
 TEST_F(Commands, MalformedURLsLogOneLineAndDoNothing)

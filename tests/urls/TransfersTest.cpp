@@ -1,3 +1,4 @@
+#include "app/base/AlertSheet.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/shell/SingleInstance.h"
 #include "engine/QVLTransferController.h"
@@ -13,8 +14,14 @@
 #include "tests/support/windows/RunningApp.h"
 
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QScopeGuard>
+
+#include <QScreen>
+#include <QTest>
+#include <iostream>
+#include <random>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -46,13 +53,19 @@ std::string program()
 }
 
 /// A second process, which has no display to connect to.
-void launchWith(const std::string& url)
+void launchWith(const std::vector<std::string>& urls)
 {
+    std::vector<std::string> arguments{"QT_QPA_PLATFORM=xcb", program()};
+    arguments.insert(arguments.end(), urls.begin(), urls.end());
     runOffMainThread([&] {
-        const auto run =
-            runProcess({.program = "env", .arguments = {"QT_QPA_PLATFORM=xcb", program(), url}});
+        const auto run = runProcess({.program = "env", .arguments = arguments});
         EXPECT_TRUE(run.value().exit.succeeded()) << run->standardError;
     });
+}
+
+void launchWith(const std::string& url)
+{
+    launchWith(std::vector{url});
 }
 
 class URLTransfers : public testing::Test {
@@ -294,6 +307,74 @@ TEST_F(URLTransfers, QuitInMidTransferLeavesATapeOnWhichTheArchiveCanBeRepeated)
     send("addarchive?sources=" + disk / "card");
     expectSuccesses(1);
     EXPECT_TRUE(app->library.storedFiles(kFirst) == files);
+}
+
+TEST_F(URLTransfers, AMalformedBatchWritesNothingHereAndHoldsUpNothing)
+{
+    const TemporaryFolder here;
+    const std::string earlier = resolvedPath(".").value();
+    ASSERT_EQ(::chdir(here.path().c_str()), 0);
+    const auto goBack = qScopeGuard([&] { EXPECT_EQ(::chdir(earlier.c_str()), 0); });
+    start(sim::LibraryDescription::singleDrive({.barcode = kFirst, .volumeName = "Demo"}),
+          {{"a.mov", "a"}});
+    app->mount();
+    SingleInstance instance;
+    instance.claim({});
+    QObject::connect(&instance, &SingleInstance::launched, &app->delegate(),
+                     &AppDelegate::openURLs);
+    const LogSpy log;
+
+    // What a sender that does not know our working folder might write, and a check for updates
+    // asked for again and again.
+    const std::vector<std::string> commands{"addarchive", "addretrieve", "gettapes", "UPDATE"};
+    const std::vector<std::string> items{"sources=Demo",
+                                         "sources=../../x",
+                                         "sources=~nobody/x",
+                                         "source=finder",
+                                         "destinationtape=Demo",
+                                         "sourcetape=Demo",
+                                         "sourcetape=Demo (AB12C3)",
+                                         "destinationpath=Demo",
+                                         "destinationpath=../..",
+                                         "path=Demo",
+                                         "path=./x.json"};
+    std::vector<std::string> batch{"orvane://gettapes?path=Demo",
+                                   "orvane://addarchive?sources=Demo&destinationtape=Demo"};
+    std::mt19937 random(5);
+    while (batch.size() < 400) {
+        std::string url = "orvane://" + commands[random() % commands.size()] + "?";
+        for (auto count = random() % 5; count > 0; --count)
+            url += items[random() % items.size()] + "&";
+        batch.push_back(url);
+    }
+    batch.push_back("orvane://gettapes?path=" + disk / "last.json");
+    launchWith(batch);
+    waitFor("the last of the batch", [&] { return itemExists(disk / "last.json"); });
+    runOffMainThread([] { runOnMainAndWait([] {}); });
+
+    EXPECT_EQ(listDirectory(here.path()).value(), std::vector<std::string>());
+    EXPECT_TRUE(transfers().empty());
+    EXPECT_TRUE(log.contains("gettapes failed: invalid query item path: Demo is not a full path; "
+                             "give it in full, from / or ~/"));
+    EXPECT_TRUE(log.contains("addarchive failed: invalid query item sources: ../../x is not a "
+                             "full path"));
+    // Those that wait their turn as well as those on screen.
+    QStringList alerts;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (const auto* alert = qobject_cast<AlertSheet*>(widget))
+            alerts << alert->alert().messageText + ": " + alert->alert().informativeText;
+    }
+    EXPECT_EQ(alerts.size(), QSet(alerts.begin(), alerts.end()).size())
+        << alerts.join('\n').toStdString();
+    EXPECT_EQ(alerts.filter("could not check for updates").size(), 1);
+
+    // Each alert is read once, and then the window is the user's again.
+    while (!findAll<AlertSheet>().isEmpty())
+        clickButton(findAll<AlertSheet>().first()->alert().buttons.first(),
+                    findAll<AlertSheet>().first());
+    app->archive({disk.write("Card/clip.mov", "frames")});
+    expectSuccesses(1);
+    EXPECT_EQ(app->library.storedFiles(kFirst), (Files{{"a.mov", "a"}, {"clip.mov", "frames"}}));
 }
 
 /// The process that takes URLs now, or 0.
