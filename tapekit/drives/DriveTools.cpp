@@ -1,6 +1,7 @@
 #include "tapekit/drives/DriveTools.h"
 
 #include "platform/Devices.h"
+#include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/LTFSArguments.h"
@@ -140,6 +141,31 @@ void DriveTools::finish(const JobPtr& job, const Result<void>& result)
     job->complete(result);
 }
 
+namespace {
+
+/// Names the tape after its volume when the cartridge memory gave it no name. True if it did.
+bool takeNameOfVolume(QVTLTODrive& drive, const std::string& path)
+{
+    // An unreadable chip, or another program's format, leaves the name to the volume alone.
+    const QString volume = nameOfVolume(path);
+    const QString label = drive.tapeName();
+    if (volume.isEmpty() || volume == label)
+        return false;
+    if (!label.isEmpty()) {
+        sendLogMessage(QString("Drive Manager - The cartridge memory names the tape \"%1\", and "
+                               "its volume \"%2\"")
+                           .arg(label, volume));
+        return false;
+    }
+    sendLogMessage(QString("Drive Manager - The cartridge memory holds no name, so the tape takes "
+                           "its volume's: \"%1\"")
+                       .arg(volume));
+    drive.updateTapeName(volume);
+    return true;
+}
+
+} // namespace
+
 DriveTools::JobPtr DriveTools::mountJobAt(const std::string& path) const
 {
     const auto found = std::ranges::find_if(m_commands, [&](const JobPtr& job) {
@@ -157,13 +183,15 @@ void DriveTools::volumeMounted(const std::string& path)
         return;
 
     // The ltfs of an earlier run has kept us from reading the cartridge's memory.
-    if (!job && drive->volumeSerialNumber().isEmpty())
+    const bool isNamedByVolume = !job && drive->volumeSerialNumber().isEmpty();
+    if (isNamedByVolume)
         drive->updateTapeName(nameOfVolume(path), barcodeOfVolume(path));
 
     const QString argument =
         job ? job->commandLine.arguments.value(kQVTLTOLTFSArgumentVolumeNameKey).toString()
             : QString();
-    const QString name = argument.isEmpty() ? drive->tapeName() : argument;
+    const bool tookVolumeName = !isNamedByVolume && takeNameOfVolume(*drive, path);
+    const QString name = argument.isEmpty() || tookVolumeName ? drive->tapeName() : argument;
     drive->mountedWithVolumeName(name, path, m_delegate.typeOfVolume(name, path));
 
     const auto server = job && job->commandLine.servesVolumeInForeground() ? job->run : nullptr;

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/drives/DriveKeys.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 #include "tapekit/scsi/ClarivoKeys.h"
 #include "tests/drives/Tapes.h"
@@ -448,6 +449,39 @@ TEST_F(TapeLife, ARenameShowsInTheNextReportAndInTheCatalog)
     EXPECT_TRUE(waitUntil([&] { return drive->name() == "Café"; }));
     EXPECT_TRUE(itemExists(catalogOf(drive) + "/clip.mov"));
     EXPECT_FALSE(itemExists(before));
+}
+
+TEST_F(TapeLife, ATapeWhoseMemoryHasNoNameIsNamedByItsVolume)
+{
+    constexpr int nameInMemory = 0x0803;
+    DriveRig rig(sim::LibraryDescription{
+        .drives = {{}},
+        .cartridges = {{.barcode = kTape, .place = sim::onShelf(), .volumeName = "Day 1"}}});
+    const auto drive = rig.drive();
+    const auto mountWithNameInMemory = [&](const std::optional<QByteArray>& name) {
+        if (name)
+            rig.library.setAttribute(kTape, nameInMemory, *name);
+        else
+            rig.library.eraseAttribute(kTape, nameInMemory);
+        rig.library.insert(kTape);
+        waitForState(drive, State::NotMounted);
+        EXPECT_TRUE(succeeded(rig.mount(drive)));
+    };
+
+    const LogSpy log;
+    mountWithNameInMemory({});
+    EXPECT_EQ(drive->name(), "Day 1");
+    EXPECT_EQ(drive->volumeName(), "Day 1");
+    EXPECT_EQ(drive->tapeInfo()[kQVTLTOTapeNameKey], "Day 1");
+    EXPECT_TRUE(waitUntil([&] { return log.contains("holds no name"); }));
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+    rig.library.remove(kTape);
+    waitForState(drive, State::NotLoaded);
+
+    mountWithNameInMemory("Rushes");
+    EXPECT_EQ(drive->name(), "Rushes");
+    EXPECT_TRUE(waitUntil(
+        [&] { return log.contains(R"(names the tape "Rushes", and its volume "Day 1")"); }));
 }
 
 TEST_F(TapeLife, AClarivoTapeRegainsItsCalibrationEvenWhenTheStampFails)
