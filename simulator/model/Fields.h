@@ -91,6 +91,7 @@ void fields(LibraryDescription& library, auto visit)
     visit("cartridges", library.cartridges);
     visit("enclosures", library.enclosures);
     visit("adapterBound", library.adapterBound);
+    visit("tools", library.tools);
 }
 
 void fields(CommandFault& fault, auto visit)

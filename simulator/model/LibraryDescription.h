@@ -92,6 +92,9 @@ struct LibraryDescription {
     std::vector<CartridgeDescription> cartridges{};
     std::vector<EnclosureDescription> enclosures{};
     bool adapterBound = true; ///< Whether the SAS adapter has its driver.
+    /// The prefix of real LTFS tools (bin/ltfs and so on) to run behind the drives, in place of
+    /// the simulator's own. Their file tape backend then holds each cartridge's data.
+    std::optional<QString> tools{};
 
     /// Drive 0 stands alone and holds SIM001L8, formatted as "Demo". Drive 1 is empty, in a changer
     /// with a mail slot and eight slots. Slots 0 to 5 hold SIM002L8 (formatted as "Rushes"),

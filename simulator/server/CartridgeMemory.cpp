@@ -97,6 +97,23 @@ void CartridgeMemory::labelAsFormatted(const QString& volumeName, const QString&
     store(changes);
 }
 
+void CartridgeMemory::eraseCalibration()
+{
+    Attributes changes;
+    for (int block = 0; block < calibrationBlockCount; ++block)
+        changes[FirstCalibrationBlock + block] = {};
+    store(changes);
+}
+
+void CartridgeMemory::take(const QByteArray& list)
+{
+    std::optional<Attributes> changes = unpack(list);
+    if (!changes)
+        return;
+    std::erase_if(*changes, [](const auto& entry) { return entry.first < ApplicationVendor; });
+    store(*changes);
+}
+
 void CartridgeMemory::calibrate(const CartridgeDescription& cartridge)
 {
     Attributes changes;

@@ -21,6 +21,9 @@ public:
 
     /// What a format does: it labels the cartridge and erases a calibration.
     void labelAsFormatted(const QString& volumeName, const QString& tapeSerial);
+    void eraseCalibration();
+    /// Stores attributes as READ ATTRIBUTE gives them, as a drive does for the host's writes.
+    void take(const QByteArray& list);
     void calibrate(const CartridgeDescription& cartridge);
 
     ScsiAnswer readAttribute(const ScsiCommand& command) const;

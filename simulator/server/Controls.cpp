@@ -68,6 +68,7 @@ void showStatus(Call& call)
 
 void showAttribute(Call& call)
 {
+    call.cartridge().takeWhatToolsWrote();
     std::optional<QByteArray> value = call.cartridge().memory.value(call.get<int>("id"));
     if (value)
         call.result["value"] = encode(*value);
@@ -103,6 +104,26 @@ void flipByte(Call& call)
         Volume(cartridge.folder).applyFlips(*cartridge.controls);
 }
 
+void setAttribute(Call& call)
+{
+    // What the tools wrote before goes first, so that it cannot undo this later.
+    call.cartridge().takeWhatToolsWrote();
+    call.cartridge().memory.set(call.get<int>("id"), call.get<QByteArray>("value"));
+}
+
+/// These act in the simulator's own file system, which real tools do not use.
+void refuseWithRealTools(const Machine& machine, const QString& control)
+{
+    static const QStringList ownFileSystem{"fail-operation", "flip-byte", "speed-limit",
+                                           "index-delay", "index-fails"};
+    const std::optional<QString>& tools = machine.library.description().tools;
+    if (tools && ownFileSystem.contains(control))
+        refuse(control
+               + " needs the simulator's own LTFS tools, and this library runs the real "
+                 "ones in "
+               + *tools);
+}
+
 void labelAsFormatted(Call& call)
 {
     Cartridge* cartridge = call.machine.tools.driveOf(call.connection).cartridge();
@@ -133,7 +154,7 @@ const std::vector<Control> controlsForPeople{
     {"write-protect", "barcode= on=",
      [](Call& c) { c.machine.library.setWriteProtected(c.cartridge(), c.get("on", true)); }},
     {"set-attribute", "barcode= id= value=",
-     [](Call& c) { c.cartridge().memory.set(c.get<int>("id"), c.get<QByteArray>("value")); }},
+      setAttribute},
     {"plug", "drive=N node=N",
      [](Call& c) { c.machine.bus.plugDrive(c.drive(), c.get<std::optional<int>>("node", {})); }},
     {"unplug", "drive=N",
@@ -207,6 +228,7 @@ QVariantMap runControl(Machine& machine, int connection, const QString& command,
                        const QVariantMap& arguments)
 {
     const Control& control = controlNamed(command);
+    refuseWithRealTools(machine, command);
     for (const QString& name : arguments.keys()) {
         if (!QString(' ' + control.parameters).contains(' ' + name + '='))
             refuse(name + "= is none of its arguments");

@@ -143,6 +143,7 @@ ScsiAnswer Drive::accessMemory(const ScsiCommand& command)
         return sense::mediumNotPresent;
     if (m_state == State::Loading)
         return sense::becomingReady;
+    m_cartridge->takeWhatToolsWrote();
     if (command.opcode() == Opcode::ReadAttribute)
         return m_cartridge->memory.readAttribute(command);
     if (m_cartridge->description.writeProtected)

@@ -1,6 +1,9 @@
 #include "simulator/server/Library.h"
 
 #include "simulator/model/Encoding.h"
+#include "simulator/model/RealTools.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -8,18 +11,31 @@ namespace orvane::sim {
 
 namespace {
 
-LibraryDescription describe(const LibraryFolder& folder)
+LibraryDescription describe(const LibraryFolder& folder, const std::optional<QString>& tools)
 {
-    if (!std::filesystem::exists(folder.description()))
-        return LibraryDescription::standard();
-    return decoded<LibraryDescription>(fromJson(loadFile(folder.description())));
+    LibraryDescription description =
+        std::filesystem::exists(folder.description())
+            ? decoded<LibraryDescription>(fromJson(loadFile(folder.description())))
+            : LibraryDescription::standard();
+    if (tools)
+        description.tools = tools->isEmpty() ? std::nullopt : tools;
+    if (description.tools) {
+        const std::filesystem::path prefix = description.tools->toStdString();
+        description.tools = QString::fromStdString(std::filesystem::absolute(prefix));
+        for (const char* name : {"ltfs", "mkltfs", "ltfsck"}) {
+            if (::access(realTool(*description.tools, name).c_str(), X_OK) != 0)
+                refuse("There is no LTFS tool "
+                       + QString::fromStdString(realTool(*description.tools, name)));
+        }
+    }
+    return description;
 }
 
 } // namespace
 
-Library::Library(const LibraryFolder& folder)
+Library::Library(const LibraryFolder& folder, const std::optional<QString>& tools)
     : m_folder(folder)
-    , m_description(describe(folder).completed())
+    , m_description(describe(folder, tools).completed())
 {
     for (const DriveDescription& described : m_description.drives) {
         if (const std::optional<int> other = described.inChangerOf;
@@ -42,7 +58,8 @@ Library::Library(const LibraryFolder& folder)
             || std::ranges::count(all, described.barcode, &CartridgeDescription::barcode) > 1)
             refuse("Every cartridge needs a barcode of its own");
         requireFree(described.place);
-        m_cartridges.emplace_back(described, folder.cartridge(described.barcode));
+        m_cartridges.emplace_back(described, folder.cartridge(described.barcode),
+                                  m_description.tools);
     }
     for (Cartridge& cartridge : m_cartridges)
         enterDrive(cartridge);
@@ -107,6 +124,8 @@ void Library::move(Cartridge& cartridge, Place destination)
 void Library::setWriteProtected(Cartridge& cartridge, bool isProtected)
 {
     cartridge.description.writeProtected = isProtected;
+    if (cartridge.tools)
+        describeTape(cartridge.folder, cartridge.description);
     save();
 }
 

@@ -12,8 +12,9 @@ namespace orvane::sim {
 /// library.json up to date. Asking for something that it does not have throws.
 class Library {
 public:
-    /// A folder without a library gets the standard one.
-    explicit Library(const LibraryFolder& folder);
+    /// A folder without a library gets the standard one. `tools` replaces the prefix of the real
+    /// LTFS tools that its description names.
+    explicit Library(const LibraryFolder& folder, const std::optional<QString>& tools = {});
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 

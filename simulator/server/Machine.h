@@ -6,8 +6,8 @@ namespace orvane::sim {
 
 /// Everything that one simulator keeps. The Server owns it, and runs it on its one thread.
 struct Machine {
-    explicit Machine(const LibraryFolder& folder)
-        : library(folder)
+    Machine(const LibraryFolder& folder, const std::optional<QString>& tools)
+        : library(folder, tools)
         , trace(folder, library)
         , bus(folder, library, trace)
         , tools(folder, library, bus, trace)

@@ -62,29 +62,35 @@ QByteArray shellQuoted(const fs::path& path)
 }
 
 /// The tools are started with an environment of the caller's making, so each gets a launcher that
-/// names its library.
-void installTools(const LibraryFolder& folder, const fs::path& programs)
+/// names its library. Real tools are reached through a program that lends them a drive's
+/// cartridge.
+void installTools(const LibraryFolder& folder, const fs::path& programs,
+                  const std::optional<QString>& realTools)
 {
     for (const char* name : {"ltfs", "mkltfs", "ltfsck"}) {
         const fs::path launcher = folder.tools() / name;
+        const QByteArray program = realTools ? shellQuoted(programs / "real-tool") + ' ' + name
+                                                   + ' ' + shellQuoted(realTools->toStdString())
+                                             : shellQuoted(programs / name);
         saveFile(launcher, "#!/bin/sh\nexport ORVANE_SYSROOT=" + shellQuoted(folder.root)
-                               + "\nexec " + shellQuoted(programs / name) + " \"$@\"\n");
+                               + "\nexec " + program + " \"$@\"\n");
         checked(::chmod(launcher.c_str(), 0755), launcher);
     }
 }
 
 } // namespace
 
-Server::Server(const LibraryFolder& folder, const fs::path& toolPrograms, std::optional<int> owner)
+Server::Server(const LibraryFolder& folder, const fs::path& toolPrograms, std::optional<int> owner,
+               const std::optional<QString>& tools)
     : m_folder(folder)
     , m_lock(lockFolder(folder))
     , m_signals(watchSignals())
     , m_ownerPid(owner)
     , m_owner(owner ? watchProcess(*owner) : FileDescriptor())
-    , m_machine(folder)
+    , m_machine(folder, tools)
     , m_listener(listenAt(folder.controlSocket()))
 {
-    installTools(folder, toolPrograms);
+    installTools(folder, toolPrograms, m_machine.library.description().tools);
     m_machine.isStopping = owner && !m_owner;
 }
 

@@ -7,9 +7,10 @@ namespace orvane::sim {
 /// Serves one library folder, on one thread. The folder is ready for use once this is constructed.
 class Server {
 public:
-    /// `owner` is a process whose end is to stop the simulator too.
+    /// `owner` is a process whose end is to stop the simulator too. `tools`, when given, replaces
+    /// the description's prefix of real LTFS tools; an empty one means the simulator's own.
     Server(const LibraryFolder& folder, const std::filesystem::path& toolPrograms,
-           std::optional<int> owner);
+           std::optional<int> owner, const std::optional<QString>& tools = {});
 
     /// Returns after a stop command, a signal or the owner's end, with no tool or mount left.
     void run();

@@ -61,7 +61,12 @@ void ToolRuns::end(int connection)
     if (!m_runs.contains(connection))
         return;
     note(connection, TraceEntry::Kind::ToolEnded);
-    release(m_runs.at(connection));
+    Run& run = m_runs.at(connection);
+    if (run.holdsDrive) {
+        if (Cartridge* cartridge = m_library.drive(run.device->drive).cartridge())
+            cartridge->takeWhatToolsWrote();
+    }
+    release(run);
     m_runs.erase(connection);
 }
 
@@ -100,12 +105,22 @@ void ToolRuns::kill(int drive)
 
 void ToolRuns::finishAll()
 {
+    // Our own ltfs leaves when its connection closes; a real one when its volume is unmounted.
+    if (m_library.description().tools) {
+        for (const auto& [connection, run] : m_runs) {
+            if (!run.mountPoint.isEmpty())
+                runProcess({.program = "fusermount3",
+                            .arguments = {"-uq", "--", run.mountPoint.toStdString()}});
+        }
+    }
     for (const auto& [connection, run] : m_runs)
         killAfter(gracePeriod, run.pid);
 
+    // Real tools name the cartridge's folder as the source.
     const std::string ourSources = "ltfs:" + (m_folder.dev() / "").string();
+    const std::string realSources = "ltfs:" + (m_folder.root / "cartridges" / "").string();
     for (const Mount& mount : mountTable()) {
-        if (mount.source.starts_with(ourSources))
+        if (mount.source.starts_with(ourSources) || mount.source.starts_with(realSources))
             runProcess({.program = "fusermount3", .arguments = {"-uzq", "--", mount.mountPoint}});
     }
 }

@@ -19,8 +19,11 @@ constexpr const char* usage = R"(Usage: orvane-sim FOLDER COMMAND [NAME=VALUE...
 Simulates a tape library in FOLDER, which then serves as ORVANE_SYSROOT.
 Drives and slots count from 0, and delays are in milliseconds.
 
-  serve             owner=PID   in the foreground; it stops when the owner ends
-  start             owner=PID   in the background, returning once it is ready
+  serve             owner=PID tools=PREFIX   in the foreground; it stops when the owner ends
+  start             owner=PID tools=PREFIX   in the background, returning once it is ready
+
+With tools=PREFIX the drives run the real LTFS tools in PREFIX/bin on the cartridges, which
+their file tape backend then keeps; tools= goes back to the simulator's own.
   trace
 )";
 
@@ -40,7 +43,9 @@ void serve(const LibraryFolder& folder, const QVariantMap& arguments,
 {
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
     const auto tools = (program.parent_path() / SIMULATED_TOOLS_FOLDER).lexically_normal();
-    Server server(folder, tools, decoded<std::optional<int>>(arguments["owner"]));
+    const std::optional<QString> realTools =
+        arguments.contains("tools") ? std::optional(arguments["tools"].toString()) : std::nullopt;
+    Server server(folder, tools, decoded<std::optional<int>>(arguments["owner"]), realTools);
     onReady();
     server.run();
 }

@@ -113,6 +113,18 @@ bool ToolSession::sleep(std::chrono::milliseconds time) const
     return !m_connection->waitForEnd(time);
 }
 
+std::string deviceListLine(const ListedDrive& listed)
+{
+    constexpr int vendorLength = 8;
+    constexpr int productLength = 16;
+    const DriveDescription& drive = listed.drive;
+    return QString("Device Name = %1 (%2), Vendor ID = %3, Product ID = %4, Serial Number = %5, "
+                   "Product Name =[%6].")
+        .arg(listed.node, listed.address, drive.vendor.leftJustified(vendorLength, ' ', true),
+             drive.product.leftJustified(productLength, ' ', true), drive.serial, drive.product)
+        .toStdString();
+}
+
 int runTool(int argc, char** argv, int failureStatus, int (*tool)(const Arguments&))
 {
     std::signal(SIGPIPE, SIG_IGN);

@@ -50,6 +50,10 @@ private:
     std::shared_ptr<MediumControls> m_controls;
 };
 
+/// A drive as the device list shows it, with the fields of its INQUIRY data padded as they are
+/// there.
+std::string deviceListLine(const ListedDrive& listed);
+
 /// The frame of each tool's main(): it answers --version, and turns what is thrown into a message.
 int runTool(int argc, char** argv, int failureStatus, int (*tool)(const Arguments&));
 

@@ -10,12 +10,8 @@ using namespace orvane::sim;
 int listDevices(const ToolSession& session)
 {
     printLine("Tape Device list:.");
-    for (const auto& [node, address, drive] : session.grant().deviceList) {
-        printLine(QString("Device Name = %1 (%2), Vendor ID = %3, Product ID = %4, "
-                          "Serial Number = %5, Product Name =[%4].")
-                      .arg(node, address, drive.vendor, drive.product, drive.serial)
-                      .toStdString());
-    }
+    for (const ListedDrive& listed : session.grant().deviceList)
+        printLine(deviceListLine(listed));
     return EXIT_FAILURE; // Whatever it found.
 }
 
