@@ -7,13 +7,15 @@ orvane_add_precompiled_headers(test_core LINK Qt6::Core GTest::gmock
 orvane_add_precompiled_headers(test_widgets LINK Qt6::Network Qt6::Widgets Qt6::Test GTest::gmock
     HEADERS ${ORVANE_WIDGET_HEADERS} <gmock/gmock.h> <QTest>)
 
-# orvane_add_test(<label> [WIDGETS] [NAME <name>] [TIMEOUT <seconds>] [NEEDS <programs>...] ...)
+# orvane_add_test(<label> [WIDGETS] [NAME <name>] [TIMEOUT <seconds>] [NEEDS <programs>...]
+#                 [FIXTURES <fixtures>...] ...)
 #
 # Builds test_<name> (by default test_<label>). Each of its tests runs in a process and a home
 # folder of its own; with WIDGETS it has a QApplication on the off-screen platform. The remaining
-# arguments are those of orvane_set_up_target.
+# arguments are those of orvane_set_up_target. Its tests run after the set-up of the FIXTURES.
 function(orvane_add_test label)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "NAME;TIMEOUT" "NEEDS;FOLDERS;SOURCES;LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "NAME;TIMEOUT"
+        "NEEDS;FIXTURES;FOLDERS;SOURCES;LINK")
     if(NOT arg_NAME)
         set(arg_NAME ${label})
     endif()
@@ -30,8 +32,12 @@ function(orvane_add_test label)
     if(arg_NEEDS)
         add_dependencies(test_${arg_NAME} ${arg_NEEDS})
     endif()
+    set(fixtures)
+    if(arg_FIXTURES)
+        set(fixtures FIXTURES_REQUIRED "${arg_FIXTURES}")
+    endif()
     gtest_discover_tests(test_${arg_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT ${arg_TIMEOUT})
+        NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT ${arg_TIMEOUT} ${fixtures})
 endfunction()
 
 # orvane_add_kernel_test(<name> ...) builds test_<name> and runs it, as one test, in the virtual

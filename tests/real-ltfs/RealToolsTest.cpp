@@ -1,0 +1,373 @@
+// The main roads of the program on the reference LTFS tools, with their file tape backend behind
+// the simulated drives.
+
+#include "engine/TransferPreferences.h"
+#include "platform/Files.h"
+#include "platform/MountTable.h"
+#include "tapekit/drives/LTFSArguments.h"
+#include "tests/support/Testing.h"
+#include "tests/support/transfers/TransferRig.h"
+
+#include <QDirIterator>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace orvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using State = QVLTransferState;
+
+const std::string kTools = REAL_LTFS_TOOLS;
+const QString kTape = "SIM001L8";
+constexpr std::size_t kBlockSize = 512 * 1024;
+
+bool hasRealTools()
+{
+    return std::ranges::all_of(std::array{"ltfs", "mkltfs", "ltfsck"}, [](const char* name) {
+        return ::access((kTools + "/bin/" + name).c_str(), X_OK) == 0;
+    });
+}
+
+#define REQUIRE_REAL_TOOLS()                                                                       \
+    REQUIRE_FACILITY(hasRealTools(), "The real LTFS tools that tools/build-ltfs builds")
+
+/// One drive with the real tools behind it, and this cartridge.
+sim::LibraryDescription realDrive(sim::CartridgeDescription cartridge)
+{
+    return {.drives = {{}},
+            .cartridges = {std::move(cartridge)},
+            .tools = QString::fromStdString(kTools)};
+}
+
+/// Every regular file below a folder, by its path in NFC, with its content.
+std::map<QString, std::string> filesIn(const std::string& folder)
+{
+    std::map<QString, std::string> files;
+    QDirIterator items(QString::fromStdString(folder), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (items.hasNext()) {
+        const QString path = items.next();
+        const QString relative = path.mid(QString::fromStdString(folder).size() + 1);
+        files[relative.normalized(QString::NormalizationForm_C)] =
+            readFile(path.toStdString()).value_or("unreadable");
+    }
+    return files;
+}
+
+/// A record of a cartridge in the backend's folder, which keeps each in a file of its own.
+struct Record {
+    int partition = 0;
+    int number = 0;
+    std::filesystem::path path;
+    std::string head; ///< Its first bytes.
+
+    bool isIndex() const { return head.starts_with("<?xml"); }
+    bool isLabel() const { return head.starts_with("VOL1"); }
+    bool isData() const { return !isIndex() && !isLabel(); }
+};
+
+std::vector<Record> recordsOf(const std::filesystem::path& tape)
+{
+    constexpr std::size_t headLength = 8;
+    std::vector<Record> records;
+    for (const std::string& name : listDirectory(tape).value_or(std::vector<std::string>())) {
+        const QStringList parts = QString::fromStdString(name).split('_');
+        if (parts.size() != 3 || parts[2] != "R")
+            continue;
+        std::ifstream file(tape / name, std::ios::binary);
+        std::string head(headLength, '\0');
+        file.read(head.data(), headLength);
+        head.resize(static_cast<std::size_t>(file.gcount()));
+        records.push_back({parts[0].toInt(), parts[1].toInt(), tape / name, head});
+    }
+    std::ranges::sort(records, {}, [](const Record& record) {
+        return std::pair(record.partition, record.number);
+    });
+    return records;
+}
+
+std::size_t dataRecordCount(const std::filesystem::path& tape)
+{
+    return std::ranges::count_if(recordsOf(tape), [](const Record& record) {
+        return record.partition == 1 && record.isData();
+    });
+}
+
+/// The last index on the index partition, which is what a mount reads.
+std::string lastIndexOn(const std::filesystem::path& tape)
+{
+    std::string index;
+    for (const Record& record : recordsOf(tape)) {
+        if (record.partition == 0 && record.isIndex())
+            index = readFile(record.path).value_or("");
+    }
+    return index;
+}
+
+/// Notes which files of a folder are read, from another thread, for as long as it lives.
+class ReadWatch {
+public:
+    explicit ReadWatch(const std::filesystem::path& folder)
+        : m_inotify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        EXPECT_GE(::inotify_add_watch(m_inotify, folder.c_str(), IN_ACCESS), 0);
+        m_thread = std::jthread([this](const std::stop_token& stop) { watch(stop); });
+    }
+    ~ReadWatch()
+    {
+        m_thread.request_stop();
+        m_thread.join();
+        ::close(m_inotify);
+    }
+
+    std::set<std::string> read() const
+    {
+        const std::scoped_lock locked(m_mutex);
+        return m_read;
+    }
+    void forget()
+    {
+        const std::scoped_lock locked(m_mutex);
+        m_read.clear();
+    }
+
+private:
+    void watch(const std::stop_token& stop)
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        while (!stop.stop_requested()) {
+            const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
+            if (length <= 0) {
+                std::this_thread::sleep_for(1ms);
+                continue;
+            }
+            const std::scoped_lock locked(m_mutex);
+            for (ssize_t offset = 0; offset < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                if (event->len > 0)
+                    m_read.insert(event->name);
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int m_inotify;
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_read;
+    std::jthread m_thread;
+};
+
+class RealTools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_FUSE();
+        REQUIRE_REAL_TOOLS();
+        preferences::setEjectAfterArchive(preferences::kEjectNone);
+    }
+
+    void start(sim::CartridgeDescription cartridge)
+    {
+        if (cartridge.place == sim::onShelf())
+            cartridge.place = sim::inDrive();
+        m_rig.emplace(realDrive(cartridge));
+    }
+    void startWithTapeOnShelf(const sim::CartridgeDescription& cartridge)
+    {
+        m_rig.emplace(realDrive(cartridge));
+    }
+
+    /// A blank cartridge, formatted and mounted through the program.
+    void startWithBlankTape(qint64 capacity = 12'000'000'000'000)
+    {
+        start({.barcode = kTape, .capacity = capacity});
+        const QVTLTODrivePtr drive = driveRig().drive();
+        ASSERT_TRUE(succeeded(driveRig().format(drive, "RealOne", "SIM001")));
+        ASSERT_TRUE(succeeded(driveRig().mount(drive)));
+    }
+
+    TransferRig& rig() { return *m_rig; }
+    DriveRig& driveRig() { return m_rig->driveRig(); }
+    SimulatedLibrary& library() { return m_rig->library(); }
+    std::filesystem::path tape()
+    {
+        return std::filesystem::path(m_rig->library().root().toStdString()) / "cartridges"
+               / kTape.toStdString() / "tape";
+    }
+
+    WatchedTransfer& archive(const TransferRig::Paths& sources)
+    {
+        return rig().finish(rig().queueArchive(sources));
+    }
+    WatchedTransfer& retrieveAll()
+    {
+        return rig().finish(rig().queueRetrieve({}, destination.path()));
+    }
+
+    const TemporaryFolder source;
+    const TemporaryFolder destination;
+
+private:
+    std::optional<TransferRig> m_rig;
+};
+
+TEST_F(RealTools, ArchiveVerifyFromTheMediumAndRetrieveOddNamesAndSizes)
+{
+    const std::map<std::string, std::string> tree{
+        {"Day 1/A001.mov", randomBytes(3 * 1024 * 1024 + 7)},
+        {"Day 1/Dia\u0301 2/cafe\u0301.txt", "decomposed"},
+        {"Day 1/50%: *?<>\"|\\^.txt", "characters that other systems refuse"},
+        {"Day 1/trailing blank ", "blank"},
+        {"Day 1/\U0001F3AC tab\there", "emoji and tab"},
+        {"Day 1/empty", ""},
+        {"Day 1/one byte", "1"},
+        {"Day 1/a/b/c/d/block", randomBytes(kBlockSize, 2)},
+        {"Day 1/a/b/c/d/block and one", randomBytes(kBlockSize + 1, 3)},
+    };
+    for (const auto& [path, content] : tree)
+        source.write(path, content);
+    startWithBlankTape();
+    EXPECT_EQ(rig().drive()->name(), "RealOne");
+
+    ReadWatch reads(tape());
+    const WatchedTransfer& archived = archive({source / "Day 1"});
+    ASSERT_EQ(archived.state, State::Success) << archived.log.toStdString();
+
+    // Verification read each file's data from its records, not from a cache.
+    std::vector<std::string> dataRecords;
+    for (const Record& record : recordsOf(tape())) {
+        if (record.partition == 1 && record.isData())
+            dataRecords.push_back(record.path.filename());
+    }
+    std::size_t blocks = 0;
+    for (const auto& [path, content] : tree)
+        blocks += (content.size() + kBlockSize - 1) / kBlockSize;
+    EXPECT_EQ(dataRecords.size(), blocks);
+    const std::set<std::string> read = reads.read();
+    for (const std::string& record : dataRecords)
+        EXPECT_TRUE(read.contains(record)) << record << " was not read back";
+
+    ASSERT_TRUE(succeeded(rig().unmount()));
+    EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>one byte</name>"));
+    rig().mount();
+    ASSERT_EQ(retrieveAll().state, State::Success);
+    EXPECT_EQ(filesIn(destination / "Day 1"), filesIn(source / "Day 1"));
+}
+
+TEST_F(RealTools, AMountWhoseOptionFuseRefusesFailsAndLeavesNothingBehind)
+{
+    start({.barcode = kTape, .volumeName = "RealOne"});
+    const QVTLTODrivePtr drive = rig().drive();
+    ASSERT_TRUE(succeeded(rig().unmount()));
+
+    const Result<void> refused = driveRig().mount(
+        drive, {{kQVTLTOLTFSOverrideMountCommandArguments, "-o no_such_option -f"}});
+
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(waitUntil([&] { return library().runningTools() == 0; }));
+    EXPECT_EQ(drive->state(), QVTLTODriveState::NotMounted);
+    EXPECT_TRUE(succeeded(driveRig().mount(drive)));
+    EXPECT_EQ(drive->name(), "RealOne");
+}
+
+TEST_F(RealTools, AKilledLtfsLeavesATapeThatIsRefusedUntilRepairedAndThenTakesTheArchive)
+{
+    source.write("Day 1/before.txt", "first");
+    source.write("Day 1/clip.mov", randomBytes(48 * 1024 * 1024, 4));
+    startWithBlankTape();
+    const QVTLTODrivePtr drive = rig().drive();
+
+    WatchedTransfer& interrupted = rig().queueArchive({source / "Day 1"});
+    ASSERT_TRUE(waitUntil([&] { return dataRecordCount(tape()) > 4; }));
+    library().killTool();
+    rig().finish(interrupted);
+    EXPECT_NE(interrupted.state, State::Success);
+    ASSERT_TRUE(waitUntil([&] { return drive->state() == QVTLTODriveState::NotMounted; }));
+
+    EXPECT_FALSE(driveRig().mount(drive));
+    EXPECT_THAT(driveRig().printedErrorCodes(), Contains(11027));
+    ASSERT_TRUE(succeeded(driveRig().repair(drive)));
+    ASSERT_TRUE(succeeded(driveRig().mount(drive)));
+    EXPECT_TRUE(itemExists(drive->mountPath() + "/_ltfs_lostandfound"));
+
+    const WatchedTransfer& repeated = archive({source / "Day 1"});
+    ASSERT_EQ(repeated.state, State::Success) << repeated.log.toStdString();
+    ASSERT_EQ(retrieveAll().state, State::Success);
+    EXPECT_EQ(filesIn(destination / "Day 1"), filesIn(source / "Day 1"));
+}
+
+TEST_F(RealTools, AnUnmountWaitsUntilLtfsHasWrittenTheIndexAndEnded)
+{
+    startWithBlankTape();
+    const QVTLTODrivePtr drive = rig().drive();
+    const std::string mountPath = drive->mountPath();
+    writeFile(mountPath + "/late.mov", "frames");
+    const int ltfs = library().drive().toolPid;
+    ASSERT_GT(ltfs, 0);
+
+    // Held, ltfs cannot write the index that the unmount leaves to it.
+    ASSERT_EQ(::kill(ltfs, SIGSTOP), 0);
+    std::optional<Result<void>> unmounted;
+    driveRig().manager.unmountDrive(drive, [&](Result<void> result) { unmounted = result; });
+    ASSERT_TRUE(waitUntil([&] { return !mountAt(mountPath); }));
+    EXPECT_FALSE(unmounted.has_value());
+    EXPECT_THAT(lastIndexOn(tape()), testing::Not(testing::HasSubstr("late.mov")));
+
+    ASSERT_EQ(::kill(ltfs, SIGCONT), 0);
+    ASSERT_TRUE(waitUntil([&] { return unmounted.has_value(); }));
+    EXPECT_TRUE(succeeded(*unmounted));
+    EXPECT_EQ(library().runningTools(), 0);
+    EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>late.mov</name>"));
+}
+
+TEST_F(RealTools, ATapeThatFillsClaimsNoFileThatItDoesNotHold)
+{
+    // The backend counts a whole block for every record, so that small files fill it early.
+    constexpr int fileCount = 400;
+    for (int number = 0; number < fileCount; ++number)
+        source.write(QString("Day 1/%1.txt").arg(number, 3, 10, QChar('0')).toStdString(),
+                     "frame " + std::to_string(number));
+    startWithBlankTape(160 * 1024 * 1024);
+
+    const WatchedTransfer& archived = archive({source / "Day 1"});
+
+    EXPECT_NE(archived.state, State::Success);
+    const QString transferred = archived.logSection("Transferred items");
+    rig().unmount();
+    rig().mount();
+    const std::map<QString, std::string> onTape = filesIn(rig().drive()->mountPath() + "/Day 1");
+    const std::map<QString, std::string> sources = filesIn(source / "Day 1");
+    EXPECT_GT(onTape.size(), 0u);
+    EXPECT_LT(onTape.size(), sources.size());
+    for (const auto& [name, content] : onTape)
+        EXPECT_EQ(content, sources.at(name)) << name.toStdString();
+    for (const auto& [name, content] : sources) {
+        if (transferred.contains(name)) {
+            EXPECT_TRUE(onTape.contains(name)) << name.toStdString() << " is claimed but missing";
+        }
+    }
+}
+
+TEST_F(RealTools, ATapeWhoseMemoryLostItsNameIsNamedByItsVolume)
+{
+    startWithTapeOnShelf({.barcode = kTape, .volumeName = "RealOne"});
+    library().eraseAttribute(kTape, 0x0803);
+    library().insert(kTape);
+    const QVTLTODrivePtr drive = driveRig().drive();
+    waitForState(drive, QVTLTODriveState::NotMounted);
+
+    ASSERT_TRUE(succeeded(driveRig().mount(drive)));
+
+    EXPECT_EQ(drive->name(), "RealOne");
+}
+
+} // namespace
+} // namespace orvane::test
