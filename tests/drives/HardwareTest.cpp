@@ -205,7 +205,8 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
     });
     // A pass over names and attributes can end well without the drive.
     EXPECT_TRUE(!result || GetParam().state == State::Indexing);
-    EXPECT_FALSE(drive->active());
+    // A pass over the index ends on its own thread, and its drive's state follows on the main one.
+    EXPECT_TRUE(waitUntil([&] { return !drive->active(); }));
     EXPECT_TRUE(
         waitUntil([&] { return rig.manager.drives().empty() && rig.library.runningTools() == 0; }));
 }
