@@ -47,6 +47,11 @@ Result<void> markVerified(const ItemPlace& place, const ChecksumClass& checksumC
                                        value.constData(), value.size(), 0));
 }
 
+Result<void> removeMark(const ItemPlace& place)
+{
+    return checkSystemCall(::lremovexattr(pathOf(place).c_str(), kAttributeName.data()));
+}
+
 Mark markOf(const std::string& path)
 {
     std::array<char, kLargestValue> value;
@@ -57,7 +62,7 @@ Mark markOf(const std::string& path)
     // A volume without attributes, or a file without the mark, is another writer's.
     if (errno == ENODATA || errno == ENOTSUP)
         return {};
-    return {.kind = Mark::Kind::unverified};
+    return {.kind = Mark::Kind::unreadable};
 }
 
 Mark markOf(const ItemPlace& place)

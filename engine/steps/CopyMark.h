@@ -5,9 +5,9 @@
 
 namespace orvane {
 
-/// What a file on the tape says of its own copy, in one extended attribute that LTFS keeps in its
-/// index: that this program began it and has not read it back, or the checksum with which it was
-/// read back. Files from other writers carry neither, and are judged by name, size and date alone.
+/// What a copy says of itself, in one extended attribute that LTFS keeps in its index: that this
+/// program began it and has not read it back, or, on a tape, the checksum with which it was read
+/// back. Files from other writers carry neither, and are judged by name, size and date alone.
 /// Plain functions for any thread; each call waits for the volume.
 namespace copyMark {
 
@@ -15,7 +15,8 @@ namespace copyMark {
 inline constexpr std::string_view kAttributeName = "user.orvane.checksum";
 
 struct Mark {
-    enum class Kind { none, unverified, verified };
+    /// `unreadable`: the attribute was there, or may have been, but could not be read.
+    enum class Kind { none, unverified, verified, unreadable };
 
     Kind kind = Kind::none;
     QString checksumName; ///< For a verified copy, as ChecksumClass::name has it.
@@ -28,7 +29,10 @@ Result<void> markUnverified(const FileDescriptor& file);
 Result<void> markVerified(const ItemPlace& place, const ChecksumClass& checksumClass,
                           const QString& checksum);
 
-/// A mark that cannot be read, or that says nothing known, counts as unverified.
+/// For a copy on a disk: once it is read back it is the user's file like any other.
+Result<void> removeMark(const ItemPlace& place);
+
+/// A value that says nothing known counts as unverified.
 Mark markOf(const std::string& path);
 Mark markOf(const ItemPlace& place);
 

@@ -141,9 +141,10 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
     if (!pending)
         return destinationFailure(pending.error());
     // A copy that is never read back must not pass for a duplicate later, whatever cuts it short.
-    if (m_record.isArchive() && m_record.shouldVerify()) {
+    // A disk that keeps no such mark is judged as before; a tape that fails to keep one is failing.
+    if (m_record.shouldVerify()) {
         const auto marked = copyMark::markUnverified(pending->descriptor());
-        if (!marked && !marked.error().isPosix(ENOTSUP))
+        if (!marked && m_record.isArchive() && !marked.error().isPosix(ENOTSUP))
             return destinationFailure(marked.error());
     }
 

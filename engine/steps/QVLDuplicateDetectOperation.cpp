@@ -14,6 +14,15 @@ namespace orvane {
 
 namespace {
 
+/// On a tape, where every copy of ours has a mark, one that cannot be read is doubtful; on a disk
+/// it is someone else's business.
+bool isUnverifiedCopy(const std::string& path, bool isOnTape)
+{
+    using enum copyMark::Mark::Kind;
+    const auto kind = copyMark::markOf(path).kind;
+    return kind == unverified || (isOnTape && kind == unreadable);
+}
+
 /// The tape's tree is as old as its last index pass, and anyone may change a mounted tape. So the
 /// files that the source will be compared with are looked at again.
 void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& tapeFolder,
@@ -30,8 +39,7 @@ void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& 
     if (const auto status = linkStatus(counterpart->path())) {
         counterpart->setStatus(*status);
         counterpart->setUnverifiedCopy(S_ISREG(status->st_mode)
-                                       && copyMark::markOf(counterpart->path()).kind
-                                              == copyMark::Mark::Kind::unverified);
+                                       && isUnverifiedCopy(counterpart->path(), true));
     } else if (status.error().isPosix(ENOENT) || status.error().isPosix(ENOTDIR))
         counterpart->setErrorNumber(status.error().code);
 }
@@ -163,6 +171,9 @@ void QVLDuplicateDetectOperation::findDuplicatesOnDisk()
 {
     QVTLTFSFileItem& diskRoot = transferInfo().diskFolder().rootFileItem();
     QVTLTFSFileItem& tapeRoot = transferInfo().tapeFolder().rootFileItem();
+    diskRoot.enumerateLeaves([](QVTLTFSFileItem& item, bool&) {
+        item.setUnverifiedCopy(item.isRegularFile() && isUnverifiedCopy(item.path(), false));
+    });
     tapeRoot.resetDuplicate();
     if (transferInfo().shouldRetrieveWithFullPath())
         tapeRoot.findDuplicatesInContentsOfFullPathOfDiskFileItem(diskRoot);

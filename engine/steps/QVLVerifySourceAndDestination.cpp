@@ -134,6 +134,12 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
             markVerifiedCopy(info, *destinations[index].checksum, ends.destination);
         else if (hasPassed)
             compareWithArchivedChecksum(info, *sources[index].checksum, ends.source);
+        if (hasPassed && isRetrieve() && QVLCreateChecksumOperation::shouldVerifyFile(info)) {
+            std::ignore =
+                ends.destination.locate(info.destinationPath).and_then([](const ItemPlace& place) {
+                    return copyMark::removeMark(place);
+                });
+        }
         if (isBadCopy(info))
             setBadCopyAside(info, ends.destination);
     });

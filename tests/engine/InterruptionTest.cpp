@@ -161,6 +161,36 @@ TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
     EXPECT_TRUE(library().storedFiles(kTape)["clip.mov"] == content);
 }
 
+TEST_F(Interruption, ARetrievedCopyThatWasNeverReadBackIsNoDuplicate)
+{
+    const std::string content = randomBytes(3 * kMebibyte);
+    startWithTape({{"clip.mov", content}});
+    // The copy reads the whole file; the verification is held after its first mebibyte.
+    library().inject(kTape, {.effect = sim::Effect::Pause,
+                             .operation = sim::Operation::Read,
+                             .path = "clip.mov",
+                             .afterBytes = 4 * kMebibyte});
+    auto& cancelled = rig().queueRetrieve({"clip.mov"}, destination.path());
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    cancelled.controller->cancel();
+    library().clearFaults();
+    ASSERT_EQ(rig().finish(cancelled).state, State::Cancelled);
+    // What a failing disk may leave of it: another content with the same size and date.
+    const std::string copy = destination / "clip.mov";
+    struct stat copied {};
+    ASSERT_EQ(::stat(copy.c_str(), &copied), 0);
+    destination.write("clip.mov", std::string(content.size(), 'x'));
+    const timespec times[] = {copied.st_atim, copied.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+
+    const auto& repeated = retrieve({"clip.mov"});
+
+    EXPECT_EQ(repeated.state, State::Success);
+    EXPECT_TRUE(readFile(copy).value_or("") == content);
+    // Read back, it is the user's file like any other.
+    EXPECT_LT(::getxattr(copy.c_str(), "user.orvane.checksum", nullptr, 0), 0);
+}
+
 TEST_F(Interruption, ARepeatTakesNothingAsTransferredThatNoWrittenIndexHolds)
 {
     keepTapesMounted();
