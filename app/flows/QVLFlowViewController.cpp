@@ -11,6 +11,7 @@
 #include "app/widgets/ButtonCells.h"
 #include "app/widgets/ImageButton.h"
 
+#include <QApplication>
 #include <QGridLayout>
 
 namespace orvane {
@@ -116,8 +117,14 @@ void QVLFlowViewController::refresh()
 
 void QVLFlowViewController::transitionTo(FlowStep step, Slide slide)
 {
-    m_flowView->slideTo(m_flowView->widget(int(step)), slide);
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    QWidget* page = m_flowView->widget(int(step));
+    m_flowView->slideTo(page, slide);
     m_viewModel.setIterator(step);
+    // A button that the step hides hands the focus on to the next control, which can be the
+    // cancel button of a transfer. The new step takes it instead, and a key does nothing there.
+    if (hadFocus)
+        page->setFocus(Qt::OtherFocusReason);
 }
 
 void QVLFlowViewController::gotoViewControllerAtIndex(FlowStep step)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace orvane::test {
 namespace {
@@ -143,7 +144,19 @@ TEST_F(TransfersList, ARunningRowStaysWhileItIsCancelled)
     holdTheCopy();
     archive("Card A");
     ASSERT_TRUE(waitUntil([&] { return rig.library.faultFired(kTape); }));
-    clickButton("cancelButton", findTransferRow(0, "Copying"));
+    // Once to keep it, by the default button, and once to cancel it.
+    for (const QString& answer : {QString(), QString("Cancel Transfer")}) {
+        clickButton("cancelButton", findTransferRow(0, "Copying"));
+        AlertSheet* alert = findAlert("Cancel the transfer of “Card A”?");
+        EXPECT_TRUE(showsText("It is being copied to the tape “One”", alert));
+        if (answer.isEmpty()) {
+            saveScreenshot(alert, "transfer-cancel-question");
+            QTest::keyClick(alert, Qt::Key_Return);
+        } else {
+            clickButton(answer, alert);
+        }
+        EXPECT_TRUE(findAll<AlertSheet>().isEmpty());
+    }
 
     QWidget* row = findTransferRow(0, "Canceling");
     EXPECT_FALSE(find("cancelButton", row)->isEnabled());

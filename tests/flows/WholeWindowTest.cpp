@@ -10,6 +10,9 @@
 #include "tests/support/windows/FlowSteps.h"
 #include "tests/support/windows/RunningApp.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <filesystem>
 
 namespace orvane::test {
@@ -266,6 +269,35 @@ TEST(WholeWindow, ReopenedBrowserKeepsTheDestinationFolder)
     EXPECT_TRUE(showsText("B", findTransferRow(0, "Completed")));
     EXPECT_TRUE(footage(app.library.storedFiles(kTape))
                 == (Files{{"B/old.mov", "old"}, {"C/old.mov", "old"}, {"B/A/clip.mov", "clip"}}));
+}
+
+TEST(WholeWindow, TheKeysThatAddAnArchiveCannotCancelIt)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    disk.write("Card/a.mov", randomBytes(8 * kMegabyte));
+    RunningApp app(oneTape());
+    app.library.failAfterWriting(kTape, 4 * kMegabyte, sim::Effect::Pause);
+    app.clickTab(MainTab::archive);
+    dropPaths({disk / "Card"});
+    clickButton("nextButton");
+    app.mount();
+    click(app.tile());
+    QWidget* add = find("addTransfersButton");
+    QApplication::setActiveWindow(app.window());
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    QWidget* row = findTransferRow(0, "Copying");
+
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space}) {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused && row->isAncestorOf(focused)) << focused->objectName().toStdString();
+        QTest::keyClick(focused ? focused : app.window(), key);
+    }
+    EXPECT_TRUE(findAll<AlertSheet>().isEmpty());
+    app.library.clearFaults();
+    app.waitForTransfers();
+    EXPECT_EQ(archiveTransfer(app, 0).state(), QVLTransferState::Success);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "app/flows/transfers/QVLTransferTableCellView.h"
 
+#include "app/base/AlertSheet.h"
 #include "app/widgets/ImageButton.h"
 #include "app/widgets/ImageView.h"
 #include "engine/QVLTransferController.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace orvane {
 
@@ -20,12 +22,24 @@ Row::QVLTransferTableCellView(std::shared_ptr<QVLTransferController> controller)
     m_destinationTextField->setText(model->destinationString());
     m_pathTextField->setText(model->pathString());
 
-    connect(m_cancelButton, &ImageButton::clicked, model, &Model::cancelPressed);
+    connect(m_cancelButton, &ImageButton::clicked, this, &Row::cancelPressed);
     connect(m_logButton, &ImageButton::clicked, model, &Model::showLogPressed);
     connect(model, &Model::stateChanged, this, &Row::refreshState);
     connect(model, &Model::progressChanged, this, &Row::refreshProgress);
     refreshState();
     refreshProgress();
+}
+
+void Row::cancelPressed()
+{
+    const auto confirmation = viewModel().cancelConfirmation();
+    if (!confirmation)
+        return viewModel().cancelPressed();
+    showAlert(this, *confirmation, [row = QPointer(this)](int answer) {
+        // What ended meanwhile is not cancelled, nor its row removed.
+        if (row && answer == kSecondButton && !row->viewModel().transferController()->isFinished())
+            row->viewModel().cancelPressed();
+    });
 }
 
 void Row::refreshState()

@@ -16,6 +16,7 @@ public:
     explicit QVLTransferTableCellView(std::shared_ptr<QVLTransferController> controller);
 
 private:
+    void cancelPressed();
     void refreshState();
     void refreshProgress();
 };

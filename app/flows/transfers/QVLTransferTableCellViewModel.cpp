@@ -4,10 +4,12 @@
 #include "app/flows/SelectionImage.h"
 #include "app/flows/transfers/TransferRowStates.h"
 #include "engine/QVLTransferController.h"
+#include "engine/record/QVITransferInfo.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Queues.h"
 #include "platform/ValueTransformers.h"
+#include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
 
@@ -108,6 +110,34 @@ QString Model::progressDescription() const
     return QString("%1 (%2)").arg(
         QVITimeToStringValueTransformer::transformedValue(progress.timeRemaining()),
         QVITransferSpeedToStringValueTransformer::transformedValue(progress.speed()));
+}
+
+std::optional<Alert> Model::cancelConfirmation() const
+{
+    const State state = m_transferController->state();
+    const QVITransferInfo* record = m_transferController->transferInfo();
+    if (!isMovingData(state) || !record)
+        return std::nullopt;
+    const auto& drive = m_transferController->drive();
+    const QString tape = drive ? drive->name() : m_transferController->destinationName();
+    const bool isArchive = record->type() == QVLTransferType::Archive;
+    const QString consequence =
+        state == State::Copying
+            ? (isArchive ? tr("It is being copied to the tape “%1”, and does not complete if you "
+                              "cancel it now.")
+                         : tr("It is being copied from the tape “%1”, and does not complete if you "
+                              "cancel it now."))
+            : (isArchive ? tr("Its copy on the tape “%1” is being verified, and does not complete "
+                              "if you cancel it now.")
+                         : tr("Its copy from the tape “%1” is being verified, and does not "
+                              "complete if you cancel it now."));
+    return Alert{
+        .messageText =
+            tr("Cancel the transfer of “%1”?").arg(m_transferController->sourceRootDescription()),
+        .informativeText = consequence.arg(tape),
+        .buttons = {tr("Continue"), tr("Cancel Transfer")},
+        .cancelButton = 0,
+    };
 }
 
 void Model::cancelPressed()

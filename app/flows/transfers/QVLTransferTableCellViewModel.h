@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/Alert.h"
 #include "app/widgets/QVIProgressIndicator.h"
 #include "engine/record/QVLTransferState.h"
 #include "platform/Clock.h"
@@ -49,6 +50,9 @@ public:
     /// The remaining time and the speed; empty while they are not to be shown.
     QString progressDescription() const;
 
+    /// A transfer that is moving data is cancelled only once the user has said so again. Names its
+    /// source and its tape; none for any other transfer.
+    std::optional<Alert> cancelConfirmation() const;
     /// Stops a running transfer; any other is removed.
     void cancelPressed();
     void showLogPressed() const;

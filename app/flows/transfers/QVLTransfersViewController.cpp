@@ -4,6 +4,7 @@
 #include "app/drives/sheets/QVLSpanningWindowController.h"
 #include "app/flows/transfers/QVLTransferTableCellView.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -91,6 +92,9 @@ void Controller::removeRowsOfUnlistedTransfers()
         if (std::ranges::find(listed, row->viewModel().transferController()) != listed.end())
             continue;
         m_rows.removeOne(row);
+        // Not on to the next row's cancel button.
+        if (row->isAncestorOf(QApplication::focusWidget()))
+            setFocus(Qt::OtherFocusReason);
         row->hide();
         row->deleteLater();
     }
