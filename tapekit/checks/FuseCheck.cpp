@@ -80,8 +80,10 @@ tl::expected<void, FuseError> FuseCheck::isFuseFound() const
 {
     if (!m_facts->fuseHelper())
         return tl::unexpected(notFound);
-    if (m_facts->ownLTFSDisabledReason()
-        && m_facts->banner(LTFSSearch::vendorOnly).missingLibrary() == kLegacyLibrary)
+    // The LTFS in use, our own build as much as a vendor's, may be built on FUSE 2.
+    const LTFSSearch inUse =
+        m_facts->ownLTFSDisabledReason() ? LTFSSearch::vendorOnly : LTFSSearch::everywhere;
+    if (m_facts->banner(inUse).missingLibrary() == kLegacyLibrary)
         return tl::unexpected(dependenciesNotFound);
     return {};
 }

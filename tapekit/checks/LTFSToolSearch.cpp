@@ -56,8 +56,7 @@ bool isToolInstalled(const std::string& path)
 
 std::optional<std::string> fuseHelperPath()
 {
-    const auto helper = findExecutable("fusermount3");
-    return helper ? helper : findExecutable("fusermount");
+    return findExecutable("fusermount3");
 }
 
 } // namespace orvane

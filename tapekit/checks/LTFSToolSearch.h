@@ -25,7 +25,8 @@ std::string ltfsToolFolder(LTFSSearch search);
 
 bool isToolInstalled(const std::string& path);
 
-/// fusermount3, or else fusermount.
+/// FUSE 3's fusermount3, which our own mounts and unmounts need. FUSE 2's fusermount, which may
+/// stand beside it for an LTFS built on FUSE 2, does not count: its version is not ours.
 std::optional<std::string> fuseHelperPath();
 
 } // namespace orvane

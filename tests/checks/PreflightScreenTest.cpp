@@ -315,7 +315,7 @@ const Breakage kBreakages[] = {
              .exitStatus = 127,
              .count = 100});
      },
-     [](auto& t) { t.library->clearFaults(); }, "ltfs", "Does not start,", "libfuse.so.2",
+     [](auto& t) { t.library->clearFaults(); }, "fuse", "Files not found,", "libfuse.so.2",
      "sudo apt install libfuse2"},
 };
 

@@ -1,6 +1,7 @@
 // Where the checks' knowledge comes from: the servers, and the system.
 
 #include "tapekit/checks/DriverManager.h"
+#include "tapekit/checks/FuseCheck.h"
 #include "tapekit/checks/LTFSInfo.h"
 #include "tapekit/checks/VersionsManager.h"
 #include "tests/checks/Manifests.h"
@@ -140,6 +141,35 @@ TEST(LinuxFacts, CountOnlyAdaptersThatCanHaveADrive)
     EXPECT_FALSE(facts->needsRestartToLoadModules());
     EXPECT_TRUE(facts->isDriverAvailable(AdapterDriver::areca1886));
     EXPECT_FALSE(facts->isDriverAvailable(AdapterDriver::attoGT));
+}
+
+TEST(LinuxFacts, JudgeFuseByFuse3BesideFuse2AtEveryStart)
+{
+    REQUIRE_FUSE();
+    const auto facts = SystemFacts::ofThisComputer();
+    const FuseResult alone = FuseCheck(facts).performFUSECheck({});
+    ASSERT_TRUE(alone.framework) << alone.text.toStdString();
+    EXPECT_TRUE(alone.framework->version.isMajorVersion(3));
+
+    // FUSE 2's helper, first in PATH as an LTFS built on FUSE 2 may have it, and then alone.
+    const TemporaryFolder fuse2;
+    const std::string helper =
+        fuse2.write("fusermount", "#!/bin/sh\necho 'fusermount version: 2.9.9'\n");
+    ASSERT_EQ(::chmod(helper.c_str(), 0755), 0);
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    const QByteArray folder = QByteArray::fromStdString(fuse2.path());
+    for (int start = 0; start < 2; ++start) {
+        qputenv("PATH", folder + ':' + path);
+        const FuseResult beside = FuseCheck(facts).performFUSECheck({});
+        EXPECT_EQ(beside.text, alone.text);
+        EXPECT_EQ(beside.error, alone.error);
+
+        qputenv("PATH", folder);
+        const FuseResult onlyFuse2 = FuseCheck(facts).performFUSECheck({});
+        EXPECT_EQ(onlyFuse2.text, "Not installed,");
+        EXPECT_EQ(onlyFuse2.error, FuseError::notFound);
+    }
 }
 
 TEST(LinuxFacts, ListAndEjectOnlyOurOwnVolumes)

@@ -152,6 +152,8 @@ TEST(FuseVerdict, FollowsWhatIsInstalledAndAllowed)
              f.ltfs = lacking("libfuse.so.2");
          },
          "failed: Files not found, [install required files]"},
+        {[](auto& f) { f.ltfs = lacking("libfuse.so.2"); },
+         "failed: Files not found, [install required files]"},
     };
     for (const auto& [arrange, row] : cases)
         EXPECT_EQ(shown(rowFor(FuseCheck(fakeFacts(arrange)).performFUSECheck({}))), row);
