@@ -150,6 +150,9 @@ struct Interrupted {
                || !rig.library.commands(sim::Opcode::MoveMedium).empty()
                || !rig.library.commands(sim::Opcode::ReadElementStatus).empty();
     };
+    /// Whether the changer's element reads are held up too. Commands go out one at a time, so a
+    /// held one would also hold up the poll of the drive that some work waits for.
+    bool holdsTheChanger = true;
 };
 
 /// Mounts while a poll of the drive is held up, so that the tool waits for it.
@@ -190,9 +193,10 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
         sim::CommandFault{.opcode = sim::Opcode::LoadUnload, .delay = sim::untilCleared});
     rig.library.inject(sim::CommandFault{
         .device = sim::changer(), .opcode = sim::Opcode::MoveMedium, .delay = sim::untilCleared});
-    rig.library.inject(sim::CommandFault{.device = sim::changer(),
-                                         .opcode = sim::Opcode::ReadElementStatus,
-                                         .delay = sim::untilCleared});
+    if (GetParam().holdsTheChanger)
+        rig.library.inject(sim::CommandFault{.device = sim::changer(),
+                                             .opcode = sim::Opcode::ReadElementStatus,
+                                             .delay = sim::untilCleared});
     rig.library.setIndexDelay(kTape, sim::untilCleared);
     rig.library.clearTrace();
 
@@ -218,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     rig.manager.mountDrive(drive, {}, {}, done);
                                 }},
                     Interrupted{"WaitingForAPoll", State::Mounting, mountBehindAPoll, false,
-                                [](DriveRig&) { return true; }},
+                                [](DriveRig&) { return true; }, false},
                     Interrupted{"Formatting", State::Formatting,
                                 [](DriveRig& rig, auto& drive, auto done) {
                                     rig.manager.formatDrive(drive, {}, {}, done);
