@@ -118,6 +118,27 @@ void Volume::writeIndex() const
     saveFile(m_folder / indexFile, packIndex(m_index));
 }
 
+bool Volume::gatherUnindexedData(const std::string& folderName)
+{
+    qint64 indexedEnd = 0;
+    for (const Item& each : m_index.items) {
+        for (const Extent& extent : each.extents)
+            indexedEnd = std::max(indexedEnd, extent.tapeOffset + extent.length);
+    }
+    if (indexedEnd >= m_endOfData)
+        return false;
+
+    const std::optional<ItemId> existing = find(root, folderName);
+    const ItemId folder = existing ? *existing : add(root, folderName, Item::Kind::Folder);
+    const qint64 length = m_endOfData - indexedEnd;
+    const ItemId file =
+        add(folder, "blocks-" + std::to_string(indexedEnd) + "-" + std::to_string(m_endOfData),
+            Item::Kind::File);
+    item(file).extents = {{0, indexedEnd, length}};
+    item(file).size = length;
+    return true;
+}
+
 std::optional<ItemId> Volume::find(ItemId folder, std::string_view name) const
 {
     const auto& children = item(folder).children;

@@ -26,6 +26,9 @@ public:
     explicit Volume(const std::filesystem::path& folder);
 
     void writeIndex() const;
+    /// Gives what was written after the last index a name again, as files in the folder, which is
+    /// made below the root where needed. Returns whether there was any.
+    bool gatherUnindexedData(const std::string& folderName);
 
     const std::string& name() const { return item(root).name; }
     qint64 used() const { return m_index.alreadyUsed + m_endOfData; }

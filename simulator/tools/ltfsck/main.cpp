@@ -14,8 +14,9 @@ constexpr int leftInconsistent = 4;
 constexpr int operationalError = 8;
 constexpr int usageError = 16;
 
-/// The last index holds. What was written after it is lost, but still takes its space.
-int repair(const ToolSession& session)
+/// The last index holds. What was written after it still takes its space, and with a full recovery
+/// it is kept in a folder of its own.
+int repair(const ToolSession& session, bool keepsUnindexedData)
 {
     const std::filesystem::path folder = session.cartridgeFolder();
     if (!Volume::isFormatted(folder)) {
@@ -29,6 +30,11 @@ int repair(const ToolSession& session)
             return leftInconsistent;
         }
         say("11227I", "Restoring volume consistency from the last index.");
+        if (keepsUnindexedData) {
+            Volume volume(folder);
+            if (volume.gatherUnindexedData("_ltfs_lostandfound"))
+                volume.writeIndex();
+        }
         Volume::setConsistent(folder, true);
     }
     say("16022I", "Volume is consistent.");
@@ -54,7 +60,8 @@ int ltfsck(const Arguments& arguments)
         say("16011E", fmt::format("Cannot open device '{}'.", device));
         return operationalError;
     }
-    return session.loadsCartridge() ? repair(session) : operationalError;
+    return session.loadsCartridge() ? repair(session, options.isSet("full-recovery"))
+                                    : operationalError;
 }
 
 } // namespace
