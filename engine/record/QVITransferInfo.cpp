@@ -191,6 +191,70 @@ void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
     completedWithTransferState(QVLTransferState::Warnings, reasons.join("; "));
 }
 
+void QVITransferInfo::withdrawItemsNotOnTape(
+    const std::function<bool(const QVIFileInfoStruct&)>& isOnTape, const QString& reason)
+{
+    std::uint64_t items = 0;
+    std::uint64_t bytes = 0;
+    modifyContent([&](QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (info.status != FileStatus::Done || isOnTape(info))
+            return;
+        info.status = fileStatusFor(QVLErrorCode::NotInTapeIndex);
+        info.copiedSize = QVIFileInfoStruct::kNotCopied;
+        ++items;
+        bytes += info.isDirectory ? 0 : info.size;
+    });
+    transferSize().withdrawCopiedItems(items, bytes);
+    if (items > 0) {
+        addError(transferErrorWithQVLErrorCode(QVLErrorCode::NotInTapeIndex, ErrorOrigin::Tape,
+                                               TransferAction::Copy));
+    }
+
+    const std::scoped_lock lock(m_mutex);
+    QStringList reasons{m_status.description, reason};
+    if (m_status.state != QVLTransferState::Failed
+        && m_status.state != QVLTransferState::FatalError)
+        reasons.removeFirst();
+    reasons.removeAll(QString());
+    reasons.removeDuplicates();
+    completedWithTransferState(QVLTransferState::Failed, reasons.join("; "));
+}
+
+void QVITransferInfo::settleOutcome()
+{
+    std::uint64_t planned = 0;
+    std::uint64_t failed = 0;
+    std::uint64_t arrived = 0;
+    const bool goesOn = continueSpanning();
+    enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (goesOn && needsAnotherTape(info))
+            return;
+        ++planned;
+        if (QVLFileInfoHasError(info))
+            ++failed;
+        else if (info.status == FileStatus::Done && !info.isDirectory)
+            ++arrived;
+    });
+    if (failed == 0)
+        return;
+
+    const std::scoped_lock lock(m_mutex);
+    const QVLTransferState state = m_status.state;
+    // A transfer that failed has said why already.
+    if (state != QVLTransferState::Success && state != QVLTransferState::Warnings)
+        return;
+    // Folders that were made count for nothing when not one of the files or links got there.
+    const bool nothingArrived = arrived == 0;
+    QString count = nothingArrived ? tr("None of %1 items arrived").arg(planned)
+                                   : tr("%1 of %2 items failed").arg(failed).arg(planned);
+    QStringList reasons{m_status.description, count};
+    reasons.removeAll(QString());
+    completedWithTransferState(
+        nothingArrived ? QVLTransferState::Failed
+                       : (state == QVLTransferState::Success ? QVLTransferState::Warnings : state),
+        reasons.join("; "));
+}
+
 void QVITransferInfo::contentFailed(const Error& error)
 {
     const QString text = tr("Couldn't keep the list of files: %1").arg(error.description);

@@ -99,6 +99,14 @@ public:
     /// error as a reason.
     void turnSuccessIntoWarnings(const Error& error);
     bool hasContentFailed() const { return status().hasContentFailed; }
+    /// The tape's index was not written, so of the items that this part copied only those for which
+    /// `isOnTape` answers yes are archived; the others become NotInTapeIndex. Ends the record with
+    /// Failed and the reason, after any earlier one.
+    void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
+                                const QString& reason);
+    /// Says in the reason how many items failed, and ends with Failed a transfer in which none
+    /// arrived. Items that go on to the next tape have not failed.
+    void settleOutcome();
 
     // Errors
 

@@ -1,5 +1,6 @@
 #include "engine/record/QVLTransferSize.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -72,6 +73,14 @@ void QVLTransferSize::incrementItemCountWithBytesCopied(std::uint64_t bytes)
     changePart([&](QVLSpanningPart& part) {
         ++part.itemsCopied;
         part.bytesCopied += bytes;
+    });
+}
+
+void QVLTransferSize::withdrawCopiedItems(std::uint64_t items, std::uint64_t bytes)
+{
+    changePart([&](QVLSpanningPart& part) {
+        part.itemsCopied -= std::min(part.itemsCopied, items);
+        part.bytesCopied -= std::min(part.bytesCopied, bytes);
     });
 }
 

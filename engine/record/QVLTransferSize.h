@@ -69,6 +69,8 @@ public:
     void updateBytesToCopy(std::uint64_t bytes);
     void updateDuplicateItems(std::uint64_t items, std::uint64_t bytes);
     void incrementItemCountWithBytesCopied(std::uint64_t bytes);
+    /// Takes back items that were counted as copied, but did not reach the tape after all.
+    void withdrawCopiedItems(std::uint64_t items, std::uint64_t bytes);
     void settlePart(std::uint64_t itemsFailed, bool leavesItemsBehind);
 
     // All parts

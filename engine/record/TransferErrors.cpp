@@ -36,6 +36,8 @@ const std::map<QVLErrorCode, const char*> kErrorTexts{
     {LibraryMoveCancelled, "Cancelled tape library Move action (during spanning)"},
     {SourceSizeChanged, "File changed size during the transfer"},
     {SameNameOnTape, "another item has the same name on the tape"},
+    {NotInTapeIndex, "Not archived: the tape's index was not written"},
+    {NotReadable, "The file could not be read"},
 };
 
 bool isReadOnlyTape(const Error& error)
@@ -54,6 +56,12 @@ bool isLostSource(const Error& error)
 {
     return origin(error) == ErrorOrigin::Disk
            && error.is(kGeneralErrorDomain, static_cast<int>(CouldNotReadData));
+}
+
+/// A retrieve's destination whose disk went away while it was written.
+bool isLostDisk(const Error& error)
+{
+    return origin(error) == ErrorOrigin::Disk && error.isPosix(ENODEV);
 }
 
 } // namespace
@@ -143,6 +151,8 @@ QString detailedLocalizedDescription(const Error& error)
         return QCoreApplication::translate("TransferErrors", "Lost connection to the Tape");
     if (isLostSource(error))
         return QCoreApplication::translate("TransferErrors", "Lost connection to Source");
+    if (isLostDisk(error))
+        return QCoreApplication::translate("TransferErrors", "Lost connection to the Disk");
     return error.description;
 }
 
@@ -150,7 +160,7 @@ bool invalidatesAction(const Error& error, TransferAction action)
 {
     if (action != TransferAction::Copy && action != TransferAction::Verify)
         return false;
-    return isLostSource(error) || isReadOnlyTape(error) || isLostTape(error)
+    return isLostSource(error) || isReadOnlyTape(error) || isLostTape(error) || isLostDisk(error)
            || error.is(QVLErrorDomain, static_cast<int>(DriveUnmounted));
 }
 

@@ -39,6 +39,8 @@ enum class QVLErrorCode {
     LibraryMoveCancelled = 20024,
     SourceSizeChanged = 20025,
     SameNameOnTape = 20026,
+    NotInTapeIndex = 20030,
+    NotReadable = 20031,
 };
 
 enum class ErrorOrigin { Unknown = 0, Disk = 1, Tape = 2 };

@@ -5,9 +5,14 @@
 #include "engine/steps/QVLDuplicateArchiver.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <unistd.h>
 
@@ -41,6 +46,19 @@ bool isFolder(const ItemPlace& place)
     return status && S_ISDIR(status->st_mode);
 }
 
+/// Whether a folder still opens and lists, as one on a disk that has gone does not.
+bool answers(const std::string& folder)
+{
+    const auto opened = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
+    if (!opened) {
+        const int number = opened.error().code;
+        return number != ENOTCONN && number != ENODEV && number != EIO && number != ENOENT;
+    }
+    alignas(8) std::array<char, 1024> entries{};
+    return ::syscall(SYS_getdents64, opened->get(), entries.data(), entries.size()) >= 0
+           || (errno != EIO && errno != ENOTCONN && errno != ENODEV);
+}
+
 Result<FileDescriptor> openFolder(const ItemPlace& place)
 {
     return FileDescriptor::openAt(place.folder, place.name, O_RDONLY | O_DIRECTORY);
@@ -49,8 +67,10 @@ Result<FileDescriptor> openFolder(const ItemPlace& place)
 } // namespace
 
 ItemCopier::ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor& readerCursor,
-                       std::stop_token stop, PieceWritten pieceWritten)
+                       std::stop_token stop, PieceWritten pieceWritten,
+                       const std::vector<DiskRoot>& diskRoots)
     : m_record(record)
+    , m_diskRoots(diskRoots)
     , m_ends(ends)
     , m_stop(std::move(stop))
     , m_pieceWritten(std::move(pieceWritten))
@@ -129,7 +149,7 @@ Result<void> ItemCopier::copyFile(const QVIFileInfoStruct& info)
         static_cast<std::size_t>(std::ranges::lower_bound(m_files, &info) - m_files.begin());
     const ReadAhead::Piece first = m_reader.next(file);
     if (first.fault != ReadAhead::Fault::none)
-        return readFailure(first);
+        return readFailure(info, first);
     return createDestination(info,
                              [&](const ItemPlace& place) { return writeFile(place, file, first); });
 }
@@ -153,7 +173,7 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
         if (m_stop.stop_requested())
             return posixFailure(ECANCELED);
         if (piece.fault != ReadAhead::Fault::none)
-            return readFailure(piece);
+            return readFailure(*m_files[file], piece);
         if (size > remaining || (piece.isLast && size < remaining)) {
             return failure(transferErrorWithQVLErrorCode(QVLErrorCode::SourceSizeChanged,
                                                          m_record.sourceOrigin(), kCopy));
@@ -163,6 +183,8 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
         if (written && piece.isLast)
             written = pending->commit(metadata);
         if (!written) {
+            if (sideIsGone(m_record.destinationOrigin(), m_files[file]->destinationPath))
+                return lostSide(m_record.destinationOrigin(), written.error().code);
             return destinationFailureAs(
                 streamError(QVLErrorCode::CouldNotWriteData, written.error().code),
                 written.error());
@@ -206,13 +228,56 @@ tl::unexpected<Error> ItemCopier::destinationFailure(const Error& error) const
     return failure(transferErrorWithError(error, m_record.destinationOrigin(), kCopy));
 }
 
-/// A failed read counts as a lost source disk, even where the source is a tape.
-tl::unexpected<Error> ItemCopier::readFailure(const ReadAhead::Piece& piece) const
+/// A file that cannot be read fails alone. Only a side that is gone stops the transfer.
+tl::unexpected<Error> ItemCopier::readFailure(const QVIFileInfoStruct& info,
+                                              const ReadAhead::Piece& piece) const
 {
+    if (sideIsGone(m_record.sourceOrigin(), info.sourcePath))
+        return lostSide(m_record.sourceOrigin(), piece.errorNumber);
     if (piece.fault == ReadAhead::Fault::open)
         return sourceFailure(Error::posix(piece.errorNumber));
-    return failure(transferErrorWithError(
-        streamError(QVLErrorCode::CouldNotReadData, piece.errorNumber), ErrorOrigin::Disk, kCopy));
+    Error unreadable =
+        transferErrorWithQVLErrorCode(QVLErrorCode::NotReadable, m_record.sourceOrigin(), kCopy);
+    unreadable.reason = Error::posix(piece.errorNumber).description;
+    return failure(std::move(unreadable));
+}
+
+/// The tape is gone when its mount is; a disk when the root of its side no longer answers, or is
+/// no longer on the device that it was on when the copy began.
+bool ItemCopier::sideIsGone(ErrorOrigin side, const std::string& path) const
+{
+    if (side == ErrorOrigin::Tape)
+        return !m_record.openTapeRoot();
+    const auto root = std::ranges::find_if(
+        m_diskRoots, [&](const DiskRoot& each) { return isAtOrBelow(path, each.path); });
+    if (root == m_diskRoots.end())
+        return false;
+    struct stat status {};
+    return !answers(root->path) || ::stat(root->path.c_str(), &status) != 0
+           || status.st_dev != root->device;
+}
+
+std::vector<DiskRoot> ItemCopier::diskRoots(const QVITransferInfo& record)
+{
+    std::vector<DiskRoot> roots;
+    for (const auto& path :
+         record.isArchive() ? record.selection() : QVLFolder::Paths{record.destinationRootPath()}) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0)
+            roots.push_back({path, status.st_dev});
+    }
+    return roots;
+}
+
+tl::unexpected<Error> ItemCopier::lostSide(ErrorOrigin side, int errorNumber) const
+{
+    if (side == ErrorOrigin::Tape)
+        return failure(transferErrorWithPosixCode(ENOTCONN, side, kCopy));
+    if (side == m_record.sourceOrigin()) {
+        return failure(transferErrorWithError(
+            streamError(QVLErrorCode::CouldNotReadData, errorNumber), side, kCopy));
+    }
+    return failure(transferErrorWithPosixCode(ENODEV, side, kCopy));
 }
 
 /// A full, lost or read-only tape keeps its own error, since the transfer acts on those.

@@ -109,6 +109,7 @@ void QVLCopyOperation::copyFiles()
     }
 
     sendLogMessage(logName() + " will enumerate items.");
+    m_diskRoots = ItemCopier::diskRoots(transferInfo());
     QVITransferInfo& record = transferInfo();
     if (isArchive())
         record.drive()->setHasUnwrittenIndex(true);
@@ -149,14 +150,24 @@ Result<TransferEnds> QVLCopyOperation::createRootDirectoryOnDestination() const
 
 bool QVLCopyOperation::copySegment(TransferEnds& ends, FolderCursor& readerCursor)
 {
-    ItemCopier copier(transferInfo(), ends, readerCursor, stopToken(), [this](std::uint64_t bytes) {
-        incrementProgress();
-        updateProgressWithCompletedUnitCount(bytes);
-    });
+    if (m_isTapeFull) {
+        std::ranges::for_each(transferInfo().currentSegment(),
+                              [this](QVIFileInfoStruct& info) { leaveForFullTape(info); });
+        return true;
+    }
+    ItemCopier copier(
+        transferInfo(), ends, readerCursor, stopToken(),
+        [this](std::uint64_t bytes) {
+            incrementProgress();
+            updateProgressWithCompletedUnitCount(bytes);
+        },
+        m_diskRoots);
     for (QVIFileInfoStruct& info : transferInfo().currentSegment()) {
         if (isCancelled())
             return false;
-        if (info.status == FileStatus::NotReached && !copyItem(copier, info))
+        if (m_isTapeFull)
+            leaveForFullTape(info);
+        else if (info.status == FileStatus::NotReached && !copyItem(copier, info))
             return false;
     }
     return true;
@@ -176,6 +187,9 @@ bool QVLCopyOperation::copyItem(ItemCopier& copier, QVIFileInfoStruct& info)
     if (!copied) {
         info.status = fileStatusFor(copied.error());
         transferInfo().addError(copied.error());
+        m_isTapeFull = isArchive() && copied.error().isPosix(ENOSPC);
+        if (m_isTapeFull)
+            sendLogMessage(logName() + " - The tape is full; no more items are written to it.");
         return !invalidatesAction(copied.error(), TransferAction::Copy);
     }
     info.status = FileStatus::Done;
@@ -211,14 +225,26 @@ void QVLCopyOperation::fail(const Error& error, const QString& detail, const QSt
     transferInfo().completedWithTransferState(QVLTransferState::Failed, reason);
 }
 
+void QVLCopyOperation::leaveForFullTape(QVIFileInfoStruct& info) const
+{
+    if (info.status == FileStatus::NotReached)
+        info.status = fileStatusForErrno(ENOSPC);
+}
+
 void QVLCopyOperation::completeRecord()
 {
     QVITransferInfo& record = transferInfo();
-    if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy))
+    if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy)) {
         record.completedWithTransferState(QVLTransferState::Failed,
                                           detailedLocalizedDescription(*fatal));
-    else if (record.containsError())
+    } else if (m_isTapeFull && !record.isSpanning()) {
+        const std::uint64_t archived = record.transferSize().part().itemsCopied;
+        record.completedWithTransferState(
+            QVLTransferState::Failed,
+            tr("The tape is full: %1 items of this archive are on it.").arg(archived));
+    } else if (record.containsError()) {
         record.completeIfActive(QVLTransferState::Warnings);
+    }
 }
 
 void QVLCopyOperation::logOutcome(double seconds)

@@ -2,12 +2,9 @@
 
 #include "engine/QVLOperation.h"
 #include "engine/record/QVLRateLimiter.h"
+#include "engine/steps/ItemCopier.h"
 
 namespace orvane {
-
-class FolderCursor;
-class ItemCopier;
-struct TransferEnds;
 
 /// Copies every planned item, for an archive and a retrieve alike, and notes in each file record
 /// what became of it. It computes no checksum: verification reads both sides again.
@@ -42,10 +39,15 @@ private:
     void incrementProgress();
     void fail(const Error& error, const QString& detail, const QString& reason);
     void completeRecord();
+    /// The items that the full tape had no room for.
+    void leaveForFullTape(QVIFileInfoStruct& info) const;
     void logOutcome(double seconds);
 
     QVLRateLimiter m_progressRateLimiter;
     int m_stateChangeCounter = 0;
+    /// Set at the first write that found no room: nothing more is tried on this tape.
+    bool m_isTapeFull = false;
+    std::vector<DiskRoot> m_diskRoots;
 };
 
 } // namespace orvane

@@ -1,13 +1,19 @@
 #include "engine/steps/QVLUnmountDriveOperation.h"
 
 #include "engine/EngineNotifications.h"
+#include "platform/Paths.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace orvane {
 
 namespace {
+
+constexpr const char* kLostAndFoundFolder = "_ltfs_lostandfound";
 
 bool isIndexLost(const Result<void>& unmounted)
 {
@@ -26,11 +32,12 @@ void QVLUnmountDriveOperation::main()
         sendLogMessage("Won't unmount.");
         if (isArchive())
             writeIndex();
-        return;
+    } else {
+        setState(QVLTransferState::Unmounting);
+        sendInfoLog();
+        unmount();
     }
-    setState(QVLTransferState::Unmounting);
-    sendInfoLog();
-    unmount();
+    transferInfo().settleOutcome();
 }
 
 void QVLUnmountDriveOperation::writeIndex()
@@ -43,25 +50,81 @@ void QVLUnmountDriveOperation::writeIndex()
     Error error = written.error();
     error.description = tr("Couldn't write the tape's index: %1").arg(error.description);
     log(error.description);
-    transferInfo().turnSuccessIntoWarnings(error);
+    transferInfo().addError(error);
+    // The files are on the mounted volume, but the tape holds none of them until an index does.
+    transferInfo().withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; },
+                                          tr("The tape's index wasn't written. Unmount the tape, "
+                                             "repair it if it asks for that, then archive again."));
 }
 
 void QVLUnmountDriveOperation::unmount()
 {
     auto result = driveManager().synchronousUnmountDrive(drive());
-    while (!result && userWantsRetry(result.error())) {
-        // A later attempt succeeds after a repair or a change of tape, which bring no file back.
-        if (!isIndexLost(result))
-            result = driveManager().synchronousUnmountDrive(drive());
-    }
+    // A repair or a change of tape lets a later attempt succeed, but brings no file back.
+    while (!result && !isIndexLost(result) && userWantsRetry(result.error()))
+        result = driveManager().synchronousUnmountDrive(drive());
 
-    if (!result) {
-        transferInfo().setSpanning(false);
+    if (result) {
+        transferInfo().setDidUnmountTape();
+        sendResultsLog();
+        return;
+    }
+    transferInfo().setSpanning(false);
+    if (!isIndexLost(result)) {
         transferInfo().turnSuccessIntoWarnings(result.error());
         return;
     }
-    transferInfo().setDidUnmountTape();
-    sendResultsLog();
+    tellIndexIsLost(result.error());
+    if (isArchive())
+        withdrawWhatTheIndexLacks(result.error());
+    else
+        transferInfo().turnSuccessIntoWarnings(result.error());
+}
+
+/// A tape that is mounted again has been repaired meanwhile, and shows what its index holds.
+void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
+{
+    QVITransferInfo& record = transferInfo();
+    record.addError(error);
+    const auto root = record.openTapeRoot();
+    if (!root) {
+        record.withdrawItemsNotOnTape(
+            [](const QVIFileInfoStruct&) { return false; },
+            tr("The tape's index wasn't written. Repair the tape, then archive again."));
+        sendLogMessage(logName() + " - "
+                       + tr("A repair keeps what was written after the last "
+                            "index in the folder '%1' on the tape.")
+                             .arg(kLostAndFoundFolder));
+        return;
+    }
+
+    const std::string& mountPath = record.tapeMountPath();
+    record.withdrawItemsNotOnTape(
+        [&](const QVIFileInfoStruct& info) {
+            const auto relative = pathRelativeTo(info.destinationPath, mountPath);
+            struct stat status {};
+            if (!relative || relative->empty()
+                || ::fstatat(root->descriptor(), relative->c_str(), &status, AT_SYMLINK_NOFOLLOW)
+                       != 0)
+                return false;
+            if ((status.st_mode & S_IFMT) != (info.stat.st_mode & S_IFMT))
+                return false;
+            return info.isDirectory
+                   || (status.st_size == static_cast<off_t>(info.size)
+                       && status.st_mtim.tv_sec == info.stat.st_mtimespec.seconds
+                       && status.st_mtim.tv_nsec == info.stat.st_mtimespec.nanoseconds);
+        },
+        tr("The tape's index wasn't written, and the repaired tape lacks what was archived "
+           "after its last index. Archive again."));
+
+    struct stat lostAndFound {};
+    if (::fstatat(root->descriptor(), kLostAndFoundFolder, &lostAndFound, 0) == 0) {
+        const QString note = tr("The repair kept what was written after the last index in the "
+                                "folder '%1' on the tape.")
+                                 .arg(kLostAndFoundFolder);
+        record.completedWithTransferState(QVLTransferState::Failed,
+                                          record.stateDescription() + ' ' + note);
+    }
 }
 
 bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const
@@ -71,6 +134,15 @@ bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const
         {QVLUserInfoButtonTitles, QStringList{tr("Retry"), tr("Stop")}},
     });
     return answer.value(QVLUserInfoReturnCodeKey).toInt() == kFirstButtonReturnCode;
+}
+
+/// Trying again cannot bring the index back, so the user is told, and can only go on.
+void QVLUnmountDriveOperation::tellIndexIsLost(const Error& error) const
+{
+    askUser({
+        {QVLUserInfoErrorKey, QVariant::fromValue(error)},
+        {QVLUserInfoButtonTitles, QStringList{tr("Stop")}},
+    });
 }
 
 } // namespace orvane

@@ -5,7 +5,8 @@
 namespace orvane {
 
 /// Gets an archive's index onto the tape: by unmounting, or on request when the tape is to stay
-/// mounted. An unmount that fails is the user's to retry; giving up means Warnings.
+/// mounted. An unmount that fails is the user's to retry; giving up means Warnings. An archive
+/// whose index was not written fails, and counts as archived only what the index holds.
 class QVLUnmountDriveOperation : public DriveOperation {
     Q_DECLARE_TR_FUNCTIONS(QVLUnmountDriveOperation)
 
@@ -21,6 +22,8 @@ private:
     void writeIndex();
     void unmount();
     bool userWantsRetry(const Error& error) const;
+    void tellIndexIsLost(const Error& error) const;
+    void withdrawWhatTheIndexLacks(const Error& error);
 };
 
 } // namespace orvane

@@ -7,6 +7,8 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <future>
 
@@ -166,6 +168,12 @@ void QVLVerifySourceAndDestination::updateAndCompare(QVIFileInfoStruct& info,
                                                      QVLChecksumResult& source,
                                                      QVLChecksumResult& destination)
 {
+    // A copy that does not pass has not been archived, whatever the copy counted.
+    const bool wasDone = info.status == FileStatus::Done;
+    const auto countFailure = qScopeGuard([&] {
+        if (wasDone && QVLFileInfoHasError(info))
+            transferInfo().transferSize().withdrawCopiedItems(1, info.isDirectory ? 0 : info.size);
+    });
     if (info.status == FileStatus::NotReached) {
         transferInfo().addError(transferErrorWithQVLErrorCode(
             QVLErrorCode::DestinationChecksum, transferInfo().destinationOrigin(), kVerify));

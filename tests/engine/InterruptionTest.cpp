@@ -1,8 +1,9 @@
 #include "engine/record/QVLDiskFolder.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"
-
+#include "platform/Paths.h"
 #include "tests/engine/TransferFixture.h"
+
 #include <sys/xattr.h>
 
 namespace orvane::test {
@@ -35,18 +36,27 @@ TEST_F(Interruption, AKilledLtfsFailsTheArchive)
     EXPECT_THAT(listDirectory(mountPoint).value_or(Paths{}), IsEmpty());
 }
 
-TEST_F(Interruption, AnIndexThatWasNotWrittenIsNeverASuccess)
+TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)
 {
     startWithTape();
     library().setIndexFails(kTape, true);
 
     auto& transfer = rig().queueArchive({source.write("a.mov", "a")});
-    rig().answer(rig().takeWarning(), kFirstButtonReturnCode);
-    rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
+    const auto question = rig().takeWarning();
+    // Trying again cannot write an index that ltfs has given up on.
+    EXPECT_EQ(question[QVLUserInfoButtonTitles].toStringList(), QStringList{"Stop"});
+    rig().answer(question, kFirstButtonReturnCode);
 
-    EXPECT_THAT(rig().finish(transfer).state, testing::AnyOf(State::Warnings, State::FatalError));
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_EQ(transfer.detail,
+              "The tape's index wasn't written. Repair the tape, then archive again.");
     EXPECT_THAT(library().storedFiles(kTape), IsEmpty());
-    EXPECT_THAT(transfer.log.toStdString(), Not(IsEmpty()));
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    EXPECT_THAT(transfer.pathsIn("Transferred items"), IsEmpty());
+    EXPECT_TRUE(transfer.logSection("Failed items")
+                    .contains("Error:                   Not archived: the tape's index was not "
+                              "written"));
+    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
 }
 
 TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
@@ -57,8 +67,10 @@ TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
 
     const auto& transfer = archive({source.write("a.mov", "a")});
 
-    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_EQ(transfer.state, State::Failed);
     EXPECT_TRUE(transfer.detail.contains("index"));
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
 }
 
 TEST_F(Interruption, AFailedItemDoesNotHideThatTheIndexWasNotWritten)
@@ -72,9 +84,9 @@ TEST_F(Interruption, AFailedItemDoesNotHideThatTheIndexWasNotWritten)
     EXPECT_TRUE(transfer.log.contains(QRegularExpression("Reason: .*index")));
 }
 
-TEST_F(Interruption, ARepairBeforeTheRetryDoesNotMakeALostIndexASuccess)
+TEST_F(Interruption, AfterARepairTheLogCountsWhatTheIndexHoldsAndNamesTheLostAndFound)
 {
-    startWithTape();
+    startWithTape({{"earlier.mov", "earlier"}});
     library().setIndexDelay(kTape, sim::untilCleared);
     auto& transfer = rig().queueArchive({source.write("a.mov", "a")});
     const std::string mountPoint = rig().drive()->mountPath();
@@ -83,15 +95,21 @@ TEST_F(Interruption, ARepairBeforeTheRetryDoesNotMakeALostIndexASuccess)
     const auto question = rig().takeWarning();
     library().clearFaults();
     ASSERT_TRUE(succeeded(rig().driveRig().repair(rig().drive())));
+    rig().mount();
 
     rig().answer(question, kFirstButtonReturnCode);
-    ASSERT_TRUE(
-        waitUntil([&] { return transfer.controller->isFinished() || rig().warningCount() > 0; }));
-    ASSERT_EQ(rig().warningCount(), 1);
-    rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
 
-    EXPECT_EQ(rig().finish(transfer).state, State::Warnings);
-    EXPECT_THAT(library().storedFiles(kTape), IsEmpty());
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_THAT(transfer.detail.toStdString(), testing::HasSubstr("'_ltfs_lostandfound'"));
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    EXPECT_EQ(transfer.pathsIn("Failed items"), Paths{"a.mov"});
+    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
+    const auto stored = library().storedFiles(kTape);
+    EXPECT_FALSE(stored.contains("a.mov"));
+    EXPECT_TRUE(stored.contains("earlier.mov"));
+    EXPECT_THAT(
+        listDirectory(joinPath(rig().drive()->mountPath(), "_ltfs_lostandfound")).value_or(Paths{}),
+        testing::SizeIs(1));
 }
 
 TEST_F(Interruption, ABusyTapeIsUnmountedOnRetryAndLeftAloneOnStop)

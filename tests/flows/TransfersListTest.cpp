@@ -35,6 +35,10 @@ TEST(TransferRow, PutsTheDetailOnlyWhereItBelongs)
         {State::CancelledWithReason, "", "Canceled"},
         {State::CancelledByUser, "Full.", "Canceled - Full."},
         {State::Cancelled, "Full.", "Canceled"},
+        {State::Success, "x", "Completed"},
+        {State::Warnings, "", "Completed with warnings"},
+        {State::Warnings, "1 of 301 items failed",
+         "Completed with warnings - 1 of 301 items failed"},
         {State::Failed, "Gone.", "Failed - Gone."},
         {State::None, "x", ""},
     };

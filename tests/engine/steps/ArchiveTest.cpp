@@ -165,9 +165,48 @@ TEST_F(Archive, AFailedCloseFailsTheItemAndBringsTheOldVersionBack)
     const auto& transfer = archive({clip});
 
     library().clearFaults();
-    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_EQ(transfer.state, State::Failed);
+    EXPECT_EQ(transfer.detail, "None of 1 items arrived");
     EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("clip.mov: Could not write data"));
     EXPECT_EQ(filesIn(onTape("")), (Files{{"clip.mov", "old"}}));
+}
+
+TEST_F(Archive, StopsAtAFullTapeAndFailsWithWhatIsOnIt)
+{
+    Paths clips;
+    for (int clip = 0; clip < 6; ++clip)
+        clips.push_back(source.write("clip" + std::to_string(clip), randomBytes(kMebibyte, clip)));
+    startWithTape();
+    // The tape fills before its free space said it would.
+    library().failAfterWriting(kTape, kMebibyte * 5 / 2, sim::Effect::NoSpace);
+
+    const auto& transfer = archive(clips);
+
+    EXPECT_EQ(transfer.state, State::Failed);
+    EXPECT_EQ(transfer.detail, "The tape is full: 2 items of this archive are on it.");
+    EXPECT_EQ(transfer.itemsArchived(), 2);
+    EXPECT_EQ(transfer.pathsIn("Transferred items"), (Paths{"clip0", "clip1"}));
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                ElementsAre("clip2: No space left on device", "clip3: No space left on device",
+                            "clip4: No space left on device", "clip5: No space left on device"));
+    EXPECT_EQ(transfer.hashedFiles(), (Paths{"clip0", "clip1"}));
+    EXPECT_EQ(filesIn(onTape("")).size(), 2);
+}
+
+TEST_F(Archive, FailsWhenNothingArrivedAndSaysHowManyFailedWhenSomeDid)
+{
+    startWithTape();
+    library().failPath(kTape, "b.mov", sim::Operation::Close);
+
+    const auto& some = archive({source.write("a.mov", "a"), source.write("b.mov", "b")});
+    EXPECT_EQ(some.state, State::Warnings);
+    EXPECT_EQ(some.detail, "1 of 2 items failed");
+
+    const auto& none = archive({source.write("b.mov", "b")});
+    EXPECT_EQ(none.state, State::Failed);
+    EXPECT_EQ(none.detail, "None of 1 items arrived");
+    EXPECT_EQ(none.itemsArchived(), 0);
+    EXPECT_THAT(none.hashedFiles(), testing::IsEmpty());
 }
 
 TEST_F(Archive, StopsWhenTheTapeTurnsReadOnly)
@@ -180,7 +219,8 @@ TEST_F(Archive, StopsWhenTheTapeTurnsReadOnly)
     const auto& transfer = archive(files);
 
     EXPECT_EQ(transfer.state, State::Failed);
-    EXPECT_EQ(transfer.detail, "Tape changed to read-only by LTFS");
+    // A tape that turned read-only cannot take an index either.
+    EXPECT_TRUE(transfer.detail.startsWith("Tape changed to read-only by LTFS; "));
     EXPECT_THAT(listed(transfer, "Failed items"),
                 ElementsAre("a.mov: Read-only file system",
                             "b.mov: Copy process did not reach this file."));

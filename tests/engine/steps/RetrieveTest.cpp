@@ -145,18 +145,35 @@ TEST_F(Retrieve, ReportsAFolderThatTheTapeCouldNotList)
     EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "a"}}));
 }
 
-TEST_F(Retrieve, AReadErrorStopsItAndBringsTheOldVersionBack)
+TEST_F(Retrieve, AFileThatCannotBeReadFailsAloneAndTheRestIsVerified)
+{
+    startWithTape({{"a.mov", randomBytes(4 * kMebibyte)}, {"b.mov", "b"}, {"c.mov", "c"}});
+    aged(destination.write("a.mov", "old"));
+    library().failPath(kTape, "a.mov", sim::Operation::Read);
+
+    const auto& transfer = retrieve();
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_EQ(transfer.detail, "1 of 3 items failed");
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("a.mov: The file could not be read"));
+    EXPECT_THAT(transfer.states, testing::Contains(State::Verifying));
+    EXPECT_THAT(transfer.pathsIn("Transferred items"), testing::IsSupersetOf({"b.mov", "c.mov"}));
+    EXPECT_EQ(filesIn(destination.path()),
+              (Files{{"a.mov", "old"}, {"b.mov", "b"}, {"c.mov", "c"}}));
+    EXPECT_EQ(transfer.hashedFiles().size(), 2);
+}
+
+TEST_F(Retrieve, ATapeThatGoesAwayStopsIt)
 {
     startWithTape({{"a.mov", randomBytes(4 * kMebibyte)}, {"b.mov", "b"}});
     aged(destination.write("a.mov", "old"));
-    library().inject(
-        kTape,
-        {.operation = sim::Operation::Read, .afterBytes = 3 * kMebibyte, .count = sim::always});
+    library().inject(kTape, {.effect = sim::Effect::Kill,
+                             .operation = sim::Operation::Read,
+                             .afterBytes = 3 * kMebibyte});
 
     const auto& transfer = retrieve();
 
     EXPECT_EQ(transfer.state, State::Failed);
-    EXPECT_EQ(transfer.detail, "Lost connection to Source");
     EXPECT_THAT(transfer.states, testing::Not(testing::Contains(State::Verifying)));
     EXPECT_EQ(filesIn(destination.path()), (Files{{"a.mov", "old"}}));
 }

@@ -52,7 +52,8 @@ TEST_F(Verification, ABadCopyThatCannotBeMovedAsideDoesNotPassForADuplicate)
     startWithTape();
     library().inject(kTape, {.operation = sim::Operation::Read, .count = sim::always});
     const auto& first = archive({clip});
-    EXPECT_EQ(first.state, State::Warnings);
+    // The only file failed, so nothing arrived.
+    EXPECT_EQ(first.state, State::Failed);
     EXPECT_THAT(listed(first, "Failed items"), ElementsAre(testing::StartsWith(longestName + ':')));
     library().clearFaults();
 
@@ -121,7 +122,7 @@ TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
 
     const auto& transfer = archive({clip});
 
-    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_EQ(transfer.state, State::Failed);
     EXPECT_THAT(listed(transfer, "Failed items"),
                 ElementsAre(setAside("clip", ".mov") + ": Couldn't create destination checksum"));
     EXPECT_THAT(listed(transfer, "Transferred items"), testing::IsEmpty());

@@ -7,6 +7,9 @@
 #include "platform/Text.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
 namespace orvane::test {
 
 namespace {
@@ -24,6 +27,38 @@ void await(const std::string& what, const std::function<bool()>& condition)
 QString WatchedTransfer::logSection(const QString& title) const
 {
     return log.section("\n-- " + title, 1).section("\n-- ", 0, 0);
+}
+
+std::vector<std::string> WatchedTransfer::pathsIn(const QString& title) const
+{
+    std::vector<std::string> paths;
+    for (const QString& line : logSection(title).split('\n')) {
+        const std::string value = line.mid(25).toStdString();
+        if (line.startsWith('#'))
+            paths.push_back(value);
+        else if (line.startsWith("Path:") && value != "/" && !paths.empty())
+            paths.back() = joinPath(value, paths.back());
+    }
+    return paths;
+}
+
+std::optional<int> WatchedTransfer::itemsArchived() const
+{
+    const auto found = QRegularExpression("\nItems Archived: +(\\d+)\n").match(log);
+    return found.hasMatch() ? std::optional(found.captured(1).toInt()) : std::nullopt;
+}
+
+std::vector<std::string> WatchedTransfer::hashedFiles() const
+{
+    std::vector<std::string> files;
+    if (hashListPath.empty())
+        return files;
+    QXmlStreamReader xml(QByteArray::fromStdString(readFile(hashListPath).value_or("")));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"file")
+            files.push_back(xml.readElementText().toStdString());
+    }
+    return files;
 }
 
 TransferRig::TransferRig(const sim::LibraryDescription& description)

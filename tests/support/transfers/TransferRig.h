@@ -24,6 +24,12 @@ struct WatchedTransfer {
 
     /// One section of the log, such as "Failed items" or "Transferred items".
     QString logSection(const QString& title) const;
+    /// The paths of the items in a section of the log, such as "Day/a.mov".
+    std::vector<std::string> pathsIn(const QString& title) const;
+    /// The log's count of archived items; nothing without a log.
+    std::optional<int> itemsArchived() const;
+    /// What the hash list names, below its root; none without a list.
+    std::vector<std::string> hashedFiles() const;
 };
 
 /// The engine on a simulated library, driven as the application drives it. What does not come about
