@@ -82,6 +82,41 @@ private:
     TransferRig m_rig;
 };
 
+/// What the transfer log and the hash list say has arrived is at the destination, as the source has
+/// it; for an archive that is the tape's written index. The count agrees with the lists.
+testing::AssertionResult recordsOnlyWhatArrived(const WatchedTransfer& transfer,
+                                                const FolderContent& destination,
+                                                const FolderContent& source)
+{
+    if (transfer.log.isEmpty())
+        return testing::AssertionSuccess();
+    const auto transferred = transfer.pathsIn("Transferred items");
+    const auto duplicates = transfer.pathsIn("Duplicate items (already on destination)");
+    if (transfer.itemsArchived() != std::ssize(transferred) + std::ssize(duplicates)) {
+        return testing::AssertionFailure()
+               << "Items Archived: " << transfer.itemsArchived().value_or(-1) << ", but "
+               << transferred.size() << " transferred and " << duplicates.size()
+               << " duplicates are listed";
+    }
+    const auto arrived = [&](const std::string& path) {
+        const auto wanted = source.find(path);
+        const auto found = destination.find(path);
+        return wanted != source.end() && found != destination.end()
+               && found->second == wanted->second;
+    };
+    for (const auto& path : transferred) {
+        if (!arrived(path))
+            return testing::AssertionFailure() << path << " is listed as transferred, but is not "
+                                               << testing::PrintToString(destination);
+    }
+    for (const auto& path : transfer.hashedFiles()) {
+        if (!arrived(path))
+            return testing::AssertionFailure() << path << " is in the hash list, but is not "
+                                               << testing::PrintToString(destination);
+    }
+    return testing::AssertionSuccess();
+}
+
 struct Fault {
     const char* name;
     sim::Effect effect;
@@ -111,6 +146,7 @@ protected:
         if (!hasFired) {
             EXPECT_EQ(spoiled.state, State::Success);
         }
+        EXPECT_TRUE(recordsOnlyWhatArrived(spoiled, job.destination(), source));
         job.recover();
         expectNothingLost();
 
@@ -119,6 +155,7 @@ protected:
             << repeated.detail.toStdString() << '\n'
             << repeated.log.toStdString();
         EXPECT_TRUE(holdsAllOf(job.destination(), source));
+        EXPECT_TRUE(recordsOnlyWhatArrived(repeated, job.destination(), source));
         expectNothingLost();
         return hasFired;
     }
