@@ -134,7 +134,13 @@ TEST_F(SimulatedTools, AKilledMountLosesWhatNoIndexHoldsAndNeedsRepair)
     EXPECT_EQ(runMount(), "1 17037E 17016E 11220E 11027E 14013E");
     EXPECT_EQ(run("ltfsck", {node(), "-f"}), "1");
     EXPECT_EQ(run("ltfsck", {node(), "-f"}), "1");
-    EXPECT_THAT(listDirectory(library.mount()).value(), ElementsAre("old.mov"));
+    // What was written after the last index is kept, nameless, in a folder of its own.
+    const auto stored = library.storedFiles("SIM001L8");
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at("old.mov"), "old");
+    EXPECT_THAT(*stored.begin(), testing::Pair(testing::StartsWith("_ltfs_lostandfound/"), "new"));
+    EXPECT_THAT(listDirectory(library.mount()).value(),
+                ElementsAre("_ltfs_lostandfound", "old.mov"));
 }
 
 TEST_F(SimulatedTools, FailWhenTheIndexCannotBeWritten)
