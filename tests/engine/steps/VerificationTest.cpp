@@ -102,7 +102,8 @@ TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt
         checksum->updateWithData(std::as_bytes(std::span(bytes)));
         return checksum->valueString().toStdString();
     };
-    EXPECT_EQ(retrieved.state, State::Warnings);
+    // Its only file failed, so nothing arrived.
+    EXPECT_EQ(retrieved.state, State::Failed);
     EXPECT_THAT(listed(retrieved, "Failed items"),
                 ElementsAre(setAside("clip", ".mov") + ": Checksum comparison failed"));
     const std::string failed = retrieved.logSection("Failed items").toStdString();
