@@ -318,8 +318,10 @@ TEST_F(LibraryWindow, ShowsAndLoadsTheDriveItWasOpenedFromInALibraryOfTwo)
         int otherNumber;
         QString barcode;
         sim::Place slot;
-    } openings[] = {{second, 1, 0, kRushes, inSlot(0)}, {drive, 0, 1, kBlank, inSlot(1)}};
-    for (const auto& [shown, number, otherNumber, barcode, slot] : openings) {
+        QVTLTODriveState loaded;
+    } openings[] = {{second, 1, 0, kRushes, inSlot(0), QVTLTODriveState::NotMounted},
+                    {drive, 0, 1, kBlank, inSlot(1), QVTLTODriveState::Unformatted}};
+    for (const auto& [shown, number, otherNumber, barcode, slot, loaded] : openings) {
         open(shown);
         waitForText("Library Manager - 9 slots");
         ASSERT_TRUE(item(inDrive(number)));
@@ -329,6 +331,7 @@ TEST_F(LibraryWindow, ShowsAndLoadsTheDriveItWasOpenedFromInALibraryOfTwo)
         saveScreenshot(sheet, "library-drive-" + QString::number(number));
 
         expectMove(barcode, slot, inDrive(number));
+        waitForState(shown, loaded);
         waitFor("the tape's label", [&] { return shown->libraryVolumeTag() == barcode; });
         EXPECT_EQ(proposedBarcode(shown), barcode.left(6));
         clickButton("Done");
