@@ -1,9 +1,13 @@
 #include "app/drawing/Look.h"
+#include "app/flows/browser/BrowserColumn.h"
 #include "app/flows/browser/QVLBrowserWindowController.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "tests/content/Trees.h"
 #include "tests/support/drives/DriveRig.h"
 #include "tests/support/windows/FlowSteps.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace orvane::test {
 namespace {
@@ -190,6 +194,51 @@ TEST_F(TapeBrowser, CancelRestoresTheExactStates)
     pressBrowserKey(Qt::Key_Backspace, Qt::ControlModifier);
     clickButton("Cancel");
     EXPECT_THAT(picked(), ElementsAre("Day 1/kept"));
+}
+
+TEST_F(TapeBrowser, ColumnsTakeTheRoomOfAWiderSheetAndWidenByHand)
+{
+    const QString name = "A001C0001_230101_R1AB.mov";
+    writeFile(drive->mountPath() + "/Lone/" + name.toStdString());
+    runOffMainThread(
+        [&] { EXPECT_TRUE(succeeded(rig.manager.synchronousIndexAndCatalogDrive(drive))); });
+    open(RetrieveSelection);
+    auto* sheet = find<QVLBrowserWindowController>();
+    clickBrowserRow("Lone");
+    const auto columns = findAll<BrowserColumn>({}, sheet);
+    BrowserColumn* lone = columns.value(1);
+    ASSERT_TRUE(lone && lone->folder() && lone->folder()->encodedName() == "Lone");
+    const auto tooltipOfRow = [&](int row) {
+        const QPoint place = lone->visualRect(lone->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, place, lone->viewport()->mapToGlobal(place));
+        QCoreApplication::sendEvent(lone->viewport(), &help);
+        return help.isAccepted() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(browserColumns().value(1), (QStringList{"+" + name, "+Only"}));
+    EXPECT_TRUE(tooltipOfRow(0).contains(name));
+    saveScreenshot(sheet, "browser-long-names");
+
+    const int before = lone->width();
+    sheet->resize(sheet->width() + 400, sheet->height());
+    waitFor("the columns to widen", [&] { return lone->width() > before + 100; });
+    EXPECT_EQ(tooltipOfRow(0), QString());
+    saveScreenshot(sheet, "browser-wide");
+
+    // The line at a column's right edge widens it, whatever room the sheet has.
+    sheet->resize(sheet->minimumSize());
+    QWidget* frame = lone->parentWidget();
+    waitFor("the columns to narrow", [&] { return frame->width() < before + 20; });
+    const int narrow = frame->width();
+    const QPoint grip(frame->width() - 2, frame->height() / 2);
+    for (const auto& [type, place] : {std::pair{QEvent::MouseButtonPress, grip},
+                                      {QEvent::MouseMove, grip + QPoint(250, 0)},
+                                      {QEvent::MouseButtonRelease, grip + QPoint(250, 0)}}) {
+        QMouseEvent event(type, place, frame->mapToGlobal(place), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QCoreApplication::sendEvent(frame, &event);
+    }
+    waitFor("the column to widen", [&] { return frame->width() == narrow + 250; });
+    EXPECT_EQ(tooltipOfRow(0), QString());
 }
 
 TEST_F(TapeBrowser, FollowsTheTapeThroughANewIndexAndAnUnmount)

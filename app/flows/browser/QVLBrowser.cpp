@@ -12,8 +12,11 @@ namespace {
 constexpr int kColumnWidth = 186;
 constexpr int kNarrowestColumn = 100;
 constexpr int kDividerWidth = 5;
+/// So many columns share the room, however few are open, and each is at least kColumnWidth wide.
+constexpr int kLeastColumns = 3;
 
-/// A column with a line at its right edge, which the user drags to resize it.
+/// A column with a line at its right edge, which the user drags to resize it. Until then it takes
+/// its share of the room that the browser has; afterwards it keeps the width that it was given.
 class ResizableColumn : public QWidget {
 public:
     explicit ResizableColumn(QWidget* column)
@@ -21,10 +24,13 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 3, kDividerWidth, 3);
         layout->addWidget(column);
-        setFixedWidth(kColumnWidth);
+        setMinimumWidth(kColumnWidth);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::SplitHCursor);
         column->setCursor(Qt::ArrowCursor);
     }
+
+    QSize sizeHint() const override { return {kColumnWidth, QWidget::sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -52,7 +58,6 @@ QVLBrowser::QVLBrowser()
     m_columnLayout = new QHBoxLayout(content);
     m_columnLayout->setContentsMargins({});
     m_columnLayout->setSpacing(0);
-    m_columnLayout->setAlignment(Qt::AlignLeft);
 
     setWidget(content);
     setWidgetResizable(true);
@@ -114,7 +119,7 @@ void QVLBrowser::addColumn()
     connect(column, &BrowserColumn::picked, this, &QVLBrowser::pick);
     connect(column, &BrowserColumn::descended, this, &QVLBrowser::descend);
     connect(column, &BrowserColumn::checkboxClicked, this, &QVLBrowser::checkboxClicked);
-    m_columnLayout->addWidget(new ResizableColumn(column));
+    m_columnLayout->addWidget(new ResizableColumn(column), 1);
     m_columns << column;
 }
 
@@ -141,19 +146,17 @@ void QVLBrowser::activateColumn(int index)
     redrawRows();
 }
 
-/// Empty columns fill the room that the open ones leave, and the last open one is in view.
+/// The open columns, and empty ones up to kLeastColumns, share the room; where it is too little,
+/// the browser scrolls, and the last open column is in view.
 void QVLBrowser::showColumns()
 {
-    const int room = viewport()->width();
-    int taken = 0;
-    for (int index = 0; index < m_columns.size() || taken + kColumnWidth <= room; ++index) {
-        if (index == m_columns.size())
-            addColumn();
-        QWidget* frame = m_columns[index]->parentWidget();
-        taken += frame->width();
-        frame->setVisible(index < m_openColumns || taken <= room);
-    }
+    const int shown = std::max(m_openColumns, kLeastColumns);
+    while (m_columns.size() < shown)
+        addColumn();
+    for (int index = 0; index < m_columns.size(); ++index)
+        m_columns[index]->parentWidget()->setVisible(index < shown);
     m_columnLayout->activate();
+    const int room = viewport()->width();
     widget()->resize(std::max(room, widget()->minimumSizeHint().width()), viewport()->height());
     horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
 }
