@@ -3,6 +3,7 @@
 #include "app/base/AlertSheet.h"
 #include "app/base/AppNotifications.h"
 #include "app/base/QVLWindowController.h"
+#include "app/base/WindowPlacement.h"
 #include "app/drawing/Look.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/flows/QVLMainWindowController.h"
@@ -28,6 +29,7 @@
 namespace orvane {
 
 AppDelegate::AppDelegate()
+    : m_windowPlacement(std::make_unique<WindowPlacement>())
 {
     applyApplicationLook();
     QVISession::sharedSession().startSession();

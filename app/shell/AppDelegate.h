@@ -18,6 +18,7 @@ class QVLMainWindowController;
 class QVTLTODriveManager;
 class SupportCommands;
 class TransferRequestController;
+class WindowPlacement;
 class URLSchemeController;
 
 /// The spine of the program: it starts and owns every long-lived controller, carries the menu
@@ -83,6 +84,7 @@ private:
 
     bool m_isAppTerminating = false;
     bool m_rebootOrvane = false;
+    std::unique_ptr<WindowPlacement> m_windowPlacement; ///< Before every window, and after them.
     QVLActivityTracker m_activityTracker;
     std::unique_ptr<SupportCommands> m_supportCommands;
     std::unique_ptr<QVIStayAwake> m_stayAwake;

@@ -1,7 +1,9 @@
 #include "app/base/AlertSheet.h"
+#include "app/base/Sheet.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/shell/console/QVLConsoleViewModel.h"
 #include "app/shell/crashes/CrashReporter.h"
+#include "app/shell/logs/QVLLogWindowController.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -15,6 +17,7 @@
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <sys/resource.h>
 
@@ -108,6 +111,47 @@ TEST(MenuBar, WhatTheDesktopCannotOpenIsToldWithItsPathAndLogged)
     app.chooseMenuItem("Share Console History...");
     alert = findAlert("The desktop could not open");
     EXPECT_TRUE(showsText(QString::fromStdString(QVLConsoleViewModel::consoleFilePath()), alert));
+}
+
+/// The visible windows, and sheets, that reach beyond the screen's available area.
+QStringList windowsBeyondTheScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList beyond;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !area.contains(window->frameGeometry()))
+            beyond << window->metaObject()->className();
+    }
+    return beyond;
+}
+
+TEST(Windows, OpenWithinTheScreenAndComeBackAtTheSizeTheUserGave)
+{
+    RunningApp app(oneTape());
+    for (const char* item : {"Transfer Logs", "Console", "Settings...", "About Orvane",
+                             "Contact Support...", "Check for Updates..."}) {
+        app.chooseMenuItem(item);
+        QTest::qWait(0);
+        EXPECT_THAT(windowsBeyondTheScreen(), testing::IsEmpty()) << item;
+        saveScreenshot(QApplication::activeWindow(), QString("placed-") + item);
+    }
+    for (QWidget* window : windowsBesides(app.window()))
+        window->close();
+    Sheet::endAllSheets();
+
+    app.chooseMenuItem("Transfer Logs");
+    auto* logs = find<QVLLogWindowController>();
+    logs->resize(620, 380); // as the user drags its corner
+    logs->close();
+    // One that grew too large on another screen, or at another scale.
+    UserDefaults::standard().setValue("WindowSize orvane::QVLConsoleWindowController", "5000x3000");
+    app.restart();
+
+    app.chooseMenuItem("Transfer Logs");
+    EXPECT_EQ(find<QVLLogWindowController>()->size(), QSize(620, 380));
+    app.chooseMenuItem("Console");
+    QTest::qWait(0);
+    EXPECT_THAT(windowsBeyondTheScreen(), testing::IsEmpty());
 }
 
 TEST(InfoRibbon, ItsClickChecksForUpdates)

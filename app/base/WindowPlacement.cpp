@@ -1,0 +1,145 @@
+#include "app/base/WindowPlacement.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+/// Room for a title bar and borders that the window manager has not drawn yet.
+constexpr QMargins kFrameAllowance(4, 32, 4, 4);
+
+/// The size a window had when it was shown, and whether it has had its remembered one.
+constexpr auto kShownSizeProperty = "orvaneShownSize";
+constexpr auto kRestoredProperty = "orvaneSizeRestored";
+
+bool isPlaced(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+}
+
+bool isResizable(const QWidget* window)
+{
+    return window->minimumSize() != window->maximumSize();
+}
+
+QString sizeKey(const QWidget* window)
+{
+    return QString("WindowSize %1").arg(window->metaObject()->className());
+}
+
+QMargins frameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (frame != inside) {
+        return {inside.left() - frame.left(), inside.top() - frame.top(),
+                frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+    }
+    return QGuiApplication::platformName() == "offscreen" ? QMargins() : kFrameAllowance;
+}
+
+QScreen* screenOf(const QWidget* window)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    return owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+WindowPlacement::WindowPlacement()
+{
+    qApp->installEventFilter(this);
+}
+
+WindowPlacement::~WindowPlacement()
+{
+    qApp->removeEventFilter(this);
+}
+
+void WindowPlacement::fitOnScreen(QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    const QSize room = area.size().shrunkBy(frame).expandedTo({1, 1});
+
+    // A window that holds more than fits is better small than cut off.
+    const bool isFixed = !isResizable(window);
+    if (const QSize least = window->minimumSize().boundedTo(room); least != window->minimumSize())
+        window->setMinimumSize(least);
+    if (const QSize most = window->maximumSize().boundedTo(room);
+        isFixed && most != window->maximumSize())
+        window->setMaximumSize(most);
+    if (const QSize fitting = window->size().boundedTo(room); fitting != window->size())
+        window->resize(fitting);
+
+    const QSize outside = window->size().grownBy(frame);
+    const QPoint corner = window->pos();
+    const QPoint placed(std::clamp(corner.x(), area.left(), area.right() + 1 - outside.width()),
+                        std::clamp(corner.y(), area.top(), area.bottom() + 1 - outside.height()));
+    if (placed != corner)
+        window->move(placed);
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType()
+        || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || !isPlaced(window))
+        return false;
+
+    if (event->type() == QEvent::Hide) {
+        rememberSize(window);
+        return false;
+    }
+    restoreSize(window);
+    fitOnScreen(window);
+    // A window may settle its size as it is shown, and its frame is known only once it is drawn.
+    QTimer::singleShot(0, window, [window] {
+        fitOnScreen(window);
+        window->setProperty(kShownSizeProperty, window->size());
+    });
+    window->setProperty(kShownSizeProperty, window->size());
+    return false;
+}
+
+void WindowPlacement::restoreSize(QWidget* window)
+{
+    if (window->property(kRestoredProperty).toBool())
+        return;
+    window->setProperty(kRestoredProperty, true);
+    if (!isResizable(window))
+        return;
+    static const QRegularExpression format(R"(^(\d+)x(\d+)$)");
+    const auto match = format.match(UserDefaults::standard().stringForKey(sizeKey(window)));
+    if (match.hasMatch())
+        window->resize(QSize(match.captured(1).toInt(), match.captured(2).toInt())
+                           .expandedTo(window->minimumSize())
+                           .boundedTo(window->maximumSize()));
+}
+
+void WindowPlacement::rememberSize(QWidget* window)
+{
+    const QSize shown = window->property(kShownSizeProperty).toSize();
+    if (!isResizable(window) || !shown.isValid() || window->size() == shown)
+        return;
+    UserDefaults::standard().setValue(sizeKey(window),
+                                      QString("%1x%2").arg(window->width()).arg(window->height()));
+}
+
+} // namespace orvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace orvane {
+
+/// Keeps every window and sheet of the application within the available area of its screen, at
+/// any scale, and gives a window that can be resized the size that the user last left it at. The
+/// application delegate makes one for the whole run; it watches the whole application from the
+/// main thread.
+class WindowPlacement : public QObject {
+    Q_OBJECT
+
+public:
+    WindowPlacement();
+    ~WindowPlacement() override;
+
+    /// Shrinks and moves the window as far as it must to lie within its screen's available area.
+    static void fitOnScreen(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void restoreSize(QWidget* window);
+    static void rememberSize(QWidget* window);
+};
+
+} // namespace orvane
