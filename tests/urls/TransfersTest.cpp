@@ -20,8 +20,10 @@
 
 #include <QScreen>
 #include <QTest>
+
 #include <iostream>
 #include <random>
+#include <regex>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -306,7 +308,15 @@ TEST_F(URLTransfers, QuitInMidTransferLeavesATapeOnWhichTheArchiveCanBeRepeated)
 
     send("addarchive?sources=" + disk / "card");
     expectSuccesses(1);
-    EXPECT_TRUE(app->library.storedFiles(kFirst) == files);
+    // The copy that the quit left unverified is no duplicate: it is set aside, and copied again.
+    Files stored = app->library.storedFiles(kFirst);
+    const auto setAside = std::ranges::find_if(stored, [](const auto& file) {
+        return std::regex_match(file.first, std::regex("card/a-[0-9]{14}\\.mov"));
+    });
+    ASSERT_NE(setAside, stored.end());
+    EXPECT_EQ(setAside->second, "first clip");
+    stored.erase(setAside);
+    EXPECT_TRUE(stored == files);
 }
 
 TEST_F(URLTransfers, AMalformedBatchWritesNothingHereAndHoldsUpNothing)
