@@ -3,6 +3,7 @@
 #include "simulator/server/Controls.h"
 #include "simulator/server/Server.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -57,9 +58,13 @@ int start(const LibraryFolder& folder, const QVariantMap& arguments)
     const FileDescriptor readiness(ends[0]);
     FileDescriptor announcement(ends[1]);
 
-    if (checked(::fork(), "fork") != 0) {
+    if (const pid_t server = checked(::fork(), "fork"); server != 0) {
         announcement = {};
-        return checked(readiness.readToEnd()).empty() ? EXIT_FAILURE : EXIT_SUCCESS;
+        if (!checked(readiness.readToEnd()).empty())
+            return EXIT_SUCCESS;
+        // It has said why on our standard error; whoever reads it stops reading when we end.
+        ::waitpid(server, nullptr, 0);
+        return EXIT_FAILURE;
     }
     ::setsid(); // A Ctrl-C is for the owner, which may still have tapes to unmount.
     serve(folder, arguments, [&] {
