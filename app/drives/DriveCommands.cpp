@@ -59,8 +59,13 @@ QVariantMap mountArgumentsForDrive(const QVTLTODrive& drive)
 
 Error namingAttempt(Error error, const QString& attempt)
 {
-    if (error == errorForCommand(QVTLTODriveCommand::Mount)
-        || error == errorForCommand(QVTLTODriveCommand::Recover))
+    // The tool's own reason may come with either.
+    const auto isGeneric = [&error](Error generic) {
+        generic.reason = error.reason;
+        return error == generic;
+    };
+    if (isGeneric(errorForCommand(QVTLTODriveCommand::Mount))
+        || isGeneric(errorForCommand(QVTLTODriveCommand::Recover)))
         error.description =
             QCoreApplication::translate("LTFSErrors", "%1 attempt failed").arg(attempt);
     return error;

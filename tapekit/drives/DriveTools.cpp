@@ -91,8 +91,13 @@ void DriveTools::start(const JobPtr& job)
     job->run = std::make_shared<QVTLTOLTFS>(job->commandLine, job->drive, m_dispatch);
     job->run->launchWithOutput(job->output, [this, weak = std::weak_ptr(job)](bool success) {
         const JobPtr ended = weak.lock();
-        finish(ended,
-               success ? Result<void>() : failure(errorForCommand(ended->commandLine.command)));
+        if (success)
+            return finish(ended, {});
+        Error error = errorForCommand(ended->commandLine.command);
+        // A mount that FUSE refused is told only by what the tool printed on the way.
+        if (ended->commandLine.command == QVTLTODriveCommand::Mount && error.reason.isEmpty())
+            error.reason = ended->run->failureReason();
+        finish(ended, failure(error));
     });
 }
 

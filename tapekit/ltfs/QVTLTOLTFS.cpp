@@ -62,6 +62,11 @@ void QVTLTOLTFS::launchWithOutput(LineBlock output, ResultBlock complete)
     m_task = std::make_unique<ChildProcess>(*task, onLine, onQueue(&QVTLTOLTFS::taskDidTerminate));
 }
 
+QString QVTLTOLTFS::failureReason() const
+{
+    return m_lastForeignLine.isEmpty() ? m_lastWarning : m_lastForeignLine;
+}
+
 void QVTLTOLTFS::completeWithSuccess(bool success)
 {
     if (m_aborted)
@@ -83,6 +88,10 @@ void QVTLTOLTFS::receivedLine(const std::string& bytes)
     const auto line = QVTLTOCommandOutputLine::fromLine(m_ltfsCommandOutput);
     if (!line)
         return;
+    if (line->printID.isEmpty() && !line->humanReadableDescription.trimmed().isEmpty())
+        m_lastForeignLine = line->humanReadableDescription.trimmed();
+    else if (line->printID.endsWith('W'))
+        m_lastWarning = line->humanReadableDescription.trimmed();
     m_hasReportedMount |= line->printID == kVolumeMountedID;
     m_hasReportedUnmount |= line->printID == kVolumeUnmountedID;
     if (line->isError())

@@ -33,6 +33,11 @@ public:
     /// Whether it has said that it unmounted the volume, which it does once the index is written.
     bool hasReportedUnmount() const { return m_hasReportedUnmount; }
 
+    /// Why the tool did not do its work, in its own words, when it said so in no error message:
+    /// the last line that was not one of its messages, such as FUSE refusing an option, else its
+    /// last warning. Empty when it said nothing of the kind.
+    QString failureReason() const;
+
     /// The completion comes once, after the tool's last line. A mount succeeds only through
     /// completeWithSuccess(), when its volume appears; its lines go on after that.
     void launchWithOutput(LineBlock output, ResultBlock complete);
@@ -61,6 +66,8 @@ private:
     ResultBlock m_outputComplete;
     ResultBlock m_exitBlock;
     QString m_ltfsCommandOutput;
+    QString m_lastForeignLine;
+    QString m_lastWarning;
     bool m_hasReportedMount = false;
     bool m_hasReportedUnmount = false;
     bool m_completed = false;

@@ -6,7 +6,9 @@
 #include "app/flows/browser/QVLBrowserType.h"
 #include "engine/record/QVITransferInfo.h"
 #include "engine/record/QVLDriveFolder.h"
+#include "platform/UserDefaults.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/drives/LTFSArguments.h"
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/drives/DriveRig.h"
 #include "tests/support/windows/DriveTiles.h"
@@ -233,6 +235,19 @@ TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
     QTest::keyClick(find<Sheet>("formatSheet"), Qt::Key_Escape);
     EXPECT_THAT(findAll<Sheet>(), IsEmpty());
     EXPECT_EQ(panel.runs(Tool::Format), 0);
+}
+
+TEST_F(DrivePanel, AMountWhoseOptionFuseRefusesSaysWhatFuseSaid)
+{
+    UserDefaults::standard().setValue(kQVTLTOLTFSOverrideMountCommandArguments,
+                                      "-o no_such_option");
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    clickButton("Mount");
+    AlertSheet* alert = findAlert("Mount attempt failed");
+    EXPECT_THAT(alert->alert().informativeText.toStdString(), HasSubstr("no_such_option"));
+    saveScreenshot(alert, "mount-option-refused");
+    clickButton("OK", alert);
+    waitForState(panel.drive(), State::NotMounted);
 }
 
 TEST_F(DrivePanel, RepairsOnlyAfterAskingAndReportsASilentFailure)
