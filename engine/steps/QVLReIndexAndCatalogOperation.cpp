@@ -1,10 +1,13 @@
 #include "engine/steps/QVLReIndexAndCatalogOperation.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "tapekit/content/FolderIcon.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVLCatalogMountController.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
+
+#include <set>
 
 namespace orvane {
 
@@ -16,13 +19,28 @@ void QVLReIndexAndCatalogOperation::main()
 
     sendInfoLog();
     initialiseTapeCatalogDirectory();
-    if (const auto result = driveManager().synchronousIndexAndCatalogDrive(drive()); !result) {
+    if (const auto result =
+            driveManager().synchronousUpdateIndexAndCatalogDrive(drive(), changedFolders());
+        !result) {
         log("Couldn't Catalog: " + result.error().description);
         return;
     }
     if (isSpanning())
         addToMediaPool();
     sendResultsLog();
+}
+
+std::vector<std::string> QVLReIndexAndCatalogOperation::changedFolders()
+{
+    // Items are created, replaced and moved aside in their own folder alone.
+    std::set<std::string> folders{transferInfo().destinationRootPath()};
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        const std::string_view destination = info.destinationPath;
+        folders.insert(parentPath(destination));
+        if (info.isDirectory)
+            folders.emplace(destination);
+    });
+    return {folders.begin(), folders.end()};
 }
 
 std::string QVLReIndexAndCatalogOperation::tapeCatalogPath() const

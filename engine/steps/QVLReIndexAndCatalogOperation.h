@@ -4,8 +4,9 @@
 
 namespace orvane {
 
-/// After an archive, reads the tape's tree again, rewrites its catalogue and, when the archive
-/// spans tapes, links it into the media pool. A failure is only logged.
+/// After an archive, reads again the folders of the tape's tree that it changed, brings their part
+/// of the catalogue up to date and, when the archive spans tapes, links the catalogue into the
+/// media pool. A failure is only logged.
 class QVLReIndexAndCatalogOperation : public DriveOperation {
 public:
     using DriveOperation::DriveOperation;
@@ -16,6 +17,8 @@ protected:
     void main() override;
 
 private:
+    /// The folders on the tape that the transfer may have changed.
+    std::vector<std::string> changedFolders();
     std::string tapeCatalogPath() const;
     void initialiseTapeCatalogDirectory() const;
     void addToMediaPool() const;

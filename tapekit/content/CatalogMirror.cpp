@@ -1,6 +1,8 @@
 #include "tapekit/content/CatalogMirror.h"
 
+#include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tapekit/content/CatalogElements.h"
 #include "tapekit/content/LTFSEncoding.h"
@@ -44,7 +46,67 @@ bool mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
     return false;
 }
 
+/// Makes way for a new element, whatever the old one is.
+void removeElement(const Directory& mirror, const std::string& mirrorPath, const std::string& name)
+{
+    if (!isSinglePathComponent(name))
+        return;
+    const auto status = mirror.status(name);
+    if (!status)
+        return;
+    const auto removed = S_ISDIR(status->st_mode) ? removeRecursively(joinPath(mirrorPath, name))
+                                                  : mirror.removeFile(name);
+    if (!removed)
+        logFailure("Error removing an element", removed.error());
+}
+
 } // namespace
+
+void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+                   const std::string& mirrorPath, const std::unordered_set<std::string>& changed,
+                   const std::unordered_set<std::string>& rewritten,
+                   const std::function<void()>& onLeaf)
+{
+    std::unordered_set<std::string> names;
+    for (const auto* item : tapeFolder.children()) {
+        if (!item->isStub())
+            names.insert(item->encodedName());
+    }
+    for (const std::string& name : mirror.entries().value_or(std::vector<std::string>())) {
+        if (!names.contains(name))
+            removeElement(mirror, mirrorPath, name);
+    }
+
+    for (const auto* item : tapeFolder.children()) {
+        if (item->isStub())
+            continue;
+        const std::string& name = item->encodedName();
+        const std::string path = item->isDirectory() ? item->path() : std::string();
+        bool made = false;
+        if (!path.empty() && changed.contains(path) && !item->containsError()
+            && isSinglePathComponent(name)) {
+            const auto status = mirror.status(name);
+            if (status && !S_ISDIR(status->st_mode))
+                removeElement(mirror, mirrorPath, name);
+            const auto folder = createFolder(mirror, name);
+            if (folder)
+                updateContent(*item, *folder, joinPath(mirrorPath, name), changed, rewritten,
+                              onLeaf);
+            made = folder.has_value();
+        } else if (!path.empty() && !rewritten.contains(path) && !item->containsError()) {
+            const auto status = mirror.status(name);
+            made = status && S_ISDIR(status->st_mode);
+        }
+        if (!made) {
+            removeElement(mirror, mirrorPath, name);
+            if (onLeaf && !item->hasChildren())
+                onLeaf();
+            made = mirrorItem(*item, mirror, onLeaf);
+        }
+        if (made)
+            setTimes(mirror, name, item->status());
+    }
+}
 
 void mirrorContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
                    const std::function<void()>& onLeaf)

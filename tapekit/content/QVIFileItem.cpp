@@ -132,6 +132,22 @@ void QVIFileItem::removeChildren(const std::vector<QVIFileItem*>& items)
     qDeleteAll(removed);
 }
 
+std::vector<std::unique_ptr<QVIFileItem>> QVIFileItem::releaseChildren()
+{
+    if (!hasChildren())
+        return {};
+    const std::vector<QVIFileItem*> released = std::exchange(m_folder->allChildren, {});
+    dropIndexes();
+    childrenRemoved(FileItemList<QVIFileItem>(released));
+    std::vector<std::unique_ptr<QVIFileItem>> owned;
+    owned.reserve(released.size());
+    for (QVIFileItem* child : released) {
+        child->m_parent = nullptr;
+        owned.emplace_back(child);
+    }
+    return owned;
+}
+
 void QVIFileItem::enumerate(const std::function<void(QVIFileItem&)>& block)
 {
     for (auto* child : children())

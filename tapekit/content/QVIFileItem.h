@@ -65,6 +65,8 @@ public:
     QVIFileItem* addChildWithPath(std::string_view path, bool sort);
     /// Destroys those of the given nodes that are children of this one.
     void removeChildren(const std::vector<QVIFileItem*>& items);
+    /// Hands all children over, with what they hold, for another node to adopt.
+    std::vector<std::unique_ptr<QVIFileItem>> releaseChildren();
 
     /// Visits every node of the subtree, children before their parent.
     void enumerate(const std::function<void(QVIFileItem&)>& block);
@@ -76,7 +78,7 @@ protected:
     /// Fills in whatever the class knows about the node's path.
     virtual void initialize() {}
     virtual void childAdded(QVIFileItem&) {}
-    /// Called when the children have left the list and just before they are destroyed.
+    /// Called when the children have left the list, before they are destroyed or released.
     virtual void childrenRemoved(FileItemList<QVIFileItem>) {}
 
     void setRootPath(std::string_view rootPath);

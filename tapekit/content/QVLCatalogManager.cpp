@@ -164,6 +164,22 @@ Result<void> QVLCatalogManager::writeCatalog(const QVTLTFSFileItem& tapeRoot,
     });
 }
 
+Result<void>
+QVLCatalogManager::updateCatalog(const QVTLTFSFileItem& tapeRoot, const std::string& catalogPath,
+                                 const std::unordered_set<std::string>& changedFolders,
+                                 const std::unordered_set<std::string>& rewrittenFolders,
+                                 const std::function<void()>& onLeaf)
+{
+    if (!isDirectory(catalogPath))
+        return writeCatalog(tapeRoot, catalogPath, onLeaf);
+    return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
+        catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders, rewrittenFolders,
+                               onLeaf);
+        if (tapeRoot.hasChildren())
+            setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
+    });
+}
+
 Result<void> QVLCatalogManager::createCatalogFolderForPath(const std::string& path,
                                                            const Attributes& attributes)
 {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -51,6 +52,16 @@ public:
     static Result<void> writeCatalog(const QVTLTFSFileItem& tapeRoot,
                                      const std::string& catalogPath,
                                      const std::function<void()>& onLeaf = {});
+
+    /// Brings a catalogue that was written from an earlier tree of the tape up to date, where the
+    /// tape has changed since: `changedFolders` and `rewrittenFolders` are as for an update of the
+    /// tree (QVTLTOTapeContentEnumerator). The catalogue stays in place, since it is the same one
+    /// with more in it; without one, it is written whole.
+    static Result<void> updateCatalog(const QVTLTFSFileItem& tapeRoot,
+                                      const std::string& catalogPath,
+                                      const std::unordered_set<std::string>& changedFolders,
+                                      const std::unordered_set<std::string>& rewrittenFolders,
+                                      const std::function<void()>& onLeaf = {});
 
     static Result<void> createCatalogFolderForPath(const std::string& path,
                                                    const Attributes& attributes = {});

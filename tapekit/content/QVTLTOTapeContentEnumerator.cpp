@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/LTFSEncoding.h"
+#include "tapekit/content/TreeSnapshot.h"
 
 #include <algorithm>
 
@@ -35,11 +36,22 @@ QVTLTOTapeContentEnumerator::QVTLTOTapeContentEnumerator(std::string rootPath,
 
 Result<void> QVTLTOTapeContentEnumerator::main()
 {
+    return finish([this] { return readTree(); });
+}
+
+Result<void> QVTLTOTapeContentEnumerator::update(std::unique_ptr<Item> known,
+                                                 const std::vector<std::string>& changedFolders)
+{
+    return finish([&] { return updateTree(std::move(known), changedFolders); });
+}
+
+Result<void> QVTLTOTapeContentEnumerator::finish(const Walk& walk)
+{
     const auto mount = mountAt(m_rootPath);
     if (!mount)
         return posixFailure(ENOMEDIUM, m_rootPath);
 
-    auto root = readTree();
+    auto root = walk();
     if (!root)
         return failure(root.error());
     if (mountAt(m_rootPath) != mount)
@@ -62,6 +74,79 @@ Result<std::unique_ptr<Item>> QVTLTOTapeContentEnumerator::readTree() const
     if (!added)
         return failure(added.error());
     return root;
+}
+
+Result<std::unique_ptr<Item>>
+QVTLTOTapeContentEnumerator::updateTree(std::unique_ptr<Item> known,
+                                        const std::vector<std::string>& changedFolders)
+{
+    const std::string rootPath = normalizedPath(m_rootPath);
+    m_listedFolders = {rootPath};
+    m_walkedFolders.clear();
+    if (!known) {
+        m_walkedFolders = {rootPath};
+        return readTree();
+    }
+    for (const std::string& folder : changedFolders) {
+        for (std::string path = normalizedPath(folder);
+             isAtOrBelow(path, rootPath) && m_listedFolders.insert(path).second;)
+            path = parentPath(path);
+    }
+
+    auto root = Item::rootItemWithPath(m_rootPath);
+    const auto added = Directory::open(m_rootPath).and_then([&](const Directory& folder) {
+        return addContent(*root, known.get(), folder, rootPath);
+    });
+    if (!added)
+        return failure(added.error());
+    discardTree(std::move(known));
+    return root;
+}
+
+Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, Item* known,
+                                                     const Directory& folder,
+                                                     const std::string& path)
+{
+    const auto names = folder.entries();
+    if (!names)
+        return failure(names.error());
+    const bool hasList = std::ranges::find(*names, kHiddenListName) != names->end();
+    const auto hidden = hasList ? HiddenNames(folder) : HiddenNames();
+
+    const auto plainNames = decodedSiblingNames(*names);
+    for (std::size_t index = 0; index < names->size(); ++index) {
+        const std::string& name = (*names)[index];
+        const std::string itemPath = joinPath(path, name);
+        if (m_isValidPathBlock && !m_isValidPathBlock(itemPath))
+            continue;
+
+        const auto status = folder.status(name);
+        parent.addChildWithStatus(name, plainNames[index], status.value_or(Item::emptyStat()),
+                                  hidden.hides(name));
+        Item& item = *parent.lastChild();
+        if (!status)
+            markUnreadable(item, status.error());
+        if (m_updateBlock)
+            m_updateBlock(item);
+        if (!item.isDirectory())
+            continue;
+
+        Item* earlier = known ? static_cast<Item*>(known->childWithName(name)) : nullptr;
+        if (m_listedFolders.contains(itemPath)) {
+            const auto listed = folder.openDirectory(name).and_then([&](const Directory& content) {
+                return addContent(item, earlier, content, itemPath);
+            });
+            if (!listed)
+                markUnreadable(item, listed.error());
+        } else if (earlier && earlier->isDirectory() && !earlier->containsError()) {
+            for (auto& child : earlier->releaseChildren())
+                item.addChild(std::move(child));
+        } else {
+            m_walkedFolders.insert(itemPath);
+            descend(item, folder, itemPath);
+        }
+    }
+    return {};
 }
 
 Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, const Directory& folder,

@@ -3,6 +3,8 @@
 #include "platform/Directory.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 
+#include <unordered_set>
+
 namespace orvane {
 
 /// Walks a mounted tape into a tree of selectable items, decoding the names on the way. It is made
@@ -26,10 +28,32 @@ public:
     /// the walk: a bare mount point would pass for an empty tape.
     Result<void> main();
 
+    /// The same, but it lists only the folders given, those on the way to them, and the folders
+    /// that `known` lacks or could not list: every other folder keeps its content from `known`,
+    /// which an earlier walk of this volume made, and which this one uses up. The paths are the
+    /// mount's own. It is for a volume that has changed in those folders alone.
+    Result<void> update(std::unique_ptr<QVTLTFSSelectableFileItem> known,
+                        const std::vector<std::string>& changedFolders);
+
     /// The walk alone, over any folder.
     Result<std::unique_ptr<QVTLTFSSelectableFileItem>> readTree() const;
+    Result<std::unique_ptr<QVTLTFSSelectableFileItem>>
+    updateTree(std::unique_ptr<QVTLTFSSelectableFileItem> known,
+               const std::vector<std::string>& changedFolders);
+
+    using Folders = std::unordered_set<std::string>;
+    /// After an update: the folders that it listed, normalised, which hold those on the way.
+    const Folders& listedFolders() const { return m_listedFolders; }
+    /// And the folders that it walked whole, because `known` could not stand for them.
+    const Folders& walkedFolders() const { return m_walkedFolders; }
 
 private:
+    using Walk = std::function<Result<std::unique_ptr<QVTLTFSSelectableFileItem>>()>;
+
+    Result<void> finish(const Walk& walk);
+    /// Lists the folder anew, and takes from `known`, its earlier node, what need not be read.
+    Result<void> addContent(QVTLTFSSelectableFileItem& parent, QVTLTFSSelectableFileItem* known,
+                            const Directory& folder, const std::string& path);
     Result<void> addContent(QVTLTFSSelectableFileItem& parent, const Directory& folder,
                             const std::string& path) const;
     void descend(QVTLTFSSelectableFileItem& item, const Directory& parent,
@@ -39,6 +63,8 @@ private:
     ValidatePathBlock m_isValidPathBlock;
     UpdateBlock m_updateBlock;
     CompletionBlock m_completionBlock;
+    Folders m_listedFolders;
+    Folders m_walkedFolders;
 };
 
 } // namespace orvane

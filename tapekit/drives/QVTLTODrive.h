@@ -238,6 +238,16 @@ public:
                                             const std::stop_token& stop = {});
     /// Writes the tape's catalogue from the index just made, on the calling thread.
     Result<void> createCatalogWithUpdateBlock(const Block& update);
+    /// For a tape that has changed in these folders alone, as after an archive into them: walks
+    /// only what QVTLTOTapeContentEnumerator::update() walks, keeping the rest of the tree, then
+    /// brings the catalogue up to date where it changed, on the calling thread. `beginCataloging`
+    /// comes between the two passes, and ends the work when it returns false. The new tree is
+    /// taken once its catalogue is written; after an error the old one stays.
+    Result<void> updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
+                                       const PathFilter& isValidPath, const Block& indexUpdate,
+                                       const Block& catalogUpdate,
+                                       const std::function<bool()>& beginCataloging,
+                                       const std::stop_token& stop = {});
 
 signals:
     void stateChanged(orvane::QVTLTODriveState state);

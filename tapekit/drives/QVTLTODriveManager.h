@@ -132,6 +132,11 @@ public:
     Result<void> synchronousUnmountDrive(const QVTLTODrivePtr& drive);
 
     Result<void> synchronousIndexAndCatalogDrive(const QVTLTODrivePtr& drive);
+    /// The same for a tape that has changed in these folders alone, as after an archive into them:
+    /// only what changed is walked and catalogued (QVTLTODrive::updateIndexAndCatalog()). When that
+    /// fails, the whole tape is.
+    Result<void> synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& drive,
+                                                       const std::vector<std::string>& folders);
 
     // The cartridge
 

@@ -142,6 +142,33 @@ Result<void> QVTLTODriveManager::synchronousIndexAndCatalogDrive(const QVTLTODri
     });
 }
 
+Result<void>
+QVTLTODriveManager::synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& drive,
+                                                          const std::vector<std::string>& folders)
+{
+    return await<void>([&](const Completion<>& complete) {
+        if (!drive->hasVolume() || !m_control->update(*drive, State::Mounted, State::Indexing))
+            return complete(failure(indexAndCatalogDriveError()));
+        const Blocks pass = blocks();
+        const auto updated = drive->updateIndexAndCatalog(
+            folders, pass.isValidIndexPath, pass.updateIndex, pass.updateCatalog,
+            [&] { return m_control->update(*drive, State::Indexing, State::Cataloging); },
+            m_ending.get_token());
+        if (updated) {
+            m_control->update(*drive, State::Cataloging, State::Mounted);
+            return complete(updated);
+        }
+        systemLog("QVTLTODriveManager Couldn't update the index and catalog: "
+                  + updated.error().toString());
+        m_control->update(*drive, State::Cataloging, State::Indexing);
+        if (m_ending.stop_requested() || !drive->hasVolume()) {
+            m_control->update(*drive, State::Indexing, State::Mounted);
+            return complete(updated);
+        }
+        complete(indexAndCatalog(drive, true));
+    });
+}
+
 Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive,
                                                  bool catalogsEmptyTape)
 {

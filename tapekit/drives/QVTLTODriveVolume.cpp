@@ -3,6 +3,7 @@
 #include "platform/Queues.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
+#include "tapekit/content/TreeSnapshot.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
@@ -197,6 +198,67 @@ Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update)
         if (update)
             update(self);
     });
+}
+
+Result<void> QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
+                                                const PathFilter& isValidPath,
+                                                const Block& indexUpdate,
+                                                const Block& catalogUpdate,
+                                                const std::function<bool()>& beginCataloging,
+                                                const std::stop_token& stop)
+{
+    m_indexCounter = 0;
+    announce(&QVTLTODrive::indexCounterCoarseChanged, quint64{0});
+
+    const QVTLTODrivePtr self = shared_from_this();
+    const std::string path = mountPath();
+    const Tree published = rootFileItem();
+    if (!published || path.empty())
+        return failure(indexAndCatalogDriveError());
+    std::unique_ptr<QVTLTFSSelectableFileItem> known = snapshotOfTree(published, stop);
+    if (!known)
+        return posixFailure(ECANCELED, path);
+
+    const auto keeps = [&](const std::string& item) {
+        return !stop.stop_requested() && (!isValidPath || isValidPath(item));
+    };
+    const auto count = [&](QVTLTFSSelectableFileItem&) {
+        countItem(m_indexCounter, &QVTLTODrive::indexCounterCoarseChanged);
+        if (indexUpdate)
+            indexUpdate(self);
+    };
+    Tree tree;
+    QVTLTOTapeContentEnumerator walk(path, keeps, count,
+                                     [&](Tree root) { tree = std::move(root); });
+    if (const auto walked = walk.update(std::move(known), changedFolders); !walked)
+        return walked;
+    if (stop.stop_requested())
+        return posixFailure(ECANCELED, path);
+    if (!beginCataloging())
+        return failure(indexAndCatalogDriveError());
+
+    auto locked = lock();
+    const QString tapeName = name();
+    const QString tapeBarcode = barcode();
+    locked.unlock();
+    m_catalogCounter = 0;
+    announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
+    const auto cataloged = QVLCatalogManager::updateCatalog(
+        *tree, QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode), walk.listedFolders(),
+        walk.walkedFolders(), [&] {
+            countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
+            if (catalogUpdate)
+                catalogUpdate(self);
+        });
+    contentSizeOf(tree);
+    computeFileSystemSizeAndFreeSizeForMountPath(path);
+
+    locked.lock();
+    if (m_mountPath != path)
+        return failure(indexAndCatalogDriveError());
+    setRootFileItem(std::move(tree));
+    contentSelectionChanged();
+    return cataloged;
 }
 
 } // namespace orvane

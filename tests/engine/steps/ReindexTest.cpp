@@ -1,0 +1,128 @@
+#include "tapekit/content/CatalogHistory.h"
+#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tests/engine/steps/StepsFixture.h"
+
+#include <fmt/format.h>
+
+namespace orvane::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void describe(const QVTLTFSFileItem& item, Lines& lines)
+{
+    const struct stat status = item.status();
+    lines.push_back(fmt::format(
+        "{} | {} | mode {:o} size {} mtime {}.{} atime {} | {}{}", item.encodedPath(), item.name(),
+        status.st_mode, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+        status.st_atim.tv_sec, item.isHidden() ? "hidden " : "", item.errorNumber()));
+    for (const auto* child : item.children())
+        describe(*child, lines);
+}
+
+/// Every node of the drive's tree in its order, with all that a walk gives it.
+Lines treeOf(const QVTLTODrive& drive)
+{
+    Lines lines;
+    describe(*drive.rootFileItem(), lines);
+    return lines;
+}
+
+/// Every element of a catalogue folder, with its kind, date and target.
+Lines catalogueAt(const std::string& folder)
+{
+    Lines lines;
+    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
+        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
+                                 : S_ISDIR(status.st_mode) ? "folder"
+                                                           : "file";
+        // Reading a folder changes its access time.
+        lines.push_back(
+            fmt::format("{} | {} | {}", *pathRelativeTo(path, folder), kind, status.st_mtime));
+    });
+    std::ranges::sort(lines);
+    return lines;
+}
+
+class Reindex : public StepsFixture {
+protected:
+    std::string cataloguePath()
+    {
+        return QVLCatalogManager::catalogPathForTape(rig().drive()->name(),
+                                                     rig().drive()->barcode());
+    }
+
+    std::size_t versionCount()
+    {
+        return listDirectory(catalog::historyPath(cataloguePath()))
+            .value_or(std::vector<std::string>())
+            .size();
+    }
+
+    /// Checks that the archive's tree and catalogue are those that a walk of the whole tape makes,
+    /// and that the archive walked less than that.
+    void expectAsAfterAWholeWalk(const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        const auto& drive = rig().drive();
+        const Lines tree = treeOf(*drive);
+        const Lines catalogue = catalogueAt(cataloguePath());
+        const std::uint64_t walked = drive->indexCounter();
+
+        Result<void> walkedWhole;
+        runOffMainThread(
+            [&] { walkedWhole = rig().manager().synchronousIndexAndCatalogDrive(drive); });
+        ASSERT_TRUE(succeeded(walkedWhole));
+
+        EXPECT_EQ(tree, treeOf(*drive));
+        EXPECT_EQ(catalogue, catalogueAt(cataloguePath()));
+        EXPECT_LT(walked, drive->indexCounter());
+    }
+};
+
+TEST_F(Reindex, AfterAnArchiveTheTreeAndCatalogueAreThoseOfAWholeWalk)
+{
+    aged(source.write("Day/clip.mov", "new cut"));
+    source.write("Day/50%: why?.txt", "encoded name");
+    source.write("Day/.notes", "hidden");
+    source.write("Day/take", "a file where the tape has a folder");
+    source.write("Day/bad.mov", "cannot be written");
+    source.write("Day/flipped.mov", randomBytes(4096));
+    ASSERT_TRUE(createDirectories(source / "Day/empty"));
+    ASSERT_EQ(::mkfifo((source / "Day/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("clip.mov", (source / "Day/link").c_str()), 0);
+
+    Files onTheTape{{"Day/clip.mov", "first cut"},
+                    {"Day/take/1.mov", "one"},
+                    {"Day/take/deep/2.mov", "two"},
+                    {"Day/kept.mov", "kept"}};
+    for (int number = 0; number < 30; ++number)
+        onTheTape[fmt::format("Earlier/Folder {}/clip {}.mov", number % 3, number)] = "old";
+    startWithTape(onTheTape);
+    const std::size_t versions = versionCount();
+    library().failPath(kTape, "Day/bad.mov", sim::Operation::Close);
+    library().flipStoredByte(kTape, "Day/flipped.mov", 100);
+
+    const auto& first = archive({source / "Day"});
+
+    library().clearFaults();
+    ASSERT_EQ(first.state, State::Warnings);
+    EXPECT_THAT(listed(first, "Failed items"), testing::SizeIs(3));
+    Lines setAside;
+    for (const auto& [path, content] : library().storedFiles(kTape)) {
+        if (path.find('-') != std::string::npos)
+            setAside.push_back(path.substr(0, path.find('-')));
+    }
+    EXPECT_THAT(setAside, testing::ElementsAre("Day/clip", "Day/flipped", "Day/take", "Day/take"));
+    EXPECT_EQ(versionCount(), versions) << "the catalogue is kept in place";
+    expectAsAfterAWholeWalk("after adding, replacing, moving aside and failing items");
+
+    source.write("Later/a.mov", "a");
+    source.write("Later/deeper/b.mov", "b");
+    ASSERT_EQ(archive({source / "Later"}, "Earlier/Folder 1/New").state, State::Success);
+    expectAsAfterAWholeWalk("after an archive into a folder deep in the tape");
+}
+
+} // namespace
+} // namespace orvane::test
