@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -36,8 +37,27 @@ bool hasRealTools()
     });
 }
 
+/// Whether the source of the tools is at hand, as a tarball or in the folder given.
+bool hasTheirSource()
+{
+    const std::filesystem::path source = REAL_LTFS_SOURCE;
+    if (!std::filesystem::is_directory(source))
+        return std::filesystem::is_regular_file(source);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(source, error)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("ltfs-") && name.ends_with(".tar.gz"))
+            return true;
+    }
+    return false;
+}
+
+/// A user without the source does without these tests; one who has it must be able to build them.
 #define REQUIRE_REAL_TOOLS()                                                                       \
-    REQUIRE_FACILITY(hasRealTools(), "The real LTFS tools that tools/build-ltfs builds")
+    do {                                                                                           \
+        REQUIRE_OPTIONAL_COMPONENT(hasTheirSource(), "the source of the reference LTFS tools");    \
+        REQUIRE_FACILITY(hasRealTools(), "The real LTFS tools that tools/build-ltfs builds");      \
+    } while (false)
 
 /// One drive with the real tools behind it, and this cartridge.
 sim::LibraryDescription realDrive(sim::CartridgeDescription cartridge)
