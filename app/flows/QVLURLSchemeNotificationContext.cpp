@@ -56,6 +56,13 @@ QVTLTODrivePtr driveContainingTapeWithName(const QString& name,
     return nullptr;
 }
 
+bool isInADriveUnmounted(const QString& name, const QVTLTODriveManager& driveManager)
+{
+    return std::ranges::any_of(driveManager.drives(), [&](const QVTLTODrivePtr& drive) {
+        return drive->volumeName().isEmpty() && drive->containsTape() && drive->tapeName() == name;
+    });
+}
+
 QString mountedTapeName(const QVTLTODriveManager& driveManager)
 {
     for (const QVTLTODrivePtr& drive : driveManager.drives()) {
@@ -96,6 +103,10 @@ std::optional<Context> contextForURLSchemeNotification(const QVariantMap& userIn
 
     const QString tapeName = requestedTapeName(userInfo, type);
     const QVTLTODrivePtr drive = driveContainingTapeWithName(tapeName, driveManager);
+    if (!drive && isInADriveUnmounted(tapeName, driveManager))
+        return refuse(Reason::tapeInDriveNotMounted, tapeName);
+    if (const QString mounted = mountedTapeName(driveManager); !drive && mounted.isEmpty())
+        return refuse(Reason::tapeNotMounted, tapeName);
     if (!drive)
         return refuse(Reason::incorrectTapeMounted, mountedTapeName(driveManager), tapeName);
     if (const int heldBy = drive->driveTransferType();
@@ -120,6 +131,11 @@ contextsForAllAvailableTapesInArchiveNotification(const QVariantMap& userInfo,
     for (const QVTLTODrivePtr& drive : drives)
         contexts.push_back(makeContext(drive, userInfo, kArchive));
     return contexts;
+}
+
+bool namesATape(const QVariantMap& userInfo, QVLTransferType type)
+{
+    return !requestedTapeName(userInfo, type).isEmpty();
 }
 
 std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const QVariantMap& userInfo,

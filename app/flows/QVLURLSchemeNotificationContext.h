@@ -28,6 +28,9 @@ std::vector<QVLURLSchemeNotificationContext>
 contextsForAllAvailableTapesInArchiveNotification(const QVariantMap& userInfo,
                                                   const QVTLTODriveManager& driveManager);
 
+/// Whether the request asks for one tape by its name.
+bool namesATape(const QVariantMap& userInfo, QVLTransferType type);
+
 /// The drives that the request would use now. It reports nothing.
 std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const QVariantMap& userInfo,
                                                            QVLTransferType type,

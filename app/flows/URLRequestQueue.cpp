@@ -18,6 +18,14 @@ bool isInFirstPass(const QVTLTODrivePtr& drive)
            && (drive->driveTransferType() == 0 || !drive->isIndexed());
 }
 
+/// A tape that is loaded or mounted now may turn out to be the one asked for.
+bool isSettling(const QVTLTODrivePtr& drive)
+{
+    const QVTLTODriveState state = drive->state();
+    return state == QVTLTODriveState::Loading || state == QVTLTODriveState::Mounting
+           || isInFirstPass(drive);
+}
+
 } // namespace
 
 URLRequestQueue::URLRequestQueue(QVLTransferType type, QVTLTODriveManager& driveManager,
@@ -53,12 +61,20 @@ void URLRequestQueue::serve()
 {
     disconnect(m_awaitedDrive);
     while (!m_requests.empty()) {
-        const auto drives =
-            drivesForURLSchemeNotification(m_requests.front(), m_type, m_driveManager);
-        if (const auto unready = std::ranges::find_if(drives, isInFirstPass);
-            unready != drives.end()) {
+        const QVariantMap& next = m_requests.front();
+        const auto drives = drivesForURLSchemeNotification(next, m_type, m_driveManager);
+        QVTLTODrivePtr unready;
+        if (const auto reading = std::ranges::find_if(drives, isInFirstPass);
+            reading != drives.end())
+            unready = *reading;
+        // The tape asked for may be one that is on its way.
+        const auto all = m_driveManager.drives();
+        if (const auto settling = std::ranges::find_if(all, isSettling);
+            drives.empty() && namesATape(next, m_type) && settling != all.end())
+            unready = *settling;
+        if (unready) {
             m_awaitedDrive =
-                connect(unready->get(), &QVTLTODrive::stateChanged, this, &URLRequestQueue::serve);
+                connect(unready.get(), &QVTLTODrive::stateChanged, this, &URLRequestQueue::serve);
             return;
         }
         const QVariantMap request = std::move(m_requests.front());

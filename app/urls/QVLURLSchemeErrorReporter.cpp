@@ -89,6 +89,14 @@ QString QVLURLSchemeErrorReporter::message(QVLTransferType type, QVLURLSchemeFai
         //: No candidate drives for archive URL Scheme error
         return tr(
             "Cannot create context for archive URL Scheme because no candidate drives were detected.");
+    case tapeNotMounted:
+        //: %1=verb (archiving/retrieving), %2=required tape
+        return tr("Cannot continue %1 because tape %2 is not mounted. Mount it, then try again.")
+            .arg(isArchive ? "archiving" : "retrieving", detail);
+    case tapeInDriveNotMounted:
+        //: %1=verb (archiving/retrieving), %2=required tape
+        return tr("Cannot continue %1 because tape %2 is in a drive but not mounted. Mount it, then try again.")
+            .arg(isArchive ? "archiving" : "retrieving", detail);
     case sourcesNotFoundOnDisk:
         //: Archive sources not found on disk
         return tr(

@@ -16,6 +16,8 @@ enum class QVLURLSchemeFailureReason {
     selectionNotFoundOnTape = 6, ///< Detail: the tape.
     noCandidateDrives = 7,
     sourcesNotFoundOnDisk = 8,
+    tapeNotMounted = 9,         ///< No tape is mounted. Detail: the tape asked for.
+    tapeInDriveNotMounted = 10, ///< The tape asked for sits in a drive unmounted. Detail: it.
 };
 
 /// Says why a flow refuses a transfer that came as a URL: in an alert when a file manager sent it,

@@ -307,6 +307,9 @@ TEST(ErrorReporter, HasATextForEveryReason)
         {Retrieve, 6, "cannot be found on tape a%3."},
         {Archive, 7, "no candidate drives were detected."},
         {Archive, 8, "none of the requested source files were found on disk."},
+        {Archive, 9, "archiving because tape a%3 is not mounted. Mount it, then try again."},
+        {Retrieve, 10,
+         "retrieving because tape a%3 is in a drive but not mounted. Mount it, then try again."},
     };
     for (const auto& [type, reason, ending] : cases) {
         const LogSpy log;

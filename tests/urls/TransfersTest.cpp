@@ -236,6 +236,32 @@ TEST_F(URLTransfers, ARequestWaitsUntilItsTapeIsIndexed)
     EXPECT_EQ(readFile(restored / "b.mov"), "b");
 }
 
+TEST_F(URLTransfers, ARequestWaitsForItsTapeToMountAndElseSaysWhereItIs)
+{
+    const std::string archive = "addarchive?sources=" + disk.write("clip.mov", "frames");
+    start(twoTapes());
+    waitForState(app->drive(1), QVTLTODriveState::NotMounted);
+    expectRefusal(archive + "&destinationtape=Elsewhere",
+                  "archiving because tape Elsewhere is not mounted. Mount it, then try again.");
+    app->mount(0);
+    expectRefusal(archive + "&destinationtape=Day 2",
+                  "archiving because tape Day 2 is in a drive but not mounted. Mount it, then try "
+                  "again.");
+    expectRefusal(archive + "&destinationtape=Elsewhere",
+                  "the incorrect tape is mounted. Eject tape Day 1, then mount Elsewhere.");
+
+    // Asked for while it is being mounted in the other drive, the tape is waited for.
+    app->library.inject({.tool = sim::Tool::Mount,
+                         .line = "LTFS11005I Mounting the volume.",
+                         .delay = std::chrono::milliseconds(500)});
+    app->chooseTileItem("mountMenuItem", 1);
+    waitForState(app->drive(1), QVTLTODriveState::Mounting);
+    EXPECT_TRUE(send(archive + "&destinationtape=Day 2").isEmpty());
+    EXPECT_TRUE(transfers().empty());
+    expectSuccesses(1);
+    EXPECT_EQ(app->library.storedFiles(kSecond), (Files{{"clip.mov", "frames"}}));
+}
+
 TEST_F(URLTransfers, ARequestForADriveThatGoesWhileIndexingIsRefused)
 {
     start(oneTape(), {{"b.mov", "b"}});
