@@ -26,7 +26,9 @@ TestHome::TestHome()
     const std::string noBus = "unix:path=" + m_folder / "no-bus";
     qputenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str());
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // "offscreen:configfile=…" may give the screens a size of their own.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
