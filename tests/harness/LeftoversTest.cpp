@@ -5,6 +5,8 @@
 #include "simulator/model/Refusal.h"
 #include "tests/support/Testing.h"
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <filesystem>
 #include <unistd.h>
@@ -51,7 +53,7 @@ TEST(Leftovers, AreEndedWhenTheTestProgramIsKilled)
 
     const QStringList said = QString::fromStdString(readFile(report).value_or("")).split('\n');
     ASSERT_EQ(said.size(), 2);
-    const std::string mark = std::string(kTestOwnerVariable) + "=" + said[0].toStdString();
+    const std::string mark = fmt::format("{}={}", kTestOwnerVariable, said[0].toStdString());
     const std::string root = said[1].toStdString();
     EXPECT_TRUE(waitUntil([&] {
         return mountsBelow(root).empty() && processesOf(mark, root, 0).empty() && !itemExists(root);

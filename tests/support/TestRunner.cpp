@@ -5,6 +5,7 @@
 #include "tests/support/Leftovers.h"
 
 #include <QCoreApplication>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <csignal>
@@ -32,6 +33,13 @@ class FreshSurroundings : public testing::EmptyTestEventListener {
 
     std::optional<TestHome> m_home;
 };
+
+/// What this program leaves in the environment of everything that it starts. Made by one format:
+/// GCC's optimiser takes a chain of appends here for an overflow.
+std::string ownerMark()
+{
+    return fmt::format("{}={}", kTestOwnerVariable, ::getpid());
+}
 
 std::string makeRoot()
 {
@@ -111,8 +119,7 @@ int startGuard(const std::string& root, const std::string& mark)
 
 TestRunner::TestRunner(int& argc, char** argv)
     : m_root(makeRoot())
-    , m_guard(
-          startGuard(m_root, std::string(kTestOwnerVariable) + "=" + std::to_string(::getpid())))
+    , m_guard(startGuard(m_root, ownerMark()))
 {
     qputenv("TMPDIR", m_root.c_str());
     qputenv(kTestOwnerVariable, std::to_string(::getpid()).c_str());
@@ -134,7 +141,7 @@ int TestRunner::run()
 
 bool TestRunner::endLeftovers() const
 {
-    const std::string mark = std::string(kTestOwnerVariable) + "=" + std::to_string(::getpid());
+    const std::string mark = ownerMark();
     // A process that was told to end may still be on its way out, the more so on a busy machine.
     const auto patience = std::chrono::steady_clock::now() + 20s;
     auto mounts = mountsBelow(m_root);
