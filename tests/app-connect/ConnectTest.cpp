@@ -66,6 +66,8 @@ protected:
                                           service.url().toString());
     }
 
+    void SetUp() override { REQUIRE_FUSE(); } // The whole application mounts its catalogue.
+
     static void storeSwitch(bool isOn)
     {
         UserDefaults::standard().setValue(QVIDefaultsConnectNotifications, isOn);
@@ -249,7 +251,6 @@ TEST_F(ConnectInTheApplication, WithoutAddressesThePaneSaysSo)
 
 TEST_F(ConnectInTheApplication, AnArchiveIsOneGroupAndThenUpdatesUntilItHasCompleted)
 {
-    REQUIRE_FUSE();
     const TemporaryFolder disk;
     disk.write("Card/a.mov", randomBytes(300'000));
     disk.write("Card/b.mov", randomBytes(200'000));
@@ -313,7 +314,6 @@ TEST_F(ConnectInTheApplication, AFinalUpdateKeepsLargeSizesAndItsFailureIsLogged
 
 TEST_F(ConnectInTheApplication, NothingIsReportedWhileOffNotEvenOfAnEarlierTransfer)
 {
-    REQUIRE_FUSE();
     const TemporaryFolder disk;
     startWithTape();
     waitForText("100001");
@@ -332,7 +332,6 @@ TEST_F(ConnectInTheApplication, NothingIsReportedWhileOffNotEvenOfAnEarlierTrans
 
 TEST_F(ConnectInTheApplication, ADeadOrSilentServiceHoldsUpNeitherAnArchiveNorTheQuit)
 {
-    REQUIRE_FUSE();
     const TemporaryFolder disk;
     service.server().route("*", HttpReply::silence());
     for (const bool isDead : {false, true}) {
