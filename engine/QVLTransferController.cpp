@@ -186,12 +186,15 @@ void QVLTransferController::createSteps(QVTLTODriveManager& driveManager)
                               ? std::make_shared<QVLIndexOperation>(record, plain)
                               : std::make_shared<QVLIndexDriveOperation>(record, plain);
     planning->setOnIsSpanningTransfer([] { setActivityLock(true); });
+    const auto copy =
+        std::make_shared<QVLCopyOperation>(record, withProgress(&TransferStatus::setCopyProgress));
+    copy->setOnIsSpanningTransfer([] { setActivityLock(true); });
 
     m_steps = {
         std::make_shared<QVLDuplicateDetectOperation>(record, plain),
         std::make_shared<QVLTestDriveMountedOperation>(record, plain),
         planning,
-        std::make_shared<QVLCopyOperation>(record, withProgress(&TransferStatus::setCopyProgress)),
+        copy,
         std::make_shared<QVLVerifySourceAndDestination>(
             record, withProgress(&TransferStatus::setVerifyProgress)),
         std::make_shared<QVLReIndexAndCatalogOperation>(record, plain, driveManager),

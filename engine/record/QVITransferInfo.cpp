@@ -245,7 +245,7 @@ void QVITransferInfo::settleOutcome()
         return;
     // Folders that were made count for nothing when not one of the files or links got there.
     const bool nothingArrived = arrived == 0;
-    QString count = nothingArrived ? tr("None of %1 items arrived").arg(planned)
+    QString count = nothingArrived ? tr("No item arrived; %1 failed").arg(failed)
                                    : tr("%1 of %2 items failed").arg(failed).arg(planned);
     QStringList reasons{m_status.description, count};
     reasons.removeAll(QString());

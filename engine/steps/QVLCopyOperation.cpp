@@ -1,5 +1,6 @@
 #include "engine/steps/QVLCopyOperation.h"
 
+#include "engine/EngineNotifications.h"
 #include "engine/steps/ItemCopier.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -237,14 +238,42 @@ void QVLCopyOperation::completeRecord()
     if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy)) {
         record.completedWithTransferState(QVLTransferState::Failed,
                                           detailedLocalizedDescription(*fatal));
-    } else if (m_isTapeFull && !record.isSpanning()) {
+    } else if (m_isTapeFull && !record.isSpanning() && !spanToNextTape()) {
         const std::uint64_t archived = record.transferSize().part().itemsCopied;
         record.completedWithTransferState(
             QVLTransferState::Failed,
-            tr("The tape is full: %1 items of this archive are on it.").arg(archived));
+            tr("The tape is full. Items of this archive on it: %1.").arg(archived));
     } else if (record.containsError()) {
         record.completeIfActive(QVLTransferState::Warnings);
     }
+}
+
+bool QVLCopyOperation::spanToNextTape()
+{
+    QVITransferInfo& record = transferInfo();
+    if (!record.isSpanningAllowed() || !record.isSpanningPossible())
+        return false;
+    const Error question = programError(
+        QVLErrorCode::DestinationFull, tr("The tape is full"),
+        tr("%1 is full sooner than expected. You can insert the next tape. Add a label like "
+           "production ID or project name to keep track of your tapes:")
+            .arg(record.drive()->name()));
+    const QVariantMap answer = askUser({
+        {QVLUserInfoErrorKey, QVariant::fromValue(question)},
+        {QVLUserInfoCustomAlertKey, true},
+        {QVLUserInfoLocalizedLabelKey, tr("Label:")},
+        {QVLUserInfoButtonTitles, QStringList{tr("Continue"), tr("Cancel")}},
+    });
+    if (answer.value(QVLUserInfoReturnCodeKey).toInt() != kFirstButtonReturnCode)
+        return false;
+
+    const QString label = answer.value(QVLUserInfoTextFieldKey).toString();
+    record.setSpanning(true);
+    record.setMediaPoolName(label);
+    sendLogMessage(QString("%1 - Start Spanning with label: %2.").arg(logName(), label));
+    if (m_onIsSpanningTransfer)
+        m_onIsSpanningTransfer();
+    return true;
 }
 
 void QVLCopyOperation::logOutcome(double seconds)

@@ -14,6 +14,12 @@ class QVLCopyOperation : public QVLOperation {
 public:
     using QVLOperation::QVLOperation;
 
+    /// Called on the step's thread when the user has chosen to span.
+    void setOnIsSpanningTransfer(std::function<void()> block)
+    {
+        m_onIsSpanningTransfer = std::move(block);
+    }
+
     void setProgressTotalUnitCount(std::uint64_t count) override;
     void updateProgressWithCompletedUnitCount(std::uint64_t count) override;
     void handleLTFSCommandErrorNotification(const Error& error) override;
@@ -39,6 +45,9 @@ private:
     void incrementProgress();
     void fail(const Error& error, const QString& detail, const QString& reason);
     void completeRecord();
+    /// Where spanning is allowed and possible, offers the next tape for what a tape that filled
+    /// early had no room for, as the plan would have. Returns whether the user took it.
+    bool spanToNextTape();
     /// The items that the full tape had no room for.
     void leaveForFullTape(QVIFileInfoStruct& info) const;
     void logOutcome(double seconds);
@@ -47,6 +56,7 @@ private:
     int m_stateChangeCounter = 0;
     /// Set at the first write that found no room: nothing more is tried on this tape.
     bool m_isTapeFull = false;
+    std::function<void()> m_onIsSpanningTransfer;
     std::vector<DiskRoot> m_diskRoots;
 };
 

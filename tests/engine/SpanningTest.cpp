@@ -103,6 +103,37 @@ TEST_F(Spanning, FillsThreeTapesThoughTheFirstEndsEarly)
     EXPECT_EQ(listDirectory(joinPath(QVLCatalogManager::catalogsRootPath(), "Feature"))->size(), 3);
 }
 
+TEST_F(Spanning, OffersTheNextTapeWhenOneFillsSoonerThanPlanned)
+{
+    startWithClips(3);
+    library().failAfterWriting(kTape, kClipSize * 3 / 2, sim::Effect::NoSpace);
+
+    auto& first = queueFirstPart();
+    const auto question = rig().takeWarning();
+    EXPECT_EQ(question[QVLUserInfoErrorKey].value<Error>().description, "The tape is full");
+    rig().answer(question, kFirstButtonReturnCode, "Feature");
+    EXPECT_EQ(rig().finish(first).state, State::Warnings);
+    EXPECT_TRUE(isActivityLockedAtLast());
+    const auto& second = runNextPart(first, tapes[1]);
+
+    EXPECT_EQ(second.state, State::Success) << second.log.toStdString();
+    EXPECT_EQ(second.spanningSource, nullptr);
+    EXPECT_TRUE(everyFileIsOnOneTape());
+}
+
+TEST_F(Spanning, ATapeThatFillsSoonerThanPlannedFailsWhenTheOfferIsDeclined)
+{
+    startWithClips(3);
+    library().failAfterWriting(kTape, kClipSize * 3 / 2, sim::Effect::NoSpace);
+
+    auto& first = queueFirstPart();
+    rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
+
+    EXPECT_EQ(rig().finish(first).state, State::Failed);
+    EXPECT_EQ(first.detail, "The tape is full. Items of this archive on it: 1.");
+    EXPECT_EQ(first.spanningSource, nullptr);
+}
+
 TEST_F(Spanning, EndsWithWarningsWhenAnItemFailedOnAnEarlierTape)
 {
     startWithClips(4);

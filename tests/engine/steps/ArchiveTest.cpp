@@ -166,7 +166,7 @@ TEST_F(Archive, AFailedCloseFailsTheItemAndBringsTheOldVersionBack)
 
     library().clearFaults();
     EXPECT_EQ(transfer.state, State::Failed);
-    EXPECT_EQ(transfer.detail, "None of 1 items arrived");
+    EXPECT_EQ(transfer.detail, "No item arrived; 1 failed");
     EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("clip.mov: Could not write data"));
     EXPECT_EQ(filesIn(onTape("")), (Files{{"clip.mov", "old"}}));
 }
@@ -183,7 +183,7 @@ TEST_F(Archive, StopsAtAFullTapeAndFailsWithWhatIsOnIt)
     const auto& transfer = archive(clips);
 
     EXPECT_EQ(transfer.state, State::Failed);
-    EXPECT_EQ(transfer.detail, "The tape is full: 2 items of this archive are on it.");
+    EXPECT_EQ(transfer.detail, "The tape is full. Items of this archive on it: 2.");
     EXPECT_EQ(transfer.itemsArchived(), 2);
     EXPECT_EQ(transfer.pathsIn("Transferred items"), (Paths{"clip0", "clip1"}));
     EXPECT_THAT(listed(transfer, "Failed items"),
@@ -204,7 +204,7 @@ TEST_F(Archive, FailsWhenNothingArrivedAndSaysHowManyFailedWhenSomeDid)
 
     const auto& none = archive({source.write("b.mov", "b")});
     EXPECT_EQ(none.state, State::Failed);
-    EXPECT_EQ(none.detail, "None of 1 items arrived");
+    EXPECT_EQ(none.detail, "No item arrived; 1 failed");
     EXPECT_EQ(none.itemsArchived(), 0);
     EXPECT_THAT(none.hashedFiles(), testing::IsEmpty());
 }
