@@ -21,7 +21,7 @@ constexpr int kFileManagerPatienceMs = 5000;
 
 /// An opener that is still running by then has started the program it chose, which may well keep it
 /// waiting for as long as that program runs.
-constexpr Clock::Duration kOpenerPatience = 10s;
+constexpr Clock::Duration kOpenerPatience = 5s;
 
 std::mutex g_handlerMutex;
 std::function<void(const Failure&)> g_failureHandler;
