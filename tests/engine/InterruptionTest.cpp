@@ -20,8 +20,9 @@ protected:
     std::string bigFile() { return source.write("big.mov", randomBytes(8 * kMebibyte)); }
 };
 
-TEST_F(Interruption, AKilledLtfsFailsTheArchive)
+TEST_F(Interruption, AKilledLtfsFailsTheArchiveAndItsLogCertifiesNothing)
 {
+    source.write("a.mov", "copied before the kill");
     source.write("later.mov", "later");
     bigFile();
     startWithTape();
@@ -34,6 +35,11 @@ TEST_F(Interruption, AKilledLtfsFailsTheArchive)
     EXPECT_EQ(rig().finish(transfer).state, State::Failed);
     EXPECT_TRUE(transfer.logSection("Failed items").contains("later.mov"));
     EXPECT_THAT(listDirectory(mountPoint).value_or(Paths{}), IsEmpty());
+    // What reached the dead volume is in no index, so the log and the hash list claim none of it.
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    EXPECT_THAT(transfer.pathsIn("Transferred items"), IsEmpty());
+    EXPECT_THAT(transfer.pathsIn("Failed items"), Contains(testing::EndsWith("/a.mov")));
+    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
 }
 
 TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)

@@ -8,6 +8,7 @@
 namespace orvane::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -169,6 +170,25 @@ TEST_F(Archive, AFailedCloseFailsTheItemAndBringsTheOldVersionBack)
     EXPECT_EQ(transfer.detail, "No item arrived; 1 failed");
     EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("clip.mov: Could not write data"));
     EXPECT_EQ(filesIn(onTape("")), (Files{{"clip.mov", "old"}}));
+}
+
+TEST_F(Archive, StopsWhenTheSourceIsGone)
+{
+    // More files than are read ahead, so that the last ones are still unopened during the pause.
+    for (int number = 0; number < 40; ++number)
+        source.write("Card/a" + std::to_string(number), "good");
+    startWithTape();
+    library().failAfterWriting(kTape, 1, sim::Effect::Pause);
+
+    auto& transfer = rig().queueArchive({source / "Card"});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    ASSERT_TRUE(succeeded(removeRecursively(source / "Card")));
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_EQ(transfer.detail, "Lost connection to Source");
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                Contains("Card/a39: Copy process did not reach this file."));
 }
 
 TEST_F(Archive, StopsAtAFullTapeAndFailsWithWhatIsOnIt)
