@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 namespace orvane::sim {
@@ -109,12 +110,15 @@ void collectFiles(const Volume& volume, ItemId id, std::map<std::string, std::st
 
 std::optional<std::string> storedName(std::string_view name)
 {
+    // LTFS refuses these three, while it takes every other control character.
+    constexpr std::array<char16_t, 3> refused{u'\x1F', u'\xFFFE', u'\xFFFF'};
     if (std::ranges::all_of(name, [](unsigned char byte) { return byte < 0x80; }))
-        return std::string(name);
+        return name.find('\x1F') != name.npos ? std::nullopt : std::optional(std::string(name));
     // The slash keeps a leading byte order mark from being dropped.
     const std::string guarded = '/' + std::string(name);
     const QString text = QString::fromStdString(guarded);
-    if (text.toStdString() != guarded)
+    if (text.toStdString() != guarded
+        || std::ranges::any_of(refused, [&](char16_t c) { return text.contains(QChar(c)); }))
         return std::nullopt;
     return text.sliced(1).normalized(QString::NormalizationForm_C).toStdString();
 }

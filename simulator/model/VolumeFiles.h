@@ -5,7 +5,8 @@
 /// Puts files on a volume and takes them off without a mount.
 namespace orvane::sim {
 
-/// The form in which a volume stores a name: NFC. Nothing for a name that is not UTF-8.
+/// The form in which a volume stores a name: NFC. Nothing for a name that is not UTF-8, or that
+/// holds U+001F, U+FFFE or U+FFFF.
 std::optional<std::string> storedName(std::string_view name);
 
 /// Makes the folders on the way. A path that ends in "/" is itself a folder.

@@ -81,13 +81,16 @@ bool ToolSession::opensDrive() const
 {
     const int error = m_controls && hasLostDrive() ? ENODEV : m_grant.openError;
     if (error != 0) {
-        say("30210I", fmt::format("Cannot open device ({}).", std::strerror(error)));
-        say("12012E", "Cannot open device: backend open call failed.");
+        say("30210I", fmt::format("Cannot open device: failed to open {} ({}).",
+                                  m_grant.node.toStdString(), -error));
+        say("12012E", "Cannot open device: failed backend open call.");
         return false;
     }
-    say("30209I",
-        fmt::format("Opening a device through sg driver ({}).", m_grant.node.toStdString()));
+    say("30209I", fmt::format("Opening a device through sg-ibmtape driver ({}).",
+                              m_grant.node.toStdString()));
     say("30208I", "Vendor specific data: \xff\xfe\x80.");
+    // The real tools' harmless error line, which comes in every run that opens the drive.
+    say("30061E", "Cannot unlock medium: unit not ready.");
     return true;
 }
 

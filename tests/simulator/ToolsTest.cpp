@@ -5,6 +5,7 @@
 #include "tests/support/Testing.h"
 
 #include <QRegularExpression>
+#include <fcntl.h>
 
 #include <future>
 
@@ -70,16 +71,16 @@ TEST_F(SimulatedTools, EndAsTheRealOnesDoWhenTheyCannotWork)
     EXPECT_EQ(run("mkltfs", {"--device=0", "--force"}), "8 12012E 15009E");
     EXPECT_EQ(run("ltfsck", {"0"}), "8 12012E 16011E");
     EXPECT_EQ(run("ltfs", {mountPoint.path(), "-o", "devname=666"}), "1 12012E 10004E");
-    EXPECT_EQ(run("mkltfs", {"--device=" + node()}), "8 15047E 15012E");
+    EXPECT_EQ(run("mkltfs", {"--device=" + node()}), "8 30061E 15047E 15012E");
     for (const char* option : {"volname=Demo", "volicon=icon", "daemon_timeout=600"})
         EXPECT_EQ(runMount(option), "0 30061E 14123W");
 
     library.setWriteProtected("SIM001L8", true);
-    EXPECT_EQ(run("mkltfs", {"--device=" + node(), "--force"}), "8 11095E 15012E");
+    EXPECT_EQ(run("mkltfs", {"--device=" + node(), "--force"}), "16 30061E 11095E 15012E");
     library.remove("SIM001L8");
-    EXPECT_EQ(runMount(), "1 12016E 11006E 14013E");
+    EXPECT_EQ(runMount(), "1 30061E 12016E 11006E 14013E");
     library.insert("SIM008L8");
-    EXPECT_EQ(runMount(), "1 17168E 14013E");
+    EXPECT_EQ(runMount(), "1 30061E 17168E 14013E");
 }
 
 TEST_F(SimulatedTools, FormatErasesFilesAndCalibrationAndLabelsTheCartridge)
@@ -131,9 +132,9 @@ TEST_F(SimulatedTools, AKilledMountLosesWhatNoIndexHoldsAndNeedsRepair)
 
     EXPECT_EQ(linkStatus(mountPoint.path()).error().code, ENOTCONN);
     EXPECT_TRUE(succeeded(unmountFuseVolume(mountPoint.path())));
-    EXPECT_EQ(runMount(), "1 17037E 17016E 11220E 11027E 14013E");
-    EXPECT_EQ(run("ltfsck", {node(), "-f"}), "1");
-    EXPECT_EQ(run("ltfsck", {node(), "-f"}), "1");
+    EXPECT_EQ(runMount(), "1 30061E 17037E 17016E 11220E 11027E 14013E");
+    EXPECT_EQ(run("ltfsck", {node(), "-f"}), "1 30061E");
+    EXPECT_EQ(run("ltfsck", {node(), "-f"}), "1 30061E");
     // What was written after the last index is kept, nameless, in a folder of its own.
     const auto stored = library.storedFiles("SIM001L8");
     ASSERT_EQ(stored.size(), 2);
@@ -141,6 +142,29 @@ TEST_F(SimulatedTools, AKilledMountLosesWhatNoIndexHoldsAndNeedsRepair)
     EXPECT_THAT(*stored.begin(), testing::Pair(testing::StartsWith("_ltfs_lostandfound/"), "new"));
     EXPECT_THAT(listDirectory(library.mount()).value(),
                 ElementsAre("_ltfs_lostandfound", "old.mov"));
+}
+
+TEST_F(SimulatedTools, MountAsLTFSDoesAndRefuseTheNamesThatItRefuses)
+{
+    REQUIRE_FUSE();
+    auto ltfs = startMount();
+    const std::string mounts = readFile("/proc/self/mounts").value_or("");
+    const std::string line = mounts.substr(mounts.find(' ' + mountPoint.path() + ' '));
+    EXPECT_THAT(line.substr(0, line.find('\n')), HasSubstr(",default_permissions"));
+
+    const std::string unitSeparator = "a\x1F";
+    for (const auto& [name, error] : {std::pair<std::string, int>(unitSeparator + "b", EINVAL),
+                                      {"a\uFFFE", EINVAL},
+                                      {"a\uFFFF", EINVAL},
+                                      {"a\x01\tb\x7F\r", 0},
+                                      {"\uFEFFbom", 0}}) {
+        const int file = ::open((mountPoint / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        EXPECT_EQ(file < 0 ? errno : 0, error) << name;
+        if (file >= 0)
+            ::close(file);
+    }
+    EXPECT_TRUE(succeeded(unmountFuseVolume(mountPoint.path())));
+    EXPECT_EQ(ltfs.get(), "0 30061E");
 }
 
 TEST_F(SimulatedTools, FailWhenTheIndexCannotBeWritten)
@@ -158,7 +182,7 @@ TEST_F(SimulatedTools, FailWhenTheIndexCannotBeWritten)
         auto ltfs = startMount();
         mishap();
         EXPECT_TRUE(succeeded(unmountFuseVolume(mountPoint.path())));
-        EXPECT_EQ(ltfs.get(), "0 30061E 17237E 11033E");
+        EXPECT_EQ(ltfs.get(), "0 30061E 11279E 11033E");
         EXPECT_FALSE(library.cartridge("SIM001L8").consistent);
         library.clearFaults();
         run("ltfsck", {node()});

@@ -68,8 +68,11 @@ bool FuseMount::createSession()
     char* source = nullptr;
     const std::string name = "fsname=ltfs:" + m_session.grant().node.toStdString();
     fuse_opt_add_opt_escaped(&source, name.c_str());
-    Arguments words{"ltfs", "-o", source};
+    Arguments words{"ltfs", "-o", source, "-o", "default_permissions"};
     std::free(source);
+    // As ltfs does, so that others than its owner may use the volume.
+    if (::geteuid() == 0)
+        words.insert(words.end(), {"-o", "allow_other"});
     words.insert(words.end(), m_options.fuseArguments.begin(), m_options.fuseArguments.end());
     for (const std::string& word : words)
         fuse_opt_add_arg(&m_arguments, word.c_str());

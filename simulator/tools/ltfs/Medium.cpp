@@ -3,6 +3,7 @@
 #include "simulator/tools/Messages.h"
 
 #include <csignal>
+#include <fmt/format.h>
 
 namespace orvane::sim {
 
@@ -80,14 +81,16 @@ int Medium::writeIndex()
     }
 
     if (controls().indexFails || m_session.hasLostDrive()) {
-        say("17237E", "Failed to write the index.");
+        say("11279E", "Cannot write index to partition b (-20502).");
         return EIO;
     }
     m_volume.applyFlips(controls());
     m_volume.writeIndex();
     ++controls().indexWrites;
     m_session.report("tool-wrote-index");
-    say("17236I", "Wrote the index.");
+    say("17236I", fmt::format("Wrote index of {} (Gen = {}, Part = a, Pos = 5, DUMMY).",
+                              m_session.cartridge().barcode.left(6).toStdString(),
+                              controls().indexWrites.load()));
     return 0;
 }
 

@@ -26,8 +26,8 @@ bool isMountable(const ToolSession& session)
         return false;
     }
     if (!Volume::isConsistent(session.cartridgeFolder())) {
-        say("17037E", "XML parser: failed to read from the XML stream.");
-        say("17016E", "Cannot parse the index on the medium.");
+        say("17037E", "XML parser: failed to read from XML stream.");
+        say("17016E", "Cannot parse index direct from medium (-5000).");
         say("11220E", "Medium check failed: extra blocks detected. Run ltfsck.");
         say("11027E", "Cannot mount volume: medium consistency check failed.");
         return false;
@@ -58,9 +58,10 @@ int mountVolume(ToolSession& session, const MountOptions& options)
         say("14013E", "Cannot mount the volume.");
         return EXIT_FAILURE;
     }
-    say("30061E", "Cannot read attribute 0x1623: the medium does not have it.");
     Medium medium(session);
-    say("11031I", "Volume mounted successfully.");
+    say("11031I",
+        fmt::format("Volume mounted successfully. {} : Gen = 1 / (a, 5) -> (b, 5) / DUMMY.",
+                    session.cartridge().barcode.left(6).toStdString()));
 
     serve(session, medium, options);
 

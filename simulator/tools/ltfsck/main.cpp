@@ -21,15 +21,16 @@ int repair(const ToolSession& session, bool keepsUnindexedData)
     const std::filesystem::path folder = session.cartridgeFolder();
     if (!Volume::isFormatted(folder)) {
         say("17168E", "Cannot read volume: medium is not partitioned.");
-        say("16080E", "Cannot check volume.");
-        return operationalError;
+        say("16080E", "Cannot check volume (8).");
+        return leftInconsistent;
     }
     if (!Volume::isConsistent(folder)) {
         if (session.cartridge().writeProtected || session.controls().indexFails) {
             say("16021E", "Volume is inconsistent and was not corrected.");
             return leftInconsistent;
         }
-        say("11227I", "Restoring volume consistency from the last index.");
+        say("11227I", "Preserve existing unreferred data blocks in the data partition, put the "
+                      "latest index at 5.");
         if (keepsUnindexedData) {
             Volume volume(folder);
             if (volume.gatherUnindexedData("_ltfs_lostandfound"))

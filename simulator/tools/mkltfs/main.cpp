@@ -18,7 +18,7 @@ bool mayFormat(const ToolSession& session, bool isForced)
     if (!session.loadsCartridge())
         return false;
     if (session.cartridge().writeProtected) {
-        say("11095E", "Cannot format: medium is write protected.");
+        say("11095E", "Cannot format: the medium is write protected.");
         return false;
     }
     if (!isForced && Volume::isFormatted(session.cartridgeFolder())) {
@@ -38,10 +38,11 @@ int format(ToolSession& session, const QCommandLineParser& options)
     const QString name = options.value("volume-name");
     const QVariantMap label{{"name", name}, {"serial", options.value("tape-serial")}};
     if (!mayFormat(session, options.isSet("force")) || !session.report("tool-formatted", label)) {
-        say("15012E", "Cannot format medium.");
-        return operationalError;
+        say("15012E", "Failed to format the medium.");
+        // Oddly, the real mkltfs counts a write-protected tape as a mistake of the command line.
+        const bool isProtected = session.grant().cartridge && session.cartridge().writeProtected;
+        return isProtected ? usageError : operationalError;
     }
-    say("30061E", "Cannot read attribute 0x1623: the medium does not have it.");
     Volume::format(session.cartridgeFolder(), name.toStdString());
     say("15024I", "Medium formatted successfully.");
     return EXIT_SUCCESS;
@@ -68,7 +69,7 @@ int mkltfs(const Arguments& arguments)
         return *status;
     say("15000I", fmt::format("Starting mkltfs, LTFS version {}, log level 2.", toolVersion));
     if (!options.value("tape-serial").contains(QRegularExpression("^([0-9A-Z]{6})?$"))) {
-        say("15029E", "Tape serial must be 6 capital letters or digits.");
+        say("15029E", "Tape serial must be 6 characters.");
         return usageError;
     }
     return format(session, options);
