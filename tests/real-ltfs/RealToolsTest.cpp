@@ -2,6 +2,7 @@
 // the simulated drives.
 
 #include "engine/TransferPreferences.h"
+#include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "tapekit/drives/LTFSArguments.h"
@@ -9,6 +10,7 @@
 #include "tests/support/transfers/TransferRig.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,15 @@ std::size_t dataRecordCount(const std::filesystem::path& tape)
     return std::ranges::count_if(recordsOf(tape), [](const Record& record) {
         return record.partition == 1 && record.isData();
     });
+}
+
+/// Whether the data partition has its end-of-data mark, which the backend rewrites after each
+/// record: a tape killed without it needs a deep recovery.
+bool hasEndOfData(const std::filesystem::path& tape)
+{
+    return std::ranges::any_of(
+        listDirectory(tape).value_or(std::vector<std::string>()),
+        [](const std::string& name) { return name.starts_with("1_") && name.ends_with("_E"); });
 }
 
 /// The last index on the index partition, which is what a mount reads.
@@ -284,9 +295,10 @@ TEST_F(RealTools, ArchiveVerifyFromTheMediumAndRetrieveOddNamesAndSizes)
 
 TEST_F(RealTools, AMountWhoseOptionFuseRefusesFailsAndLeavesNothingBehind)
 {
-    start({.barcode = kTape, .volumeName = "RealOne"});
-    const QVTLTODrivePtr drive = rig().drive();
-    ASSERT_TRUE(succeeded(rig().unmount()));
+    startWithTapeOnShelf({.barcode = kTape, .volumeName = "RealOne"});
+    library().insert(kTape);
+    const QVTLTODrivePtr drive = driveRig().drive();
+    waitForState(drive, QVTLTODriveState::NotMounted);
 
     const Result<void> refused = driveRig().mount(
         drive, {{kQVTLTOLTFSOverrideMountCommandArguments, "-o no_such_option -f"}});
@@ -306,7 +318,16 @@ TEST_F(RealTools, AKilledLtfsLeavesATapeThatIsRefusedUntilRepairedAndThenTakesTh
     const QVTLTODrivePtr drive = rig().drive();
 
     WatchedTransfer& interrupted = rig().queueArchive({source / "Day 1"});
-    ASSERT_TRUE(waitUntil([&] { return dataRecordCount(tape()) > 4; }));
+    // Killed at a moment between two records, the tape is one that ltfsck can repair.
+    const int ltfs = library().drive().toolPid;
+    ASSERT_TRUE(waitUntil([&] {
+        if (dataRecordCount(tape()) <= 4 || ::kill(ltfs, SIGSTOP) != 0)
+            return false;
+        if (hasEndOfData(tape()))
+            return true;
+        ::kill(ltfs, SIGCONT);
+        return false;
+    }));
     library().killTool();
     rig().finish(interrupted);
     EXPECT_NE(interrupted.state, State::Success);
@@ -333,19 +354,16 @@ TEST_F(RealTools, AnUnmountWaitsUntilLtfsHasWrittenTheIndexAndEnded)
     const int ltfs = library().drive().toolPid;
     ASSERT_GT(ltfs, 0);
 
-    // Held, ltfs cannot write the index that the unmount leaves to it.
-    ASSERT_EQ(::kill(ltfs, SIGSTOP), 0);
     std::optional<Result<void>> unmounted;
-    driveRig().manager.unmountDrive(drive, [&](Result<void> result) { unmounted = result; });
-    ASSERT_TRUE(waitUntil([&] { return !mountAt(mountPath); }));
-    EXPECT_FALSE(unmounted.has_value());
-    EXPECT_THAT(lastIndexOn(tape()), testing::Not(testing::HasSubstr("late.mov")));
-
-    ASSERT_EQ(::kill(ltfs, SIGCONT), 0);
+    driveRig().manager.unmountDrive(drive, [&](Result<void> result) {
+        // By now ltfs has written the index that it writes once the volume has gone, and ended.
+        EXPECT_NE(::kill(ltfs, 0), 0);
+        EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>late.mov</name>"));
+        unmounted = result;
+    });
     ASSERT_TRUE(waitUntil([&] { return unmounted.has_value(); }));
     EXPECT_TRUE(succeeded(*unmounted));
     EXPECT_EQ(library().runningTools(), 0);
-    EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>late.mov</name>"));
 }
 
 TEST_F(RealTools, ATapeThatFillsClaimsNoFileThatItDoesNotHold)
@@ -387,6 +405,65 @@ TEST_F(RealTools, ATapeWhoseMemoryLostItsNameIsNamedByItsVolume)
     ASSERT_TRUE(succeeded(driveRig().mount(drive)));
 
     EXPECT_EQ(drive->name(), "RealOne");
+}
+
+/// The exit status of a tool, then the identifiers of the errors and warnings that it printed.
+std::string outcomeOf(const SimulatedLibrary& library, const QString& tool,
+                      const std::vector<std::string>& arguments)
+{
+    const Result<ProcessOutput> output =
+        runProcess({.program = library.toolPath(tool).toStdString(),
+                    .arguments = arguments,
+                    .environment = {{"LANG=C.UTF-8"}}});
+    if (!output)
+        return output.error().toString().toStdString();
+    static const QRegularExpression problem("(?m)^(?:[0-9a-f]+ )?LTFS(\\d+[EW]) ");
+    std::string summary = tool.toStdString() + ' ' + std::to_string(output->exit.code);
+    for (const auto& match : problem.globalMatch(QString::fromStdString(output->standardError)))
+        summary += ' ' + match.captured(1).toStdString();
+    return summary;
+}
+
+/// The same runs of the tools, on the simulator's own and on the real ones.
+std::vector<std::string> outcomesWith(const std::optional<QString>& tools)
+{
+    SimulatedLibrary library(
+        {.drives = {{}},
+         .cartridges = {{.barcode = kTape, .place = sim::inDrive(), .volumeName = "Demo"},
+                        {.barcode = "SIM008L8"}},
+         .tools = tools});
+    const std::string node = library.drive().node.toStdString();
+    const TemporaryFolder mountPoint;
+    const auto mount = [&](const std::string& option) {
+        return outcomeOf(library, "ltfs",
+                         {mountPoint.path(), "-o", "devname=" + node, "-o", option, "-f"});
+    };
+
+    std::vector<std::string> outcomes{
+        outcomeOf(library, "ltfs", {"-V"}),
+        outcomeOf(library, "ltfs", {"-o", "device_list"}),
+        outcomeOf(library, "ltfsck", {node, "-f"}),
+    };
+    for (const char* option : {"volname=Demo", "volicon=icon", "daemon_timeout=600"})
+        outcomes.push_back(mount(option));
+    library.remove(kTape);
+    library.insert("SIM008L8");
+    outcomes.push_back(mount("sync_type=unmount"));
+    outcomes.push_back(outcomeOf(library, "ltfsck", {node, "-f"}));
+    library.setWriteProtected("SIM008L8", true);
+    outcomes.push_back(outcomeOf(library, "mkltfs", {"--device=" + node, "--force"}));
+    library.setWriteProtected("SIM008L8", false);
+    outcomes.push_back(
+        outcomeOf(library, "mkltfs", {"--device=" + node, "--force", "--volume-name=Probe"}));
+    outcomes.push_back(outcomeOf(library, "ltfsck", {node, "-f"}));
+    return outcomes;
+}
+
+TEST(ToolsOfBothKinds, EndAlikeAndPrintTheSameProblems)
+{
+    REQUIRE_FUSE();
+    REQUIRE_REAL_TOOLS();
+    EXPECT_EQ(outcomesWith(std::nullopt), outcomesWith(QString::fromStdString(kTools)));
 }
 
 } // namespace
