@@ -23,11 +23,21 @@ void Scorecard::expectRatioAtMost(double target, const Comparison& comparison)
     report(comparison, "at most", target, comparison.ours / comparison.reference <= target);
 }
 
+void Scorecard::show(const Comparison& comparison)
+{
+    fmt::print("{}\n", comparison.title);
+    fmt::print("  {:<32}{:>12.3f} {}\n", comparison.oursName, comparison.ours, comparison.unit);
+    fmt::print("  {:<32}{:>12.3f} {}\n", comparison.referenceName, comparison.reference,
+               comparison.unit);
+    fmt::print("  {:<32}{:>12.3f} (no target)\n", "ratio", comparison.ours / comparison.reference);
+    std::fflush(stdout);
+}
+
 void Scorecard::report(const Comparison& comparison, const char* bound, double target, bool isMet)
 {
     m_hasMissed |= !isMet;
     fmt::print("{}\n", comparison.title);
-    fmt::print("  {:<32}{:>12.3f} {}\n", "Orvane", comparison.ours, comparison.unit);
+    fmt::print("  {:<32}{:>12.3f} {}\n", comparison.oursName, comparison.ours, comparison.unit);
     fmt::print("  {:<32}{:>12.3f} {}\n", comparison.referenceName, comparison.reference,
                comparison.unit);
     fmt::print("  {:<32}{:>12.3f} (target {} {}: {})\n", "ratio",

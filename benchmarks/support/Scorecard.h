@@ -15,6 +15,7 @@ struct Comparison {
     std::string referenceName;
     double reference = 0;
     std::string unit;
+    std::string oursName = "Orvane";
 };
 
 /// Prints comparisons, each ending in its ratio, and remembers whether a target was missed.
@@ -22,6 +23,8 @@ class Scorecard {
 public:
     void expectRatioAtLeast(double target, const Comparison& comparison);
     void expectRatioAtMost(double target, const Comparison& comparison);
+    /// Only shows the figures, for a reference that sets no target.
+    void show(const Comparison& comparison);
 
     int exitStatus() const { return m_hasMissed ? 1 : 0; }
 
