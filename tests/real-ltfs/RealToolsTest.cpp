@@ -267,6 +267,9 @@ TEST_F(RealTools, ArchiveVerifyFromTheMediumAndRetrieveOddNamesAndSizes)
         source.write(path, content);
     startWithBlankTape();
     EXPECT_EQ(rig().drive()->name(), "RealOne");
+    // The labels that mkltfs wrote are in the simulated chip, as a drive would have put them.
+    EXPECT_EQ(library().attribute(kTape, 0x0803), QByteArray("RealOne").leftJustified(160, '\0'));
+    EXPECT_EQ(library().attribute(kTape, 0x0806), QByteArray("SIM001").leftJustified(32));
 
     ReadWatch reads(tape());
     const WatchedTransfer& archived = archive({source / "Day 1"});
@@ -390,6 +393,39 @@ TEST_F(RealTools, ATapeThatFillsClaimsNoFileThatItDoesNotHold)
     for (const auto& [name, content] : sources) {
         if (transferred.contains(name)) {
             EXPECT_TRUE(onTape.contains(name)) << name.toStdString() << " is claimed but missing";
+        }
+    }
+}
+
+TEST_F(RealTools, ANameThatLTFSRefusesFailsItsFileAndNoOther)
+{
+    source.write("Day 1/unit\x1Fseparator.txt", "refused");
+    source.write("Day 1/kept.txt", "kept");
+    startWithBlankTape();
+
+    const WatchedTransfer& archived = archive({source / "Day 1"});
+
+    EXPECT_NE(archived.state, State::Success);
+    EXPECT_TRUE(archived.logSection("Failed items").contains("separator.txt"))
+        << archived.log.toStdString();
+    EXPECT_EQ(filesIn(rig().drive()->mountPath() + "/Day 1"),
+              (std::map<QString, std::string>{{"kept.txt", "kept"}}));
+}
+
+TEST_F(RealTools, FaultsOfTheSimulatorsOwnFileSystemAreRefused)
+{
+    start({.barcode = kTape, .volumeName = "RealOne"});
+    const std::function<void()> faults[] = {
+        [&] { library().setIndexFails(kTape, true); },
+        [&] { library().flipStoredByte(kTape, "clip.mov"); },
+        [&] { library().failNthOperation(kTape, 1, sim::Effect::IoError); },
+    };
+    for (const auto& fault : faults) {
+        try {
+            fault();
+            ADD_FAILURE() << "a fault was accepted";
+        } catch (const std::runtime_error& refusal) {
+            EXPECT_THAT(refusal.what(), testing::HasSubstr("needs the simulator's own LTFS tools"));
         }
     }
 }
