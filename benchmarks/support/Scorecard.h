@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvane::bench {
 
@@ -18,6 +19,17 @@ struct Comparison {
     std::string oursName = "Orvane";
 };
 
+/// Runs of ours and of a reference, made in turn: pair i is ours[i] and reference[i].
+struct PairedRuns {
+    std::string title;
+    std::vector<double> ours;
+    std::string referenceName;
+    std::vector<double> reference;
+    std::string unit;
+};
+
+double median(std::vector<double> values);
+
 /// Prints comparisons, each ending in its ratio, and remembers whether a target was missed.
 class Scorecard {
 public:
@@ -25,6 +37,8 @@ public:
     void expectRatioAtMost(double target, const Comparison& comparison);
     /// Only shows the figures, for a reference that sets no target.
     void show(const Comparison& comparison);
+    /// Judges the median of the pairs' ratios, and shows their spread. A target of 0 is none.
+    void expectMedianRatioAtMost(double target, const PairedRuns& runs);
 
     int exitStatus() const { return m_hasMissed ? 1 : 0; }
 

@@ -1,5 +1,7 @@
 #include "benchmarks/transfer/MeasuredArchive.h"
 
+#include "benchmarks/support/Scorecard.h"
+
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
@@ -7,6 +9,7 @@
 #include "tests/support/transfers/TransferRig.h"
 
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
 #include <sstream>
 
@@ -14,63 +17,115 @@ namespace orvane::bench {
 
 namespace {
 
-const QString kTape = "SIM001L8";
+QString tapeNumber(int number)
+{
+    return QString("SIM%1L8").arg(number, 3, 10, QChar('0'));
+}
 
-double peakResidentBytes()
+double residentBytes(std::string_view key)
 {
     const std::string status = readFile("/proc/self/status").value_or("");
-    const std::string_view key = "VmHWM:";
     return std::stod(status.substr(status.find(key) + key.size())) * 1024;
 }
 
 } // namespace
 
-ArchiveFigures measureArchive(const std::string& folder, const std::string& checksum,
-                              qint64 bytesPerSecond)
+void fillTape(test::SimulatedLibrary& library, const QString& barcode, std::size_t items)
 {
-    const auto run = runProcess(
-        {QCoreApplication::applicationFilePath().toStdString(),
-         {kArchiveOption.toStdString(), folder, checksum, std::to_string(bytesPerSecond)}});
+    constexpr std::size_t perFolder = 1000;
+    test::SimulatedLibrary::Files files;
+    for (std::size_t number = 0; number < items; ++number)
+        files.emplace(fmt::format("earlier/roll {:04}/shot {:07}.mov", number / perFolder, number),
+                      std::string());
+    library.addFiles(barcode, files);
+}
+
+ArchiveFigures measureArchive(const ArchiveRequest& request)
+{
+    const auto run =
+        runProcess({QCoreApplication::applicationFilePath().toStdString(),
+                    {kArchiveOption.toStdString(), request.folder, request.checksum,
+                     std::to_string(request.bytesPerSecond), std::to_string(request.itemsOnTape),
+                     std::to_string(request.repeats)}});
     ArchiveFigures figures;
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
-        >> figures.peakBytes;
-    if (!output)
-        throw std::runtime_error("The archive failed: " + output.str());
+        >> figures.reindexSeconds >> figures.peakBytes >> figures.wholeTapeSeconds;
+    for (double bytes = 0; output >> bytes;)
+        figures.residentBytes.push_back(bytes);
+    if (figures.residentBytes.size() != static_cast<std::size_t>(request.repeats))
+        throw std::runtime_error("The archive failed: " + (run ? run->standardOutput : ""));
     return figures;
 }
 
 int runMeasuredArchive(const QStringList& arguments)
 {
     using enum QVLTransferState;
+    using Steady = std::chrono::steady_clock;
     UserDefaults::standard().setValue("ChecksumType", arguments.at(1));
-    test::TransferRig rig(sim::LibraryDescription::singleDrive(
-        {.barcode = kTape, .place = sim::inDrive(), .volumeName = "Bench"}));
-    Clock::setRate(1);
-    rig.library().setSpeedLimit(kTape, arguments.at(2).toLongLong());
+    const auto itemsOnTape = arguments.at(3).toULongLong();
+    const int repeats = std::max(1, arguments.at(4).toInt());
 
-    std::map<QVLTransferState, std::chrono::steady_clock::time_point> entered;
-    double peakBytes = 0;
-    const auto& transfer = rig.queueArchive({arguments.at(0).toStdString()});
-    QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
-                     [&](QVLTransferState state) {
-                         entered[state] = std::chrono::steady_clock::now();
-                         peakBytes = peakResidentBytes();
-                     });
-    QEventLoop loop;
-    QObject::connect(transfer.controller.get(), &QVLTransferController::finished, &loop,
-                     &QEventLoop::quit);
-    loop.exec();
+    sim::LibraryDescription description{.drives = {{}}};
+    for (int number = 0; number < repeats; ++number)
+        description.cartridges.push_back(
+            {.barcode = tapeNumber(number), .place = sim::onShelf(), .volumeName = "Bench"});
+    test::TransferRig rig(description);
+    Steady::time_point start;
 
-    if (transfer.state != Success) {
-        fmt::print("{}\n", transfer.log.left(4000).toStdString());
-        return 1;
+    ArchiveFigures figures;
+    for (int number = 0; number < repeats; ++number) {
+        const QString barcode = tapeNumber(number);
+        if (itemsOnTape > 0)
+            fillTape(rig.library(), barcode, itemsOnTape);
+        rig.changeTape(barcode);
+        Clock::setRate(1);
+        rig.library().setSpeedLimit(barcode, arguments.at(2).toLongLong());
+        if (itemsOnTape > 0) {
+            Result<void> walked;
+            figures.wholeTapeSeconds = secondsFor([&] {
+                test::runOffMainThread(
+                    [&] { walked = rig.manager().synchronousIndexAndCatalogDrive(rig.drive()); });
+            });
+            if (!walked)
+                throw std::runtime_error("The whole tape could not be indexed");
+        }
+
+        std::map<QVLTransferState, Steady::time_point> entered;
+        std::vector<QVLTransferState> order;
+        start = Steady::now();
+        auto& transfer = rig.queueArchive({arguments.at(0).toStdString()});
+        QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
+                         [&](QVLTransferState state) {
+                             entered.try_emplace(state, Clock::now());
+                             order.push_back(state);
+                             figures.peakBytes = residentBytes("VmHWM:");
+                         });
+        rig.finish(transfer);
+        const auto end = Steady::now();
+        if (transfer.state != Success) {
+            fmt::print("{}\n", transfer.log.left(4000).toStdString());
+            return 1;
+        }
+        figures.residentBytes.push_back(residentBytes("VmRSS:"));
+
+        const auto seconds = [](Steady::time_point from, Steady::time_point to) {
+            return std::chrono::duration<double>(to - from).count();
+        };
+        const auto after = [&](QVLTransferState state) {
+            const auto next = std::ranges::find_if(order, [&](QVLTransferState later) {
+                return entered.at(later) > entered.at(state);
+            });
+            return next == order.end() ? end : entered.at(*next);
+        };
+        figures.totalSeconds = seconds(start, end);
+        figures.copySeconds = seconds(entered.at(Preparing), entered.at(Verifying));
+        figures.verifySeconds = seconds(entered.at(Verifying), after(Verifying));
+        figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
     }
-    const auto seconds = [&](QVLTransferState from, QVLTransferState to) {
-        return std::chrono::duration<double>(entered.at(to) - entered.at(from)).count();
-    };
-    fmt::print("{} {} {} {}\n", seconds(ReadingDisk, UpdateTapeCatalog),
-               seconds(Preparing, Verifying), seconds(Verifying, UpdateTapeCatalog), peakBytes);
+    fmt::print("{} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
+               figures.verifySeconds, figures.reindexSeconds, figures.peakBytes,
+               figures.wholeTapeSeconds, fmt::join(figures.residentBytes, " "));
     return 0;
 }
 

@@ -10,10 +10,14 @@
 
 #include <fmt/core.h>
 
-// Archives to a simulated tape beside the standard tools doing the same work. Both start with cold
-// caches, and both compare what the media hold: the tools' pages are dropped, off the clock,
-// between their copy and their comparison. `bench_transfer N` does an Nth of the work, to see that
-// it runs: the targets are set for the whole.
+// Archives to a simulated tape in turn with the standard tools doing the same work, and times both
+// until everything is done: for Orvane from the request until the transfer has ended, its log and
+// hash list written. Both start with cold caches, and both compare what the media hold, so the
+// tools' pages are dropped, on the clock as Orvane's are, between their copy and their comparison.
+//
+// `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
+// named: large, small, hundred (files onto a full tape), full, drive, memory. The targets are set
+// for the whole.
 
 namespace {
 
@@ -24,6 +28,9 @@ constexpr std::size_t kMebibyte = 1 << 20;
 constexpr std::size_t kSmallFileSize = 4096;
 constexpr std::size_t kFilesPerFolder = 1000;
 constexpr qint64 kDriveBytesPerSecond = 400'000'000;
+constexpr int kPairs = 3;
+/// As many items as a full tape holds here: a million take long to make and to mount.
+constexpr std::size_t kItemsOnAFullTape = 1'000'000;
 
 void forEachFile(const std::string& folder, const std::function<void(const FileDescriptor&)>& visit)
 {
@@ -31,6 +38,12 @@ void forEachFile(const std::string& folder, const std::function<void(const FileD
         if (S_ISREG(status.st_mode))
             visit(sim::checked(FileDescriptor::open(path, O_RDONLY)));
     });
+}
+
+/// Drops the folder's pages, file by file, as the verification does.
+void evict(const std::string& folder)
+{
+    forEachFile(folder, [](const FileDescriptor& file) { evictFromCache(file); });
 }
 
 /// Writes the folder's files out and drops their pages, and leaves the rest of the machine alone.
@@ -58,71 +71,145 @@ void fill(const test::TemporaryFolder& folder, std::size_t fileCount, std::size_
     }
 }
 
-/// The seconds that two shell scripts take, which get the source as $1 and the copy as $2.
-double secondsForTools(const std::string& source, const char* copy, const char* compare)
+/// The standard tools' way to the same result: a copy, then a comparison of what both media hold.
+struct Tools {
+    const char* name;
+    const char* copy;    ///< Gets the source as $1 and the copy as $2.
+    const char* compare; ///< The same, and a scratch folder as $3.
+};
+
+const Tools kCopyAndHash{
+    "cp -a, sync, eviction, xxh64sum", R"sh(cp -a "$1" "$2" && sync -f "$2")sh",
+    R"sh(list() { cd "$1" && find . -type f -print0 | sort -z | xargs -0 xxh64sum; }
+       list "$1" >"$3/source" & list "$2" >"$3/copy"; wait
+       cmp -s "$3/source" "$3/copy")sh"};
+const Tools kRsync{"rsync -a, sync, eviction, rsync -acn",
+                   R"sh(rsync -a "$1/" "$2" && sync -f "$2")sh",
+                   // Only a file's content counts: the tape keeps no owners.
+                   R"sh(! rsync -acni "$1/" "$2" | grep -q '^>f')sh"};
+
+/// The seconds that the tools take onto a fresh tape that holds `itemsOnTape` files already.
+double secondsForTools(const Tools& tools, const std::string& source, std::size_t itemsOnTape)
 {
-    test::SimulatedLibrary library;
+    const QString barcode = "SIM001L8";
+    test::SimulatedLibrary library(sim::LibraryDescription::singleDrive(
+        {.barcode = barcode, .place = sim::inDrive(), .volumeName = "Tools"}));
+    if (itemsOnTape > 0)
+        fillTape(library, barcode, itemsOnTape);
     const std::string onTape = library.mount() / "copy";
+    const test::TemporaryFolder scratch;
     const auto run = [&](const char* script) {
-        return secondsFor([&] {
-            if (sim::checked(runProcess({"sh", {"-ec", script, "sh", source, onTape}})).exit.code
-                != 0)
-                throw std::runtime_error(fmt::format("'{}' failed", script));
-        });
+        const auto ran =
+            sim::checked(runProcess({"sh", {"-ec", script, "sh", source, onTape, scratch.path()}}));
+        if (ran.exit.code != 0)
+            throw std::runtime_error(fmt::format("'{}' failed", script));
     };
 
     cold(source);
-    const double copySeconds = run(copy);
-    cold(source);
-    cold(onTape);
-    return copySeconds + run(compare);
+    return secondsFor([&] {
+        run(tools.copy);
+        evict(source);
+        evict(onTape);
+        run(tools.compare);
+    });
 }
 
-void largeFiles(Scorecard& scorecard, std::size_t divisor)
+/// Orvane, then each of the tools, in turn, kPairs times.
+void compareInTurn(Scorecard& scorecard, const std::string& title, const std::string& source,
+                   std::size_t itemsOnTape, double targetAgainstCopy)
+{
+    PairedRuns againstCopy{title, {}, kCopyAndHash.name, {}, "s"};
+    PairedRuns againstRsync{title, {}, kRsync.name, {}, "s"};
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const auto figures = measureArchive({.folder = cold(source), .itemsOnTape = itemsOnTape});
+        againstCopy.ours.push_back(figures.totalSeconds);
+        againstRsync.ours.push_back(figures.totalSeconds);
+        againstCopy.reference.push_back(secondsForTools(kCopyAndHash, source, itemsOnTape));
+        againstRsync.reference.push_back(secondsForTools(kRsync, source, itemsOnTape));
+    }
+    scorecard.expectMedianRatioAtMost(targetAgainstCopy, againstCopy);
+    scorecard.expectMedianRatioAtMost(0, againstRsync);
+}
+
+std::string onAFullTape(const std::string& title, std::size_t items)
+{
+    return fmt::format("{}, onto a tape that holds {} items", title, items);
+}
+
+void largeFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
 {
     constexpr std::size_t fileCount = 8;
     const std::size_t fileSize = 256 / divisor * kMebibyte;
     const test::TemporaryFolder source;
     fill(source, fileCount, fileSize);
+    const std::string title = fmt::format("{} MiB in 8 files", fileCount * fileSize / kMebibyte);
+    if (!onFullTape)
+        return compareInTurn(scorecard, title, source.path(), 0, 0.85);
+    const std::size_t items = kItemsOnAFullTape / divisor;
+    compareInTurn(scorecard, onAFullTape(title, items), source.path(), items, 0);
+}
 
-    const double tools = secondsForTools(source.path(), R"(cp -a "$1" "$2"; sync -f "$2")",
-                                         R"(xxh64sum "$1"/*/* & xxh64sum "$2"/*/*; wait $!)");
-    scorecard.expectRatioAtMost(0.95, {"8 large files, copied and verified",
-                                       measureArchive(cold(source.path())).totalSeconds,
-                                       "cp, sync, xxh64sum", tools, "s"});
+void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
+{
+    const std::size_t fileCount = 50'000 / divisor;
+    const test::TemporaryFolder source;
+    fill(source, fileCount, kSmallFileSize);
+    const std::string title = fmt::format("{} files of 4 KiB", fileCount);
+    if (!onFullTape)
+        return compareInTurn(scorecard, title, source.path(), 0, 0);
+    const std::size_t items = kItemsOnAFullTape / divisor;
+    compareInTurn(scorecard, onAFullTape(title, items), source.path(), items, 0);
+}
 
+/// What a small archive costs on a full tape, beside the same onto an empty one, and the whole
+/// tape's re-index that it used to wait for.
+void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
+{
+    const std::size_t items = kItemsOnAFullTape / divisor;
+    const test::TemporaryFolder source;
+    fill(source, 100, kSmallFileSize);
+    PairedRuns runs{
+        onAFullTape("100 files of 4 KiB", items), {}, "the same onto an empty tape", {}, "s"};
+    std::vector<double> reindex;
+    std::vector<double> wholeTape;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const auto full = measureArchive({.folder = cold(source.path()), .itemsOnTape = items});
+        runs.ours.push_back(full.totalSeconds);
+        reindex.push_back(full.reindexSeconds);
+        wholeTape.push_back(full.wholeTapeSeconds);
+        runs.reference.push_back(measureArchive({.folder = cold(source.path())}).totalSeconds);
+    }
+    scorecard.expectMedianRatioAtMost(2, runs);
+    fmt::print("  {:<40}{:>10.3f} s\n  {:<40}{:>10.3f} s\n", "of which its re-index",
+               median(reindex), "a re-index of the whole tape", median(wholeTape));
+}
+
+void driveRate(Scorecard& scorecard, std::size_t divisor)
+{
+    constexpr std::size_t fileCount = 8;
+    const std::size_t fileSize = 256 / divisor * kMebibyte;
+    const test::TemporaryFolder source;
+    fill(source, fileCount, fileSize);
     const auto megabytes = static_cast<double>(fileCount * fileSize) / 1e6;
     for (const std::string checksum : {"xxhash64be", "md5"}) {
-        const auto figures = measureArchive(cold(source.path()), checksum, kDriveBytesPerSecond);
+        const auto figures = measureArchive({.folder = cold(source.path()),
+                                             .checksum = checksum,
+                                             .bytesPerSecond = kDriveBytesPerSecond});
         for (const auto& [step, seconds] : {std::pair{"Copy", figures.copySeconds},
                                             std::pair{"Verification", figures.verifySeconds}}) {
             scorecard.expectRatioAtLeast(
-                0.97, {fmt::format("{} on a limited drive, {}", step, checksum),
+                0.99, {fmt::format("{} on a limited drive, {}", step, checksum),
                        megabytes / seconds, "the drive", kDriveBytesPerSecond / 1e6, "MB/s"});
         }
     }
 }
 
-void smallFiles(Scorecard& scorecard, std::size_t divisor)
-{
-    const std::size_t fileCount = 50'000 / divisor;
-    const test::TemporaryFolder source;
-    fill(source, fileCount, kSmallFileSize);
-
-    const double tools = secondsForTools(source.path(), R"(rsync -a "$1/" "$2"; sync -f "$2")",
-                                         R"(rsync -acn "$1/" "$2")");
-    scorecard.expectRatioAtMost(0.85,
-                                {fmt::format("{} small files, copied and verified", fileCount),
-                                 measureArchive(cold(source.path())).totalSeconds,
-                                 "rsync, sync, rsync -acn", tools, "s"});
-}
-
 void growth(Scorecard& scorecard, std::size_t divisor)
 {
-    const auto measure = [](std::size_t fileCount, std::size_t fileSize) {
+    const auto measure = [](std::size_t fileCount, std::size_t fileSize, int repeats = 1) {
         const test::TemporaryFolder source;
         fill(source, fileCount, fileSize);
-        return measureArchive(cold(source.path()));
+        return measureArchive({.folder = cold(source.path()), .repeats = repeats});
     };
 
     scorecard.expectRatioAtMost(1, {"Peak memory for one huge file",
@@ -139,6 +226,13 @@ void growth(Scorecard& scorecard, std::size_t divisor)
     scorecard.expectRatioAtMost(1.3, {fmt::format("Time for each of {} files", many),
                                       large.totalSeconds / many * 1e6, "with a tenth of them",
                                       small.totalSeconds / few * 1e6, "us"});
+
+    const std::size_t files = 50'000 / divisor;
+    const auto twenty = measure(files, kSmallFileSize, 20);
+    scorecard.expectRatioAtMost(
+        1, {fmt::format("Memory after 20 archives of {} files, beyond that after the first", files),
+            (twenty.residentBytes.back() - twenty.residentBytes.front()) / 1e6, "the limit", 50,
+            "MB"});
 }
 
 } // namespace
@@ -147,14 +241,32 @@ int main(int argc, char** argv)
 {
     const test::TestHome home;
     const QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.value(0) == kArchiveOption)
         return runMeasuredArchive(arguments.mid(1));
 
-    const auto divisor = std::clamp<std::size_t>(arguments.value(0).toUInt(), 1, 256);
+    bool isNumber = false;
+    const auto divisor = std::clamp<std::size_t>(arguments.value(0).toUInt(&isNumber), 1, 256);
+    if (isNumber)
+        arguments.removeFirst();
+    const auto wanted = [&](const QString& name) {
+        return arguments.isEmpty() || arguments.contains(name);
+    };
+
     Scorecard scorecard;
-    largeFiles(scorecard, divisor);
-    smallFiles(scorecard, divisor);
-    growth(scorecard, divisor);
+    if (wanted("large"))
+        largeFiles(scorecard, divisor, false);
+    if (wanted("small"))
+        smallFiles(scorecard, divisor, false);
+    if (wanted("hundred"))
+        smallArchiveOnAFullTape(scorecard, divisor);
+    if (wanted("full")) {
+        largeFiles(scorecard, divisor, true);
+        smallFiles(scorecard, divisor, true);
+    }
+    if (wanted("drive"))
+        driveRate(scorecard, divisor);
+    if (wanted("memory"))
+        growth(scorecard, divisor);
     return scorecard.exitStatus();
 }
