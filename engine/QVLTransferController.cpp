@@ -13,6 +13,7 @@
 #include "engine/steps/QVLUnloadDriveOperation.h"
 #include "engine/steps/QVLUnmountDriveOperation.h"
 #include "engine/steps/QVLVerifySourceAndDestination.h"
+#include "platform/Memory.h"
 #include "platform/Queues.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/drives/QVTLTODrive.h"
@@ -334,6 +335,7 @@ void QVLTransferController::finishTransfer()
         removeOperation(step);
     m_transferInfo->discardContent();
     m_transferInfo.reset();
+    returnFreeMemory();
 }
 
 void QVLTransferController::publish(const TransferStatus::Values& values)

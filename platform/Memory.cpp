@@ -1,0 +1,14 @@
+#include "platform/Memory.h"
+
+#include "platform/Queues.h"
+
+#include <malloc.h>
+
+namespace orvane {
+
+void returnFreeMemory()
+{
+    runInBackground([] { ::malloc_trim(0); });
+}
+
+} // namespace orvane
