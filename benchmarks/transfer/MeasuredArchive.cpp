@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
+#include <malloc.h>
 #include <sstream>
 
 namespace orvane::bench {
@@ -50,7 +51,8 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
     ArchiveFigures figures;
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
-        >> figures.reindexSeconds >> figures.peakBytes >> figures.wholeTapeSeconds;
+        >> figures.reindexSeconds >> figures.peakBytes >> figures.wholeTapeSeconds
+        >> figures.openSeconds >> figures.bytesPerItemOnTape;
     for (double bytes = 0; output >> bytes;)
         figures.residentBytes.push_back(bytes);
     if (figures.residentBytes.size() != static_cast<std::size_t>(request.repeats))
@@ -78,7 +80,12 @@ int runMeasuredArchive(const QStringList& arguments)
         const QString barcode = tapeNumber(number);
         if (itemsOnTape > 0)
             fillTape(rig.library(), barcode, itemsOnTape);
-        rig.changeTape(barcode);
+        ::malloc_trim(0); // What filling the tape took is not the tree's.
+        const double before = residentBytes("VmRSS:");
+        figures.openSeconds = secondsFor([&] { rig.changeTape(barcode); });
+        figures.bytesPerItemOnTape =
+            itemsOnTape > 0 ? (residentBytes("VmRSS:") - before) / static_cast<double>(itemsOnTape)
+                            : 0;
         Clock::setRate(1);
         rig.library().setSpeedLimit(barcode, arguments.at(2).toLongLong());
         if (itemsOnTape > 0) {
@@ -97,7 +104,7 @@ int runMeasuredArchive(const QStringList& arguments)
         auto& transfer = rig.queueArchive({arguments.at(0).toStdString()});
         QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
                          [&](QVLTransferState state) {
-                             entered.try_emplace(state, Clock::now());
+                             entered.try_emplace(state, Steady::now());
                              order.push_back(state);
                              figures.peakBytes = residentBytes("VmHWM:");
                          });
@@ -107,6 +114,8 @@ int runMeasuredArchive(const QStringList& arguments)
             fmt::print("{}\n", transfer.log.left(4000).toStdString());
             return 1;
         }
+        // The rig keeps the log's text, which the program itself does not.
+        transfer.log = QString();
         figures.residentBytes.push_back(residentBytes("VmRSS:"));
 
         const auto seconds = [](Steady::time_point from, Steady::time_point to) {
@@ -123,9 +132,10 @@ int runMeasuredArchive(const QStringList& arguments)
         figures.verifySeconds = seconds(entered.at(Verifying), after(Verifying));
         figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
     }
-    fmt::print("{} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
+    fmt::print("{} {} {} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
                figures.verifySeconds, figures.reindexSeconds, figures.peakBytes,
-               figures.wholeTapeSeconds, fmt::join(figures.residentBytes, " "));
+               figures.wholeTapeSeconds, figures.openSeconds, figures.bytesPerItemOnTape,
+               fmt::join(figures.residentBytes, " "));
     return 0;
 }
 

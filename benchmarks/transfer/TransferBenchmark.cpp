@@ -172,16 +172,25 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         onAFullTape("100 files of 4 KiB", items), {}, "the same onto an empty tape", {}, "s"};
     std::vector<double> reindex;
     std::vector<double> wholeTape;
+    std::vector<double> opening;
+    std::vector<double> bytesPerItem;
     for (int pair = 0; pair < kPairs; ++pair) {
         const auto full = measureArchive({.folder = cold(source.path()), .itemsOnTape = items});
         runs.ours.push_back(full.totalSeconds);
         reindex.push_back(full.reindexSeconds);
         wholeTape.push_back(full.wholeTapeSeconds);
+        opening.push_back(full.openSeconds);
+        bytesPerItem.push_back(full.bytesPerItemOnTape);
         runs.reference.push_back(measureArchive({.folder = cold(source.path())}).totalSeconds);
     }
     scorecard.expectMedianRatioAtMost(2, runs);
     fmt::print("  {:<40}{:>10.3f} s\n  {:<40}{:>10.3f} s\n", "of which its re-index",
                median(reindex), "a re-index of the whole tape", median(wholeTape));
+    const double itemsPerDivisor = static_cast<double>(kItemsOnAFullTape / divisor) / 1e6;
+    scorecard.expectRatioAtMost(1, {fmt::format("Opening the tape of {} items", items),
+                                    median(opening), "the limit", 30 * itemsPerDivisor, "s"});
+    scorecard.expectRatioAtMost(
+        1, {"Memory for each item of its tree", median(bytesPerItem), "the limit", 350, "bytes"});
 }
 
 void driveRate(Scorecard& scorecard, std::size_t divisor)
