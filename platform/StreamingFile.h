@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 
+#include <memory>
 #include <string>
 
 namespace orvane {
@@ -13,29 +14,42 @@ enum class Cache { off, on };
 ///
 /// With the cache off, reading first drops the pages that the kernel holds, so the bytes really
 /// come from the medium, and pages are dropped behind the cursor, so terabytes can pass without
-/// evicting everything else.
+/// evicting everything else. Writing flushes and drops behind the cursor likewise. Both happen on
+/// a helper thread, one window behind, so that the reader and the writer never wait for them;
+/// close() waits for them, and reports a failed flush.
 class StreamingFile {
 public:
     static StreamingFile forReading(FileDescriptor file, Cache cache = Cache::off);
     static StreamingFile forWriting(FileDescriptor file, Cache cache = Cache::off);
+
+    StreamingFile(StreamingFile&& other) noexcept = default;
+    StreamingFile& operator=(StreamingFile&& other) noexcept;
+    ~StreamingFile();
 
     const FileDescriptor& descriptor() const { return m_file; }
 
     /// Fills the buffer; a smaller count means that the file has ended.
     Result<std::size_t> read(std::span<std::byte> buffer);
     Result<void> write(std::span<const std::byte> bytes);
-    Result<void> close() { return m_file.close(); }
+    Result<void> close();
 
 private:
+    class Behind;
+
     StreamingFile(FileDescriptor file, Cache cache);
 
     Result<void> paceWriteBack();
+    /// Runs `work` with the descriptor on the helper thread, after what is already queued.
+    void runBehind(std::function<Result<void>(int descriptor)> work);
+    /// Returns once the helper has done all of it, with the first error it met.
+    Result<void> waitBehind();
 
     FileDescriptor m_file;
     Cache m_cache;
     off_t m_position = 0;
     off_t m_writeBackStarted = 0;
     off_t m_dropped = 0;
+    std::shared_ptr<Behind> m_behind;
 };
 
 /// Drops the file's cached pages. Dirty ones stay until they are written: flush first.
