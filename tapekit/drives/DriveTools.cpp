@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/statvfs.h>
+
 namespace orvane {
 namespace {
 
@@ -186,6 +188,14 @@ void DriveTools::volumeMounted(const std::string& path)
     const QVTLTODrivePtr drive = job ? job->drive : m_delegate.driveForMountPath(path);
     if (!drive)
         return;
+    // FUSE 2 mounts before it looks at the options, so a volume whose options it refuses comes
+    // and goes without ever answering; its ltfs then ends, and with it the command.
+    struct statvfs volume {};
+    if (job && ::statvfs(path.c_str(), &volume) != 0) {
+        sendLogMessage(QString("Drive Manager - The volume of \"%1\" went before it answered")
+                           .arg(drive->name()));
+        return;
+    }
 
     // The ltfs of an earlier run has kept us from reading the cartridge's memory.
     const bool isNamedByVolume = !job && drive->volumeSerialNumber().isEmpty();
