@@ -495,6 +495,34 @@ std::vector<std::string> outcomesWith(const std::optional<QString>& tools)
     return outcomes;
 }
 
+TEST(ToolsOfBothKinds, AreChosenWhenTheSimulatorStarts)
+{
+    REQUIRE_REAL_TOOLS();
+    const TemporaryFolder temporary;
+    const std::string folder = temporary / "library";
+    const auto simulator = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{folder};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return runProcess({.program = SimulatedLibrary::program(), .arguments = words}).value();
+    };
+    const auto launcher = [&] {
+        return readFile(folder + "/usr/local/orvane/bin/ltfs").value_or("");
+    };
+
+    EXPECT_FALSE(simulator({"start", "tools=/no/such/prefix"}).exit.succeeded());
+    ASSERT_TRUE(simulator({"start", "tools=" + kTools}).exit.succeeded());
+    EXPECT_THAT(launcher(), testing::HasSubstr(kTools));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/cartridges/SIM001L8/tape/1_0_R"));
+    ASSERT_TRUE(simulator({"stop"}).exit.succeeded());
+
+    ASSERT_TRUE(simulator({"start"}).exit.succeeded()); // library.json remembers them.
+    EXPECT_THAT(launcher(), testing::HasSubstr(kTools));
+    ASSERT_TRUE(simulator({"stop"}).exit.succeeded());
+    ASSERT_TRUE(simulator({"start", "tools="}).exit.succeeded());
+    EXPECT_THAT(launcher(), testing::Not(testing::HasSubstr(kTools)));
+    ASSERT_TRUE(simulator({"stop"}).exit.succeeded());
+}
+
 TEST(ToolsOfBothKinds, EndAlikeAndPrintTheSameProblems)
 {
     REQUIRE_FUSE();
