@@ -83,6 +83,7 @@ int runMeasuredArchive(const QStringList& arguments)
         ::malloc_trim(0); // What filling the tape took is not the tree's.
         const double before = residentBytes("VmRSS:");
         figures.openSeconds = secondsFor([&] { rig.changeTape(barcode); });
+        ::malloc_trim(0); // As the program does once the tape is catalogued.
         figures.bytesPerItemOnTape =
             itemsOnTape > 0 ? (residentBytes("VmRSS:") - before) / static_cast<double>(itemsOnTape)
                             : 0;

@@ -1,6 +1,7 @@
 // The manager's tool commands, and what it does with a mounted volume.
 
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/drives/DriveTools.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
@@ -186,6 +187,8 @@ Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive,
     const auto cataloged =
         catalogsEmptyTape || !drive->containsEmptyTape() ? catalog(drive) : Result<void>();
     m_control->update(*drive, State::Cataloging, State::Mounted);
+    // The tree that the catalogue was written from has gone, and a large one leaves much behind.
+    returnFreeMemory();
     return cataloged;
 }
 
