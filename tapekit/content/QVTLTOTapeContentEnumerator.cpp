@@ -15,6 +15,9 @@ namespace {
 
 using Item = QVTLTFSSelectableFileItem;
 
+/// Enough to keep a volume that answers in parallel busy, and few enough for a small machine.
+constexpr unsigned kListingThreads = 8;
+
 void markUnreadable(Item& item, const Error& error)
 {
     item.setErrorNumber(error.code);
@@ -68,12 +71,39 @@ Result<void> QVTLTOTapeContentEnumerator::finish(const Walk& walk)
 Result<std::unique_ptr<Item>> QVTLTOTapeContentEnumerator::readTree() const
 {
     auto root = Item::rootItemWithPath(m_rootPath);
-    const auto added = Directory::open(m_rootPath).and_then([&](const Directory& folder) {
-        return addContent(*root, folder, m_rootPath);
-    });
-    if (!added)
-        return failure(added.error());
+    FolderLister lister(m_rootPath, kListingThreads);
+    FolderListing listing = lister.take(m_rootPath);
+    if (listing.error)
+        return failure(*listing.error);
+    addListing(*root, std::move(listing), m_rootPath, lister);
     return root;
+}
+
+void QVTLTOTapeContentEnumerator::addListing(Item& parent, FolderListing listing,
+                                             const std::string& path, FolderLister& lister) const
+{
+    for (std::size_t index = 0; index < listing.names.size(); ++index) {
+        std::string& name = listing.names[index];
+        const std::string itemPath = joinPath(path, name);
+        if (m_isValidPathBlock && !m_isValidPathBlock(itemPath))
+            continue;
+
+        const auto& status = listing.statuses[index];
+        parent.addChildWithStatus(std::move(name), listing.plainNames[index],
+                                  status.value_or(Item::emptyStat()), listing.hidden[index]);
+        Item& item = *parent.lastChild();
+        if (!status)
+            markUnreadable(item, status.error());
+        if (m_updateBlock)
+            m_updateBlock(item);
+        if (!item.isDirectory())
+            continue;
+        FolderListing content = lister.take(itemPath);
+        if (content.error)
+            markUnreadable(item, *content.error);
+        else
+            addListing(item, std::move(content), itemPath, lister);
+    }
 }
 
 Result<std::unique_ptr<Item>>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Directory.h"
+#include "tapekit/content/FolderLister.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 
 #include <unordered_set>
@@ -8,7 +9,8 @@
 namespace orvane {
 
 /// Walks a mounted tape into a tree of selectable items, decoding the names on the way. It is made
-/// for one walk, which runs with all its blocks on the caller's thread. Any block may be empty.
+/// for one walk, which runs with all its blocks on the caller's thread; a whole walk reads the
+/// folders ahead on threads of its own. Any block may be empty.
 ///
 /// An entry whose status cannot be read, and a folder that cannot be listed, become leaves that
 /// carry the errno.
@@ -58,6 +60,8 @@ private:
                             const std::string& path) const;
     void descend(QVTLTFSSelectableFileItem& item, const Directory& parent,
                  const std::string& path) const;
+    void addListing(QVTLTFSSelectableFileItem& parent, FolderListing listing,
+                    const std::string& path, FolderLister& lister) const;
 
     std::string m_rootPath;
     ValidatePathBlock m_isValidPathBlock;

@@ -3,6 +3,7 @@
 #include "tapekit/content/QVLCatalogMountController.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
 #include "tests/content/Trees.h"
+#include "tests/support/SimulatedLibrary.h"
 #include "tests/support/Testing.h"
 
 #include <unistd.h>
@@ -38,25 +39,24 @@ TEST(TapeContentEnumerator, BuildsTheTreeWithoutFollowingLinksOrEnteringRejected
 
 TEST(TapeContentEnumerator, KeepsTheErrorOfWhatItCannotReadAndWalksOn)
 {
-    const TemporaryFolder tape;
-    for (const auto* path : {"unlistable/file", "vanishing", "good/file"})
-        tape.write(path);
-    const auto removeBeforeStatus = [](const std::string& path) {
-        return !path.ends_with("/vanishing") || removeRecursively(path);
-    };
-    const auto removeBeforeListing = [](Item& item) {
-        if (item.name() == "unlistable")
-            removeRecursively(item.path());
-    };
+    // Folders are read ahead of the walk, so the tape itself fails: no timing can change that.
+    REQUIRE_FUSE();
+    const QString tape = "SIM001L8";
+    SimulatedLibrary library(sim::LibraryDescription::singleDrive(
+        {.barcode = tape, .place = sim::inDrive(), .volumeName = "Errors"}));
+    library.addFiles(tape, {{"unlistable/file", ""}, {"unreadable", ""}, {"good/file", ""}});
+    const std::string mount = library.mount();
+    library.failPath(tape, "unreadable", sim::Operation::Stat);
+    library.failPath(tape, "unlistable", sim::Operation::List);
 
-    const auto root =
-        QVTLTOTapeContentEnumerator(tape.path(), removeBeforeStatus, removeBeforeListing, {})
-            .readTree();
+    const auto root = QVTLTOTapeContentEnumerator(mount, {}, {}, {}).readTree();
+
+    library.clearFaults();
     ASSERT_TRUE(succeeded(root));
-    EXPECT_EQ(at(**root, "vanishing").errorNumber(), ENOENT);
-    EXPECT_EQ(at(**root, "unlistable").errorNumber(), ENOENT);
+    EXPECT_EQ(at(**root, "unreadable").errorNumber(), EIO);
+    EXPECT_EQ(at(**root, "unlistable").errorNumber(), EIO);
     EXPECT_THAT(pathsOf((*root)->flatSelection()),
-                UnorderedElementsAre("unlistable", "vanishing", "good/file"));
+                UnorderedElementsAre("unlistable", "unreadable", "good/file"));
 }
 
 TEST(TapeContentEnumerator, CompletesOnlyForAVolumeThatStaysMounted)
