@@ -123,13 +123,26 @@ std::size_t dataRecordCount(const std::filesystem::path& tape)
     });
 }
 
-/// Whether the data partition has its end-of-data mark, which the backend rewrites after each
-/// record: a tape killed without it needs a deep recovery.
-bool hasEndOfData(const std::filesystem::path& tape)
+/// Whether each partition ends in one end-of-data mark right after its last record, as the backend
+/// leaves it between two records. A tape killed in another moment needs a deep recovery.
+bool isBetweenRecords(const std::filesystem::path& tape)
 {
-    return std::ranges::any_of(
-        listDirectory(tape).value_or(std::vector<std::string>()),
-        [](const std::string& name) { return name.starts_with("1_") && name.ends_with("_E"); });
+    std::map<int, std::vector<int>> marks;
+    std::map<int, int> nextRecord;
+    for (const std::string& name : listDirectory(tape).value_or(std::vector<std::string>())) {
+        const QStringList parts = QString::fromStdString(name).split('_');
+        if (parts.size() != 3)
+            continue;
+        const int partition = parts[0].toInt();
+        const int number = parts[1].toInt();
+        if (parts[2] == "E")
+            marks[partition].push_back(number);
+        else if (parts[2] == "R" || parts[2] == "F")
+            nextRecord[partition] = std::max(nextRecord[partition], number + 1);
+    }
+    return std::ranges::all_of(std::array{0, 1}, [&](int partition) {
+        return marks[partition].size() == 1 && marks[partition][0] == nextRecord[partition];
+    });
 }
 
 /// The last index on the index partition, which is what a mount reads.
@@ -321,12 +334,12 @@ TEST_F(RealTools, AKilledLtfsLeavesATapeThatIsRefusedUntilRepairedAndThenTakesTh
     const QVTLTODrivePtr drive = rig().drive();
 
     WatchedTransfer& interrupted = rig().queueArchive({source / "Day 1"});
-    // Killed at a moment between two records, the tape is one that ltfsck can repair.
+    // Killed between two records, the tape is mostly one that ltfsck can repair.
     const int ltfs = library().drive().toolPid;
     ASSERT_TRUE(waitUntil([&] {
         if (dataRecordCount(tape()) <= 4 || ::kill(ltfs, SIGSTOP) != 0)
             return false;
-        if (hasEndOfData(tape()))
+        if (isBetweenRecords(tape()))
             return true;
         ::kill(ltfs, SIGCONT);
         return false;
@@ -337,10 +350,22 @@ TEST_F(RealTools, AKilledLtfsLeavesATapeThatIsRefusedUntilRepairedAndThenTakesTh
     ASSERT_TRUE(waitUntil([&] { return drive->state() == QVTLTODriveState::NotMounted; }));
 
     EXPECT_FALSE(driveRig().mount(drive));
-    EXPECT_THAT(driveRig().printedErrorCodes(), Contains(11027));
-    ASSERT_TRUE(succeeded(driveRig().repair(drive)));
-    ASSERT_TRUE(succeeded(driveRig().mount(drive)));
-    EXPECT_TRUE(itemExists(drive->mountPath() + "/_ltfs_lostandfound"));
+    const std::vector<int> refusal = driveRig().printedErrorCodes();
+    if (std::ranges::count(refusal, 17146) > 0) {
+        // Now and then the backend's end-of-data mark is lost all the same, which only a deep
+        // recovery mends; a drive keeps that mark itself.
+        EXPECT_FALSE(driveRig().repair(drive));
+        const Result<ProcessOutput> deep =
+            runProcess({.program = library().toolPath("ltfsck").toStdString(),
+                        .arguments = {library().drive().node.toStdString(), "--deep-recovery"}});
+        ASSERT_TRUE(deep && deep->exit.code == 1) << (deep ? deep->standardError : "");
+        ASSERT_TRUE(succeeded(driveRig().mount(drive)));
+    } else {
+        EXPECT_THAT(refusal, Contains(11027));
+        ASSERT_TRUE(succeeded(driveRig().repair(drive)));
+        ASSERT_TRUE(succeeded(driveRig().mount(drive)));
+        EXPECT_TRUE(itemExists(drive->mountPath() + "/_ltfs_lostandfound"));
+    }
 
     const WatchedTransfer& repeated = archive({source / "Day 1"});
     ASSERT_EQ(repeated.state, State::Success) << repeated.log.toStdString();
