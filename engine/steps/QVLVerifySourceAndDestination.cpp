@@ -249,6 +249,9 @@ void QVLVerifySourceAndDestination::compareWithArchivedChecksum(QVIFileInfoStruc
     if (mark->checksum == read)
         return;
 
+    // Both sides agreed, so the copy had counted as retrieved.
+    if (info.status == FileStatus::Done)
+        transferInfo().transferSize().withdrawCopiedItems(1, info.isDirectory ? 0 : info.size);
     info.status = fileStatusFor(QVLErrorCode::ChecksumMismatch);
     // The source's column shows what the source was, so that the log names both values.
     if (!checksumClass.valueIsText) {

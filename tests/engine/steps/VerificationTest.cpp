@@ -115,6 +115,24 @@ TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt
     }));
 }
 
+TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
+{
+    aged(source.write("Day/clip.mov", randomBytes(kMebibyte)));
+    source.write("Day/good.mov", randomBytes(kMebibyte, 2));
+    startWithTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+    library().flipStoredByte(kTape, "Day/clip.mov", 10);
+
+    const auto& retrieved = retrieve({"Day"});
+
+    EXPECT_EQ(retrieved.state, State::Warnings);
+    EXPECT_EQ(retrieved.itemsArchived(), 1);
+    EXPECT_THAT(listed(retrieved, "Failed items"),
+                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
+    EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
+    EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
+}
+
 TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
 {
     const auto clip = aged(source.write("clip.mov", "clip"));
