@@ -187,6 +187,8 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
     REQUIRE_FUSE();
     DriveRig rig(autoloader());
     const auto drive = GetParam().needsVolume ? rig.mountedDrive() : rig.drive();
+    // Before the faults: a poll that one of them holds up holds up the work too, and must show.
+    rig.library.clearTrace();
     for (const sim::Tool tool : {sim::Tool::Mount, sim::Tool::Format, sim::Tool::Check})
         rig.library.inject({.tool = tool, .delay = sim::untilCleared});
     rig.library.inject(
@@ -198,7 +200,6 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
                                              .opcode = sim::Opcode::ReadElementStatus,
                                              .delay = sim::untilCleared});
     rig.library.setIndexDelay(kTape, sim::untilCleared);
-    rig.library.clearTrace();
 
     const auto result = awaitResult<void>([&](Completion<> done) {
         GetParam().start(rig, drive, done);
