@@ -55,8 +55,6 @@ void QVLDetailViewController::appendText(const QString& text)
     QTextCursor end(m_previewView->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);
-    // A scroll to the end while this page was on its way asked for nothing more.
-    readOnNearTheEnd();
 }
 
 void QVLDetailViewController::readOnNearTheEnd()

@@ -32,7 +32,12 @@ void QVLDetailViewModel::setContentsForPath(const std::string& path)
 
 void QVLDetailViewModel::readNextPage()
 {
-    if (m_pendingReads == 0 && m_shown.nextOffset)
+    if (m_pendingReads > 0) {
+        m_isNextPageWanted = true; // Once the read under way has come in.
+        return;
+    }
+    m_isNextPageWanted = false;
+    if (m_shown.nextOffset)
         requestPage(m_shown.path, *m_shown.nextOffset);
 }
 
@@ -61,6 +66,8 @@ void QVLDetailViewModel::requestPage(const std::string& path, qint64 offset)
     const auto deliver = bindToMain(this, [this, offset](Page page) {
         --m_pendingReads;
         takePage(std::move(page), offset == 0);
+        if (m_pendingReads == 0 && m_isNextPageWanted)
+            readNextPage();
     });
     m_readQueue.async([=] { deliver(readPage(path, offset)); });
 }
@@ -76,6 +83,8 @@ void QVLDetailViewModel::takePage(Page page, bool isFirst)
     const bool isSameFile = page.path == m_shown.path;
     if (isSameFile && page.revision == m_shown.revision)
         return;
+    if (!isSameFile)
+        m_isNextPageWanted = false; // It was the other file's.
     m_shown = std::move(page);
     emit updatedDetailContentSignal(m_shown.text, isSameFile);
 }

@@ -44,6 +44,7 @@ private:
 
     Page m_shown;
     int m_pendingReads = 0;
+    bool m_isNextPageWanted = false; ///< Asked for while another read was under way.
     SerialQueue m_readQueue{"log preview"};
 };
 
