@@ -29,8 +29,11 @@ constexpr std::size_t kSmallFileSize = 4096;
 constexpr std::size_t kFilesPerFolder = 1000;
 constexpr qint64 kDriveBytesPerSecond = 400'000'000;
 constexpr int kPairs = 3;
-/// As many items as a full tape holds here: a million take long to make and to mount.
+/// A full tape, for a small archive onto it.
 constexpr std::size_t kItemsOnAFullTape = 1'000'000;
+/// For the large cases, which run nine times each: a million items take four minutes to put on a
+/// simulated tape.
+constexpr std::size_t kItemsOnABusyTape = 100'000;
 
 void forEachFile(const std::string& folder, const std::function<void(const FileDescriptor&)>& visit)
 {
@@ -145,7 +148,7 @@ void largeFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
     const std::string title = fmt::format("{} MiB in 8 files", fileCount * fileSize / kMebibyte);
     if (!onFullTape)
         return compareInTurn(scorecard, title, source.path(), 0, 0.85);
-    const std::size_t items = kItemsOnAFullTape / divisor;
+    const std::size_t items = kItemsOnABusyTape / divisor;
     compareInTurn(scorecard, onAFullTape(title, items), source.path(), items, 0);
 }
 
@@ -157,7 +160,7 @@ void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
     const std::string title = fmt::format("{} files of 4 KiB", fileCount);
     if (!onFullTape)
         return compareInTurn(scorecard, title, source.path(), 0, 0);
-    const std::size_t items = kItemsOnAFullTape / divisor;
+    const std::size_t items = kItemsOnABusyTape / divisor;
     compareInTurn(scorecard, onAFullTape(title, items), source.path(), items, 0);
 }
 
