@@ -8,7 +8,12 @@ namespace orvane {
 
 void returnFreeMemory()
 {
-    runInBackground([] { ::malloc_trim(0); });
+    runInBackground(returnFreeMemoryNow);
+}
+
+void returnFreeMemoryNow()
+{
+    ::malloc_trim(0);
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
+#include "platform/Queues.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
@@ -115,8 +116,10 @@ int runMeasuredArchive(const QStringList& arguments)
             fmt::print("{}\n", transfer.log.left(4000).toStdString());
             return 1;
         }
-        // The rig keeps the log's text, which the program itself does not.
+        // The rig keeps the log's text, which the program itself does not. The size is taken as
+        // the next archive would find it, once what the last one left to other threads is done.
         transfer.log = QString();
+        waitForBackgroundWork();
         figures.residentBytes.push_back(residentBytes("VmRSS:"));
 
         const auto seconds = [](Steady::time_point from, Steady::time_point to) {

@@ -1,5 +1,6 @@
 #include "tapekit/content/TreeSnapshot.h"
 
+#include "platform/Memory.h"
 #include "platform/OneShot.h"
 #include "platform/Queues.h"
 
@@ -84,8 +85,12 @@ std::unique_ptr<Item> snapshotOfTree(std::shared_ptr<const Item> tree, const std
 
 void discardTree(std::unique_ptr<Item> tree)
 {
-    if (tree && tree->hasChildren())
-        runInBackground([last = std::shared_ptr(std::move(tree))] {});
+    if (tree && tree->hasChildren()) {
+        runInBackground([last = std::shared_ptr(std::move(tree))]() mutable {
+            last.reset();
+            returnFreeMemoryNow();
+        });
+    }
 }
 
 } // namespace orvane

@@ -15,7 +15,8 @@ std::unique_ptr<QVTLTFSSelectableFileItem>
 snapshotOfTree(std::shared_ptr<const QVTLTFSSelectableFileItem> tree,
                const std::stop_token& stop = {});
 
-/// Frees a tree on another thread, since a large one takes long enough to be felt.
+/// Frees a tree on another thread, since a large one takes long enough to be felt, and gives the
+/// memory back.
 void discardTree(std::unique_ptr<QVTLTFSSelectableFileItem> tree);
 
 } // namespace orvane
