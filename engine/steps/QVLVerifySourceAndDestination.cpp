@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <future>
+#include <sys/stat.h>
 
 namespace orvane {
 
@@ -70,6 +71,13 @@ void QVLVerifySourceAndDestination::main()
 
     setState(QVLTransferState::Verifying);
     sendInfoLog();
+    for (const std::string& path :
+         record.isArchive() ? record.selection() : QVLFolder::Paths{record.destinationRootPath()}) {
+        struct stat status {};
+        m_diskRoots.emplace_back(path, ::stat(path.c_str(), &status) == 0
+                                           ? std::optional<dev_t>(status.st_dev)
+                                           : std::nullopt);
+    }
     setProgressTotalUnitCount(2 * record.copiedBytesCount());
     if (auto ends = TransferEnds::open(record)) {
         verifySegments(*ends);
@@ -208,12 +216,42 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
     const auto code = static_cast<QVLErrorCode>(result.checksum->errorCode());
     const ErrorOrigin origin = isSource ? record.sourceOrigin() : record.destinationOrigin();
     const Error cause = transferErrorWithPosixCode(result.errorNumber, origin, kVerify);
-    record.addError(invalidatesAction(cause, kVerify)
-                        ? cause
-                        : transferErrorWithQVLErrorCode(code, origin, kVerify));
+    if (invalidatesAction(cause, kVerify))
+        record.addError(cause);
+    else if (auto lost = lostDiskSide(info, side, result.errorNumber))
+        record.addError(std::move(*lost));
+    else
+        record.addError(transferErrorWithQVLErrorCode(code, origin, kVerify));
     if (info.status == FileStatus::Done)
         info.status = fileStatusFor(code);
     return false;
+}
+
+/// A disk's side is gone when the folder that holds the file no longer answers, or is no longer on
+/// the device that it was on when verification began.
+std::optional<Error> QVLVerifySourceAndDestination::lostDiskSide(const QVIFileInfoStruct& info,
+                                                                 Side side, int errorNumber) const
+{
+    const bool isSource = side == Side::source;
+    if (isSource != isArchive())
+        return std::nullopt;
+    const std::string path = isSource ? info.sourcePath : info.destinationPath;
+    const auto root = std::ranges::find_if(
+        m_diskRoots, [&](const auto& each) { return isAtOrBelow(path, each.first); });
+    if (root == m_diskRoots.end())
+        return std::nullopt;
+    struct stat status {};
+    if (root->second && ::stat(root->first.c_str(), &status) == 0 && status.st_dev == *root->second)
+        return std::nullopt;
+
+    const QVITransferInfo& record = transferInfo();
+    if (!isSource)
+        return transferErrorWithPosixCode(ENODEV, record.destinationOrigin(), kVerify);
+    Error unreadable{.domain = kGeneralErrorDomain,
+                     .code = static_cast<int>(QVLErrorCode::CouldNotReadData),
+                     .description = QVLStringFromErrorCode(QVLErrorCode::CouldNotReadData),
+                     .reason = Error::posix(errorNumber).description};
+    return transferErrorWithError(std::move(unreadable), record.sourceOrigin(), kVerify);
 }
 
 /// Without it, a repeated archive copies the file again; so a failure here costs no data.

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+#include <sys/types.h>
+
 namespace orvane {
 
 struct TransferEnds;
@@ -42,6 +45,9 @@ private:
                           QVLChecksumResult& destination);
     /// Stores the side's digest in the record, or else reports why there is none.
     bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, Side side);
+    /// The error of a disk's side that went away, when that is why the file could not be read.
+    std::optional<Error> lostDiskSide(const QVIFileInfoStruct& info, Side side,
+                                      int errorNumber) const;
     void markVerifiedCopy(const QVIFileInfoStruct& info, QVCChecksum& checksum,
                           FolderCursor& tape) const;
     void compareWithArchivedChecksum(QVIFileInfoStruct& info, QVCChecksum& checksum,
@@ -55,6 +61,9 @@ private:
     bool shouldSendResultsLogForType(Side side);
     bool shouldSendEndOfSegmentLog() const;
 
+    /// The folders of the disk's side, and their devices when verification began; none for a
+    /// folder that was already gone.
+    std::vector<std::pair<std::string, std::optional<dev_t>>> m_diskRoots;
     QVLRateLimiter m_progressRateLimiter; ///< Fed by the tape's side alone.
     std::atomic<bool> m_isPreprocessing = false;
     std::atomic<std::uint64_t> m_preprocessedSourceFilesCount = 0;

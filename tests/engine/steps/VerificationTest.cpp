@@ -133,6 +133,27 @@ TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
 }
 
+TEST_F(Verification, StopsWhenTheSourceIsGoneBeforeItIsReadAgain)
+{
+    source.write("Card/a.mov", "a");
+    source.write("Card/z.mov", "z");
+    startWithTape();
+    // Held once the last copy has been written, before anything is read back.
+    library().inject(kTape, {.effect = sim::Effect::Pause,
+                             .operation = sim::Operation::Change,
+                             .path = "z.mov",
+                             .nth = 2});
+
+    auto& transfer = rig().queueArchive({source / "Card"});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    ASSERT_TRUE(succeeded(removeRecursively(source / "Card")));
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_EQ(transfer.detail, "Lost connection to Source");
+    EXPECT_THAT(transfer.hashedFiles(), testing::IsEmpty());
+}
+
 TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
 {
     const auto clip = aged(source.write("clip.mov", "clip"));
