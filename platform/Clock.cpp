@@ -3,6 +3,7 @@
 #include "platform/OneShot.h"
 
 #include <map>
+#include <utility>
 
 namespace orvane {
 

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+#include <mutex>
+
 namespace orvane {
 
 namespace {

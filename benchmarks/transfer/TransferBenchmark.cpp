@@ -8,6 +8,8 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestHome.h"
 
+#include <QCoreApplication>
+
 #include <fmt/core.h>
 
 // Archives to a simulated tape in turn with the standard tools doing the same work, and times both

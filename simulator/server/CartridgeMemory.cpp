@@ -2,6 +2,8 @@
 
 #include "simulator/model/LibraryFolder.h"
 
+#include <QByteArrayList>
+
 #include <bit>
 
 namespace orvane::sim {

@@ -2,10 +2,15 @@
 #include "Connect/Preferences/ConnectPreferencesViewController.h"
 #include "tests/Connect/ConnectFixture.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 
 namespace orvane::test {
 namespace {

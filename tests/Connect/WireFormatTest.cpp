@@ -7,6 +7,7 @@
 #include "tests/Connect/Samples.h"
 #include "tests/support/Testing.h"
 
+#include <QJsonDocument>
 #include <QScopeGuard>
 
 namespace orvane::test {

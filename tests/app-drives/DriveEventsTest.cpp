@@ -8,6 +8,8 @@
 #include "tapekit/ltfs/QVTLTOCommandOutputLine.h"
 #include "tests/support/Testing.h"
 
+#include <QFile>
+
 namespace orvane::test {
 namespace {
 

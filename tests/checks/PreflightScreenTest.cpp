@@ -12,8 +12,11 @@
 #include "tests/support/drives/DriveRig.h"
 #include "tests/support/windows/Windows.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <filesystem>
 

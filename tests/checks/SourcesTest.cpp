@@ -8,6 +8,7 @@
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/drives/DriveRig.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSysInfo>
 

@@ -5,6 +5,8 @@
 #include "tests/checks/FakeFacts.h"
 #include "tests/support/drives/DriveRig.h"
 
+#include <QCoreApplication>
+
 namespace orvane::test {
 namespace {
 

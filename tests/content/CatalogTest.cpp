@@ -8,6 +8,8 @@
 #include "tests/content/Trees.h"
 #include "tests/support/Testing.h"
 
+#include <QDateTime>
+
 #include <unistd.h>
 
 namespace orvane::test {

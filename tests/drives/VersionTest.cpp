@@ -5,6 +5,8 @@
 #include "tapekit/ltfs/StringAdditions.h"
 #include "tests/support/Testing.h"
 
+#include <QJsonValue>
+
 namespace orvane::test {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 #include "tests/engine/TransferFixture.h"
 
+#include <QRegularExpression>
+
 #include <sys/xattr.h>
 
 namespace orvane::test {

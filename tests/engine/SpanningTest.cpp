@@ -3,6 +3,8 @@
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tests/engine/TransferFixture.h"
 
+#include <QRegularExpression>
+
 #include <fmt/format.h>
 
 namespace orvane::test {

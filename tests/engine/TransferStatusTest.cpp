@@ -2,6 +2,8 @@
 
 #include "tests/support/Testing.h"
 
+#include <QCoreApplication>
+
 namespace orvane::test {
 namespace {
 

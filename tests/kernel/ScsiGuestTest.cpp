@@ -10,6 +10,7 @@
 #include "tests/scsi/Reports.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <fstream>
 

@@ -5,6 +5,8 @@
 #include "platform/SerialQueue.h"
 #include "tests/support/Testing.h"
 
+#include <QCoreApplication>
+
 namespace orvane::test {
 namespace {
 

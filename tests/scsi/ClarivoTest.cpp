@@ -4,6 +4,7 @@
 #include "tests/support/Testing.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace orvane::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "tests/support/HttpServer.h"
 #include "tests/support/windows/RunningApp.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>

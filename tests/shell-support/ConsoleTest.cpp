@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "tests/shell-support/SupportFixture.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QXmlStreamReader>

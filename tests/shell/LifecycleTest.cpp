@@ -10,6 +10,7 @@
 #include "tests/support/windows/RunningApp.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 
 namespace orvane::test {
 namespace {

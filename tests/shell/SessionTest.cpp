@@ -4,6 +4,8 @@
 #include "app/shell/SingleInstance.h"
 #include "tests/support/Testing.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 namespace orvane::test {

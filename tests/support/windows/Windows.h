@@ -4,6 +4,8 @@
 #include "tests/support/Testing.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 
 // Using real windows as a person would. Each of these waits for what it needs to appear, and throws
 // when that does not happen, which ends the test with the reason.
