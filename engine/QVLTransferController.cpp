@@ -241,8 +241,9 @@ void QVLTransferController::stepFinished(Step step)
 {
     const QVLOperation& finished = *operation(step);
     const bool planIsLost = step == Step::Planning && m_transferInfo->hasContentFailed();
+    // A cancel goes to the cleanup even after an error, so the two ends are asked apart.
     if (step == Step::MediaHashList || planIsLost)
-        completedWithOperation(step);
+        completedWithOperation(step); // NOLINT(bugprone-branch-clone)
     else if (finished.isCancelled())
         stepWasCancelled(step);
     else if (finished.state() == State::FatalError)

@@ -110,7 +110,7 @@ Clock::TimePoint Clock::now()
     return Timeline::instance().now();
 }
 
-bool Clock::sleepFor(Duration duration, std::stop_token stop)
+bool Clock::sleepFor(Duration duration, const std::stop_token& stop)
 {
     OneShot<bool>().waitFor(duration, stop);
     return !stop.stop_requested();

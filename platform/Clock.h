@@ -36,7 +36,7 @@ public:
     static TimePoint now();
 
     /// Blocks this thread. Returns false when `stop` ended the wait early.
-    static bool sleepFor(Duration duration, std::stop_token stop = {});
+    static bool sleepFor(Duration duration, const std::stop_token& stop = {});
 
     /// After `delay`, hands `work` to `dispatch`, which must only queue it somewhere.
     /// Most callers want runOnMainAfter() or SerialQueue::asyncAfter().

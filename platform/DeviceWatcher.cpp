@@ -32,7 +32,7 @@ std::vector<T> without(std::vector<T> items, const std::vector<T>& unwanted)
 /// be watched, and an enclosure makes no node in /dev.
 class DeviceWatcher::UdevMonitor {
 public:
-    explicit UdevMonitor(std::function<void()> onEvent)
+    explicit UdevMonitor(const std::function<void()>& onEvent)
     {
         if (!m_monitor)
             return;

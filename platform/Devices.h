@@ -16,6 +16,7 @@ struct ScsiAddress {
     std::uint64_t lun = 0;
 
     bool isOnSameTarget(const ScsiAddress& other) const;
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check sees a literal 0 in the defaulted body.
     auto operator<=>(const ScsiAddress&) const = default;
 };
 

@@ -71,7 +71,7 @@ private:
 } // namespace
 
 void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit,
-                             Completion<std::string> completion)
+                             const Completion<std::string>& completion)
 {
     if (!isPermittedAddress(address))
         return runInBackground([completion] { completion(posixFailure(EDESTADDRREQ)); });

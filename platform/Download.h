@@ -15,6 +15,6 @@ namespace orvane {
 /// Any thread may call it. The completion runs on a background thread; the file is removed when it
 /// returns.
 void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit,
-                             Completion<std::string> completion);
+                             const Completion<std::string>& completion);
 
 } // namespace orvane

@@ -54,7 +54,7 @@ void ConnectController::createPincode()
     }});
 }
 
-void ConnectController::deletePincode(EmptyCompletion completion)
+void ConnectController::deletePincode(const EmptyCompletion& completion)
 {
     m_throttling.scheduleRequest(PincodeDelete{[this, completion](const auto& result) {
         if (result)
@@ -69,7 +69,7 @@ void ConnectController::deleteAllSubscribers(EmptyCompletion completion)
     m_throttling.scheduleRequest(SubscriberDelete{.completion = std::move(completion)});
 }
 
-void ConnectController::revokeAllConnections(EmptyCompletion completion)
+void ConnectController::revokeAllConnections(const EmptyCompletion& completion)
 {
     // Both requests share a queue, so the first has ended by the time the second does.
     const auto subscriberDeletion = std::make_shared<RequestResult<EmptyValue>>();

@@ -38,10 +38,10 @@ public:
     void deleteClient(EmptyCompletion completion);
 
     void createPincode();
-    void deletePincode(EmptyCompletion completion);
+    void deletePincode(const EmptyCompletion& completion);
     void deleteAllSubscribers(EmptyCompletion completion);
     /// Succeeds when both the subscribers and the code are gone; the new code follows later.
-    void revokeAllConnections(EmptyCompletion completion);
+    void revokeAllConnections(const EmptyCompletion& completion);
 
     std::optional<Client> client() const;
     std::optional<Pincode> pincode() const { return m_pincode->value(); }

@@ -14,6 +14,7 @@ std::optional<Enum> caseUpTo(Enum last, qint64 value)
 std::vector<TransferCreate> unwrapped(const std::vector<ConnectTransferCreateBridge>& transfers)
 {
     std::vector<TransferCreate> values;
+    values.reserve(transfers.size());
     for (const ConnectTransferCreateBridge& transfer : transfers)
         values.push_back(transfer.wrappedValue());
     return values;

@@ -154,7 +154,9 @@ void DarkStyle::drawControl(ControlElement element, const QStyleOption* option, 
         return;
     case CE_MenuBarItem:
         drawMenuBarItemPanel(*painter, *option);
-        return QCommonStyle::drawControl(element, option, painter, widget); // Only the title.
+        // Only the title: the base style would paint a panel of its own over ours.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+        return QCommonStyle::drawControl(element, option, painter, widget);
     case CE_MenuBarEmptyArea:
     case CE_ToolBar: return painter->fillRect(option->rect, option->palette.window());
     case CE_TabBarTabShape: return drawTab(*painter, *option);

@@ -46,7 +46,7 @@ QRectF centredBadge(const QRectF& frame)
 QRectF stretchedBadge(const QRectF& panel)
 {
     const auto [x, y, w, h] = Frame(panel);
-    const auto corner = [&](qreal fraction) {
+    const auto corner = [x = x, y = y, w = w, h = h](qreal fraction) {
         return QPointF(x + std::floor(w * fraction) + 0.5, y + std::floor(h * fraction) + 0.5);
     };
     return {corner(0.40937), corner(0.59688)};

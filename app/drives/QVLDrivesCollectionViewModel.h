@@ -87,7 +87,7 @@ public:
     void recoverInconsistentDrive(const QVTLTODrivePtr& drive);
     void renameDrive(const QVTLTODrivePtr& drive, const QString& name);
     void createManifestForDrive(const QVTLTODrivePtr& drive, const std::string& manifestPath,
-                                std::function<void()> completedBlock = {});
+                                const std::function<void()>& completedBlock = {});
 
     /// Acts on the button that was pressed in the alert for driveError().
     void handleModalResponse(int response, const Error& error, const QVTLTODrivePtr& drive);

@@ -163,9 +163,9 @@ void QVLDrivesCollectionViewModel::renameDrive(const QVTLTODrivePtr& drive, cons
                                    completionBlock(Command::Rename, drive, task));
 }
 
-void QVLDrivesCollectionViewModel::createManifestForDrive(const QVTLTODrivePtr& drive,
-                                                          const std::string& manifestPath,
-                                                          std::function<void()> completedBlock)
+void QVLDrivesCollectionViewModel::createManifestForDrive(
+    const QVTLTODrivePtr& drive, const std::string& manifestPath,
+    const std::function<void()>& completedBlock)
 {
     if (!isVisible(drive) || !drive->isMounted())
         return;

@@ -128,6 +128,7 @@ contextsForAllAvailableTapesInArchiveNotification(const QVariantMap& userInfo,
     }
 
     std::vector<Context> contexts;
+    contexts.reserve(drives.size());
     for (const QVTLTODrivePtr& drive : drives)
         contexts.push_back(makeContext(drive, userInfo, kArchive));
     return contexts;

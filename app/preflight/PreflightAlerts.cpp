@@ -69,7 +69,7 @@ SerialVendor SerialVendor::of(const HardwareList& hardware)
 }
 
 void showSerialAlert(QWidget* window, const SerialVendor& vendor,
-                     std::function<void(QString)> onDownload)
+                     const std::function<void(QString)>& onDownload)
 {
     const QString title = localized("%1 driver missing").arg(vendor.displayName);
     const QString explanation =

@@ -22,6 +22,6 @@ struct SerialVendor {
 
 /// Asks for an enclosure's serial number. Cancelling calls nothing.
 void showSerialAlert(QWidget* window, const SerialVendor& vendor,
-                     std::function<void(QString serial)> onDownload);
+                     const std::function<void(QString serial)>& onDownload);
 
 } // namespace orvane

@@ -46,7 +46,7 @@ QAbstractButton* makeButton(const QIcon& image, const QString& title, const QStr
 
 PrerequisiteChecksViewController::PrerequisiteChecksViewController(QVTLTODriveManager& driveManager,
                                                                    QWidget* alertWindow,
-                                                                   SystemFactsPtr facts)
+                                                                   const SystemFactsPtr& facts)
     : m_viewModel(std::make_unique<PrerequisiteChecksViewModel>(
         driveManager, alertWindow, facts ? facts : SystemFacts::ofThisComputer()))
     , m_versions(std::make_unique<VersionsManager>())

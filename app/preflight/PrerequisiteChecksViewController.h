@@ -31,7 +31,7 @@ class PrerequisiteChecksViewController : public QWidget {
 public:
     /// Without facts it examines this computer.
     PrerequisiteChecksViewController(QVTLTODriveManager& driveManager, QWidget* alertWindow,
-                                     std::shared_ptr<const SystemFacts> facts = {});
+                                     const std::shared_ptr<const SystemFacts>& facts = {});
     ~PrerequisiteChecksViewController() override;
 
 private:

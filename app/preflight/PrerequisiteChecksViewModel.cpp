@@ -41,7 +41,8 @@ RowResult contactRow(const QString& whom)
 } // namespace
 
 PrerequisiteChecksViewModel::PrerequisiteChecksViewModel(QVTLTODriveManager& driveManager,
-                                                         QWidget* alertWindow, SystemFactsPtr facts)
+                                                         QWidget* alertWindow,
+                                                         const SystemFactsPtr& facts)
     : m_driveManager(driveManager)
     , m_alertWindow(alertWindow)
     , m_facts(facts)

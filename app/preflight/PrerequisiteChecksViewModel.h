@@ -19,7 +19,7 @@ class PrerequisiteChecksViewModel : public QObject {
 
 public:
     PrerequisiteChecksViewModel(QVTLTODriveManager& driveManager, QWidget* alertWindow,
-                                SystemFactsPtr facts);
+                                const SystemFactsPtr& facts);
     ~PrerequisiteChecksViewModel() override;
 
     void runChecks(const Versions& versions);

@@ -2,7 +2,8 @@
 
 #include "engine/steps/CopyMark.h"
 
-#include <ranges>
+#include <algorithm>
+#include <string_view>
 
 #include <sys/xattr.h>
 
@@ -60,8 +61,11 @@ void QVICopyFileMetadata::readAttributes(int descriptor)
     if (!names)
         return;
 
-    for (const auto characters : std::views::split(*names, '\0')) {
-        std::string name(characters.begin(), characters.end());
+    // The names follow each other, each ended by a zero.
+    for (std::string_view rest = *names; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\0'), rest.size());
+        std::string name(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
         if (!travels(name))
             continue;
         auto value = sizedAnswer([&](char* buffer, std::size_t size) {

@@ -33,7 +33,8 @@ Result<std::optional<std::string>> QVLDuplicateArchiver::archive(const ItemPlace
             return name;
         if (!renamed.error().isPosix(EEXIST))
             return failure(renamed.error());
-        name = stem + ' ' + std::to_string(counter) + extension;
+        name = stem;
+        name.append(1, ' ').append(std::to_string(counter)).append(extension);
     }
 }
 

@@ -15,6 +15,7 @@ namespace orvane::sim {
 void serveOne(const std::vector<Watch>& watches, std::chrono::milliseconds timeout)
 {
     std::vector<pollfd> polled;
+    polled.reserve(watches.size());
     for (const Watch& watch : watches)
         polled.push_back({watch.descriptor, POLLIN, 0});
     const auto firstWith = [&](int events, std::chrono::milliseconds wait) {

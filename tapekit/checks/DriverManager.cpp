@@ -138,7 +138,7 @@ void DriverManager::download(const DownloadType& type)
 }
 
 void DriverManager::download(const DownloadType& type,
-                             std::function<void(const std::string&)> completion)
+                             const std::function<void(const std::string&)>& completion)
 {
     const auto address = downloadURL(type);
     if (!address)

@@ -30,7 +30,7 @@ public:
     static void download(const DownloadType& type);
     /// The completion gets a temporary file, on a background thread. A failure skips it.
     static void download(const DownloadType& type,
-                         std::function<void(const std::string& file)> completion);
+                         const std::function<void(const std::string& file)>& completion);
     /// A link that gives the advice, and offers the download too where there is a server for it.
     static DownloadInfo downloadRemedy(const QString& message, const DownloadType& type,
                                        Advice advice);

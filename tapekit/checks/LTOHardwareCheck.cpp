@@ -63,7 +63,7 @@ QString errorDescription(HardwareCheckError error)
 }
 
 LTOHardwareCheck::LTOHardwareCheck(bool shouldLogToConsole, const QVTLTODriveManager& driveManager,
-                                   LTOFirmwareCheck firmwareCheck, SystemFactsPtr facts)
+                                   LTOFirmwareCheck firmwareCheck, const SystemFactsPtr& facts)
     : m_shouldLogToConsole(shouldLogToConsole)
     , m_driveManager(driveManager)
     , m_facts(facts)
@@ -72,7 +72,8 @@ LTOHardwareCheck::LTOHardwareCheck(bool shouldLogToConsole, const QVTLTODriveMan
     , m_firmwareCheck(std::move(firmwareCheck))
 {}
 
-void LTOHardwareCheck::performHardwareCheck(const Versions& versions, Handler onCompletion) const
+void LTOHardwareCheck::performHardwareCheck(const Versions& versions,
+                                            const Handler& onCompletion) const
 {
     HardwareList drives;
     QStringList nodes;

@@ -35,13 +35,13 @@ public:
     using Handler = std::function<void(HardwareResult)>;
 
     LTOHardwareCheck(bool shouldLogToConsole, const QVTLTODriveManager& driveManager,
-                     LTOFirmwareCheck firmwareCheck, SystemFactsPtr facts);
+                     LTOFirmwareCheck firmwareCheck, const SystemFactsPtr& facts);
 
     const SerialCacheHandler& serialHandler() const { return m_serialHandler; }
 
     /// The handler runs on a background thread. While the drives pass it is called once for each,
     /// with a growing list.
-    void performHardwareCheck(const Versions& versions, Handler onCompletion) const;
+    void performHardwareCheck(const Versions& versions, const Handler& onCompletion) const;
 
 private:
     void walkDrives(const HardwareList& drives, const Versions& versions,

@@ -258,11 +258,12 @@ private:
 
     // These complete on whichever thread has the answer.
     void loadOrUnload(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
-                      Completion<> complete);
+                      const Completion<>& complete);
     void writeAttribute(const QVTLTODrive& drive, MAMAttributeType type, const QString& value,
                         Completion<> complete);
-    void fetchElements(const QVTLTODrivePtr& drive, Completion<SCSILibraryElementList> complete);
-    void moveElement(const QVTLTODrivePtr& drive, int from, int to, Completion<> complete);
+    void fetchElements(const QVTLTODrivePtr& drive,
+                       const Completion<SCSILibraryElementList>& complete);
+    void moveElement(const QVTLTODrivePtr& drive, int from, int to, const Completion<>& complete);
 
     mutable std::mutex m_mutex; // Guards the next three. Never lock a drive while holding it.
     Drives m_drives;

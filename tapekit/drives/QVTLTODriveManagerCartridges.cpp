@@ -48,13 +48,13 @@ void QVTLTODriveManager::unloadDrive(const QVTLTODrivePtr& drive, Completion<> c
 
 Result<void> QVTLTODriveManager::synchronousUnloadDrive(const QVTLTODrivePtr& drive)
 {
-    return await<void>([&](Completion<> complete) {
-        loadOrUnload(QVTLTODriveCommand::Unload, drive, std::move(complete));
+    return await<void>([&](const Completion<>& complete) {
+        loadOrUnload(QVTLTODriveCommand::Unload, drive, complete);
     });
 }
 
 void QVTLTODriveManager::loadOrUnload(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
-                                      Completion<> complete)
+                                      const Completion<>& complete)
 {
     const State active = activeDriveStateForCommand(command);
     const auto previous = m_control->beginCommand(*drive, active);
@@ -163,7 +163,7 @@ QVTLTODriveManager::synchronousFetchLibraryElementListFromDrive(const QVTLTODriv
 }
 
 void QVTLTODriveManager::fetchElements(const QVTLTODrivePtr& drive,
-                                       Completion<SCSILibraryElementList> complete)
+                                       const Completion<SCSILibraryElementList>& complete)
 {
     const auto previous = m_control->beginCommand(*drive, State::Busy);
     if (!previous)
@@ -203,7 +203,7 @@ Result<void> QVTLTODriveManager::synchronousMoveLibraryElementOnDrive(const QVTL
 }
 
 void QVTLTODriveManager::moveElement(const QVTLTODrivePtr& drive, int from, int to,
-                                     Completion<> complete)
+                                     const Completion<>& complete)
 {
     const auto previous = m_control->beginCommand(*drive, State::Busy);
     if (!previous)

@@ -26,6 +26,13 @@ constexpr std::pair<const char*, int> kElementNames[] = {
     {"minMountedHum", 16},
 };
 
+/// Each reading is a signed byte: a temperature may lie below zero.
+int signedFieldAt(const QByteArray& bytes, qsizetype offset)
+{
+    const int byte = fieldAt(bytes, offset);
+    return byte < 0x80 ? byte : byte - 0x100;
+}
+
 QVariantList reportsOf(const Quantity& quantity, const DeckAttributes& record)
 {
     return QVariantList(record.begin() + quantity.reports,
@@ -42,8 +49,8 @@ void ExtractDeckAttributesFromLogSenseFields(const QVariantMap& parameters, Deck
             continue;
         record[quantity.values] = record[quantity.reports] = bitAt(bytes, 1, 0);
         for (int i = 1; i < kRowSize; ++i) {
-            record[quantity.values + i] = static_cast<std::int8_t>(fieldAt(bytes, i));
-            record[quantity.reports + i] = static_cast<std::int8_t>(fieldAt(bytes, 1));
+            record[quantity.values + i] = signedFieldAt(bytes, i);
+            record[quantity.reports + i] = signedFieldAt(bytes, 1);
         }
     }
 }

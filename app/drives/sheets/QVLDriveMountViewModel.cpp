@@ -8,7 +8,7 @@
 
 namespace orvane {
 
-QVLDriveMountViewModel::QVLDriveMountViewModel(QVTLTODrivePtr drive,
+QVLDriveMountViewModel::QVLDriveMountViewModel(const QVTLTODrivePtr& drive,
                                                std::shared_ptr<QVLFolder> sourceFolder,
                                                CommandBlock commandBlock,
                                                CompletionBlock completionBlock)

@@ -24,7 +24,7 @@ public:
 
     enum class ProgressBarState { hidden, indeterminate, determinate };
 
-    QVLDriveMountViewModel(QVTLTODrivePtr drive, std::shared_ptr<QVLFolder> sourceFolder,
+    QVLDriveMountViewModel(const QVTLTODrivePtr& drive, std::shared_ptr<QVLFolder> sourceFolder,
                            CommandBlock commandBlock, CompletionBlock completionBlock);
 
     /// The drive is at work, or there is no tape to work on.

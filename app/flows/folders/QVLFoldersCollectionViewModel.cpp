@@ -72,7 +72,7 @@ bool Model::replaceFolderAtIndexPath(std::size_t index, const Paths& paths)
     return true;
 }
 
-void Model::removeFoldersAtIndexPaths(Indexes indexes)
+void Model::removeFoldersAtIndexPaths(const Indexes& indexes)
 {
     Folders kept;
     Indexes selected;

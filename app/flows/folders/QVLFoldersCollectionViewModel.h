@@ -46,7 +46,7 @@ public:
     bool replaceFolderAtIndexPath(std::size_t index, const Paths& paths);
 
     void removeFolderAtIndexPath(std::size_t index) { removeFoldersAtIndexPaths({index}); }
-    void removeFoldersAtIndexPaths(Indexes indexes);
+    void removeFoldersAtIndexPaths(const Indexes& indexes);
     void selectFoldersAtIndexPaths(const Indexes& indexes);
     void deselectFoldersAtIndexPaths(const Indexes& indexes);
 

@@ -167,6 +167,7 @@ void Model::enterState(State state)
         m_nextEllipsis.reset();
     else if (!m_nextEllipsis)
         scheduleEllipsis();
+    // NOLINTNEXTLINE(readability-misleading-indentation): the check measures past `emit`.
     emit stateChanged();
     emit progressChanged();
 }

@@ -84,7 +84,8 @@ Result<void> writeReport(const std::string& path, const QString& text)
 void QVLSystemProfiler::writeToPath(const std::string& path,
                                     std::function<void(bool)> outputComplete)
 {
-    const auto progress = bindToMain(this, [this](QString text) { emit outputProgress(text); });
+    const auto progress =
+        bindToMain(this, [this](const QString& text) { emit outputProgress(text); });
     const auto complete = bindToMain(this, std::move(outputComplete));
     runInBackground([path, progress, complete] {
         complete(writeReport(path, fullProfile(progress)).has_value());

@@ -52,8 +52,9 @@ void GXURLSessionController::send(Result<GXRequest> request, Completion<HTTPResp
         startFirstSoon();
 }
 
-void GXURLSessionController::sendURLRequest(const GXURLSessionOperation& operation,
-                                            std::function<void(const QVariantMap&)> completion)
+void GXURLSessionController::sendURLRequest(
+    const GXURLSessionOperation& operation,
+    const std::function<void(const QVariantMap&)>& completion)
 {
     if (!completion)
         return send(operation.request(), {});
@@ -64,7 +65,7 @@ void GXURLSessionController::sendURLRequest(const GXURLSessionOperation& operati
 }
 
 void GXURLSessionController::sendMessage(const GXMailMessageOperation& operation,
-                                         Completion<QString> completion)
+                                         const Completion<QString>& completion)
 {
     send(operation.request(), [operation, completion](const Result<HTTPResponse>& response) {
         completion(operation.outcomeOf(response));

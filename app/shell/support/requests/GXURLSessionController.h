@@ -25,10 +25,11 @@ public:
     void send(Result<GXRequest> request, Completion<HTTPResponse> completion);
 
     void sendURLRequest(const GXURLSessionOperation& operation,
-                        std::function<void(const QVariantMap& reply)> completion = {});
+                        const std::function<void(const QVariantMap& reply)>& completion = {});
 
     /// Completes with the service's identifier of the message.
-    void sendMessage(const GXMailMessageOperation& operation, Completion<QString> completion);
+    void sendMessage(const GXMailMessageOperation& operation,
+                     const Completion<QString>& completion);
 
 private:
     struct Entry {
