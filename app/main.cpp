@@ -1,5 +1,5 @@
+#include "app/base/QVISession.h"
 #include "app/shell/AppDelegate.h"
-#include "app/shell/QVISession.h"
 #include "app/shell/SessionEndWatcher.h"
 #include "app/shell/SingleInstance.h"
 #include "platform/ChildProcess.h"

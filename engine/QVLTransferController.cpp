@@ -1,9 +1,9 @@
 #include "engine/QVLTransferController.h"
 
-#include "engine/EngineNotifications.h"
-#include "engine/TransferSession.h"
 #include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLCreateTransferLogOperation.h"
+#include "engine/record/EngineNotifications.h"
+#include "engine/record/TransferSession.h"
 #include "engine/steps/QVLClarivoAnalysisOperation.h"
 #include "engine/steps/QVLCopyOperation.h"
 #include "engine/steps/QVLDuplicateDetectOperation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 #include "platform/Error.h"
 
 // What the windows of the application tell each other. All are posted on the main thread.

@@ -1,6 +1,6 @@
 #include "app/base/QVLActivityTracker.h"
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 
 namespace orvane {
 

@@ -3,10 +3,10 @@
 #include "app/drives/QVLDrivesCollectionViewModel.h"
 
 #include "app/base/AppNotifications.h"
+#include "app/base/QVLBrowserType.h"
 #include "app/drives/QVLDriveCollectionViewItemViewModel.h"
-#include "app/flows/browser/QVLBrowserType.h"
 #include "engine/record/QVLDriveFolder.h"
-#include "engine/steps/QVLStringCompare.h"
+#include "engine/record/QVLStringCompare.h"
 #include "platform/Log.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/drives/QVTLTODriveManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/QVLFlowItemViewModel.h"
-#include "app/flows/browser/SavedSelection.h"
+#include "app/base/SavedSelection.h"
 #include "platform/Error.h"
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/drives/QVTLTODriveCommand.h"

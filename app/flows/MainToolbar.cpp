@@ -1,6 +1,6 @@
 #include "app/flows/MainToolbar.h"
 
-#include "app/shell/QVISession.h"
+#include "app/base/QVISession.h"
 #include "app/widgets/QVLSegmentedControl.h"
 #include "app/widgets/QVLThemeController.h"
 #include "engine/record/QVLTransferState.h"

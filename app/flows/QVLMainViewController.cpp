@@ -2,7 +2,7 @@
 
 #include "app/flows/QVLFlowViewController.h"
 #include "app/flows/QVLMainViewModel.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 
 namespace orvane {
 

@@ -1,6 +1,7 @@
 #include "app/flows/QVLMainWindowController.h"
 
 #include "app/base/AppNotifications.h"
+#include "app/base/QVISession.h"
 #include "app/base/QVLWindowController.h"
 #include "app/base/Sheet.h"
 #include "app/flows/ApplicationBusyView.h"
@@ -8,7 +9,6 @@
 #include "app/flows/MainToolbar.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/preflight/PrerequisiteChecksViewController.h"
-#include "app/shell/QVISession.h"
 #include "app/widgets/QVLSegmentedControl.h"
 #include "platform/Program.h"
 #include "platform/UserDefaults.h"

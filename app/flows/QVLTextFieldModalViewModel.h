@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 
 namespace orvane {
 

@@ -2,6 +2,7 @@
 
 #include "app/base/AlertSheet.h"
 #include "app/base/AppNotifications.h"
+#include "app/base/QVISession.h"
 #include "app/base/QVLWindowController.h"
 #include "app/base/WindowPlacement.h"
 #include "app/drawing/Look.h"
@@ -11,7 +12,6 @@
 #include "app/shell/ApplicationTransferSession.h"
 #include "app/shell/DesktopFailureReporter.h"
 #include "app/shell/MainMenu.h"
-#include "app/shell/QVISession.h"
 #include "app/shell/QVIStayAwake.h"
 #include "app/shell/SupportCommands.h"
 #include "app/shell/connect/ConnectCommunications.h"
@@ -39,9 +39,20 @@ AppDelegate::AppDelegate()
 
     m_transferRequestController =
         std::make_unique<TransferRequestController>(NotificationCenter::defaultCenter());
-    m_driveRequestController = std::make_unique<DriveRequestController>(*this);
-    m_urlSchemeController = std::make_unique<URLSchemeController>(*this, *m_driveRequestController,
-                                                                  *m_transferRequestController);
+    m_driveRequestController =
+        std::make_unique<DriveRequestController>([this] { return snapshotDrives(driveManager()); });
+    m_urlSchemeController = std::make_unique<URLSchemeController>(
+        URLSchemeController::ApplicationActions{
+            .open = [this] { showMainWindow(); },
+            .quit = [this] { terminate(); },
+            .restart =
+                [this] {
+                    setRebootOrvane(true);
+                    terminate();
+                },
+            .checkForUpdates = [this] { supportCommands().checkForUpdates(); },
+        },
+        *m_driveRequestController, *m_transferRequestController);
 
     m_mainWindowController = std::make_unique<QVLMainWindowController>();
     m_alertPresenter = std::make_unique<AlertPresenter>(*m_mainWindowController);

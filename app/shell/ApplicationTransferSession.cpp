@@ -1,6 +1,6 @@
 #include "app/shell/ApplicationTransferSession.h"
 
-#include "app/shell/QVISession.h"
+#include "app/base/QVISession.h"
 #include "app/shell/connect/ConnectCommunications.h"
 
 namespace orvane {

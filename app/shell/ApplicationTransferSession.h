@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TransferSession.h"
+#include "engine/record/TransferSession.h"
 
 namespace orvane {
 

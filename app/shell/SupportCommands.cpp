@@ -2,7 +2,7 @@
 
 #include "app/base/AlertSheet.h"
 #include "app/base/AppNotifications.h"
-#include "app/shell/QVISession.h"
+#include "app/base/QVISession.h"
 #include "app/shell/console/QVLConsoleWindowController.h"
 #include "app/shell/console/QVLProgressWindowController.h"
 #include "app/shell/crashes/CrashReporter.h"

@@ -1,7 +1,6 @@
 #include "app/urls/DriveRequestController.h"
 
 #include "VDQNetworking/JSONBody.h"
-#include "app/shell/AppDelegate.h"
 #include "app/urls/URLScheme.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -15,17 +14,6 @@ namespace {
 
 constexpr off_t kLargestTapeList = 1 << 20;
 constexpr mode_t kNewFileMode = 0644;
-
-std::vector<DriveSnapshotting> snapshotDrives(const QVTLTODriveManager& manager)
-{
-    std::vector<DriveSnapshotting> snapshots;
-    for (const QVTLTODrivePtr& drive : manager.drives()) {
-        const auto locked = drive->lock();
-        snapshots.push_back({drive->name(), drive->deviceSerialNumber(), drive->mountPath(),
-                             drive->state(), drive->fileSystemSize(), drive->freeSizeInBytes()});
-    }
-    return snapshots;
-}
 
 /// Written by hand, since QJsonDocument rounds numbers above 2^63.
 QByteArray tapeEntry(const DriveSnapshotting& drive)
@@ -78,9 +66,16 @@ Result<void> writeFile(const QByteArray& json, const std::string& path)
 
 } // namespace
 
-DriveRequestController::DriveRequestController(const AppDelegate& appDelegate)
-    : m_getDrives([&appDelegate] { return snapshotDrives(appDelegate.driveManager()); })
-{}
+std::vector<DriveSnapshotting> snapshotDrives(const QVTLTODriveManager& manager)
+{
+    std::vector<DriveSnapshotting> snapshots;
+    for (const QVTLTODrivePtr& drive : manager.drives()) {
+        const auto locked = drive->lock();
+        snapshots.push_back({drive->name(), drive->deviceSerialNumber(), drive->mountPath(),
+                             drive->state(), drive->fileSystemSize(), drive->freeSizeInBytes()});
+    }
+    return snapshots;
+}
 
 DriveRequestController::DriveRequestController(GetDrives getDrives)
     : m_getDrives(std::move(getDrives))

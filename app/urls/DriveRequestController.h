@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-class AppDelegate;
+class QVTLTODriveManager;
 
 /// What the tape list needs to know of a drive, as it was at one moment.
 struct DriveSnapshotting {
@@ -20,6 +20,9 @@ struct DriveSnapshotting {
     bool isMounted() const { return traitsOfDriveState(state).mounted; }
 };
 
+/// What the tape list shows of each drive that the manager has now.
+std::vector<DriveSnapshotting> snapshotDrives(const QVTLTODriveManager& manager);
+
 /// Serves gettapes: lists the mounted tapes as JSON, in the console and perhaps in a file. The
 /// application delegate owns it, on the main thread.
 class DriveRequestController {
@@ -27,7 +30,6 @@ public:
     enum class DriveRequestError { writeFailed, relativePath };
     using GetDrives = std::function<std::vector<DriveSnapshotting>()>;
 
-    explicit DriveRequestController(const AppDelegate& appDelegate);
     explicit DriveRequestController(GetDrives getDrives);
 
     /// Any web page can offer a link, so the only file that this replaces is an empty one or an

@@ -1,7 +1,5 @@
 #include "app/urls/URLSchemeController.h"
 
-#include "app/shell/AppDelegate.h"
-#include "app/shell/SupportCommands.h"
 #include "app/urls/DriveRequestController.h"
 #include "platform/Queues.h"
 
@@ -52,18 +50,14 @@ auto refuse(URLSchemeController::URLSchemeError code, const QString& description
 
 } // namespace
 
-URLSchemeController::URLSchemeController(AppDelegate& appDelegate,
+URLSchemeController::URLSchemeController(ApplicationActions application,
                                          const DriveRequestController& driveRequestController,
                                          const TransferRequestController& transferRequestController)
     : m_actions{
-        .open = [&] { appDelegate.showMainWindow(); },
-        .quit = [&] { appDelegate.terminate(); },
-        .restart =
-            [&] {
-                appDelegate.setRebootOrvane(true);
-                appDelegate.terminate();
-            },
-        .checkForUpdates = [&] { appDelegate.supportCommands().checkForUpdates(); },
+        .open = std::move(application.open),
+        .quit = std::move(application.quit),
+        .restart = std::move(application.restart),
+        .checkForUpdates = std::move(application.checkForUpdates),
         .anyVisibleWindow =
             [] {
                 return std::ranges::any_of(QApplication::topLevelWidgets(), &QWidget::isVisible);

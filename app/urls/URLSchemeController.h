@@ -6,7 +6,6 @@
 
 namespace orvane {
 
-class AppDelegate;
 class DriveRequestController;
 
 /// The one entry for orvane:// URLs: it runs the command that a URL names, and logs one line when
@@ -29,8 +28,16 @@ public:
             handleTransferRequest;
     };
 
-    /// All three must outlive the controller.
-    URLSchemeController(AppDelegate& appDelegate,
+    /// What only the application itself can do, which it fills in.
+    struct ApplicationActions {
+        std::function<void()> open;
+        std::function<void()> quit;
+        std::function<void()> restart;
+        std::function<void()> checkForUpdates;
+    };
+
+    /// Both controllers must outlive this one.
+    URLSchemeController(ApplicationActions application,
                         const DriveRequestController& driveRequestController,
                         const TransferRequestController& transferRequestController);
     explicit URLSchemeController(Actions actions);

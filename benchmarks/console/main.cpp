@@ -1,8 +1,8 @@
 // A console line must cost about the same whether the history is empty or full.
 
+#include "app/base/QVISession.h"
 #include "app/base/QVLWindowController.h"
 #include "app/drawing/Look.h"
-#include "app/shell/QVISession.h"
 #include "app/shell/console/QVLConsoleViewModel.h"
 #include "app/shell/console/QVLConsoleWindowController.h"
 #include "benchmarks/support/Scorecard.h"

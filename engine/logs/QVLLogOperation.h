@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QVLOperation.h"
 #include "engine/logs/QVLLogInfo.h"
+#include "engine/steps/QVLOperation.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "engine/logs/TransferLogHeader.h"
 
-#include "engine/TransferSession.h"
 #include "engine/logs/LogTexts.h"
 #include "engine/record/QVITransferInfo.h"
+#include "engine/record/TransferSession.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
 #include "platform/Program.h"

@@ -1,7 +1,7 @@
 #include "engine/record/QVITransferInfo.h"
 
-#include "engine/QVCChecksumOff.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/QVCChecksumOff.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Numbers.h"

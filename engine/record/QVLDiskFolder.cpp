@@ -1,6 +1,6 @@
 #include "engine/record/QVLDiskFolder.h"
 
-#include "engine/steps/QVLStringCompare.h"
+#include "engine/record/QVLStringCompare.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"

@@ -1,6 +1,6 @@
 #include "engine/steps/QVLCopyOperation.h"
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 #include "engine/steps/ItemCopier.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QVLOperation.h"
 #include "engine/record/QVLRateLimiter.h"
 #include "engine/steps/ItemCopier.h"
+#include "engine/steps/QVLOperation.h"
 
 namespace orvane {
 

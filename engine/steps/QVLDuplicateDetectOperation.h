@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/QVLOperation.h"
+#include "engine/steps/QVLOperation.h"
 
 #include <QCoreApplication>
 

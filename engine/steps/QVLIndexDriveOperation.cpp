@@ -1,6 +1,6 @@
 #include "engine/steps/QVLIndexDriveOperation.h"
 
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Text.h"
 #include "platform/Volumes.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"

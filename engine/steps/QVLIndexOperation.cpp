@@ -1,6 +1,6 @@
 #include "engine/steps/QVLIndexOperation.h"
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "tapekit/content/NameComparison.h"

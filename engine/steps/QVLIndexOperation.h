@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/QVLOperation.h"
+#include "engine/record/QVLStringCompare.h"
 #include "engine/steps/DestinationClaims.h"
 #include "engine/steps/ExcludedFolders.h"
-#include "engine/steps/QVLStringCompare.h"
+#include "engine/steps/QVLOperation.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/record/QVLStringCompare.h"
 #include "engine/steps/ExcludedFolders.h"
-#include "engine/steps/QVLStringCompare.h"
 #include "platform/Directory.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "engine/steps/QVLUnmountDriveOperation.h"
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 #include "platform/Paths.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODriveManager.h"

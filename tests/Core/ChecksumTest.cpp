@@ -3,7 +3,7 @@
 #include "Core/SHA1/QVCChecksumSHA1.h"
 #include "Core/SHA512/QVCChecksumSHA512.h"
 #include "Core/xxHash64/QVCChecksumXXHash64BE.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/ChildProcess.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/Testing.h"

@@ -1,6 +1,6 @@
 #include "app/shell/connect/ConnectCommunications.h"
 #include "app/shell/connect/QVIPreferencesConnectViewController.h"
-#include "engine/TransferSession.h"
+#include "engine/record/TransferSession.h"
 #include "platform/Host.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "app/base/DocumentationTopic.h"
 #include "app/drives/DriveCommands.h"
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/drives/LTFSArguments.h"

@@ -1,7 +1,7 @@
 #include "app/shell/settings/PreferencesWindowController.h"
 #include "app/shell/settings/QVLPreferencesGeneralViewController.h"
-#include "engine/TransferPreferences.h"
 #include "engine/logs/QVLLogInfo.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "engine/TransferSession.h"
+#include "engine/record/TransferSession.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
 

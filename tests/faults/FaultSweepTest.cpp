@@ -1,4 +1,4 @@
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "tests/faults/FolderContent.h"
 #include "tests/support/transfers/TransferRig.h"

@@ -3,7 +3,7 @@
 #include "app/flows/QVLMainViewModel.h"
 #include "app/widgets/QVIProgressIndicator.h"
 #include "engine/QVLTransferController.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tests/support/DesktopSpy.h"

@@ -1,7 +1,7 @@
 // The main roads of the program on the reference LTFS tools, with their file tape backend behind
 // the simulated drives.
 
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/QVISession.h"
 #include "app/drawing/Look.h"
-#include "app/shell/QVISession.h"
 #include "app/shell/SupportCommands.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "app/base/AppNotifications.h"
+#include "app/base/QVISession.h"
 #include "app/base/QVLActivityTracker.h"
-#include "app/shell/QVISession.h"
 #include "app/shell/SingleInstance.h"
 #include "tests/support/Testing.h"
 

@@ -1,6 +1,6 @@
 #include "app/flows/QVLMainViewModel.h"
 #include "engine/QVLTransferController.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tapekit/content/QVLCatalogManager.h"

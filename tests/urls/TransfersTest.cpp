@@ -2,7 +2,7 @@
 #include "app/flows/QVLMainViewModel.h"
 #include "app/shell/SingleInstance.h"
 #include "engine/QVLTransferController.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"

@@ -1,6 +1,6 @@
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/ValueTransformers.h"
 #include "tapekit/drives/LTFSArguments.h"
 

@@ -3,10 +3,10 @@
 #include "app/base/AppNotifications.h"
 #include "app/base/DocumentationTopic.h"
 #include "app/drives/DriveCommands.h"
+#include "app/drives/SpanningInfo.h"
 #include "app/drives/library/QVLLibraryViewController.h"
 #include "app/drives/sheets/QVLDriveFormatViewController.h"
 #include "app/drives/sheets/QVLDriveMountViewController.h"
-#include "app/flows/transfers/SpanningInfo.h"
 #include "engine/record/QVLFolder.h"
 #include "platform/Queues.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flows/browser/QVLBrowserType.h"
-#include "app/flows/browser/SavedSelection.h"
+#include "app/base/QVLBrowserType.h"
+#include "app/base/SavedSelection.h"
 
 #include <QObject>
 

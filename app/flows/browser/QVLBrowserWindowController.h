@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/QVLBrowserType.h"
 #include "app/base/Sheet.h"
-#include "app/flows/browser/QVLBrowserType.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "app/base/AppNotifications.h"
 #include "app/drives/DriveCommands.h"
-#include "app/flows/transfers/SpanningInfo.h"
+#include "app/drives/SpanningInfo.h"
 #include "engine/QVLTransferArrayController.h"
 #include "platform/Queues.h"
 #include "tapekit/drives/QVTLTODriveManager.h"

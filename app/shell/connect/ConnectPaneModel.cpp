@@ -2,7 +2,7 @@
 
 #include "Connect/Interface/ConnectControllerBridge.h"
 #include "app/shell/connect/ConnectCommunications.h"
-#include "engine/TransferSession.h"
+#include "engine/record/TransferSession.h"
 #include "platform/Host.h"
 #include "platform/UserDefaults.h"
 

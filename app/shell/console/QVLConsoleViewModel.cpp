@@ -1,6 +1,6 @@
 #include "app/shell/console/QVLConsoleViewModel.h"
 
-#include "app/shell/QVISession.h"
+#include "app/base/QVISession.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Log.h"

@@ -2,8 +2,8 @@
 
 #include "app/base/Labels.h"
 #include "app/drawing/Artwork.h"
-#include "engine/QVCChecksumOff.h"
-#include "engine/TransferPreferences.h"
+#include "engine/record/QVCChecksumOff.h"
+#include "engine/record/TransferPreferences.h"
 
 #include <QCheckBox>
 #include <QComboBox>

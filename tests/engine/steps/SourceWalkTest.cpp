@@ -1,4 +1,4 @@
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "engine/steps/QVLSelectionEnumerator.h"
 #include "tests/support/Testing.h"
 

@@ -1,4 +1,4 @@
-#include "engine/QVCChecksumOff.h"
+#include "engine/record/QVCChecksumOff.h"
 #include "engine/record/QVLDiskFolder.h"
 #include "engine/steps/QVLVerifySourceAndDestination.h"
 #include "tests/engine/steps/StepsFixture.h"

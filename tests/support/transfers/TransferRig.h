@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineNotifications.h"
 #include "engine/QVLTransferArrayController.h"
+#include "engine/record/EngineNotifications.h"
 #include "tests/support/drives/DriveRig.h"
 
 #include <deque>

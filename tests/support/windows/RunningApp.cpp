@@ -1,8 +1,8 @@
 #include "tests/support/windows/RunningApp.h"
 
+#include "app/base/QVISession.h"
 #include "app/drives/QVLDrivesCollectionViewController.h"
 #include "app/flows/QVLMainViewModel.h"
-#include "app/shell/QVISession.h"
 #include "app/widgets/QVLSegmentedControl.h"
 #include "engine/QVLTransferController.h"
 #include "platform/Queues.h"

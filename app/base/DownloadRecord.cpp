@@ -1,4 +1,4 @@
-#include "app/shell/DownloadRecord.h"
+#include "app/base/DownloadRecord.h"
 
 #include "platform/Numbers.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "engine/TransferSession.h"
+#include "engine/record/TransferSession.h"
 
 #include "platform/Host.h"
 

@@ -1,6 +1,6 @@
-#include "engine/steps/QVLStringCompare.h"
+#include "engine/record/QVLStringCompare.h"
 
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 

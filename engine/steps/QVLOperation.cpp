@@ -1,6 +1,6 @@
-#include "engine/QVLOperation.h"
+#include "engine/steps/QVLOperation.h"
 
-#include "engine/EngineNotifications.h"
+#include "engine/record/EngineNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OneShot.h"
 

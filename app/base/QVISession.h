@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DownloadRecord.h"
+#include "app/base/DownloadRecord.h"
 #include "platform/ReleaseChannel.h"
 
 #include <memory>

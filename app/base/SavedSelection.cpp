@@ -1,4 +1,4 @@
-#include "app/flows/browser/SavedSelection.h"
+#include "app/base/SavedSelection.h"
 
 #include "engine/record/QVLBrowserItemStub.h"
 #include "platform/Paths.h"

@@ -1,8 +1,8 @@
-#include "engine/TransferPreferences.h"
+#include "engine/record/TransferPreferences.h"
 
 #include "Core/MD5/QVCChecksumMD5.h"
 #include "Core/xxHash64/QVCChecksumXXHash64BE.h"
-#include "engine/QVCChecksumOff.h"
+#include "engine/record/QVCChecksumOff.h"
 #include "platform/UserDefaults.h"
 
 #include <algorithm>

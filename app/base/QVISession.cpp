@@ -1,4 +1,4 @@
-#include "app/shell/QVISession.h"
+#include "app/base/QVISession.h"
 
 #include "Connect/Interface/ConnectControllerBridge.h"
 #include "platform/Host.h"
