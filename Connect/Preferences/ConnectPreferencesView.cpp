@@ -14,8 +14,6 @@
 namespace orvane {
 namespace {
 
-using Model = ConnectPreferencesModel;
-
 constexpr QSize kPaneSize(575, 380);
 constexpr QSize kCodeBoxSize(156, 38);
 constexpr QSize kIconSize(16, 16);
@@ -74,8 +72,8 @@ QLayout* dividerView()
     return layout;
 }
 
-QPushButton* actionButton(const QString& title, const char* name, Model& model,
-                          void (Model::*action)())
+QPushButton* actionButton(const QString& title, const char* name, ConnectPreferencesModel& model,
+                          void (ConnectPreferencesModel::*action)())
 {
     auto* button = new QPushButton(title);
     button->setObjectName(name);
@@ -88,7 +86,8 @@ QPushButton* actionButton(const QString& title, const char* name, Model& model,
 
 } // namespace
 
-ConnectPreferencesView::ConnectPreferencesView(Model& model, const Measures& measures)
+ConnectPreferencesView::ConnectPreferencesView(ConnectPreferencesModel& model,
+                                               const Measures& measures)
     : m_model(model)
     , m_measures(measures)
 {
@@ -106,10 +105,13 @@ ConnectPreferencesView::ConnectPreferencesView(Model& model, const Measures& mea
     column->addStretch();
 
     for (const auto changed :
-         {&Model::isConnectEnabledChanged, &Model::connectCodeChanged, &Model::isCopiedChanged})
+         {&ConnectPreferencesModel::isConnectEnabledChanged,
+          &ConnectPreferencesModel::connectCodeChanged, &ConnectPreferencesModel::isCopiedChanged})
         connect(&model, changed, this, &ConnectPreferencesView::refresh);
-    connect(&model, &Model::computerNameChanged, this, &ConnectPreferencesView::refreshName);
-    connect(&model, &Model::showErrorAlertChanged, this, &ConnectPreferencesView::presentAlert);
+    connect(&model, &ConnectPreferencesModel::computerNameChanged, this,
+            &ConnectPreferencesView::refreshName);
+    connect(&model, &ConnectPreferencesModel::showErrorAlertChanged, this,
+            &ConnectPreferencesView::presentAlert);
     refresh();
     refreshName();
 }
@@ -137,7 +139,8 @@ QLayout* ConnectPreferencesView::connectToggleView()
     m_toggle = new ConnectToggleStyle;
     m_toggle->setObjectName("connectToggle");
     m_toggle->setAccessibleName(tr("Enable Connect:"));
-    connect(m_toggle, &ConnectToggleStyle::changeRequested, &m_model, &Model::toggleConnectEnabled);
+    connect(m_toggle, &ConnectToggleStyle::changeRequested, &m_model,
+            &ConnectPreferencesModel::toggleConnectEnabled);
     m_noServiceNote = secondaryLabel(tr("No connect service is configured."), 11);
     m_noServiceNote->setObjectName("noServiceNote");
 
@@ -177,7 +180,8 @@ QWidget* ConnectPreferencesView::codeBox()
     m_copyButton->setIcon(loadImageFromBundle("doc.on.doc"));
     m_copyButton->setIconSize(kIconSize);
     m_copyButton->setFixedSize(kIconSize);
-    connect(m_copyButton, &QToolButton::clicked, &m_model, &Model::copyConnectCodeToPasteboard);
+    connect(m_copyButton, &QToolButton::clicked, &m_model,
+            &ConnectPreferencesModel::copyConnectCodeToPasteboard);
 
     auto* box = new QFrame;
     box->setFixedSize(kCodeBoxSize);
@@ -197,8 +201,10 @@ QLayout* ConnectPreferencesView::computerNameView()
     m_nameField->setObjectName("computerName");
     m_nameField->setAccessibleName(tr("Computer Name:"));
     m_nameField->setFixedWidth(kNameFieldWidth);
-    connect(m_nameField, &QLineEdit::textEdited, &m_model, &Model::setComputerName);
-    connect(m_nameField, &QLineEdit::returnPressed, &m_model, &Model::updateComputerName);
+    connect(m_nameField, &QLineEdit::textEdited, &m_model,
+            &ConnectPreferencesModel::setComputerName);
+    connect(m_nameField, &QLineEdit::returnPressed, &m_model,
+            &ConnectPreferencesModel::updateComputerName);
 
     auto* layout = row(tr("Computer Name:"));
     layout->setContentsMargins(0, 0, 0, m_measures.additionalPaddingBetweenDividerAndControl);
@@ -209,8 +215,8 @@ QLayout* ConnectPreferencesView::computerNameView()
 
 QLayout* ConnectPreferencesView::revokeAccessView()
 {
-    m_revokeButton =
-        actionButton(tr("Revoke Access"), "revokeButton", m_model, &Model::revokeAccess);
+    m_revokeButton = actionButton(tr("Revoke Access"), "revokeButton", m_model,
+                                  &ConnectPreferencesModel::revokeAccess);
     auto* stack = new QVBoxLayout;
     stack->setSpacing(4);
     stack->addWidget(m_revokeButton, 0, Qt::AlignLeft);
@@ -231,10 +237,10 @@ QLayout* ConnectPreferencesView::buttonsView()
     layout->setContentsMargins(0, 0, kInset, 0);
     layout->setSpacing(kSpacing);
     layout->addStretch();
-    layout->addWidget(
-        actionButton(tr("Learn More"), "learnMoreButton", m_model, &Model::openSupportURL));
-    layout->addWidget(
-        actionButton(tr("Go to Connect ✨"), "webPageButton", m_model, &Model::openVarneConnectURL));
+    layout->addWidget(actionButton(tr("Learn More"), "learnMoreButton", m_model,
+                                   &ConnectPreferencesModel::openSupportURL));
+    layout->addWidget(actionButton(tr("Go to Connect ✨"), "webPageButton", m_model,
+                                   &ConnectPreferencesModel::openVarneConnectURL));
     return layout;
 }
 
@@ -254,7 +260,7 @@ void ConnectPreferencesView::refresh()
 {
     const bool hasCode = m_model.isConnectEnabled() && !m_model.connectCode().isEmpty();
     m_toggle->setChecked(m_model.isConnectEnabled());
-    m_noServiceNote->setVisible(!Model::isServiceConfigured());
+    m_noServiceNote->setVisible(!ConnectPreferencesModel::isServiceConfigured());
     m_code->setText(m_model.connectCode());
     m_copyButton->setVisible(hasCode);
     m_copiedText->setVisible(m_model.isCopied());
@@ -278,7 +284,7 @@ void ConnectPreferencesView::presentAlert()
                                   QMessageBox::NoButton, this);
     alert->setTextFormat(Qt::PlainText);
     alert->setDefaultButton(alert->addButton(tr("OK"), QMessageBox::AcceptRole));
-    connect(&m_model, &Model::errorMessageChanged, alert,
+    connect(&m_model, &ConnectPreferencesModel::errorMessageChanged, alert,
             [this, alert] { alert->setText(m_model.errorMessage()); });
     connect(alert, &QDialog::finished, this, [this, alert] {
         m_alert = nullptr;

@@ -33,11 +33,12 @@ QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& dri
     connect(m_actionButton, &QPushButton::clicked, this,
             &QVCDriveCollectionViewItem::toggleDriveMount);
     makeMenu();
-
-    using Model = QVLDriveCollectionViewItemViewModel;
-    connect(this, &DiskTile::hasMouseChanged, &viewModel(), &Model::setHasMouse);
-    connect(&viewModel(), &Model::changed, this, &QVCDriveCollectionViewItem::refreshTile);
-    connect(&viewModel(), &Model::changed, this, &QVCDriveCollectionViewItem::refreshMenu);
+    connect(this, &DiskTile::hasMouseChanged, &viewModel(),
+            &QVLDriveCollectionViewItemViewModel::setHasMouse);
+    connect(&viewModel(), &QVLDriveCollectionViewItemViewModel::changed, this,
+            &QVCDriveCollectionViewItem::refreshTile);
+    connect(&viewModel(), &QVLDriveCollectionViewItemViewModel::changed, this,
+            &QVCDriveCollectionViewItem::refreshMenu);
     refreshTile();
     refreshMenu();
 }

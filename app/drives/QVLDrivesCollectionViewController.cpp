@@ -18,8 +18,6 @@
 namespace orvane {
 
 namespace {
-
-using Model = QVLDrivesCollectionViewModel;
 using Panel = QVLDrivesCollectionViewController;
 using State = QVTLTODriveState;
 using Tile = QVCDriveCollectionViewItem;
@@ -28,7 +26,8 @@ constexpr QSize kRenameFieldSize(200, 24);
 
 } // namespace
 
-QVLDrivesCollectionViewController::QVLDrivesCollectionViewController(Model& viewModel)
+QVLDrivesCollectionViewController::QVLDrivesCollectionViewController(
+    QVLDrivesCollectionViewModel& viewModel)
     : QVLFlowContentViewController(viewModel)
     , m_collectionView(new TileGrid)
     , m_label(makeEmptyStateLabel(tr("No drives found."), "noDrivesLabel"))
@@ -44,11 +43,15 @@ QVLDrivesCollectionViewController::QVLDrivesCollectionViewController(Model& view
 
 void QVLDrivesCollectionViewController::bindViewModel()
 {
-    connect(&viewModel(), &Model::updatedContentSignal, this, &Panel::reloadTiles);
-    connect(&viewModel(), &Model::updatedDriveSelectionSignal, this, &Panel::refreshSelection);
-    connect(&viewModel(), &Model::updatedDriveDeselectionSignal, this, &Panel::refreshSelection);
-    connect(&viewModel(), &Model::driveError, this, &Panel::throwAlertForDrive);
-    connect(&viewModel(), &Model::formatSheetRequested, this,
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::updatedContentSignal, this,
+            &Panel::reloadTiles);
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::updatedDriveSelectionSignal, this,
+            &Panel::refreshSelection);
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::updatedDriveDeselectionSignal, this,
+            &Panel::refreshSelection);
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::driveError, this,
+            &Panel::throwAlertForDrive);
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::formatSheetRequested, this,
             &Panel::openDriveFormatWindowForDrive);
     reloadTiles();
 }
@@ -94,9 +97,10 @@ QVCDriveCollectionViewItem* QVLDrivesCollectionViewController::makeTile(const QV
     const auto route = [&](auto signal, auto* receiver, auto action) {
         connect(tile, signal, receiver, [=] { (receiver->*action)(drive); });
     };
-    route(&Tile::toggleSelect, &viewModel(), &Model::toggleSelectDrive);
-    route(&Tile::showDriveContent, &viewModel(), &Model::requestContentForDrive);
-    route(&Tile::toggleDriveLoad, &viewModel(), &Model::toggleDriveLoad);
+    route(&Tile::toggleSelect, &viewModel(), &QVLDrivesCollectionViewModel::toggleSelectDrive);
+    route(&Tile::showDriveContent, &viewModel(),
+          &QVLDrivesCollectionViewModel::requestContentForDrive);
+    route(&Tile::toggleDriveLoad, &viewModel(), &QVLDrivesCollectionViewModel::toggleDriveLoad);
     route(&Tile::toggleDriveMount, this, &Panel::toggleDriveMount);
     route(&Tile::openLibrarySidecar, this, &Panel::openDriveLibraryWindowForDrive);
     route(&Tile::formatDrive, this, &Panel::openDriveFormatWindowForDrive);
@@ -124,7 +128,7 @@ void QVLDrivesCollectionViewController::beginSheetForDrive(Sheet* sheet,
                                                            const QVTLTODrivePtr& drive,
                                                            std::function<void(int code)> onEnd)
 {
-    connect(&viewModel(), &Model::updatedContentSignal, sheet,
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::updatedContentSignal, sheet,
             [&model = viewModel(), sheet, drive] {
                 if (!model.isVisible(drive))
                     sheet->endSheet(Sheet::Rejected);
@@ -211,9 +215,9 @@ void QVLDrivesCollectionViewController::openDriveFormatWindowForDrive(const QVTL
     format.setTapeBarcode(barcode);
     format.prepopulateWithDrive(drive);
 
-    connect(&viewModel(), &Model::commandLineOutput, sheet,
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::commandLineOutput, sheet,
             &QVLDriveFormatWindowController::receivedEventFromDrive);
-    connect(&viewModel(), &Model::commandLineCompletedOutput, sheet,
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::commandLineCompletedOutput, sheet,
             &QVLDriveFormatWindowController::receivedCompletionFromDrive);
     beginSheetForTape(sheet, drive, [this, drive, &format](int) {
         if (format.failed())

@@ -132,17 +132,20 @@ QWidget* PrerequisiteChecksViewController::makeRows()
 
 void PrerequisiteChecksViewController::observeViewModel()
 {
-    using Model = PrerequisiteChecksViewModel;
-    connect(m_viewModel.get(), &Model::checkStarted, this, [this](Check check) {
-        withdrawOffers();
-        m_rows[check]->setState(CheckState::inProgress);
-    });
-    connect(m_viewModel.get(), &Model::checkEnded, this, [this](Check check, const RowResult& row) {
-        m_rows[check]->setState(row.state);
-        m_rows[check]->setResult(row.text, row.remedy);
-    });
-    connect(m_viewModel.get(), &Model::resultsReady, this, [this] { evaluateResults(); });
-    connect(m_viewModel.get(), &Model::drivesChanged, this, [this] { scheduleRecheck(); });
+    connect(m_viewModel.get(), &PrerequisiteChecksViewModel::checkStarted, this,
+            [this](Check check) {
+                withdrawOffers();
+                m_rows[check]->setState(CheckState::inProgress);
+            });
+    connect(m_viewModel.get(), &PrerequisiteChecksViewModel::checkEnded, this,
+            [this](Check check, const RowResult& row) {
+                m_rows[check]->setState(row.state);
+                m_rows[check]->setResult(row.text, row.remedy);
+            });
+    connect(m_viewModel.get(), &PrerequisiteChecksViewModel::resultsReady, this,
+            [this] { evaluateResults(); });
+    connect(m_viewModel.get(), &PrerequisiteChecksViewModel::drivesChanged, this,
+            [this] { scheduleRecheck(); });
 }
 
 void PrerequisiteChecksViewController::scheduleRecheck()

@@ -9,11 +9,9 @@
 
 namespace orvane {
 
-using Item = QVTLTFSSelectableFileItem;
-
 /// What only roots and folders need. The counts and totals make a click cost as much as the
 /// folders above it, not as the whole tape.
-struct Item::Folder {
+struct QVTLTFSSelectableFileItem::Folder {
     std::ptrdiff_t childrenOn = 0;
     std::ptrdiff_t childrenOff = 0;
     std::optional<Totals> totals;
@@ -28,58 +26,64 @@ struct Item::Folder {
     }
 };
 
-Item::QVTLTFSSelectableFileItem(std::string_view rootPath)
+QVTLTFSSelectableFileItem::QVTLTFSSelectableFileItem(std::string_view rootPath)
     : QVTLTFSFileItem(rootPath)
 {}
 
-Item::QVTLTFSSelectableFileItem(std::string name, std::string_view encodedName, Item* parent)
+QVTLTFSSelectableFileItem::QVTLTFSSelectableFileItem(std::string name, std::string_view encodedName,
+                                                     QVTLTFSSelectableFileItem* parent)
     : QVTLTFSFileItem(std::move(name), encodedName, parent)
 {}
 
-Item::~QVTLTFSSelectableFileItem() = default;
+QVTLTFSSelectableFileItem::~QVTLTFSSelectableFileItem() = default;
 
-std::unique_ptr<Item> Item::rootItemWithPath(std::string_view path)
+std::unique_ptr<QVTLTFSSelectableFileItem>
+QVTLTFSSelectableFileItem::rootItemWithPath(std::string_view path)
 {
-    auto item = std::make_unique<Item>(path);
+    auto item = std::make_unique<QVTLTFSSelectableFileItem>(path);
     item->initialize();
     return item;
 }
 
-std::unique_ptr<Item> Item::copy() const
+std::unique_ptr<QVTLTFSSelectableFileItem> QVTLTFSSelectableFileItem::copy() const
 {
-    return std::unique_ptr<Item>(static_cast<Item*>(QVTLTFSFileItem::copy().release()));
+    return std::unique_ptr<QVTLTFSSelectableFileItem>(
+        static_cast<QVTLTFSSelectableFileItem*>(QVTLTFSFileItem::copy().release()));
 }
 
-void Item::copyPropertiesFromItem(const QVTLTFSFileItem& item)
+void QVTLTFSSelectableFileItem::copyPropertiesFromItem(const QVTLTFSFileItem& item)
 {
     QVTLTFSFileItem::copyPropertiesFromItem(item);
-    if (const auto* selectable = dynamic_cast<const Item*>(&item))
+    if (const auto* selectable = dynamic_cast<const QVTLTFSSelectableFileItem*>(&item))
         setControlState(selectable->controlState());
 }
 
-Item* Item::childWithPath(std::string_view path)
+QVTLTFSSelectableFileItem* QVTLTFSSelectableFileItem::childWithPath(std::string_view path)
 {
-    return static_cast<Item*>(QVTLTFSFileItem::childWithPath(path));
+    return static_cast<QVTLTFSSelectableFileItem*>(QVTLTFSFileItem::childWithPath(path));
 }
 
-Item* Item::childWithName(std::string_view name, bool useEncoding) const
+QVTLTFSSelectableFileItem* QVTLTFSSelectableFileItem::childWithName(std::string_view name,
+                                                                    bool useEncoding) const
 {
-    return static_cast<Item*>(QVTLTFSFileItem::childWithName(name, useEncoding));
+    return static_cast<QVTLTFSSelectableFileItem*>(
+        QVTLTFSFileItem::childWithName(name, useEncoding));
 }
 
-Item* Item::itemEqualToPathWithComponents(Components components)
+QVTLTFSSelectableFileItem*
+QVTLTFSSelectableFileItem::itemEqualToPathWithComponents(Components components)
 {
     if (components.empty() || components.front() != name())
         return nullptr;
-    return static_cast<Item*>(descendant(components.subspan(1)));
+    return static_cast<QVTLTFSSelectableFileItem*>(descendant(components.subspan(1)));
 }
 
-std::string Item::description() const
+std::string QVTLTFSSelectableFileItem::description() const
 {
     return "(" + path() + ")";
 }
 
-QString Item::iconName() const
+QString QVTLTFSSelectableFileItem::iconName() const
 {
     if (isDirectory())
         return "folder";
@@ -89,12 +93,12 @@ QString Item::iconName() const
         .genericIconName();
 }
 
-ControlState Item::selectedControlState() const
+ControlState QVTLTFSSelectableFileItem::selectedControlState() const
 {
     return parent() ? controlState() : ControlState::Off;
 }
 
-void Item::userChangeState(ControlState state)
+void QVTLTFSSelectableFileItem::userChangeState(ControlState state)
 {
     if (state == controlState())
         return;
@@ -105,20 +109,20 @@ void Item::userChangeState(ControlState state)
         callControlStateChangedBlock();
 }
 
-void Item::selectAsFolder()
+void QVTLTFSSelectableFileItem::selectAsFolder()
 {
     setControlState(ControlState::On);
     if (parent())
         parent()->containsSelectedChildFolder();
 }
 
-void Item::containsSelectedChildFolder()
+void QVTLTFSSelectableFileItem::containsSelectedChildFolder()
 {
-    for (Item* item = this; item; item = item->parent())
+    for (QVTLTFSSelectableFileItem* item = this; item; item = item->parent())
         item->setControlState(ControlState::Mixed);
 }
 
-void Item::childrenChangeState(ControlState state)
+void QVTLTFSSelectableFileItem::childrenChangeState(ControlState state)
 {
     if (state == controlState())
         return;
@@ -127,7 +131,7 @@ void Item::childrenChangeState(ControlState state)
         child->childrenChangeState(state);
 }
 
-void Item::parentChangeState()
+void QVTLTFSSelectableFileItem::parentChangeState()
 {
     const auto childCount = std::ssize(children());
     auto state = ControlState::Mixed;
@@ -146,51 +150,51 @@ void Item::parentChangeState()
     callControlStateChangedBlock();
 }
 
-void Item::contentControlStateChanged()
+void QVTLTFSSelectableFileItem::contentControlStateChanged()
 {
     root()->callControlStateChangedBlock();
 }
 
-void Item::setControlStateChangedBlock(std::function<void()> block)
+void QVTLTFSSelectableFileItem::setControlStateChangedBlock(std::function<void()> block)
 {
     folder().controlStateChangedBlock = std::move(block);
 }
 
-bool Item::updateSelectionWithPath(std::string_view path)
+bool QVTLTFSSelectableFileItem::updateSelectionWithPath(std::string_view path)
 {
     if (path.empty())
         return false;
-    Item* item = root()->childWithPath("/" + std::string(path));
+    QVTLTFSSelectableFileItem* item = root()->childWithPath("/" + std::string(path));
     if (item)
         item->select();
     return item != nullptr;
 }
 
-std::vector<Item*> Item::selection()
+std::vector<QVTLTFSSelectableFileItem*> QVTLTFSSelectableFileItem::selection()
 {
-    std::vector<Item*> items;
+    std::vector<QVTLTFSSelectableFileItem*> items;
     collectSelection(items);
     return items;
 }
 
-std::vector<Item*> Item::flatSelection()
+std::vector<QVTLTFSSelectableFileItem*> QVTLTFSSelectableFileItem::flatSelection()
 {
-    std::vector<Item*> items;
+    std::vector<QVTLTFSSelectableFileItem*> items;
     collectFlatSelection(items);
     return items;
 }
 
-std::uint64_t Item::amountOfSelectedChildren() const
+std::uint64_t QVTLTFSSelectableFileItem::amountOfSelectedChildren() const
 {
     return selectedTotals().items;
 }
 
-std::uint64_t Item::selectedSize() const
+std::uint64_t QVTLTFSSelectableFileItem::selectedSize() const
 {
     return selectedTotals().bytes;
 }
 
-std::optional<QString> Item::selectionDescription()
+std::optional<QString> QVTLTFSSelectableFileItem::selectionDescription()
 {
     const auto items = selection();
     if (items.empty() || items.front() == this)
@@ -198,7 +202,7 @@ std::optional<QString> Item::selectionDescription()
     if (items.size() == 1)
         return toQString(items.front()->encodedName());
 
-    const auto folders = std::ranges::count_if(items, &Item::isDirectory);
+    const auto folders = std::ranges::count_if(items, &QVTLTFSSelectableFileItem::isDirectory);
     const auto files = std::ssize(items) - folders;
     QStringList counts;
     if (folders > 0)
@@ -208,20 +212,20 @@ std::optional<QString> Item::selectionDescription()
     return counts.join(" & ");
 }
 
-std::string Item::encodedSelectedPath() const
+std::string QVTLTFSSelectableFileItem::encodedSelectedPath() const
 {
     if (parent() && parent()->selectedControlState() == ControlState::On)
         return joinPath(parent()->encodedSelectedPath(), encodedName());
     return encodedName();
 }
 
-void Item::enumerateSortedSelectable(const SelectableBlock& block)
+void QVTLTFSSelectableFileItem::enumerateSortedSelectable(const SelectableBlock& block)
 {
     bool stop = false;
     enumerateSortedSelectable(block, stop);
 }
 
-void Item::enumerateSortedSelectable(const SelectableBlock& block, bool& stop)
+void QVTLTFSSelectableFileItem::enumerateSortedSelectable(const SelectableBlock& block, bool& stop)
 {
     if (stop || controlState() == ControlState::Off)
         return;
@@ -232,7 +236,7 @@ void Item::enumerateSortedSelectable(const SelectableBlock& block, bool& stop)
         child->enumerateSortedSelectable(block, stop);
 }
 
-void Item::findDuplicatesInContentsOfDiskFileItem(QVTLTFSFileItem& diskFolder)
+void QVTLTFSSelectableFileItem::findDuplicatesInContentsOfDiskFileItem(QVTLTFSFileItem& diskFolder)
 {
     if (controlState() == ControlState::Off)
         return;
@@ -244,7 +248,8 @@ void Item::findDuplicatesInContentsOfDiskFileItem(QVTLTFSFileItem& diskFolder)
         child->findDuplicatesInContentsOfDiskFileItem(diskFolder);
 }
 
-bool Item::updateDuplicateTypeInComparisonToDiskFileItem(QVTLTFSFileItem& diskItem)
+bool QVTLTFSSelectableFileItem::updateDuplicateTypeInComparisonToDiskFileItem(
+    QVTLTFSFileItem& diskItem)
 {
     if (controlState() == ControlState::Off)
         return false;
@@ -255,54 +260,57 @@ bool Item::updateDuplicateTypeInComparisonToDiskFileItem(QVTLTFSFileItem& diskIt
     return false;
 }
 
-bool Item::updateDuplicateTypeInComparisonToFullPathInDiskFileItem(QVTLTFSFileItem& diskItem)
+bool QVTLTFSSelectableFileItem::updateDuplicateTypeInComparisonToFullPathInDiskFileItem(
+    QVTLTFSFileItem& diskItem)
 {
     return controlState() != ControlState::Off
            && QVTLTFSFileItem::updateDuplicateTypeInComparisonToFullPathInDiskFileItem(diskItem);
 }
 
-std::unique_ptr<QVIFileItem> Item::makeItem(std::string name, std::string_view encodedName,
-                                            QVIFileItem* parent) const
+std::unique_ptr<QVIFileItem> QVTLTFSSelectableFileItem::makeItem(std::string name,
+                                                                 std::string_view encodedName,
+                                                                 QVIFileItem* parent) const
 {
-    return std::make_unique<Item>(std::move(name), encodedName, static_cast<Item*>(parent));
+    return std::make_unique<QVTLTFSSelectableFileItem>(
+        std::move(name), encodedName, static_cast<QVTLTFSSelectableFileItem*>(parent));
 }
 
-void Item::childAdded(QVIFileItem& child)
+void QVTLTFSSelectableFileItem::childAdded(QVIFileItem& child)
 {
-    Q_ASSERT(dynamic_cast<Item*>(&child));
-    auto& item = static_cast<Item&>(child);
+    Q_ASSERT(dynamic_cast<QVTLTFSSelectableFileItem*>(&child));
+    auto& item = static_cast<QVTLTFSSelectableFileItem&>(child);
     item.m_countedState = item.controlState();
     folder().count(item.m_countedState, +1);
     reportToParent();
 }
 
-void Item::childrenRemoved(FileItemList<QVIFileItem> items)
+void QVTLTFSSelectableFileItem::childrenRemoved(FileItemList<QVIFileItem> items)
 {
     QVTLTFSFileItem::childrenRemoved(items);
-    for (const auto* item : items.as<Item>())
+    for (const auto* item : items.as<QVTLTFSSelectableFileItem>())
         folder().count(item->m_countedState, -1);
     reportToParent();
 }
 
-void Item::statusChanged()
+void QVTLTFSSelectableFileItem::statusChanged()
 {
     dropTotals();
 }
 
-Item::Folder& Item::folder()
+QVTLTFSSelectableFileItem::Folder& QVTLTFSSelectableFileItem::folder()
 {
     if (!m_folder)
         m_folder = std::make_unique<Folder>();
     return *m_folder;
 }
 
-void Item::setControlState(ControlState state)
+void QVTLTFSSelectableFileItem::setControlState(ControlState state)
 {
     m_controlState = state;
     reportToParent();
 }
 
-void Item::reportToParent()
+void QVTLTFSSelectableFileItem::reportToParent()
 {
     dropTotals();
     if (!m_countedState)
@@ -313,7 +321,7 @@ void Item::reportToParent()
     above.count(m_countedState, +1);
 }
 
-void Item::dropTotals()
+void QVTLTFSSelectableFileItem::dropTotals()
 {
     if (m_folder)
         m_folder->totals.reset();
@@ -322,7 +330,7 @@ void Item::dropTotals()
         parent()->dropTotals();
 }
 
-Item::Totals Item::selectedTotals() const
+QVTLTFSSelectableFileItem::Totals QVTLTFSSelectableFileItem::selectedTotals() const
 {
     if (!hasChildren())
         return controlState() == ControlState::On ? Totals{1, size()} : Totals{};
@@ -339,7 +347,7 @@ Item::Totals Item::selectedTotals() const
     return *m_folder->totals;
 }
 
-void Item::callControlStateChangedBlock() const
+void QVTLTFSSelectableFileItem::callControlStateChangedBlock() const
 {
     if (m_folder && m_folder->controlStateChangedBlock)
         m_folder->controlStateChangedBlock();
@@ -347,12 +355,12 @@ void Item::callControlStateChangedBlock() const
 
 /// A retrieve without full paths creates neither the root nor a partly selected folder: what is
 /// selected inside them lands directly in the destination.
-bool Item::isLookedThrough() const
+bool QVTLTFSSelectableFileItem::isLookedThrough() const
 {
     return selectedControlState() != ControlState::On;
 }
 
-void Item::collectSelection(std::vector<Item*>& items)
+void QVTLTFSSelectableFileItem::collectSelection(std::vector<QVTLTFSSelectableFileItem*>& items)
 {
     if (controlState() == ControlState::On)
         items.push_back(this);
@@ -362,7 +370,7 @@ void Item::collectSelection(std::vector<Item*>& items)
         child->collectSelection(items);
 }
 
-void Item::collectFlatSelection(std::vector<Item*>& items)
+void QVTLTFSSelectableFileItem::collectFlatSelection(std::vector<QVTLTFSSelectableFileItem*>& items)
 {
     if (controlState() == ControlState::Off)
         return;

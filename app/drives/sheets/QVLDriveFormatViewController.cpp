@@ -15,11 +15,10 @@
 namespace orvane {
 
 namespace {
-using Model = QVLDriveFormatViewModel;
 constexpr int kSerialFieldWidth = 100;
 } // namespace
 
-QVLDriveFormatViewController::QVLDriveFormatViewController(Model& viewModel)
+QVLDriveFormatViewController::QVLDriveFormatViewController(QVLDriveFormatViewModel& viewModel)
     : QVLDriveEventViewController(viewModel)
     , m_viewModel(viewModel)
     , m_contentWarningTextField(makeLabel({}, "contentWarningTextField"))
@@ -79,16 +78,18 @@ void QVLDriveFormatViewController::bindViewModel()
     });
     connect(m_tapeBarcodeTextField, &QLineEdit::textEdited, this,
             &QVLDriveFormatViewController::tapeBarcodeEdited);
-    connect(m_formatTypeCheckBox, &QCheckBox::clicked, &m_viewModel, &Model::formatTypePressed);
+    connect(m_formatTypeCheckBox, &QCheckBox::clicked, &m_viewModel,
+            &QVLDriveFormatViewModel::formatTypePressed);
     connect(m_compressionCheckBox, &QCheckBox::clicked, &m_viewModel,
-            &Model::compressionTypePressed);
-    connect(&m_viewModel, &Model::eventUpdateSignal, this, [this](const QString& line) {
-        if (m_isActive)
-            m_progressTextField->setText(line);
-    });
-    connect(&m_viewModel, &Model::eventActiveSignal, this,
+            &QVLDriveFormatViewModel::compressionTypePressed);
+    connect(&m_viewModel, &QVLDriveFormatViewModel::eventUpdateSignal, this,
+            [this](const QString& line) {
+                if (m_isActive)
+                    m_progressTextField->setText(line);
+            });
+    connect(&m_viewModel, &QVLDriveFormatViewModel::eventActiveSignal, this,
             &QVLDriveFormatViewController::toggleEvent);
-    connect(&m_viewModel, &Model::textsChanged, this,
+    connect(&m_viewModel, &QVLDriveFormatViewModel::textsChanged, this,
             &QVLDriveFormatViewController::refreshContentWarning);
 }
 
@@ -125,7 +126,7 @@ void QVLDriveFormatViewController::keyPressEvent(QKeyEvent* event)
 void QVLDriveFormatViewController::tapeBarcodeEdited(const QString& text)
 {
     const int cursor = m_tapeBarcodeTextField->cursorPosition();
-    m_tapeBarcodeTextField->setText(Model::validTapeBarcode(text));
+    m_tapeBarcodeTextField->setText(QVLDriveFormatViewModel::validTapeBarcode(text));
     m_tapeBarcodeTextField->setCursorPosition(cursor);
     m_viewModel.setTapeBarcode(m_tapeBarcodeTextField->text());
     refreshControls();
@@ -140,8 +141,9 @@ void QVLDriveFormatViewController::toggleEvent(bool isActive)
 
 void QVLDriveFormatViewController::refreshControls()
 {
-    const bool isValid = Model::isValidTapeName(m_tapeNameTextField->text())
-                         && Model::isValidTapeBarcode(m_tapeBarcodeTextField->text());
+    const bool isValid =
+        QVLDriveFormatViewModel::isValidTapeName(m_tapeNameTextField->text())
+        && QVLDriveFormatViewModel::isValidTapeBarcode(m_tapeBarcodeTextField->text());
     firstButton()->setEnabled(!m_isActive && isValid);
     secondButton()->setEnabled(!m_isActive);
     m_tapeNameTextField->setEnabled(!m_isActive);

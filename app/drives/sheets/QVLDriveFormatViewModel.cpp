@@ -32,19 +32,20 @@ QString tapeIdentity(const QVTLTODrive& drive)
 /// Empty for a blank tape, and for one whose last index held no file.
 QString contentWarningFor(const QVTLTODrive& drive)
 {
-    using Model = QVLDriveFormatViewModel;
     if (drive.state() == QVTLTODriveState::Unformatted)
         return {};
     const auto content = drive.lastIndexedContent();
     if (!content)
-        return Model::tr("%1 may hold data: it has not been read since it was loaded.")
+        return QVLDriveFormatViewModel::tr(
+                   "%1 may hold data: it has not been read since it was loaded.")
             .arg(tapeIdentity(drive));
     if (content->files == 0)
         return {};
-    const QString files = content->files == 1
-                              ? Model::tr("1 file")
-                              : Model::tr("%1 files").arg(QLocale().toString(content->files));
-    return Model::tr("%1 holds %2, %3 in use. Erasing deletes them all.")
+    const QString files =
+        content->files == 1
+            ? QVLDriveFormatViewModel::tr("1 file")
+            : QVLDriveFormatViewModel::tr("%1 files").arg(QLocale().toString(content->files));
+    return QVLDriveFormatViewModel::tr("%1 holds %2, %3 in use. Erasing deletes them all.")
         .arg(tapeIdentity(drive), files,
              QVIDiskSpaceToStringValueTransformer::transformedValue(content->bytes)
                  .replace(' ', QChar::Nbsp));

@@ -13,11 +13,10 @@
 namespace orvane {
 
 namespace {
-using Model = QVLDriveMountViewModel;
 constexpr int kLowestHeight = 150;
 } // namespace
 
-QVLDriveMountViewController::QVLDriveMountViewController(Model& viewModel)
+QVLDriveMountViewController::QVLDriveMountViewController(QVLDriveMountViewModel& viewModel)
     : QVLDriveEventViewController(viewModel)
     , m_viewModel(viewModel)
     , m_progressBar(new QProgressBar)
@@ -28,7 +27,7 @@ QVLDriveMountViewController::QVLDriveMountViewController(Model& viewModel)
     body()->addSpacing(6);
     body()->addWidget(m_progressBar);
 
-    connect(&viewModel, &Model::progressChanged, this,
+    connect(&viewModel, &QVLDriveMountViewModel::progressChanged, this,
             &QVLDriveMountViewController::refreshProgress);
     refreshProgress();
 }
@@ -57,12 +56,13 @@ void QVLDriveMountViewController::secondButtonAction()
 
 void QVLDriveMountViewController::refreshProgress()
 {
-    const Model::ProgressBarState bar = m_viewModel.progressBarState();
-    m_progressBar->setRange(
-        0, bar == Model::ProgressBarState::indeterminate ? 0 : Model::kEventProgressStepMaxValue);
+    const QVLDriveMountViewModel::ProgressBarState bar = m_viewModel.progressBarState();
+    m_progressBar->setRange(0, bar == QVLDriveMountViewModel::ProgressBarState::indeterminate
+                                   ? 0
+                                   : QVLDriveMountViewModel::kEventProgressStepMaxValue);
     m_progressBar->setValue(m_viewModel.eventProgressStep());
-    m_progressBar->setHidden(bar == Model::ProgressBarState::hidden);
-    viewDescription()->setVisible(bar == Model::ProgressBarState::hidden);
+    m_progressBar->setHidden(bar == QVLDriveMountViewModel::ProgressBarState::hidden);
+    viewDescription()->setVisible(bar == QVLDriveMountViewModel::ProgressBarState::hidden);
     firstButton()->setEnabled(!m_viewModel.isInProgress());
     secondButton()->setEnabled(m_viewModel.secondButtonEnabled());
 }

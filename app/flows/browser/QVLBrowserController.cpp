@@ -4,10 +4,8 @@
 
 namespace orvane {
 
-using Controller = QVLBrowserController;
-
-Controller::QVLBrowserController(QVLBrowser& browser, Item& rootFileItem, Predicate filterPredicate,
-                                 bool isToggleable)
+QVLBrowserController::QVLBrowserController(QVLBrowser& browser, Item& rootFileItem,
+                                           Predicate filterPredicate, bool isToggleable)
     : m_browser(browser)
     , m_rootFileItem(rootFileItem)
     , m_filterPredicate(std::move(filterPredicate))
@@ -15,30 +13,31 @@ Controller::QVLBrowserController(QVLBrowser& browser, Item& rootFileItem, Predic
     browser.load(
         rootFileItem, [this](Item& folder) { return rowsOf(folder); }, isToggleable);
     if (isToggleable)
-        connect(&browser, &QVLBrowser::checkboxClicked, this, &Controller::browserCheckboxClicked);
+        connect(&browser, &QVLBrowser::checkboxClicked, this,
+                &QVLBrowserController::browserCheckboxClicked);
     else
         connect(&browser, &QVLBrowser::selectionChanged, this,
                 [this] { emit selectionChanged(selection()); });
 }
 
-Controller::Items Controller::selection() const
+QVLBrowserController::Items QVLBrowserController::selection() const
 {
     Item* selected = m_browser.selectedItem();
     return selected == &m_rootFileItem ? Items{} : Items{selected};
 }
 
-void Controller::toggleFileSelection()
+void QVLBrowserController::toggleFileSelection()
 {
     changeState(m_rootFileItem, m_rootFileItem.selection().empty());
 }
 
-void Controller::reloadBrowserTree(Item& itemToSelect)
+void QVLBrowserController::reloadBrowserTree(Item& itemToSelect)
 {
     m_rows.clear();
     m_browser.selectItem(itemToSelect);
 }
 
-BrowserColumn::Rows Controller::rowsOf(Item& folder)
+BrowserColumn::Rows QVLBrowserController::rowsOf(Item& folder)
 {
     BrowserColumn::Rows& cached = m_rows[&folder];
     if (cached)
@@ -54,12 +53,12 @@ BrowserColumn::Rows Controller::rowsOf(Item& folder)
 }
 
 /// A mixed row turns off.
-void Controller::browserCheckboxClicked(Item* item)
+void QVLBrowserController::browserCheckboxClicked(Item* item)
 {
     changeState(*item, item->controlState() == ControlState::Off);
 }
 
-void Controller::changeState(Item& item, bool isTicked)
+void QVLBrowserController::changeState(Item& item, bool isTicked)
 {
     item.userChangeState(isTicked ? ControlState::On : ControlState::Off);
     m_browser.redrawRows();

@@ -12,8 +12,6 @@
 
 namespace orvane {
 
-using Controller = QVLBrowserViewController;
-
 namespace {
 
 constexpr QSize kNameFieldSize(298, 22);
@@ -22,7 +20,7 @@ constexpr int kActionButtonWidth = 110;
 
 } // namespace
 
-Controller::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
+QVLBrowserViewController::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
     : QVIViewModelBasedViewController(std::move(model))
     , m_browser(new QVLBrowser)
     , m_browserController(*m_browser, viewModel().rootFileItem(), &QVLBrowserViewModel::showItem,
@@ -34,7 +32,8 @@ Controller::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
     layOut(cancelButton);
     setFocusProxy(m_browser);
 
-    connect(m_actionButton, &QPushButton::clicked, this, &Controller::actionButtonAction);
+    connect(m_actionButton, &QPushButton::clicked, this,
+            &QVLBrowserViewController::actionButtonAction);
     connect(cancelButton, &QPushButton::clicked, this,
             [this] { emit endRequested(kBrowserCancelled); });
     connect(m_selectButton, &QPushButton::clicked, this,
@@ -50,7 +49,7 @@ Controller::QVLBrowserViewController(std::unique_ptr<QVLBrowserViewModel> model)
     refreshButtons();
 }
 
-void Controller::removeSelection()
+void QVLBrowserViewController::removeSelection()
 {
     // The model's first selection is not on show, and a retrieve's is its ticks.
     if (m_browserController.selection() != viewModel().selectedItems()
@@ -59,7 +58,7 @@ void Controller::removeSelection()
     showSelectedFolder();
 }
 
-void Controller::finish(int code)
+void QVLBrowserViewController::finish(int code)
 {
     const auto selection = m_browserController.selection();
     // Either way placeholders may go, whose rows must not outlive them.
@@ -70,7 +69,7 @@ void Controller::finish(int code)
         viewModel().cancelSelection();
 }
 
-void Controller::layOut(QPushButton* cancelButton)
+void QVLBrowserViewController::layOut(QPushButton* cancelButton)
 {
     m_actionButton->setMinimumWidth(kActionButtonWidth);
 
@@ -89,7 +88,7 @@ void Controller::layOut(QPushButton* cancelButton)
     layout->addLayout(buttons);
 }
 
-void Controller::refreshButtons()
+void QVLBrowserViewController::refreshButtons()
 {
     const bool isValid = viewModel().isValidSelection(viewModel().selectedItems());
     m_selectButton->setEnabled(isValid);
@@ -97,7 +96,7 @@ void Controller::refreshButtons()
     m_actionButton->setText(viewModel().actionButtonTitle());
 }
 
-void Controller::actionButtonAction()
+void QVLBrowserViewController::actionButtonAction()
 {
     if (viewModel().isContentToggleable())
         m_browserController.toggleFileSelection();
@@ -105,7 +104,7 @@ void Controller::actionButtonAction()
         createFolderAction();
 }
 
-void Controller::createFolderAction()
+void QVLBrowserViewController::createFolderAction()
 {
     auto* alert = new AlertSheet({
         .messageText = tr("New Folder"),
@@ -126,7 +125,7 @@ void Controller::createFolderAction()
     });
 }
 
-void Controller::showSelectedFolder()
+void QVLBrowserViewController::showSelectedFolder()
 {
     m_browserController.reloadBrowserTree(viewModel().selectedFolder());
     refreshButtons();

@@ -6,9 +6,7 @@
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
-
-using Model = QVLBrowserViewModel;
-using Item = Model::Item;
+using Item = QVLBrowserViewModel::Item;
 
 namespace {
 
@@ -20,9 +18,9 @@ std::shared_ptr<Item> treeOf(const QVTLTODrive& drive)
 
 /// What the browser opens with: a retrieve's ticks, or an archive's one destination folder. Ticks
 /// that a retrieve left, or the whole tape, stand for no folder and so for the tape's root.
-Model::Items initialPick(QVLBrowserType type, Item& root)
+QVLBrowserViewModel::Items initialPick(QVLBrowserType type, Item& root)
 {
-    Model::Items selection = root.selection();
+    QVLBrowserViewModel::Items selection = root.selection();
     if (type == QVLBrowserType::RetrieveSelection)
         return selection;
     if (selection.size() != 1 || !selection.front()->parent() || !selection.front()->isDirectory())
@@ -32,8 +30,9 @@ Model::Items initialPick(QVLBrowserType type, Item& root)
 
 } // namespace
 
-Model::QVLBrowserViewModel(QVLBrowserType type, const std::shared_ptr<QVTLTODrive>& drive,
-                           std::function<void(int)> completionBlock)
+QVLBrowserViewModel::QVLBrowserViewModel(QVLBrowserType type,
+                                         const std::shared_ptr<QVTLTODrive>& drive,
+                                         std::function<void(int)> completionBlock)
     : m_type(type)
     , m_drive(drive)
     , m_tapeName(drive->name())
@@ -43,46 +42,46 @@ Model::QVLBrowserViewModel(QVLBrowserType type, const std::shared_ptr<QVTLTODriv
     , m_selectedItems(initialPick(type, *m_rootFileItem))
 {}
 
-QString Model::title() const
+QString QVLBrowserViewModel::title() const
 {
     return isContentToggleable() ? tr("Only checked folders and files will be retrieved.")
                                  : tr("Select destination folder.");
 }
 
-QString Model::actionButtonTitle() const
+QString QVLBrowserViewModel::actionButtonTitle() const
 {
     if (!isContentToggleable())
         return tr("New Folder");
     return m_rootFileItem->selection().empty() ? tr("Select All") : tr("Unselect All");
 }
 
-Item& Model::selectedFolder() const
+Item& QVLBrowserViewModel::selectedFolder() const
 {
     return m_selectedItems.empty() ? *m_rootFileItem : *m_selectedItems.back();
 }
 
-QString Model::selectedFolderName() const
+QString QVLBrowserViewModel::selectedFolderName() const
 {
     const Item& folder = selectedFolder();
     return folder.parent() ? toQString(folder.encodedName()) : m_tapeName;
 }
 
-bool Model::showItem(const Item& item)
+bool QVLBrowserViewModel::showItem(const Item& item)
 {
     return !item.isHidden();
 }
 
-bool Model::canSelectItem(const Item& item) const
+bool QVLBrowserViewModel::canSelectItem(const Item& item) const
 {
     return isContentToggleable() || !item.parent() || (showItem(item) && item.isDirectory());
 }
 
-bool Model::isValidSelection(const Items& items) const
+bool QVLBrowserViewModel::isValidSelection(const Items& items) const
 {
     return std::ranges::all_of(items, [this](const Item* item) { return canSelectItem(*item); });
 }
 
-Item* Model::createFolder(const QString& name)
+Item* QVLBrowserViewModel::createFolder(const QString& name)
 {
     // LTFS stores composed names, so that is the form in which two of them clash.
     const std::string plainName = name.normalized(QString::NormalizationForm_C).toStdString();
@@ -99,7 +98,7 @@ Item* Model::createFolder(const QString& name)
     return placeholder;
 }
 
-bool Model::removeSelectedItems()
+bool QVLBrowserViewModel::removeSelectedItems()
 {
     Item& placeholder = selectedFolder();
     if (!placeholder.isStub())
@@ -110,7 +109,7 @@ bool Model::removeSelectedItems()
     return true;
 }
 
-void Model::saveSelection(const Items& browserSelection)
+void QVLBrowserViewModel::saveSelection(const Items& browserSelection)
 {
     // The tape's own row is picked: the earlier destination, kept on show till now, goes.
     if (!isContentToggleable() && browserSelection.empty())
@@ -127,7 +126,7 @@ void Model::saveSelection(const Items& browserSelection)
     finish(kBrowserConfirmed);
 }
 
-void Model::cancelSelection()
+void QVLBrowserViewModel::cancelSelection()
 {
     m_selectedItems.clear();
     removePlaceholders();
@@ -137,7 +136,7 @@ void Model::cancelSelection()
     finish(kBrowserCancelled);
 }
 
-void Model::removePlaceholders()
+void QVLBrowserViewModel::removePlaceholders()
 {
     for (const std::string& path : std::exchange(m_placeholderPaths, {})) {
         if (Item* placeholder = m_rootFileItem->childWithPath(path))
@@ -145,7 +144,7 @@ void Model::removePlaceholders()
     }
 }
 
-void Model::finish(int result)
+void QVLBrowserViewModel::finish(int result)
 {
     if (const auto drive = m_drive.lock()) {
         // A transfer that ended meanwhile has given the drive a new tree.

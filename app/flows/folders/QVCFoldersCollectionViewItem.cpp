@@ -13,8 +13,6 @@
 
 namespace orvane {
 
-using Tile = QVCFoldersCollectionViewItem;
-
 namespace {
 
 /// Private, so that no file manager takes the drag for a wish to move the folder.
@@ -43,7 +41,8 @@ void showPoof(const QIcon& image, QPoint centre, QWidget* owner)
 
 } // namespace
 
-Tile::QVCFoldersCollectionViewItem(const std::shared_ptr<QVLFolder>& folder, QVLType type)
+QVCFoldersCollectionViewItem::QVCFoldersCollectionViewItem(const std::shared_ptr<QVLFolder>& folder,
+                                                           QVLType type)
     : QVIViewModelBasedViewController(
         std::make_unique<QVLFoldersCollectionViewItemViewModel>(folder, type))
 {
@@ -52,23 +51,26 @@ Tile::QVCFoldersCollectionViewItem(const std::shared_ptr<QVLFolder>& folder, QVL
     imageView()->setImage(viewModel().folderIcon());
     textField()->setText(viewModel().folderName());
 
-    menu()->addAction(viewModel().selectString(), this, &Tile::replaceSelection);
+    menu()->addAction(viewModel().selectString(), this,
+                      &QVCFoldersCollectionViewItem::replaceSelection);
     if (type == QVLType::Source)
-        menu()->addAction(viewModel().addString(), this, &Tile::addSelection);
+        menu()->addAction(viewModel().addString(), this,
+                          &QVCFoldersCollectionViewItem::addSelection);
     menu()->addSeparator();
-    menu()->addAction(viewModel().clearString(), this, &Tile::clearSelection);
+    menu()->addAction(viewModel().clearString(), this,
+                      &QVCFoldersCollectionViewItem::clearSelection);
 
     connect(&viewModel(), &QVLFoldersCollectionViewItemViewModel::sizeChanged, this,
-            &Tile::refreshSize);
+            &QVCFoldersCollectionViewItem::refreshSize);
     refreshSize();
 }
 
-void Tile::mousePressEvent(QMouseEvent* event)
+void QVCFoldersCollectionViewItem::mousePressEvent(QMouseEvent* event)
 {
     m_pressPoint = event->button() == Qt::LeftButton ? std::optional(event->pos()) : std::nullopt;
 }
 
-void Tile::mouseMoveEvent(QMouseEvent* event)
+void QVCFoldersCollectionViewItem::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressPoint || !event->buttons().testFlag(Qt::LeftButton))
         return;
@@ -77,18 +79,18 @@ void Tile::mouseMoveEvent(QMouseEvent* event)
 }
 
 /// Qt does not survive a drag that outlasts its window.
-void Tile::hideEvent(QHideEvent*)
+void QVCFoldersCollectionViewItem::hideEvent(QHideEvent*)
 {
     if (std::exchange(m_isDragged, false))
         QDrag::cancel();
 }
 
-void Tile::refreshSize()
+void QVCFoldersCollectionViewItem::refreshSize()
 {
     subTextField()->setText(viewModel().subTextString());
 }
 
-void Tile::drag(QPoint grip)
+void QVCFoldersCollectionViewItem::drag(QPoint grip)
 {
     auto* data = new QMimeData;
     data->setData(kTileMimeType, QByteArray::fromStdString(viewModel().folder().path()));

@@ -11,17 +11,15 @@
 
 namespace orvane {
 
-using View = QVCSourceCollectionView;
-
 namespace {
 
 /// Square, since the zone's badge stretches with it.
 constexpr QSize kDropZoneSize(270, 270);
 constexpr int kButtonBelowCentre = 62;
 
-View::Paths filePathsIn(const QMimeData& data)
+QVCSourceCollectionView::Paths filePathsIn(const QMimeData& data)
 {
-    View::Paths paths;
+    QVCSourceCollectionView::Paths paths;
     for (const QUrl& url : data.urls()) {
         // Not toLocalFile(), which spoils a name that is not UTF-8.
         const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
@@ -45,7 +43,7 @@ QRect centred(QSize size, const QRect& area)
 
 } // namespace
 
-View::QVCSourceCollectionView(std::function<bool(const Paths&)> canAcceptPaths)
+QVCSourceCollectionView::QVCSourceCollectionView(std::function<bool(const Paths&)> canAcceptPaths)
     : m_canAcceptPaths(std::move(canAcceptPaths))
 {
     setAcceptDrops(true);
@@ -53,7 +51,7 @@ View::QVCSourceCollectionView(std::function<bool(const Paths&)> canAcceptPaths)
     setMinimumSize(kDropZoneSize);
 }
 
-void View::setTile(DiskTile* tile)
+void QVCSourceCollectionView::setTile(DiskTile* tile)
 {
     // Later, because the tile's own menu or drag may have asked for this.
     if (DiskTile* old = std::exchange(m_tile, tile)) {
@@ -66,14 +64,14 @@ void View::setTile(DiskTile* tile)
     arrange();
 }
 
-void View::setEmptyStateButton(QWidget* button)
+void QVCSourceCollectionView::setEmptyStateButton(QWidget* button)
 {
     m_emptyStateButton = button;
     button->setParent(this);
     arrange();
 }
 
-void View::paintEvent(QPaintEvent*)
+void QVCSourceCollectionView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Canvas canvas(painter, dropZone());
@@ -88,28 +86,28 @@ void View::paintEvent(QPaintEvent*)
     }
 }
 
-void View::resizeEvent(QResizeEvent*)
+void QVCSourceCollectionView::resizeEvent(QResizeEvent*)
 {
     arrange();
 }
 
-void View::mouseMoveEvent(QMouseEvent* event)
+void QVCSourceCollectionView::mouseMoveEvent(QMouseEvent* event)
 {
     setHasMouse(isOverEmptyDropZone(event->pos()));
 }
 
-void View::mouseReleaseEvent(QMouseEvent* event)
+void QVCSourceCollectionView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && isOverEmptyDropZone(event->pos()))
         emit dropZoneClicked();
 }
 
-void View::leaveEvent(QEvent*)
+void QVCSourceCollectionView::leaveEvent(QEvent*)
 {
     setHasMouse(false);
 }
 
-void View::dragEnterEvent(QDragEnterEvent* event)
+void QVCSourceCollectionView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!event->possibleActions().testFlag(Qt::CopyAction)
         || !m_canAcceptPaths(filePathsIn(*event->mimeData())))
@@ -118,17 +116,17 @@ void View::dragEnterEvent(QDragEnterEvent* event)
     acceptAsCopy(*event);
 }
 
-void View::dragMoveEvent(QDragMoveEvent* event)
+void QVCSourceCollectionView::dragMoveEvent(QDragMoveEvent* event)
 {
     acceptAsCopy(*event);
 }
 
-void View::dragLeaveEvent(QDragLeaveEvent*)
+void QVCSourceCollectionView::dragLeaveEvent(QDragLeaveEvent*)
 {
     setDragging(false);
 }
 
-void View::dropEvent(QDropEvent* event)
+void QVCSourceCollectionView::dropEvent(QDropEvent* event)
 {
     const Paths paths = filePathsIn(*event->mimeData());
     setDragging(false);
@@ -138,17 +136,17 @@ void View::dropEvent(QDropEvent* event)
     emit pathsDropped(paths);
 }
 
-QRect View::dropZone() const
+QRect QVCSourceCollectionView::dropZone() const
 {
     return centred(kDropZoneSize, rect());
 }
 
-bool View::isOverEmptyDropZone(QPoint point) const
+bool QVCSourceCollectionView::isOverEmptyDropZone(QPoint point) const
 {
     return !m_tile && dropZone().contains(point);
 }
 
-void View::setHasMouse(bool hasMouse)
+void QVCSourceCollectionView::setHasMouse(bool hasMouse)
 {
     if (std::exchange(m_hasMouse, hasMouse) == hasMouse)
         return;
@@ -156,14 +154,14 @@ void View::setHasMouse(bool hasMouse)
     update();
 }
 
-void View::setDragging(bool isDragging)
+void QVCSourceCollectionView::setDragging(bool isDragging)
 {
     m_isDragging = isDragging;
     arrange();
 }
 
 /// During a drag the active zone stands alone.
-void View::arrange()
+void QVCSourceCollectionView::arrange()
 {
     if (m_tile) {
         m_tile->setGeometry(centred(DiskTile::kSize, rect()));

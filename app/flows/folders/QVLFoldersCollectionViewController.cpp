@@ -8,11 +8,10 @@
 #include <QBoxLayout>
 
 namespace orvane {
-
-using Controller = QVLFoldersCollectionViewController;
 using Paths = QVLFoldersCollectionViewModel::Paths;
 
-Controller::QVLFoldersCollectionViewController(QVLFoldersCollectionViewModel& viewModel)
+QVLFoldersCollectionViewController::QVLFoldersCollectionViewController(
+    QVLFoldersCollectionViewModel& viewModel)
     : QVLFlowContentViewController(viewModel)
     , m_collectionView(new QVCSourceCollectionView(
           [&viewModel](const Paths& paths) { return viewModel.canAcceptPaths(paths); }))
@@ -30,16 +29,17 @@ Controller::QVLFoldersCollectionViewController(QVLFoldersCollectionViewModel& vi
     connect(m_collectionView, &QVCSourceCollectionView::dropZoneClicked, this, browse);
     connect(m_collectionView, &QVCSourceCollectionView::pathsDropped, &viewModel,
             [&viewModel](const Paths& paths) { viewModel.addFolderWithPaths(paths); });
-    connect(&viewModel, &QVLFoldersCollectionViewModel::foldersChanged, this, &Controller::refresh);
+    connect(&viewModel, &QVLFoldersCollectionViewModel::foldersChanged, this,
+            &QVLFoldersCollectionViewController::refresh);
     refresh();
 }
 
-void Controller::refresh()
+void QVLFoldersCollectionViewController::refresh()
 {
     m_collectionView->setTile(viewModel().isPopulated() ? makeTile() : nullptr);
 }
 
-QVCFoldersCollectionViewItem* Controller::makeTile()
+QVCFoldersCollectionViewItem* QVLFoldersCollectionViewController::makeTile()
 {
     using Tile = QVCFoldersCollectionViewItem;
     auto* tile = new Tile(viewModel().folders().front(), viewModel().type());
@@ -51,7 +51,7 @@ QVCFoldersCollectionViewItem* Controller::makeTile()
     return tile;
 }
 
-void Controller::beginSheetModalForOpenPanel(PanelMode mode)
+void QVLFoldersCollectionViewController::beginSheetModalForOpenPanel(PanelMode mode)
 {
     const auto choice = viewModel().canAcceptMultipleFilesAndFolders()
                             ? OpenPanel::Choice::filesAndFolders

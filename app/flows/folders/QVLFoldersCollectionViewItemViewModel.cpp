@@ -7,24 +7,24 @@
 
 namespace orvane {
 
-using Model = QVLFoldersCollectionViewItemViewModel;
-
-Model::QVLFoldersCollectionViewItemViewModel(std::shared_ptr<QVLFolder> folder, QVLType type)
+QVLFoldersCollectionViewItemViewModel::QVLFoldersCollectionViewItemViewModel(
+    std::shared_ptr<QVLFolder> folder, QVLType type)
     : m_folder(std::move(folder))
     , m_type(type)
     , m_folderName(m_folder->prettyDescription())
     , m_folderIcon(imageOfSelection(m_folder->prettyIcon()))
     , m_freeSize(showsFreeSize() ? fileSystemFreeSize(m_folder->path()) : kUnknownSize)
 {
-    connect(m_folder.get(), &QVLFolder::sizeChanged, this, &Model::sizeChanged);
+    connect(m_folder.get(), &QVLFolder::sizeChanged, this,
+            &QVLFoldersCollectionViewItemViewModel::sizeChanged);
 }
 
-std::uint64_t Model::size() const
+std::uint64_t QVLFoldersCollectionViewItemViewModel::size() const
 {
     return showsFreeSize() ? m_freeSize : m_folder->size();
 }
 
-QString Model::sizeDescription() const
+QString QVLFoldersCollectionViewItemViewModel::sizeDescription() const
 {
     if (size() == kUnknownSize)
         return {};
@@ -35,7 +35,7 @@ QString Model::sizeDescription() const
     }
 }
 
-QString Model::subTextString() const
+QString QVLFoldersCollectionViewItemViewModel::subTextString() const
 {
     if (size() == kUnknownSize)
         return tr("Calculating...");
@@ -43,7 +43,7 @@ QString Model::subTextString() const
                                 sizeDescription());
 }
 
-bool Model::showsFreeSize() const
+bool QVLFoldersCollectionViewItemViewModel::showsFreeSize() const
 {
     return m_type == QVLType::Destination || m_type == QVLType::Archive;
 }

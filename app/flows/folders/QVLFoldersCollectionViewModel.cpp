@@ -10,9 +10,8 @@
 
 namespace orvane {
 
-using Model = QVLFoldersCollectionViewModel;
-
-Model::Folders Model::foldersAtIndexPaths(const Indexes& indexes) const
+QVLFoldersCollectionViewModel::Folders
+QVLFoldersCollectionViewModel::foldersAtIndexPaths(const Indexes& indexes) const
 {
     Folders folders;
     for (const std::size_t index : indexes)
@@ -20,25 +19,25 @@ Model::Folders Model::foldersAtIndexPaths(const Indexes& indexes) const
     return folders;
 }
 
-void Model::resetViewContent()
+void QVLFoldersCollectionViewModel::resetViewContent()
 {
     if (isSelected())
         removeFoldersAtIndexPaths(m_selectedIndexPaths);
 }
 
-bool Model::canAcceptPaths(const Paths& paths) const
+bool QVLFoldersCollectionViewModel::canAcceptPaths(const Paths& paths) const
 {
     if (canAcceptMultipleFilesAndFolders())
         return !paths.empty();
     return paths.size() == 1 && isDirectory(paths.front());
 }
 
-QString Model::openPanelBaseURL()
+QString QVLFoldersCollectionViewModel::openPanelBaseURL()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-bool Model::addFolderWithPaths(const Paths& paths, std::size_t index)
+bool QVLFoldersCollectionViewModel::addFolderWithPaths(const Paths& paths, std::size_t index)
 {
     if (index >= m_folders.size() || !canAcceptMultipleFilesAndFolders())
         return replaceFolderAtIndexPath(index, paths);
@@ -54,7 +53,7 @@ bool Model::addFolderWithPaths(const Paths& paths, std::size_t index)
     return true;
 }
 
-bool Model::replaceFolderAtIndexPath(std::size_t index, const Paths& paths)
+bool QVLFoldersCollectionViewModel::replaceFolderAtIndexPath(std::size_t index, const Paths& paths)
 {
     if (!canAcceptPaths(paths))
         return false;
@@ -72,7 +71,7 @@ bool Model::replaceFolderAtIndexPath(std::size_t index, const Paths& paths)
     return true;
 }
 
-void Model::removeFoldersAtIndexPaths(const Indexes& indexes)
+void QVLFoldersCollectionViewModel::removeFoldersAtIndexPaths(const Indexes& indexes)
 {
     Folders kept;
     Indexes selected;
@@ -90,20 +89,20 @@ void Model::removeFoldersAtIndexPaths(const Indexes& indexes)
     emit isSelectedChanged();
 }
 
-void Model::selectFoldersAtIndexPaths(const Indexes& indexes)
+void QVLFoldersCollectionViewModel::selectFoldersAtIndexPaths(const Indexes& indexes)
 {
     m_selectedIndexPaths.insert(indexes.begin(), indexes.end());
     emit isSelectedChanged();
     sendLogWithPathsPerVolumeKind();
 }
 
-void Model::deselectFoldersAtIndexPaths(const Indexes& indexes)
+void QVLFoldersCollectionViewModel::deselectFoldersAtIndexPaths(const Indexes& indexes)
 {
     std::erase_if(m_selectedIndexPaths, [&](std::size_t index) { return indexes.contains(index); });
     emit isSelectedChanged();
 }
 
-void Model::sendLogWithPathsPerVolumeKind() const
+void QVLFoldersCollectionViewModel::sendLogWithPathsPerVolumeKind() const
 {
     for (const auto& folder : foldersAtIndexPaths(m_selectedIndexPaths)) {
         runInBackground([paths = folder->selectedPaths()] {

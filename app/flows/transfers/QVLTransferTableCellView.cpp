@@ -10,27 +10,29 @@
 
 namespace orvane {
 
-using Model = QVLTransferTableCellViewModel;
-using Row = QVLTransferTableCellView;
-
-Row::QVLTransferTableCellView(std::shared_ptr<QVLTransferController> controller)
-    : QVIViewModelBasedViewController(std::make_unique<Model>(std::move(controller)))
+QVLTransferTableCellView::QVLTransferTableCellView(
+    std::shared_ptr<QVLTransferController> controller)
+    : QVIViewModelBasedViewController(
+        std::make_unique<QVLTransferTableCellViewModel>(std::move(controller)))
 {
-    const Model* model = &viewModel();
+    const QVLTransferTableCellViewModel* model = &viewModel();
     m_imageView->setImage(model->image());
     m_sourceTextField->setText(model->sourceString());
     m_destinationTextField->setText(model->destinationString());
     m_pathTextField->setText(model->pathString());
 
-    connect(m_cancelButton, &ImageButton::clicked, this, &Row::cancelPressed);
-    connect(m_logButton, &ImageButton::clicked, model, &Model::showLogPressed);
-    connect(model, &Model::stateChanged, this, &Row::refreshState);
-    connect(model, &Model::progressChanged, this, &Row::refreshProgress);
+    connect(m_cancelButton, &ImageButton::clicked, this, &QVLTransferTableCellView::cancelPressed);
+    connect(m_logButton, &ImageButton::clicked, model,
+            &QVLTransferTableCellViewModel::showLogPressed);
+    connect(model, &QVLTransferTableCellViewModel::stateChanged, this,
+            &QVLTransferTableCellView::refreshState);
+    connect(model, &QVLTransferTableCellViewModel::progressChanged, this,
+            &QVLTransferTableCellView::refreshProgress);
     refreshState();
     refreshProgress();
 }
 
-void Row::cancelPressed()
+void QVLTransferTableCellView::cancelPressed()
 {
     const auto confirmation = viewModel().cancelConfirmation();
     if (!confirmation)
@@ -42,9 +44,9 @@ void Row::cancelPressed()
     });
 }
 
-void Row::refreshState()
+void QVLTransferTableCellView::refreshState()
 {
-    const Model& model = viewModel();
+    const QVLTransferTableCellViewModel& model = viewModel();
     const bool hasEnded = isFinalState(model.transferController()->state());
     m_subTextField->setText(model.subString());
     // The reason for a failure is often longer than the line.
@@ -55,7 +57,7 @@ void Row::refreshState()
     m_cancelButton->setToolTip(hasEnded ? tr("Remove") : tr("Cancel"));
 }
 
-void Row::refreshProgress()
+void QVLTransferTableCellView::refreshProgress()
 {
     if (const auto progress = viewModel().progress()) {
         m_progressIndicator->updateWithValue(progress->verifyPercent, progress->copyPercent,

@@ -12,8 +12,6 @@
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
-
-using Model = QVLTransferTableCellViewModel;
 using State = QVLTransferState;
 
 namespace {
@@ -28,63 +26,69 @@ bool isMovingData(State state)
 
 } // namespace
 
-Model::QVLTransferTableCellViewModel(std::shared_ptr<QVLTransferController> controller)
+QVLTransferTableCellViewModel::QVLTransferTableCellViewModel(
+    std::shared_ptr<QVLTransferController> controller)
     : m_transferController(std::move(controller))
 {
     const QVLTransferController* transfer = m_transferController.get();
-    connect(transfer, &QVLTransferController::stateChanged, this, &Model::enterState);
-    connect(transfer, &QVLTransferController::detailChanged, this, &Model::stateChanged);
-    connect(transfer, &QVLTransferController::progressChanged, this, &Model::progressChanged);
+    connect(transfer, &QVLTransferController::stateChanged, this,
+            &QVLTransferTableCellViewModel::enterState);
+    connect(transfer, &QVLTransferController::detailChanged, this,
+            &QVLTransferTableCellViewModel::stateChanged);
+    connect(transfer, &QVLTransferController::progressChanged, this,
+            &QVLTransferTableCellViewModel::progressChanged);
     enterState(transfer->state());
 }
 
-QIcon Model::image() const
+QIcon QVLTransferTableCellViewModel::image() const
 {
     return imageOfSelection(m_transferController->sourceIcon());
 }
 
-QString Model::sourceString() const
+QString QVLTransferTableCellViewModel::sourceString() const
 {
     return m_transferController->sourceRootDescription();
 }
 
-QString Model::destinationString() const
+QString QVLTransferTableCellViewModel::destinationString() const
 {
     return m_transferController->destinationName();
 }
 
-QString Model::pathString() const
+QString QVLTransferTableCellViewModel::pathString() const
 {
     return m_transferController->prettyDestinationFolderName();
 }
 
-QString Model::subString() const
+QString QVLTransferTableCellViewModel::subString() const
 {
     return stringForState(m_transferController->state(), m_transferController->detail(),
                           QString(m_ellipsisDotCount, '.'));
 }
 
-QString Model::stringForState(State state, const QString& detail, const QString& dots)
+QString QVLTransferTableCellViewModel::stringForState(State state, const QString& detail,
+                                                      const QString& dots)
 {
     return transferRowState(state).line(detail) + dots;
 }
 
-QVIProgressIndicator::Theme Model::progressTheme() const
+QVIProgressIndicator::Theme QVLTransferTableCellViewModel::progressTheme() const
 {
     return transferRowState(m_transferController->state()).theme;
 }
 
-bool Model::hidesLogButton() const
+bool QVLTransferTableCellViewModel::hidesLogButton() const
 {
     return !transferRowState(m_transferController->state()).showsLogButton;
 }
 
-bool Model::enablesCancelButton() const
+bool QVLTransferTableCellViewModel::enablesCancelButton() const
 {
     return transferRowState(m_transferController->state()).enablesCancelButton;
 }
 
-std::optional<Model::Progress> Model::progress() const
+std::optional<QVLTransferTableCellViewModel::Progress>
+QVLTransferTableCellViewModel::progress() const
 {
     const QVLTransferController& transfer = *m_transferController;
     const std::uint64_t total = transfer.totalUnitCount();
@@ -99,7 +103,7 @@ std::optional<Model::Progress> Model::progress() const
                     isMovingData(transfer.state()) && moved < total};
 }
 
-QString Model::progressDescription() const
+QString QVLTransferTableCellViewModel::progressDescription() const
 {
     const QVITransferInfo* info = m_transferController->transferInfo();
     if (!info || !isMovingData(m_transferController->state()))
@@ -112,7 +116,7 @@ QString Model::progressDescription() const
         QVITransferSpeedToStringValueTransformer::transformedValue(progress.speed()));
 }
 
-std::optional<Alert> Model::cancelConfirmation() const
+std::optional<Alert> QVLTransferTableCellViewModel::cancelConfirmation() const
 {
     const State state = m_transferController->state();
     const QVITransferInfo* record = m_transferController->transferInfo();
@@ -140,7 +144,7 @@ std::optional<Alert> Model::cancelConfirmation() const
     };
 }
 
-void Model::cancelPressed()
+void QVLTransferTableCellViewModel::cancelPressed()
 {
     const bool wasRunning = m_transferController->isRunning();
     if (!m_transferController->isFinished())
@@ -149,7 +153,7 @@ void Model::cancelPressed()
         emit removeRequested();
 }
 
-void Model::showLogPressed() const
+void QVLTransferTableCellViewModel::showLogPressed() const
 {
     const std::string& path = m_transferController->transferLogFilePath();
     if (itemExists(path))
@@ -158,7 +162,7 @@ void Model::showLogPressed() const
                              tr("The log wasn't created, or it has been moved.")));
 }
 
-void Model::enterState(State state)
+void QVLTransferTableCellViewModel::enterState(State state)
 {
     m_hasProgress = m_hasProgress || isMovingData(state) || isFinalState(state);
     m_ellipsisDotCount = 0;
@@ -172,12 +176,12 @@ void Model::enterState(State state)
     emit progressChanged();
 }
 
-void Model::scheduleEllipsis()
+void QVLTransferTableCellViewModel::scheduleEllipsis()
 {
     m_nextEllipsis = runOnMainAfter(kEllipsisPeriod, [this] { updateEllipsis(); });
 }
 
-void Model::updateEllipsis()
+void QVLTransferTableCellViewModel::updateEllipsis()
 {
     m_ellipsisDotCount = m_ellipsisDotCount == kMostDots ? 0 : m_ellipsisDotCount + 1;
     scheduleEllipsis();

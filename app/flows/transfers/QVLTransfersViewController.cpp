@@ -11,9 +11,7 @@
 
 namespace orvane {
 
-using Controller = QVLTransfersViewController;
-
-Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
+QVLTransfersViewController::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
     : QVLFlowContentViewController(viewModel)
     , m_tableView(new QScrollArea)
     , m_rowLayout(new QVBoxLayout(new QWidget))
@@ -45,24 +43,27 @@ Controller::QVLTransfersViewController(QVLTransfersViewModel& viewModel)
     });
     connect(scrollBar, &QScrollBar::actionTriggered, this, [this] { m_scrollsToNewRow = false; });
 
-    connect(&viewModel, &QVLTransfersViewModel::updatedContent, this, &Controller::refreshRows);
-    connect(&viewModel, &QVLTransfersViewModel::removedContent, this, &Controller::refreshRows);
+    connect(&viewModel, &QVLTransfersViewModel::updatedContent, this,
+            &QVLTransfersViewController::refreshRows);
+    connect(&viewModel, &QVLTransfersViewModel::removedContent, this,
+            &QVLTransfersViewController::refreshRows);
     connect(&viewModel, &QVLTransfersViewModel::transferCompletedSpanningPart, this,
-            &Controller::openSpanningWindowWithInfo);
+            &QVLTransfersViewController::openSpanningWindowWithInfo);
     refreshRows();
 }
 
-void Controller::openSpanningWindowWithInfo(const QVariantMap& info)
+void QVLTransfersViewController::openSpanningWindowWithInfo(const QVariantMap& info)
 {
-    using Model = QVLTransfersViewModel;
     using Window = QVLSpanningWindowController;
     auto* window = new Window(info, [this, info](QVariantMap command) {
         command.insert(info);
         viewModel().performActionForCommandWithInfo(command);
     });
-    connect(&viewModel(), &Model::commandLineOutput, window, &Window::receivedEventFromDrive);
-    connect(&viewModel(), &Model::commandLineErrorOutput, window, &Window::receivedErrorFromDrive);
-    connect(&viewModel(), &Model::commandLineCompletedOutput, window,
+    connect(&viewModel(), &QVLTransfersViewModel::commandLineOutput, window,
+            &Window::receivedEventFromDrive);
+    connect(&viewModel(), &QVLTransfersViewModel::commandLineErrorOutput, window,
+            &Window::receivedErrorFromDrive);
+    connect(&viewModel(), &QVLTransfersViewModel::commandLineCompletedOutput, window,
             &Window::receivedCompletionFromDrive);
 
     window->beginSheet(this, [this, info](int code) {
@@ -74,7 +75,7 @@ void Controller::openSpanningWindowWithInfo(const QVariantMap& info)
 }
 
 /// Transfers are only ever appended, and a row follows its own transfer.
-void Controller::refreshRows()
+void QVLTransfersViewController::refreshRows()
 {
     removeRowsOfUnlistedTransfers();
     const auto& controllers = viewModel().transferControllers();
@@ -85,7 +86,7 @@ void Controller::refreshRows()
     m_emptyTransfersView->setHidden(viewModel().containsContent());
 }
 
-void Controller::removeRowsOfUnlistedTransfers()
+void QVLTransfersViewController::removeRowsOfUnlistedTransfers()
 {
     const auto& listed = viewModel().transferControllers();
     for (QVLTransferTableCellView* row : QList(m_rows)) {
@@ -100,7 +101,7 @@ void Controller::removeRowsOfUnlistedTransfers()
     }
 }
 
-void Controller::appendRow(const std::shared_ptr<QVLTransferController>& controller)
+void QVLTransfersViewController::appendRow(const std::shared_ptr<QVLTransferController>& controller)
 {
     auto* row = new QVLTransferTableCellView(controller);
     connect(

@@ -8,43 +8,42 @@
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 namespace orvane {
-
-using Model = QVLTransfersViewModel;
 using Command = QVTLTODriveCommand;
 
-Model::QVLTransfersViewModel(QVLType type, QVTLTODriveManager& driveManager)
+QVLTransfersViewModel::QVLTransfersViewModel(QVLType type, QVTLTODriveManager& driveManager)
     : QVLFlowItemViewModel(type)
     , m_driveManager(driveManager)
     , m_transferArrayController(std::make_unique<QVLTransferArrayController>(type, driveManager))
 {
     using List = QVLTransferArrayController;
     const List* list = m_transferArrayController.get();
-    connect(list, &List::updatedContent, this, &Model::updatedContent);
-    connect(list, &List::removedContent, this, &Model::removedContent);
+    connect(list, &List::updatedContent, this, &QVLTransfersViewModel::updatedContent);
+    connect(list, &List::removedContent, this, &QVLTransfersViewModel::removedContent);
     connect(list, &List::transferActivityChanged, this, [this](bool hasStarted) {
         postActivityStatus(hasStarted);
         bindToMain(this, [this] { reportIfIdle(); })();
     });
 }
 
-Model::~QVLTransfersViewModel()
+QVLTransfersViewModel::~QVLTransfersViewModel()
 {
     m_transferArrayController->disconnect(this);
 }
 
-const std::vector<std::shared_ptr<QVLTransferController>>& Model::transferControllers() const
+const std::vector<std::shared_ptr<QVLTransferController>>&
+QVLTransfersViewModel::transferControllers() const
 {
     return m_transferArrayController->transferControllers();
 }
 
-bool Model::isActive() const
+bool QVLTransfersViewModel::isActive() const
 {
     return m_transferArrayController->isActive();
 }
 
-void Model::generateTransferForSourceFolder(const std::shared_ptr<QVLFolder>& source,
-                                            const std::shared_ptr<QVLFolder>& destination,
-                                            bool shouldStart)
+void QVLTransfersViewModel::generateTransferForSourceFolder(
+    const std::shared_ptr<QVLFolder>& source, const std::shared_ptr<QVLFolder>& destination,
+    bool shouldStart)
 {
     if (!isMainThread()) {
         return bindToMain(this, [=, this] {
@@ -62,17 +61,17 @@ void Model::generateTransferForSourceFolder(const std::shared_ptr<QVLFolder>& so
         list.startAnyNewOperationsAndUpdateExistingOperationsAndDrives();
 }
 
-void Model::removeTransferController(const QVLTransferController* controller)
+void QVLTransfersViewModel::removeTransferController(const QVLTransferController* controller)
 {
     m_transferArrayController->removeTransferController(controller);
 }
 
-void Model::cancelTransfersWithPath(const std::string& path)
+void QVLTransfersViewModel::cancelTransfersWithPath(const std::string& path)
 {
     m_transferArrayController->cancelTransferWithPath(path);
 }
 
-void Model::cancelAllTransfers(std::function<void()> whenIdle)
+void QVLTransfersViewModel::cancelAllTransfers(std::function<void()> whenIdle)
 {
     for (const auto& controller : std::vector(transferControllers())) {
         if (!controller->isFinished())
@@ -83,7 +82,7 @@ void Model::cancelAllTransfers(std::function<void()> whenIdle)
     reportIfIdle();
 }
 
-void Model::reportIfIdle()
+void QVLTransfersViewModel::reportIfIdle()
 {
     if (isActive())
         return;
@@ -91,7 +90,7 @@ void Model::reportIfIdle()
         runOnMain(std::move(block));
 }
 
-void Model::requestNextTape(const QVITransferInfo& transfer)
+void QVLTransfersViewModel::requestNextTape(const QVITransferInfo& transfer)
 {
     if (!transfer.isArchive())
         return;
@@ -108,7 +107,7 @@ void Model::requestNextTape(const QVITransferInfo& transfer)
     bindToMain(this, [this, info] { emit transferCompletedSpanningPart(info); })();
 }
 
-void Model::continueSpanningTransferWithInfo(const QVariantMap& info)
+void QVLTransfersViewModel::continueSpanningTransferWithInfo(const QVariantMap& info)
 {
     const auto source = info.value(kSpanningSourceFolderKey).value<std::shared_ptr<QVLFolder>>();
     const auto destination =
@@ -118,12 +117,12 @@ void Model::continueSpanningTransferWithInfo(const QVariantMap& info)
     generateTransferForSourceFolder(source, destination);
 }
 
-void Model::cancelSpanningTransfer()
+void QVLTransfersViewModel::cancelSpanningTransfer()
 {
     m_transferArrayController->cancelSpanningTransfers();
 }
 
-void Model::performActionForCommandWithInfo(const QVariantMap& info)
+void QVLTransfersViewModel::performActionForCommandWithInfo(const QVariantMap& info)
 {
     const auto drive = info.value(kSpanningDriveKey).value<Drive>();
     if (!drive)
@@ -141,8 +140,8 @@ void Model::performActionForCommandWithInfo(const QVariantMap& info)
     }
 }
 
-QVariantMap Model::mountArgumentsForDrive(const QVTLTODrive& drive,
-                                          const QVariantMap& spanningArguments)
+QVariantMap QVLTransfersViewModel::mountArgumentsForDrive(const QVTLTODrive& drive,
+                                                          const QVariantMap& spanningArguments)
 {
     QVariantMap arguments = orvane::mountArgumentsForDrive(drive);
     if (const auto override = arguments.constFind(kQVTLTOLTFSOverrideMountCommandArguments);
@@ -154,7 +153,7 @@ QVariantMap Model::mountArgumentsForDrive(const QVTLTODrive& drive,
 }
 
 /// The unload ends the eject, and so completes under the unmount's command.
-void Model::unmountDrive(const Drive& drive)
+void QVLTransfersViewModel::unmountDrive(const Drive& drive)
 {
     const Completion<> complete = completionBlock(drive, Command::Unmount);
     m_driveManager.unmountDrive(
@@ -166,8 +165,8 @@ void Model::unmountDrive(const Drive& drive)
         }));
 }
 
-std::function<void(const QVTLTOCommandOutputLine&)> Model::outputBlock(const Drive& drive,
-                                                                       Command command)
+std::function<void(const QVTLTOCommandOutputLine&)>
+QVLTransfersViewModel::outputBlock(const Drive& drive, Command command)
 {
     // Weakly, because a mount's output goes on for as long as its volume is there.
     return bindToMain(
@@ -176,7 +175,7 @@ std::function<void(const QVTLTOCommandOutputLine&)> Model::outputBlock(const Dri
         });
 }
 
-Completion<> Model::completionBlock(const Drive& drive, Command command)
+Completion<> QVLTransfersViewModel::completionBlock(const Drive& drive, Command command)
 {
     return bindToMain(this, [this, drive, command](const Result<void>& result) {
         std::optional<Error> error;
@@ -186,8 +185,8 @@ Completion<> Model::completionBlock(const Drive& drive, Command command)
     });
 }
 
-void Model::receivedCommand(Command command, const QVTLTOCommandOutputLine& line,
-                            const Drive& drive)
+void QVLTransfersViewModel::receivedCommand(Command command, const QVTLTOCommandOutputLine& line,
+                                            const Drive& drive)
 {
     if (!drive)
         return logOutputWithoutDrive(command);
