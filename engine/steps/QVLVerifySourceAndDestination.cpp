@@ -219,7 +219,7 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
     if (invalidatesAction(cause, kVerify))
         record.addError(cause);
     else if (auto lost = lostDiskSide(info, side, result.errorNumber))
-        record.addError(std::move(*lost));
+        record.addError(*lost);
     else
         record.addError(transferErrorWithQVLErrorCode(code, origin, kVerify));
     if (info.status == FileStatus::Done)
