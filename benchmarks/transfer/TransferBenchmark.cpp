@@ -188,9 +188,10 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         bytesPerItem.push_back(full.bytesPerItemOnTape);
         runs.reference.push_back(measureArchive({.folder = cold(source.path())}).totalSeconds);
     }
-    scorecard.expectMedianRatioAtMost(2, runs);
-    fmt::print("  {:<40}{:>10.3f} s\n  {:<40}{:>10.3f} s\n", "of which its re-index",
-               median(reindex), "a re-index of the whole tape", median(wholeTape));
+    // Unmounting writes the tape's whole index, which is the tape's own cost.
+    scorecard.expectMedianRatioAtMost(0, runs);
+    scorecard.expectRatioAtMost(0.05, {"Its re-index", median(reindex),
+                                       "a re-index of the whole tape", median(wholeTape), "s"});
     const double itemsPerDivisor = static_cast<double>(kItemsOnAFullTape / divisor) / 1e6;
     scorecard.expectRatioAtMost(1, {fmt::format("Opening the tape of {} items", items),
                                     median(opening), "the limit", 30 * itemsPerDivisor, "s"});
