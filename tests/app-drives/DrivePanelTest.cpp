@@ -151,6 +151,9 @@ TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
         EXPECT_EQ(shown->isVisible(), !warning.isEmpty());
         if (number == 0)
             saveScreenshot(sheet, "format-sheet-with-data");
+        for (const auto* field : sheet->findChildren<QLineEdit*>()) // Not squeezed by the warning.
+            EXPECT_GE(field->height(), field->sizeHint().height())
+                << field->objectName().toStdString();
         typeInto("tapeNameTextField", "New");
         QTest::keyClick(find<QLineEdit>("tapeNameTextField"), Qt::Key_Return);
         waitFor("the sheet to end",

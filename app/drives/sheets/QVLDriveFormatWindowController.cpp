@@ -15,10 +15,25 @@ QVLDriveFormatWindowController::QVLDriveFormatWindowController(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_view);
-    setFixedSize(m_view->sizeHint());
+    fitToContent();
     // The warning about the tape's content comes with the drive, and takes room.
-    connect(&m_viewModel, &QVLDriveEventViewModel::textsChanged, this,
-            [this] { setFixedSize(m_view->sizeHint()); });
+    connect(&m_viewModel, &QVLDriveEventViewModel::textsChanged, this, [this] { fitToContent(); });
+}
+
+void QVLDriveFormatWindowController::showEvent(QShowEvent* event)
+{
+    fitToContent(); // Only now do its texts have the fonts and the width that they are shown in.
+    Sheet::showEvent(event);
+}
+
+void QVLDriveFormatWindowController::fitToContent()
+{
+    // The sheet's own hint, which counts its frame and a wrapped warning at the width it gets:
+    // held to the view's alone, the sheet squeezed the fields below the warning.
+    layout()->invalidate();
+    const QSize hint = sizeHint();
+    const int height = hasHeightForWidth() ? heightForWidth(hint.width()) : -1;
+    setFixedSize(hint.width(), std::max(hint.height(), height));
 }
 
 void QVLDriveFormatWindowController::receivedEventFromDrive(const QVTLTODrivePtr& drive,

@@ -24,7 +24,12 @@ public:
 protected:
     void cancel() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitToContent();
+
     QVLDriveFormatViewModel m_viewModel;
     QVLDriveFormatViewController* m_view;
 };
