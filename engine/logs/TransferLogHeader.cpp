@@ -138,7 +138,8 @@ QString statusBlock(const QVITransferInfo& record)
 QString transferLogHeader(const QVITransferInfo& record)
 {
     const QList<QVariantMap> tapes = record.spanningInfos();
-    const QVariantMap tape = tapes.isEmpty() ? QVariantMap() : tapes.last();
+    // A tape that nothing reached is still the one that the transfer was for.
+    const QVariantMap tape = tapes.isEmpty() ? record.userInfo() : tapes.last();
 
     QStringList blocks{applicationBlock(), pathBlock(record), dateBlock(record), vendorBlock(tape),
                        tapeBlock(tape)};
