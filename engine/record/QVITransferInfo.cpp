@@ -191,9 +191,10 @@ void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
     completedWithTransferState(QVLTransferState::Warnings, reasons.join("; "));
 }
 
-void QVITransferInfo::withdrawItemsNotOnTape(
+std::vector<std::string> QVITransferInfo::withdrawItemsNotOnTape(
     const std::function<bool(const QVIFileInfoStruct&)>& isOnTape, const QString& reason)
 {
+    std::vector<std::string> withdrawn;
     std::uint64_t items = 0;
     std::uint64_t bytes = 0;
     modifyContent([&](QVIFileInfoStruct& info, std::size_t, bool&) {
@@ -201,6 +202,7 @@ void QVITransferInfo::withdrawItemsNotOnTape(
             return;
         info.status = fileStatusFor(QVLErrorCode::NotInTapeIndex);
         info.copiedSize = QVIFileInfoStruct::kNotCopied;
+        withdrawn.push_back(info.destinationPath);
         ++items;
         bytes += info.isDirectory ? 0 : info.size;
     });
@@ -218,6 +220,7 @@ void QVITransferInfo::withdrawItemsNotOnTape(
     reasons.removeAll(QString());
     reasons.removeDuplicates();
     completedWithTransferState(QVLTransferState::Failed, reasons.join("; "));
+    return withdrawn;
 }
 
 void QVITransferInfo::settleOutcome()

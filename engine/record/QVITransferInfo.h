@@ -101,9 +101,11 @@ public:
     bool hasContentFailed() const { return status().hasContentFailed; }
     /// The tape's index was not written, so of the items that this part copied only those for which
     /// `isOnTape` answers yes are archived; the others become NotInTapeIndex. Ends the record with
-    /// Failed and the reason, after any earlier one.
-    void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
-                                const QString& reason);
+    /// Failed and the reason, after any earlier one. Returns the destination paths of the items
+    /// that it withdrew.
+    std::vector<std::string>
+    withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
+                           const QString& reason);
     /// Says in the reason how many items failed, and ends with Failed a transfer in which none
     /// arrived. Items that go on to the next tape have not failed.
     void settleOutcome();

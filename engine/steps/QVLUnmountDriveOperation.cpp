@@ -2,6 +2,7 @@
 
 #include "engine/record/EngineNotifications.h"
 #include "platform/Paths.h"
+#include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
@@ -52,9 +53,9 @@ void QVLUnmountDriveOperation::writeIndex()
     log(error.description);
     transferInfo().addError(error);
     // The files are on the mounted volume, but the tape holds none of them until an index does.
-    transferInfo().withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; },
-                                          tr("The tape's index wasn't written. Unmount the tape, "
-                                             "repair it if it asks for that, then archive again."));
+    withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; },
+                           tr("The tape's index wasn't written. Unmount the tape, "
+                              "repair it if it asks for that, then archive again."));
 }
 
 void QVLUnmountDriveOperation::unmount()
@@ -88,7 +89,7 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
     record.addError(error);
     const auto root = record.openTapeRoot();
     if (!root) {
-        record.withdrawItemsNotOnTape(
+        withdrawItemsNotOnTape(
             [](const QVIFileInfoStruct&) { return false; },
             tr("The tape's index wasn't written. Repair the tape, then archive again."));
         sendLogMessage(logName() + " - "
@@ -99,7 +100,7 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
     }
 
     const std::string& mountPath = record.tapeMountPath();
-    record.withdrawItemsNotOnTape(
+    withdrawItemsNotOnTape(
         [&](const QVIFileInfoStruct& info) {
             const auto relative = pathRelativeTo(info.destinationPath, mountPath);
             struct stat status {};
@@ -125,6 +126,27 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
         record.completedWithTransferState(QVLTransferState::Failed,
                                           record.stateDescription() + ' ' + note);
     }
+}
+
+/// The catalogue was brought up to date from the mounted volume before its index was lost, so the
+/// items that the index lacks leave the catalogue too.
+void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
+    const std::function<bool(const QVIFileInfoStruct&)>& isOnTape, const QString& reason)
+{
+    QVITransferInfo& record = transferInfo();
+    std::vector<std::string> tapePaths;
+    for (const std::string& path : record.withdrawItemsNotOnTape(isOnTape, reason)) {
+        if (auto relative = pathRelativeTo(path, record.tapeMountPath());
+            relative && !relative->empty())
+            tapePaths.push_back(std::move(*relative));
+    }
+    if (tapePaths.empty())
+        return;
+    const QVariantMap tape = record.userInfo();
+    QVLCatalogManager::removeCatalogElementsForTapePaths(
+        QVLCatalogManager::catalogPathForTape(tape.value(kQVTLTOTapeNameKey).toString(),
+                                              tape.value(kQVTLTOSerialNameKey).toString()),
+        std::move(tapePaths));
 }
 
 bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const

@@ -24,6 +24,8 @@ private:
     bool userWantsRetry(const Error& error) const;
     void tellIndexIsLost(const Error& error) const;
     void withdrawWhatTheIndexLacks(const Error& error);
+    void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
+                                const QString& reason);
 };
 
 } // namespace orvane

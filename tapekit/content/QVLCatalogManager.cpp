@@ -15,6 +15,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvane {
 namespace {
@@ -178,6 +182,54 @@ QVLCatalogManager::updateCatalog(const QVTLTFSFileItem& tapeRoot, const std::str
         if (tapeRoot.hasChildren())
             setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
     });
+}
+
+void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,
+                                                          std::vector<std::string> tapePaths)
+{
+    const auto mirror = catalog::openFolder(catalogPath, Missing::Fail);
+    if (!mirror)
+        return;
+    const auto remove = [&](const Directory& folder, const std::string& name,
+                            const std::string& tapePath) {
+        const auto status = folder.status(name);
+        if (!status)
+            return;
+        const int flags = S_ISDIR(status->st_mode) ? AT_REMOVEDIR : 0;
+        if (::unlinkat(folder.descriptor(), name.c_str(), flags) == 0 || errno == ENOTEMPTY
+            || errno == EEXIST || errno == ENOENT)
+            return;
+        catalog::logFailure("Error removing an element",
+                            Error::posix(errno, joinPath(catalogPath, tapePath)));
+    };
+
+    // The folders that held them may have been made for them alone. A path sorts after the
+    // folders that hold it, so each folder's turn comes once it is emptied.
+    std::set<std::string, std::greater<>> paths;
+    for (std::string& path : tapePaths) {
+        for (std::string folder = parentPath(path);
+             !folder.empty() && folder != "/" && folder != "."; folder = parentPath(folder))
+            paths.insert(folder);
+        paths.insert(std::move(path));
+    }
+    for (const std::string& tapePath : paths) {
+        std::vector<std::string> names = pathComponents(tapePath);
+        const bool isBelowRoot = !names.empty() && std::ranges::all_of(names, [](auto& name) {
+            name = decodedString(name);
+            return isSinglePathComponent(name);
+        });
+        if (!isBelowRoot)
+            continue;
+        if (names.size() == 1) {
+            remove(*mirror, names.front(), tapePath);
+            continue;
+        }
+        auto folder = mirror->openDirectory(names.front());
+        for (std::size_t step = 1; folder && step + 1 < names.size(); ++step)
+            folder = folder->openDirectory(names[step]);
+        if (folder)
+            remove(*folder, names.back(), tapePath);
+    }
 }
 
 Result<void> QVLCatalogManager::createCatalogFolderForPath(const std::string& path,

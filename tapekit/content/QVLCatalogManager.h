@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -62,6 +63,13 @@ public:
                                       const std::unordered_set<std::string>& changedFolders,
                                       const std::unordered_set<std::string>& rewrittenFolders,
                                       const std::function<void()>& onLeaf = {});
+
+    /// Takes out of a tape's catalogue the items that the tape turned out not to hold, by their
+    /// paths below the tape's root as it stores them: the element of each file or link, and each
+    /// of these folders and of the folders that hold them that is then empty. A folder that still
+    /// holds an element stays. Nothing outside `catalogPath` is touched, and no link is followed.
+    static void removeCatalogElementsForTapePaths(const std::string& catalogPath,
+                                                  std::vector<std::string> tapePaths);
 
     static Result<void> createCatalogFolderForPath(const std::string& path,
                                                    const Attributes& attributes = {});

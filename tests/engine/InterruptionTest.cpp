@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
+#include "tapekit/content/QVLCatalogManager.h"
 #include "tests/engine/TransferFixture.h"
 
 #include <QRegularExpression>
@@ -66,6 +67,42 @@ TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)
                               "written"));
     EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
 }
+
+/// Whether the tape is ejected after the archive, or stays mounted.
+class IndexNotWritten : public Interruption, public testing::WithParamInterface<bool> {};
+
+TEST_P(IndexNotWritten, TheCatalogueAndTheLogShowTheTapeAsItsIndexHoldsIt)
+{
+    const bool ejects = GetParam();
+    if (!ejects)
+        keepTapesMounted();
+    startWithTape({{"Day/earlier.mov", "earlier"}});
+    const std::string catalogue =
+        QVLCatalogManager::catalogPathForTape(rig().drive()->name(), rig().drive()->barcode());
+    ASSERT_TRUE(itemExists(joinPath(catalogue, "Day/earlier.mov")));
+    source.write("Day/a.mov", "a");
+    source.write("Day/Sub/b.mov", "b");
+    library().setIndexFails(kTape, true);
+
+    auto& transfer = rig().queueArchive({source / "Day"});
+    if (ejects)
+        rig().answer(rig().takeWarning(), kFirstButtonReturnCode);
+
+    ASSERT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    // The catalogue keeps what an earlier index holds, and lists nothing of this transfer.
+    EXPECT_TRUE(itemExists(joinPath(catalogue, "Day/earlier.mov")));
+    EXPECT_FALSE(itemExists(joinPath(catalogue, "Day/a.mov")));
+    EXPECT_FALSE(itemExists(joinPath(catalogue, "Day/Sub")));
+    // The header names the tape that the transfer was for, though nothing reached it.
+    const std::string log = transfer.log.toStdString();
+    EXPECT_THAT(log, testing::HasSubstr("Tape Name:               Demo\n"));
+    EXPECT_THAT(log, testing::HasSubstr("Tape Serial:             SIM001\n"));
+    EXPECT_THAT(log, Not(testing::HasSubstr("Vendor:                  -\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruption, IndexNotWritten, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ejected" : "StaysMounted"; });
 
 TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
 {
