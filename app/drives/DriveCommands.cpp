@@ -2,8 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/drives/DriveErrors.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/DriveErrors.h"
+#include "tapekit/base/LTFSArguments.h"
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 #include "tapekit/ltfs/QVTLTOCommandOutputLine.h"

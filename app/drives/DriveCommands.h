@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
-#include "tapekit/drives/QVTLTODriveCommand.h"
+#include "tapekit/base/QVTLTODriveCommand.h"
 
 // What everyone needs who runs a drive command for the user.
 

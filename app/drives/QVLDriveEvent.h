@@ -1,7 +1,7 @@
 #pragma once
 
+#include "tapekit/base/QVTLTODriveCommand.h"
 #include "tapekit/drives/QVTLTODrive.h"
-#include "tapekit/drives/QVTLTODriveCommand.h"
 
 namespace orvane {
 

@@ -3,8 +3,8 @@
 #include "app/base/QVLFlowItemViewModel.h"
 #include "app/base/SavedSelection.h"
 #include "platform/Error.h"
+#include "tapekit/base/QVTLTODriveCommand.h"
 #include "tapekit/drives/QVTLTODrive.h"
-#include "tapekit/drives/QVTLTODriveCommand.h"
 
 #include <map>
 #include <vector>

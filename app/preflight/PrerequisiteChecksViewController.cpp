@@ -12,7 +12,7 @@
 #include "app/widgets/ImageView.h"
 #include "app/widgets/QVIConfettiView.h"
 #include "platform/Log.h"
-#include "tapekit/drives/DriveKeys.h"
+#include "tapekit/base/DriveKeys.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tapekit/checks/Vendors.h"
+#include "tapekit/ltfs/Vendors.h"
 
 #include <functional>
 

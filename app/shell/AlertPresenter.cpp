@@ -2,7 +2,7 @@
 
 #include "app/flows/QVLTextFieldModalWindowController.h"
 #include "platform/Services.h"
-#include "tapekit/drives/DriveKeys.h"
+#include "tapekit/base/DriveKeys.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "app/urls/URLComponents.h"
 #include "platform/Error.h"
-#include "tapekit/drives/QVTLTODriveState.h"
+#include "tapekit/base/QVTLTODriveState.h"
 
 namespace orvane {
 

@@ -5,8 +5,8 @@
 #include "platform/Paths.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
+#include "tapekit/base/DriveKeys.h"
 #include "tapekit/content/NameComparison.h"
-#include "tapekit/drives/DriveKeys.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
-#include "tapekit/drives/DriveKeys.h"
+#include "tapekit/base/DriveKeys.h"
 
 #include <cmath>
 

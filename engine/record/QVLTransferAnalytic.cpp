@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/drives/DriveKeys.h"
+#include "tapekit/base/DriveKeys.h"
 
 namespace orvane {
 

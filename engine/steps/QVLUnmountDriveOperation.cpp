@@ -2,8 +2,8 @@
 
 #include "engine/record/EngineNotifications.h"
 #include "platform/Paths.h"
+#include "tapekit/base/DriveErrors.h"
 #include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 

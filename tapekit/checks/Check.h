@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tapekit/checks/Vendors.h"
 #include "tapekit/checks/Version.h"
+#include "tapekit/ltfs/Vendors.h"
 
 #include <functional>
 

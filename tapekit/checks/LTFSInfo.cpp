@@ -1,8 +1,8 @@
 #include "tapekit/checks/LTFSInfo.h"
 
 #include "platform/Queues.h"
-#include "tapekit/checks/LTFSBanner.h"
-#include "tapekit/checks/OrvaneLTFS.h"
+#include "tapekit/ltfs/LTFSBanner.h"
+#include "tapekit/ltfs/OrvaneLTFS.h"
 
 namespace orvane {
 namespace {

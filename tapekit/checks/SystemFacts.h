@@ -3,9 +3,9 @@
 #include "platform/Devices.h"
 #include "platform/Error.h"
 #include "platform/StorageAdapters.h"
-#include "tapekit/checks/LTFSBanner.h"
-#include "tapekit/checks/OrvaneLTFS.h"
 #include "tapekit/checks/Version.h"
+#include "tapekit/ltfs/LTFSBanner.h"
+#include "tapekit/ltfs/OrvaneLTFS.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "tapekit/drives/DriveControl.h"
 
 #include "platform/Log.h"
-#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/base/DriveErrors.h"
 
 namespace orvane {
 

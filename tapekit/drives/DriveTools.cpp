@@ -3,8 +3,9 @@
 #include "platform/Devices.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
-#include "tapekit/drives/DriveErrors.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "platform/Paths.h"
+#include "tapekit/base/DriveErrors.h"
+#include "tapekit/base/LTFSArguments.h"
 #include "tapekit/ltfs/MountsDirectory.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 
@@ -13,6 +14,23 @@
 #include <sys/statvfs.h>
 
 namespace orvane {
+
+std::string mountPathForDrive(const QVTLTODrive& drive)
+{
+    const std::string folder = mountsPath();
+    return folder.empty() ? folder : joinPath(folder, std::to_string(drive.hash()));
+}
+
+Result<void> createMountDirectoryForDrive(const QVTLTODrive& drive)
+{
+    const std::string path = mountPathForDrive(drive);
+    // A volume there might be dead or winding, so it is not asked whether it is a folder.
+    if (mountAt(path))
+        return {};
+    return createMountFolder(
+        path, "createMountDirectoryForDrive Can't create a temporary directory for drive "
+                  + drive.vendorName());
+}
 namespace {
 
 using State = QVTLTODriveState;

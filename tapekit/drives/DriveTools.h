@@ -8,6 +8,11 @@
 
 namespace orvane {
 
+/// Each drive's mount point, in the mounts folder. For any thread.
+std::string mountPathForDrive(const QVTLTODrive& drive);
+/// Logs what went wrong.
+Result<void> createMountDirectoryForDrive(const QVTLTODrive& drive);
+
 /// Runs the LTFS tools for the drive manager and follows the volumes that they mount. Any thread
 /// may call it. Tools, mounts and unmounts all meet on its one queue, where every callback runs
 /// too.

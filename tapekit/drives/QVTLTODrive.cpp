@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Queues.h"
 #include "platform/Text.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
 #include "tapekit/scsi/SCSIDeviceInfo.h"
 

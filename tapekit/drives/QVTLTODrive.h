@@ -2,8 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/Volumes.h"
-#include "tapekit/drives/DriveKeys.h"
-#include "tapekit/drives/QVTLTODriveState.h"
+#include "tapekit/base/DriveKeys.h"
+#include "tapekit/base/QVTLTODrivePtr.h"
+#include "tapekit/base/QVTLTODriveState.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -21,8 +22,6 @@ namespace orvane {
 class QVTLTFSSelectableFileItem;
 class QVTLTODrive;
 enum class SCSIDeviceState;
-
-using QVTLTODrivePtr = std::shared_ptr<QVTLTODrive>;
 
 inline const QString kQVTLTOUltriumPrefix1 = "ULTRIUM-HH";
 inline const QString kQVTLTOUltriumPrefix2 = "ULTRIUM-TD";
@@ -371,5 +370,3 @@ private:
 };
 
 } // namespace orvane
-
-Q_DECLARE_METATYPE(orvane::QVTLTODrivePtr)

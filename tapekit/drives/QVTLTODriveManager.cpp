@@ -5,10 +5,10 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/drives/DriveTools.h"
+#include "tapekit/drives/QVTLTODeviceMonitor.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
 #include "tapekit/ltfs/MountsDirectory.h"
 #include "tapekit/ltfs/QVTLTFSRequest.h"
-#include "tapekit/ltfs/QVTLTODeviceMonitor.h"
 
 #include <QUuid>
 

@@ -1,10 +1,10 @@
 // The drive's mounted volume: its sizes, and the passes that index and catalogue it.
 
 #include "platform/Queues.h"
+#include "tapekit/base/DriveErrors.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
 #include "tapekit/content/TreeSnapshot.h"
-#include "tapekit/drives/DriveErrors.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 #include <sys/statvfs.h>

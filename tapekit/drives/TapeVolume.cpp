@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MountTable.h"
-#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/base/DriveErrors.h"
 #include "tapekit/ltfs/MountsDirectory.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 

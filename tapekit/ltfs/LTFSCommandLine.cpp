@@ -1,8 +1,8 @@
 #include "tapekit/ltfs/LTFSCommandLine.h"
 
 #include "platform/MountOptions.h"
-#include "tapekit/checks/LTFSToolSearch.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
+#include "tapekit/ltfs/LTFSToolSearch.h"
 #include "tapekit/ltfs/QVTLTOPrerequisites.h"
 
 #include <QRegularExpression>

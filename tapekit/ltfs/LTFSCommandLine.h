@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ChildProcess.h"
-#include "tapekit/drives/QVTLTODriveCommand.h"
+#include "tapekit/base/QVTLTODriveCommand.h"
 
 namespace orvane {
 

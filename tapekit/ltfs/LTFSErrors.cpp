@@ -2,7 +2,8 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/Text.h"
-#include "tapekit/drives/QVTLTODrive.h"
+#include "tapekit/base/DriveKeys.h"
+#include "tapekit/base/QVTLTODrivePtr.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/base/DriveErrors.h"
 
 #include <memory>
 #include <optional>

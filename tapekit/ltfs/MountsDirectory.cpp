@@ -6,7 +6,6 @@
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
-#include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/LTFSProcess.h"
 
 #include <thread>
@@ -18,7 +17,9 @@ namespace {
 
 constexpr auto kProcessCheckInterval = 20ms;
 
-Result<void> createFolder(const std::string& path, const QString& failureText)
+} // namespace
+
+Result<void> createMountFolder(const std::string& path, const QString& failureText)
 {
     const auto created =
         path.empty() ? posixFailure(ENOENT, places::dataFolder()) : createDirectories(path, 0700);
@@ -26,8 +27,6 @@ Result<void> createFolder(const std::string& path, const QString& failureText)
         sendLogMessage(QString("%1: %2").arg(failureText, created.error().description));
     return created;
 }
-
-} // namespace
 
 std::string mountsPath()
 {
@@ -38,26 +37,9 @@ std::string mountsPath()
     return resolvedPath(path).value_or(path);
 }
 
-std::string mountPathForDrive(const QVTLTODrive& drive)
-{
-    const std::string folder = mountsPath();
-    return folder.empty() ? folder : joinPath(folder, std::to_string(drive.hash()));
-}
-
 Result<void> createMountsDirectory()
 {
-    return createFolder(mountsPath(), "setup Can't create a temporary mounts directory");
-}
-
-Result<void> createMountDirectoryForDrive(const QVTLTODrive& drive)
-{
-    const std::string path = mountPathForDrive(drive);
-    // A volume there might be dead or winding, so it is not asked whether it is a folder.
-    if (mountAt(path))
-        return {};
-    return createFolder(path,
-                        "createMountDirectoryForDrive Can't create a temporary directory for drive "
-                            + drive.vendorName());
+    return createMountFolder(mountsPath(), "setup Can't create a temporary mounts directory");
 }
 
 void removeMountDirectory(const std::string& mountPoint)

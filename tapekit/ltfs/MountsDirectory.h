@@ -9,17 +9,16 @@
 
 namespace orvane {
 
-class QVTLTODrive;
-
 inline const std::string kQVTLTFSMountsDirectory = ".MountIndexData";
 
 /// Spelled as the mount table spells it. Empty when the support folder cannot be made.
 std::string mountsPath();
-std::string mountPathForDrive(const QVTLTODrive& drive);
 
-// These log what went wrong.
+/// Logs what went wrong.
 Result<void> createMountsDirectory();
-Result<void> createMountDirectoryForDrive(const QVTLTODrive& drive);
+/// A folder that only we may enter, there or in a folder within; logs, after the text, what went
+/// wrong.
+Result<void> createMountFolder(const std::string& path, const QString& failureText);
 
 /// Removes the mount point if it is empty and bare. Never more: a tape might be mounted there.
 void removeMountDirectory(const std::string& mountPoint);

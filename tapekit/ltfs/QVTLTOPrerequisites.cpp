@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
-#include "tapekit/checks/OrvaneLTFS.h"
+#include "tapekit/ltfs/OrvaneLTFS.h"
 
 namespace orvane {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/record/TransferPreferences.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
 #include "tapekit/ltfs/QVTLTOCommandOutputLine.h"
 #include "tests/support/Testing.h"
 

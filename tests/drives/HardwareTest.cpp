@@ -1,7 +1,7 @@
 // Drives, cartridges, robots and enclosures as they come and go.
 
 #include "platform/FileDescriptor.h"
-#include "tapekit/ltfs/QVTLTODeviceMonitor.h"
+#include "tapekit/drives/QVTLTODeviceMonitor.h"
 #include "tests/drives/Tapes.h"
 
 #include <thread>

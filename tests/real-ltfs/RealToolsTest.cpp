@@ -5,7 +5,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
 

@@ -1,7 +1,7 @@
 #include "app/base/AppNotifications.h"
 #include "app/drawing/Look.h"
 #include "app/shell/AlertPresenter.h"
-#include "tapekit/drives/DriveKeys.h"
+#include "tapekit/base/DriveKeys.h"
 #include "tests/support/windows/Windows.h"
 
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "engine/record/TransferErrors.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
-#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/base/DriveErrors.h"
 #include "tapekit/drives/LibraryElements.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/record/TransferPreferences.h"
 #include "platform/ValueTransformers.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
 
 #include <QDate>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "app/drives/DriveCommands.h"
 #include "engine/record/QVLFolder.h"
 #include "platform/ValueTransformers.h"
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 
 namespace orvane {

@@ -2,7 +2,7 @@
 
 #include "app/base/QVLFlowItemViewModel.h"
 #include "platform/Error.h"
-#include "tapekit/drives/QVTLTODriveCommand.h"
+#include "tapekit/base/QVTLTODriveCommand.h"
 
 #include <memory>
 #include <optional>

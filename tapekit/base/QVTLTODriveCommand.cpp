@@ -1,4 +1,4 @@
-#include "tapekit/drives/QVTLTODriveCommand.h"
+#include "tapekit/base/QVTLTODriveCommand.h"
 
 #include <algorithm>
 #include <array>

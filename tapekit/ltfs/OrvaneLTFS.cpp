@@ -1,9 +1,9 @@
-#include "tapekit/checks/OrvaneLTFS.h"
+#include "tapekit/ltfs/OrvaneLTFS.h"
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/checks/LTFSBanner.h"
+#include "tapekit/ltfs/LTFSBanner.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeviceWatcher.h"
-#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/base/DriveErrors.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tapekit/checks/LTFSToolSearch.h"
+#include "tapekit/ltfs/LTFSToolSearch.h"
 
 #include <QString>
 

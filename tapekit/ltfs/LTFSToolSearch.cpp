@@ -1,4 +1,4 @@
-#include "tapekit/checks/LTFSToolSearch.h"
+#include "tapekit/ltfs/LTFSToolSearch.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"

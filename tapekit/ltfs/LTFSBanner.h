@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tapekit/checks/LTFSToolSearch.h"
-#include "tapekit/checks/Vendors.h"
+#include "tapekit/ltfs/LTFSToolSearch.h"
+#include "tapekit/ltfs/Vendors.h"
 
 namespace orvane {
 

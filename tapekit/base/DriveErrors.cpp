@@ -1,4 +1,4 @@
-#include "tapekit/drives/DriveErrors.h"
+#include "tapekit/base/DriveErrors.h"
 
 #include <QCoreApplication>
 

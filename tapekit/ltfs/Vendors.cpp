@@ -1,4 +1,4 @@
-#include "tapekit/checks/Vendors.h"
+#include "tapekit/ltfs/Vendors.h"
 
 #include <QStringList>
 

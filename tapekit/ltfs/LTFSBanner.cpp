@@ -1,4 +1,4 @@
-#include "tapekit/checks/LTFSBanner.h"
+#include "tapekit/ltfs/LTFSBanner.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/Paths.h"

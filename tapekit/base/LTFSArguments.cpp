@@ -1,4 +1,4 @@
-#include "tapekit/drives/LTFSArguments.h"
+#include "tapekit/base/LTFSArguments.h"
 
 #include <algorithm>
 

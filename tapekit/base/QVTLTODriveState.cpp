@@ -1,4 +1,4 @@
-#include "tapekit/drives/QVTLTODriveState.h"
+#include "tapekit/base/QVTLTODriveState.h"
 
 #include <array>
 

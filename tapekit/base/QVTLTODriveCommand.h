@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tapekit/drives/QVTLTODriveState.h"
+#include "tapekit/base/QVTLTODriveState.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "tapekit/ltfs/QVTLTODeviceMonitor.h"
+#include "tapekit/drives/QVTLTODeviceMonitor.h"
 
 #include "platform/Log.h"
 #include "platform/Queues.h"
