@@ -137,8 +137,11 @@ QString statusBlock(const QVITransferInfo& record)
 
 QString transferLogHeader(const QVITransferInfo& record)
 {
-    const QList<QVariantMap> tapes = record.spanningInfos();
-    // A tape that nothing reached is still the one that the transfer was for.
+    QList<QVariantMap> tapes = record.spanningInfos();
+    // A tape that nothing reached is still the one that this part of the transfer was for.
+    if (const QVLSpanningPart part = record.transferSize().part();
+        part.isEmpty() && !part.info.isEmpty())
+        tapes.append(part.info);
     const QVariantMap tape = tapes.isEmpty() ? record.userInfo() : tapes.last();
 
     QStringList blocks{applicationBlock(), pathBlock(record), dateBlock(record), vendorBlock(tape),

@@ -105,6 +105,22 @@ TEST_F(Spanning, FillsThreeTapesThoughTheFirstEndsEarly)
     EXPECT_EQ(listDirectory(joinPath(QVLCatalogManager::catalogsRootPath(), "Feature"))->size(), 3);
 }
 
+TEST_F(Spanning, APartThatNothingReachedNamesItsOwnTape)
+{
+    startWithClips(4);
+    const auto& first = runFirstPart();
+    rig().changeTape(tapes[1]);
+    library().setIndexFails(tapes[1], true);
+
+    auto& second = rig().queueNextPart(first);
+    rig().answer(rig().takeWarning(), kFirstButtonReturnCode);
+
+    EXPECT_EQ(rig().finish(second).state, State::Failed);
+    EXPECT_EQ(second.itemsArchived(), 0);
+    const QString log = second.log;
+    EXPECT_TRUE(log.contains(QRegularExpression("Tape Name: +Two\n"))) << log.toStdString();
+}
+
 TEST_F(Spanning, OffersTheNextTapeWhenOneFillsSoonerThanPlanned)
 {
     startWithClips(3);
