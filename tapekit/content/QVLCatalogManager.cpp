@@ -15,7 +15,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -191,9 +191,9 @@ void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& cat
     if (!mirror)
         return;
     const auto remove = [&](const Directory& folder, const std::string& name,
-                            const std::string& tapePath) {
+                            const std::string& tapePath, bool isItem) {
         const auto status = folder.status(name);
-        if (!status)
+        if (!status || (!isItem && !S_ISDIR(status->st_mode)))
             return;
         const int flags = S_ISDIR(status->st_mode) ? AT_REMOVEDIR : 0;
         if (::unlinkat(folder.descriptor(), name.c_str(), flags) == 0 || errno == ENOTEMPTY
@@ -205,14 +205,15 @@ void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& cat
 
     // The folders that held them may have been made for them alone. A path sorts after the
     // folders that hold it, so each folder's turn comes once it is emptied.
-    std::set<std::string, std::greater<>> paths;
+    // Each path, and whether it is one of the items rather than a folder that holds one.
+    std::map<std::string, bool, std::greater<>> paths;
     for (std::string& path : tapePaths) {
         for (std::string folder = parentPath(path);
              !folder.empty() && folder != "/" && folder != "."; folder = parentPath(folder))
-            paths.insert(folder);
-        paths.insert(std::move(path));
+            paths.try_emplace(folder, false);
+        paths.insert_or_assign(std::move(path), true);
     }
-    for (const std::string& tapePath : paths) {
+    for (const auto& [tapePath, isItem] : paths) {
         std::vector<std::string> names = pathComponents(tapePath);
         const bool isBelowRoot = !names.empty() && std::ranges::all_of(names, [](auto& name) {
             name = decodedString(name);
@@ -221,14 +222,14 @@ void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& cat
         if (!isBelowRoot)
             continue;
         if (names.size() == 1) {
-            remove(*mirror, names.front(), tapePath);
+            remove(*mirror, names.front(), tapePath, isItem);
             continue;
         }
         auto folder = mirror->openDirectory(names.front());
         for (std::size_t step = 1; folder && step + 1 < names.size(); ++step)
             folder = folder->openDirectory(names[step]);
         if (folder)
-            remove(*folder, names.back(), tapePath);
+            remove(*folder, names.back(), tapePath, isItem);
     }
 }
 

@@ -132,6 +132,28 @@ TEST_F(Catalog, AHostileTapeChangesNothingOutsideItsFolder)
                 ElementsAre("%2E%2E", "..%2F..%2Fhome%2Fvictim", "file", "folder"));
 }
 
+TEST_F(Catalog, ItemsTakenBackLeaveTheirEmptiedFoldersAndNothingOutside)
+{
+    const TemporaryFolder outside;
+    createDirectories(outside / "catalogs");
+    setCatalogLocation(outside / "catalogs");
+    const auto victim = outside.write("home/victim", "precious");
+    const auto before = snapshot(outside / "home");
+    tape.write("Day/kept.mov");
+    tape.write("Day/Sub/Deeper/gone.mov");
+    tape.write("50%3A50.mov");
+    makeLink(tape / "link", outside / "home");
+    const auto mirror = write("T", "");
+
+    Manager::removeCatalogElementsForTapePaths(
+        mirror, {"Day/Sub/Deeper/gone.mov", "50%3A50.mov", "link/victim", "../home/victim",
+                 "../../home/victim", victim, "Day/Sub/Deeper/missing.mov"});
+
+    EXPECT_EQ(snapshot(outside / "home"), before);
+    EXPECT_THAT(namesIn(mirror), ElementsAre("Day", "link"));
+    EXPECT_THAT(namesIn(mirror + "/Day"), ElementsAre("kept.mov"));
+}
+
 TEST_F(Catalog, NoLinkIsMadeFromAnUnreadTarget)
 {
     EXPECT_FALSE(Manager::createCatalogSymlinkFromTapePath(tape / "gone", root + "/T/link"));
