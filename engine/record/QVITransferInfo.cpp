@@ -202,6 +202,8 @@ std::vector<std::string> QVITransferInfo::withdrawItemsNotOnTape(
             return;
         info.status = fileStatusFor(QVLErrorCode::NotInTapeIndex);
         info.copiedSize = QVIFileInfoStruct::kNotCopied;
+        // What was read back from the volume is not on the tape, so no checksum vouches for it.
+        info.digests[QVIFileInfoStruct::kDestinationDigest] = {};
         withdrawn.push_back(info.destinationPath);
         ++items;
         bytes += info.isDirectory ? 0 : info.size;

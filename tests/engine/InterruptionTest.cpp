@@ -99,6 +99,9 @@ TEST_P(IndexNotWritten, TheCatalogueAndTheLogShowTheTapeAsItsIndexHoldsIt)
     EXPECT_THAT(log, testing::HasSubstr("Tape Name:               Demo\n"));
     EXPECT_THAT(log, testing::HasSubstr("Tape Serial:             SIM001\n"));
     EXPECT_THAT(log, Not(testing::HasSubstr("Vendor:                  -\n")));
+    // Nor does any item claim a copy on the tape that its index does not hold.
+    EXPECT_THAT(log, testing::HasSubstr("Destination hash:        -\n"));
+    EXPECT_THAT(log, Not(testing::ContainsRegex("Destination hash: +[0-9a-f]")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Interruption, IndexNotWritten, testing::Bool(),
