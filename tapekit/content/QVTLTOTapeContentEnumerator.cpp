@@ -137,50 +137,39 @@ Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, Item* known,
                                                      const Directory& folder,
                                                      const std::string& path)
 {
-    const auto names = folder.entries();
-    if (!names)
-        return failure(names.error());
-    const bool hasList = std::ranges::find(*names, kHiddenListName) != names->end();
-    const auto hidden = hasList ? HiddenNames(folder) : HiddenNames();
-
-    const auto plainNames = decodedSiblingNames(*names);
-    for (std::size_t index = 0; index < names->size(); ++index) {
-        const std::string& name = (*names)[index];
-        const std::string itemPath = joinPath(path, name);
-        if (m_isValidPathBlock && !m_isValidPathBlock(itemPath))
-            continue;
-
-        const auto status = folder.status(name);
-        parent.addChildWithStatus(name, plainNames[index], status.value_or(Item::emptyStat()),
-                                  hidden.hides(name));
-        Item& item = *parent.lastChild();
-        if (!status)
-            markUnreadable(item, status.error());
-        if (m_updateBlock)
-            m_updateBlock(item);
-        if (!item.isDirectory())
-            continue;
-
-        Item* earlier = known ? static_cast<Item*>(known->childWithName(name)) : nullptr;
-        if (m_listedFolders.contains(itemPath)) {
-            const auto listed = folder.openDirectory(name).and_then([&](const Directory& content) {
-                return addContent(item, earlier, content, itemPath);
-            });
-            if (!listed)
-                markUnreadable(item, listed.error());
-        } else if (earlier && earlier->isDirectory() && !earlier->containsError()) {
-            for (auto& child : earlier->releaseChildren())
-                item.addChild(std::move(child));
-        } else {
-            m_walkedFolders.insert(itemPath);
-            descend(item, folder, itemPath);
-        }
-    }
-    return {};
+    return addEntries(
+        parent, folder, path,
+        [&](Item& item, const std::string& name, const std::string& itemPath) {
+            Item* earlier = known ? static_cast<Item*>(known->childWithName(name)) : nullptr;
+            if (m_listedFolders.contains(itemPath)) {
+                const auto listed =
+                    folder.openDirectory(name).and_then([&](const Directory& content) {
+                        return addContent(item, earlier, content, itemPath);
+                    });
+                if (!listed)
+                    markUnreadable(item, listed.error());
+            } else if (earlier && earlier->isDirectory() && !earlier->containsError()) {
+                for (auto& child : earlier->releaseChildren())
+                    item.addChild(std::move(child));
+            } else {
+                m_walkedFolders.insert(itemPath);
+                descend(item, folder, itemPath);
+            }
+        });
 }
 
 Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, const Directory& folder,
                                                      const std::string& path) const
+{
+    return addEntries(parent, folder, path,
+                      [&](Item& item, const std::string&, const std::string& itemPath) {
+                          descend(item, folder, itemPath);
+                      });
+}
+
+Result<void> QVTLTOTapeContentEnumerator::addEntries(Item& parent, const Directory& folder,
+                                                     const std::string& path,
+                                                     const FolderBlock& onFolder) const
 {
     const auto names = folder.entries();
     if (!names)
@@ -204,7 +193,7 @@ Result<void> QVTLTOTapeContentEnumerator::addContent(Item& parent, const Directo
         if (m_updateBlock)
             m_updateBlock(item);
         if (item.isDirectory())
-            descend(item, folder, itemPath);
+            onFolder(item, name, itemPath);
     }
     return {};
 }

@@ -58,6 +58,12 @@ private:
                             const Directory& folder, const std::string& path);
     Result<void> addContent(QVTLTFSSelectableFileItem& parent, const Directory& folder,
                             const std::string& path) const;
+    /// Adds the entries of `folder` below `parent`, and hands each folder among them to
+    /// `onFolder` with its name and its path on the tape.
+    using FolderBlock = std::function<void(QVTLTFSSelectableFileItem& item, const std::string& name,
+                                           const std::string& itemPath)>;
+    Result<void> addEntries(QVTLTFSSelectableFileItem& parent, const Directory& folder,
+                            const std::string& path, const FolderBlock& onFolder) const;
     void descend(QVTLTFSSelectableFileItem& item, const Directory& parent,
                  const std::string& path) const;
     void addListing(QVTLTFSSelectableFileItem& parent, FolderListing listing,
