@@ -68,6 +68,12 @@ bool Throttling::isSending() const
     return m_isSending;
 }
 
+bool Throttling::hasNothingToSend() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return !m_isSending && m_requests.isEmpty();
+}
+
 RetryCounter Throttling::timeoutCounter() const
 {
     const std::scoped_lock lock(m_mutex);

@@ -29,6 +29,8 @@ public:
 
     /// True while a request is in flight or the rate limit is being waited for.
     bool isSending() const;
+    /// True when no request is in flight, waited for or waiting in a queue.
+    bool hasNothingToSend() const;
     RetryCounter timeoutCounter() const;
     RetryCounter errorCounter() const;
 

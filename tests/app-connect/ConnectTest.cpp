@@ -1,3 +1,6 @@
+#include "Connect/Interface/ConnectController.h"
+#include "Connect/Interface/ConnectControllerBridge.h"
+#include "app/base/QVISession.h"
 #include "app/shell/connect/ConnectCommunications.h"
 #include "app/shell/connect/QVIPreferencesConnectViewController.h"
 #include "engine/record/TransferSession.h"
@@ -116,11 +119,18 @@ protected:
         waitFor(call, [&] { return requests(call).size() >= count; });
     }
 
-    /// The calls so far, after whatever the client may still have in mind has come due.
+    /// The calls so far, after whatever the client may still have in mind has come due and has
+    /// been answered.
     QStringList takeCalls()
     {
         Clock::advance(10min);
-        QTest::qWait(200);
+        const Throttling& throttling =
+            QVISession::sharedSession().connectController().wrappedValue()->throttling();
+        int quietTurns = 0; // Work that came due may pass through the main queue first.
+        waitFor("the client to have said all", [&] {
+            quietTurns = throttling.hasNothingToSend() ? quietTurns + 1 : 0;
+            return quietTurns > 3;
+        });
         const QStringList calls = service.calls();
         service.server().clearRequests();
         return calls;
