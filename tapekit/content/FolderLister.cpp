@@ -44,13 +44,19 @@ FolderListing FolderLister::take(const std::string& path)
     if (const auto queued = std::find(m_queued.rbegin(), m_queued.rend(), path);
         queued != m_queued.rend())
         m_queued.erase(std::next(queued).base());
+    FolderListing listing = listTaken(lock, path);
+    m_changed.notify_all();
+    return listing;
+}
+
+FolderListing FolderLister::listTaken(std::unique_lock<std::mutex>& lock, const std::string& path)
+{
     m_running.insert(path);
     lock.unlock();
     FolderListing listing = list(path);
     lock.lock();
     queueSubfolders(path, listing);
     m_running.erase(path);
-    m_changed.notify_all();
     return listing;
 }
 
@@ -89,13 +95,7 @@ void FolderLister::work(const std::stop_token& stop)
            && !stop.stop_requested()) {
         const std::string path = std::move(m_queued.back());
         m_queued.pop_back();
-        m_running.insert(path);
-        lock.unlock();
-        FolderListing listing = list(path);
-        lock.lock();
-        queueSubfolders(path, listing);
-        m_running.erase(path);
-        m_done.emplace(path, std::move(listing));
+        m_done.emplace(path, listTaken(lock, path));
         m_changed.notify_all();
     }
 }

@@ -42,6 +42,9 @@ public:
 private:
     /// Lists one folder. Below the root, a link in its last component is not followed.
     FolderListing list(const std::string& path) const;
+    /// Lists a folder that nobody else is listing, without the lock meanwhile, and queues its
+    /// subfolders. Called, and returns, with the lock held.
+    FolderListing listTaken(std::unique_lock<std::mutex>& lock, const std::string& path);
     void work(const std::stop_token& stop);
     /// Called with the lock held.
     void queueSubfolders(const std::string& path, const FolderListing& listing);
