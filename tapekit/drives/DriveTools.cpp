@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 
 namespace orvane {
 
@@ -189,6 +189,15 @@ bool takeNameOfVolume(QVTLTODrive& drive, const std::string& path)
     return true;
 }
 
+/// Whether a FUSE volume is mounted at `path` and has answered a request. Blocks until it does,
+/// or until its server is gone.
+bool answersAsFuseVolume(const std::string& path)
+{
+    constexpr auto fuseMagic = 0x65735546;
+    struct statfs volume {};
+    return ::statfs(path.c_str(), &volume) == 0 && volume.f_type == fuseMagic;
+}
+
 } // namespace
 
 DriveTools::JobPtr DriveTools::mountJobAt(const std::string& path) const
@@ -207,9 +216,9 @@ void DriveTools::volumeMounted(const std::string& path)
     if (!drive)
         return;
     // FUSE 2 mounts before it looks at the options, so a volume whose options it refuses comes
-    // and goes without ever answering; its ltfs then ends, and with it the command.
-    struct statvfs volume {};
-    if (job && ::statvfs(path.c_str(), &volume) != 0) {
+    // and goes without ever answering; its ltfs then ends, and with it the command. Once it has
+    // gone, the path is the bare folder beneath, which answers for itself.
+    if (job && !answersAsFuseVolume(path)) {
         sendLogMessage(QString("Drive Manager - The volume of \"%1\" went before it answered")
                            .arg(drive->name()));
         return;
