@@ -117,9 +117,8 @@ protected:
 
     void openForSpanning()
     {
-        const QVariantMap info{{kSpanningDriveManagerKey, QVariant::fromValue(&rig->manager)},
-                               {kSpanningDriveKey, QVariant::fromValue(drive)},
-                               {kSpanningIsDriveInTapeLibraryKey, true}};
+        const SpanningInfo info{
+            .drive = drive, .isDriveInTapeLibrary = true, .driveManager = rig->manager};
         prompt.emplace(info, [this](const Result<void>& result) { answers.push_back(result); });
         prompt->show();
     }

@@ -85,12 +85,13 @@ protected:
     void holdTheCopy() { rig.library.failAfterWriting(kTape, 10 * kMegabyte, sim::Effect::Pause); }
 
     /// The description of the error that the command completes with.
-    QString run(Command command, QVariantMap request = {})
+    QString run(Command command, QVariantMap request = {},
+                const std::optional<SpanningInfo>& info = {})
     {
         completions.clear();
-        request.insert({{kSpanningDriveKey, QVariant::fromValue(drive)},
-                        {kQVTLTOLTFSCommandTypeKey, int(command)}});
-        model.performActionForCommandWithInfo(request);
+        request.insert(kQVTLTOLTFSCommandTypeKey, int(command));
+        model.performActionForCommandWithInfo(
+            info.value_or(SpanningInfo{.drive = drive, .driveManager = rig.manager}), request);
         waitFor("the command", [&] { return !completions.empty(); });
         EXPECT_EQ(completions.front().first, command);
         return completions.front().second.value_or(Error{}).description;
@@ -247,20 +248,25 @@ TEST_F(TransfersList, TheNextTapeGetsTheSameFolder)
             question[QVLUserInfoContinueBlockKey].value<ContinueBlock>()(
                 {{QVLUserInfoReturnCodeKey, kFirstButton}, {QVLUserInfoTextFieldKey, "Pool"}});
         });
-    QVariantMap info;
+    std::optional<SpanningInfo> info;
     QObject::connect(&model, &QVLTransfersViewModel::transferCompletedSpanningPart,
-                     [&](const QVariantMap& request) { info = request; });
+                     [&](const SpanningInfo& request) { info = request; });
     archive("Shoot", "a:b", 48);
-    waitFor("the request for the next tape", [&] { return !info.isEmpty(); });
-    EXPECT_EQ(info.size(), 6);
+    waitFor("the request for the next tape", [&] { return info.has_value(); });
+    EXPECT_TRUE(info->sourceFolder);
+    EXPECT_EQ(info->drive, drive);
+    EXPECT_EQ(&info->driveManager.get(), &rig.manager);
+    EXPECT_EQ(info->arguments(),
+              (QVariantMap{{kQVTLTOLTFSArgumentVolumeIconPathKey, drive->desktopIconPath()},
+                           {kQVTLTOLTFSArgumentSyncTimeKey, kQVTLTOLTFSDefaultSyncTime}}));
 
     rig.library.remove(kTape);
     waitForState(drive, QVTLTODriveState::NotLoaded);
     rig.library.insert(kNextTape);
     waitForState(drive, QVTLTODriveState::NotMounted);
-    ASSERT_EQ(run(Command::Mount, info), "");
+    ASSERT_EQ(run(Command::Mount, {}, info), "");
     waitForState(drive, QVTLTODriveState::Mounted);
-    model.continueSpanningTransferWithInfo(info);
+    model.continueSpanningTransferWithInfo(*info);
     waitFor("the last part", [&] { return model.transferControllers().at(1)->isFinished(); });
 
     EXPECT_EQ(model.transferControllers()[1]->state(), State::Success);

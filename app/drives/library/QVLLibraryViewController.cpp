@@ -82,13 +82,12 @@ QVLLibraryViewController::QVLLibraryViewController(QVTLTODriveManager& driveMana
     refresh();
 }
 
-QVLLibraryViewController::QVLLibraryViewController(const QVariantMap& spanningInfo,
+QVLLibraryViewController::QVLLibraryViewController(const SpanningInfo& spanningInfo,
                                                    CompletionBlock completionBlock)
-    : QVLLibraryViewController(*spanningInfo[kSpanningDriveManagerKey].value<QVTLTODriveManager*>(),
-                               spanningInfo[kSpanningDriveKey].value<QVTLTODrivePtr>(),
+    : QVLLibraryViewController(spanningInfo.driveManager, spanningInfo.drive,
                                std::move(completionBlock))
 {
-    m_isSpanning = spanningInfo[kSpanningIsDriveInTapeLibraryKey].toBool();
+    m_isSpanning = spanningInfo.isDriveInTapeLibrary;
 }
 
 Error QVLLibraryViewController::cancelMoveToContinueSpanningErrorWithMessage(const QString& message)

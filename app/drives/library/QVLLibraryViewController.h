@@ -18,6 +18,7 @@ class QVLLibraryDriveSlotsViewController;
 class QVLLibrarySlotItem;
 class QVTLTODrive;
 class QVTLTODriveManager;
+struct SpanningInfo;
 
 /// The tape library around one drive: a grid of slots beside the drive, between which cartridges
 /// are dragged. It reads the library whenever it is shown, as soon as the drive is idle.
@@ -34,8 +35,8 @@ public:
 
     QVLLibraryViewController(QVTLTODriveManager& driveManager, std::shared_ptr<QVTLTODrive> drive,
                              CompletionBlock completionBlock);
-    /// The prompt for the next tape of an archive; the keys are in SpanningInfo.h.
-    QVLLibraryViewController(const QVariantMap& spanningInfo, CompletionBlock completionBlock);
+    /// The prompt for the next tape of an archive.
+    QVLLibraryViewController(const SpanningInfo& spanningInfo, CompletionBlock completionBlock);
 
     static Error cancelMoveToContinueSpanningErrorWithMessage(const QString& message);
 

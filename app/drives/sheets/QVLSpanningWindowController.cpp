@@ -3,11 +3,9 @@
 #include "app/base/AppNotifications.h"
 #include "app/base/DocumentationTopic.h"
 #include "app/drives/DriveCommands.h"
-#include "app/drives/SpanningInfo.h"
 #include "app/drives/library/QVLLibraryViewController.h"
 #include "app/drives/sheets/QVLDriveFormatViewController.h"
 #include "app/drives/sheets/QVLDriveMountViewController.h"
-#include "engine/record/QVLFolder.h"
 #include "platform/Queues.h"
 
 #include <QBoxLayout>
@@ -19,12 +17,11 @@ using Window = QVLSpanningWindowController;
 } // namespace
 
 QVLSpanningWindowController::QVLSpanningWindowController(
-    const QVariantMap& info, const QVLDriveEventViewModel::CommandBlock& commandActionBlock)
+    const SpanningInfo& info, const QVLDriveEventViewModel::CommandBlock& commandActionBlock)
     : m_info(info)
-    , m_drive(info[kSpanningDriveKey].value<QVTLTODrivePtr>())
-    , m_driveMountViewModel(m_drive,
-                            info[kSpanningSourceFolderKey].value<std::shared_ptr<QVLFolder>>(),
-                            commandActionBlock, [this](int code) { driveMountCompleted(code); })
+    , m_drive(info.drive)
+    , m_driveMountViewModel(m_drive, info.sourceFolder, commandActionBlock,
+                            [this](int code) { driveMountCompleted(code); })
     , m_driveFormatViewModel(commandActionBlock, [this](int) { driveFormatCompleted(); })
     , m_driveMountViewController(new QVLDriveMountViewController(m_driveMountViewModel))
     , m_driveFormatViewController(new QVLDriveFormatViewController(m_driveFormatViewModel))
@@ -37,7 +34,7 @@ QVLSpanningWindowController::QVLSpanningWindowController(
     layout->addWidget(m_driveFormatViewController);
     m_driveMountViewController->hide();
     m_driveFormatViewController->hide();
-    if (info[kSpanningIsDriveInTapeLibraryKey].toBool())
+    if (info.isDriveInTapeLibrary)
         showLibraryView();
     else
         showView(m_driveMountViewController);
@@ -106,8 +103,8 @@ void QVLSpanningWindowController::showView(QWidget* view)
 void QVLSpanningWindowController::showLibraryView()
 {
     if (!m_libraryViewController) {
-        QVariantMap info = m_info;
-        info[kSpanningIsDriveInTapeLibraryKey] = true;
+        SpanningInfo info = m_info;
+        info.isDriveInTapeLibrary = true;
         m_libraryViewController = new QVLLibraryViewController(
             info, [this](const Result<void>& moved) { driveLibraryMoveCompleted(!moved); });
         layout()->addWidget(m_libraryViewController);

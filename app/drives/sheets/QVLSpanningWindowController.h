@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/Sheet.h"
+#include "app/drives/SpanningInfo.h"
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 #include "app/drives/sheets/QVLDriveMountViewModel.h"
 #include "platform/NotificationCenter.h"
@@ -20,9 +21,8 @@ public:
     static constexpr int kContinue = QVLDriveMountViewModel::kContinue;
     static constexpr int kStop = QVLDriveMountViewModel::kCancelled;
 
-    /// The keys of `info` are in SpanningInfo.h. The block runs the commands that the views ask
-    /// for.
-    QVLSpanningWindowController(const QVariantMap& info,
+    /// The block runs the commands that the views ask for.
+    QVLSpanningWindowController(const SpanningInfo& info,
                                 const QVLDriveEventViewModel::CommandBlock& commandActionBlock);
 
     // What those commands report
@@ -51,7 +51,7 @@ private:
     void drivesContentChanged(const QVariantMap& userInfo);
     void driveLost();
 
-    const QVariantMap m_info;
+    const SpanningInfo m_info;
     const QVTLTODrivePtr m_drive;
     QVLDriveMountViewModel m_driveMountViewModel;
     QVLDriveFormatViewModel m_driveFormatViewModel;

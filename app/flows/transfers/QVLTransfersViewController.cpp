@@ -52,12 +52,11 @@ QVLTransfersViewController::QVLTransfersViewController(QVLTransfersViewModel& vi
     refreshRows();
 }
 
-void QVLTransfersViewController::openSpanningWindowWithInfo(const QVariantMap& info)
+void QVLTransfersViewController::openSpanningWindowWithInfo(const SpanningInfo& info)
 {
     using Window = QVLSpanningWindowController;
-    auto* window = new Window(info, [this, info](QVariantMap command) {
-        command.insert(info);
-        viewModel().performActionForCommandWithInfo(command);
+    auto* window = new Window(info, [this, info](const QVariantMap& command) {
+        viewModel().performActionForCommandWithInfo(info, command);
     });
     connect(&viewModel(), &QVLTransfersViewModel::commandLineOutput, window,
             &Window::receivedEventFromDrive);

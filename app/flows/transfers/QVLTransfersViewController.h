@@ -19,7 +19,7 @@ public:
     explicit QVLTransfersViewController(QVLTransfersViewModel& viewModel);
 
 private:
-    void openSpanningWindowWithInfo(const QVariantMap& info);
+    void openSpanningWindowWithInfo(const SpanningInfo& info);
     void refreshRows();
     void removeRowsOfUnlistedTransfers();
     void appendRow(const std::shared_ptr<QVLTransferController>& controller);

@@ -2,7 +2,6 @@
 
 #include "app/base/AppNotifications.h"
 #include "app/drives/DriveCommands.h"
-#include "app/drives/SpanningInfo.h"
 #include "engine/QVLTransferArrayController.h"
 #include "platform/Queues.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
@@ -95,23 +94,22 @@ void QVLTransfersViewModel::requestNextTape(const QVITransferInfo& transfer)
     if (!transfer.isArchive())
         return;
     const Drive& drive = transfer.drive();
-    const QVariantMap info{
-        {kSpanningSourceFolderKey, QVariant::fromValue(transfer.sourceFolder())},
-        {kSpanningDriveKey, QVariant::fromValue(drive)},
-        {kSpanningIsDriveInTapeLibraryKey, drive->isInLibrary()},
-        {kSpanningDriveManagerKey, QVariant::fromValue(&m_driveManager)},
-        {kQVTLTOLTFSArgumentVolumeIconPathKey, drive->desktopIconPath()},
-        {kQVTLTOLTFSArgumentSyncTimeKey, kQVTLTOLTFSDefaultSyncTime},
+    const SpanningInfo info{
+        .sourceFolder = transfer.sourceFolder(),
+        .drive = drive,
+        .isDriveInTapeLibrary = drive->isInLibrary(),
+        .driveManager = m_driveManager,
+        .volumeIconPath = drive->desktopIconPath(),
+        .syncTime = kQVTLTOLTFSDefaultSyncTime,
     };
     // Once the part has ended altogether, since the answer may start the next one.
     bindToMain(this, [this, info] { emit transferCompletedSpanningPart(info); })();
 }
 
-void QVLTransfersViewModel::continueSpanningTransferWithInfo(const QVariantMap& info)
+void QVLTransfersViewModel::continueSpanningTransferWithInfo(const SpanningInfo& info)
 {
-    const auto source = info.value(kSpanningSourceFolderKey).value<std::shared_ptr<QVLFolder>>();
-    const auto destination =
-        std::make_shared<QVLDriveFolder>(info.value(kSpanningDriveKey).value<Drive>());
+    const std::shared_ptr<QVLFolder>& source = info.sourceFolder;
+    const auto destination = std::make_shared<QVLDriveFolder>(info.drive);
     // In plain names. An empty path is the root, whatever was last picked on this tape.
     destination->replaceRootFileItemSelectionWithNewPath(source->transferSize().relativePath());
     generateTransferForSourceFolder(source, destination);
@@ -122,18 +120,20 @@ void QVLTransfersViewModel::cancelSpanningTransfer()
     m_transferArrayController->cancelSpanningTransfers();
 }
 
-void QVLTransfersViewModel::performActionForCommandWithInfo(const QVariantMap& info)
+void QVLTransfersViewModel::performActionForCommandWithInfo(const SpanningInfo& info,
+                                                            QVariantMap request)
 {
-    const auto drive = info.value(kSpanningDriveKey).value<Drive>();
+    const Drive& drive = info.drive;
     if (!drive)
         return;
-    switch (const auto command = Command{info.value(kQVTLTOLTFSCommandTypeKey).toInt()}) {
+    request.insert(info.arguments());
+    switch (const auto command = Command{request.value(kQVTLTOLTFSCommandTypeKey).toInt()}) {
     case Command::Mount:
-        return m_driveManager.mountDrive(drive, mountArgumentsForDrive(*drive, info),
+        return m_driveManager.mountDrive(drive, mountArgumentsForDrive(*drive, request),
                                          outputBlock(drive, command),
                                          completionBlock(drive, command));
     case Command::Format:
-        return m_driveManager.formatDrive(drive, info, outputBlock(drive, command),
+        return m_driveManager.formatDrive(drive, request, outputBlock(drive, command),
                                           completionBlock(drive, command));
     case Command::Unmount: return unmountDrive(drive);
     default: return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/QVLFlowItemViewModel.h"
+#include "app/drives/SpanningInfo.h"
 #include "platform/Error.h"
 #include "tapekit/base/QVTLTODriveCommand.h"
 
@@ -46,14 +47,15 @@ public:
     /// For the quit. `whenIdle` runs from the main queue, once every transfer has cleaned up.
     void cancelAllTransfers(std::function<void()> whenIdle = {});
 
-    // Spanning. The keys of `info` are in SpanningInfo.h.
+    // Spanning
 
     /// Starts the next part, on the tape that is now mounted.
-    void continueSpanningTransferWithInfo(const QVariantMap& info);
+    void continueSpanningTransferWithInfo(const SpanningInfo& info);
     void cancelSpanningTransfer();
-    /// Runs the command whose number is under kQVTLTOLTFSCommandTypeKey: Mount, Format, or Unmount,
-    /// which also ejects. Any other request is ignored.
-    void performActionForCommandWithInfo(const QVariantMap& info);
+    /// Runs, on the drive of `info`, the command whose number is under kQVTLTOLTFSCommandTypeKey:
+    /// Mount, Format, or Unmount, which also ejects. Any other command is ignored. The command's
+    /// arguments are those of `request` and of `info`, whose entries win.
+    void performActionForCommandWithInfo(const SpanningInfo& info, QVariantMap request);
     static QVariantMap mountArgumentsForDrive(const QVTLTODrive& drive,
                                               const QVariantMap& spanningArguments);
 
@@ -63,7 +65,7 @@ signals:
     void removedContent(const QList<int>& rows);
 
     /// An archive needs the next tape. Answer by continuing or by cancelling the spanning.
-    void transferCompletedSpanningPart(const QVariantMap& info);
+    void transferCompletedSpanningPart(const orvane::SpanningInfo& info);
 
     // What performActionForCommandWithInfo() reports. Each output line gives the first two.
 
