@@ -86,8 +86,7 @@ QVTLTFSSelectableFileItem& QVLDriveFolder::rootFileItem()
 
 QVTLTFSSelectableFileItem* QVLDriveFolder::destinationFileItem()
 {
-    Item* item =
-        rootFileItem().childWithPath(selectedPaths().empty() ? path() : selectedPaths().back());
+    Item* item = rootFileItem().childWithPath(destinationPath());
     return item && !item->isStub() ? item : nullptr;
 }
 
@@ -142,7 +141,22 @@ void QVLDriveFolder::replaceRootFileItemSelectionWithNewPath(const std::string& 
 
 void QVLDriveFolder::duplicateDriveIndexAndSelection(const std::stop_token& stop)
 {
-    auto snapshot = snapshotOfTree(driveIndex(), stop);
+    adoptClone(snapshotOfTree(driveIndex(), stop));
+}
+
+void QVLDriveFolder::duplicateDestinationOfArchive(std::vector<std::string> names,
+                                                   const std::stop_token& stop)
+{
+    adoptClone(snapshotOfBranch(driveIndex(), {destinationPath(), std::move(names)}, stop));
+}
+
+std::string QVLDriveFolder::destinationPath() const
+{
+    return selectedPaths().empty() ? path() : selectedPaths().back();
+}
+
+void QVLDriveFolder::adoptClone(std::unique_ptr<Item> snapshot)
+{
     m_driveIndex.reset();
     m_rootFileItemClone = snapshot ? std::move(snapshot) : std::make_unique<Item>(path());
 

@@ -58,6 +58,11 @@ public:
     /// without placeholders. For any thread, but it needs the main loop. A copy that was stopped is
     /// empty.
     void duplicateDriveIndexAndSelection(const std::stop_token& stop = {});
+    /// Likewise for an archive, but of only what its source is compared with: the folders down to
+    /// the destination, and there the items that bear one of these plain names. The rest of a full
+    /// tape would cost as much to copy as the tape is large.
+    void duplicateDestinationOfArchive(std::vector<std::string> names,
+                                       const std::stop_token& stop = {});
 
 private:
     using Item = QVTLTFSSelectableFileItem;
@@ -65,6 +70,8 @@ private:
     QVLDriveFolder(const QVLDriveFolder& other, Paths selectedPaths);
 
     const std::shared_ptr<Item>& driveIndex();
+    std::string destinationPath() const;
+    void adoptClone(std::unique_ptr<Item> snapshot);
     void adoptSelection(const Item& root, const std::vector<Item*>& selection);
     void describeSelection(const Item& root, const std::vector<Item*>& selection);
 

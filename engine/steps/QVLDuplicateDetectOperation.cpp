@@ -60,13 +60,23 @@ void QVLDuplicateDetectOperation::main()
 {
     setState(QVLTransferState::ReadingDisk);
     sendInfoLog();
-    transferInfo().tapeFolder().duplicateDriveIndexAndSelection(stopToken());
-    if (isCancelled())
-        return;
-    if (isRetrieve())
+    if (isRetrieve()) {
+        transferInfo().tapeFolder().duplicateDriveIndexAndSelection(stopToken());
+        if (isCancelled())
+            return;
         keepVanishedSelection();
+    }
     if (!isSpanningTransfer())
         populateDiskFileItem();
+    if (isArchive()) {
+        // The source's names say which of the tape's items it is compared with.
+        std::vector<std::string> names;
+        for (const QVTLTFSFileItem* root : selectionRoots())
+            names.push_back(root->name());
+        transferInfo().tapeFolder().duplicateDestinationOfArchive(std::move(names), stopToken());
+        if (isCancelled())
+            return;
+    }
     transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
 
     setState(QVLTransferState::AnalyzingTransfer);
@@ -158,13 +168,22 @@ void QVLDuplicateDetectOperation::findDuplicatesOnTape()
     if (!destination)
         return;
     destination->resetDuplicate();
-    for (const std::string& path : transferInfo().selection()) {
-        QVTLTFSFileItem* item = sourceRoot.childWithPath(normalizedPath(path));
-        if (!item || !item->isSelectionRoot())
-            continue;
+    for (QVTLTFSFileItem* item : selectionRoots()) {
         refreshCounterpart(*item, *destination, stopToken());
         item->findDuplicatesInContentsOfTapeFileItem(*destination);
     }
+}
+
+std::vector<QVTLTFSFileItem*> QVLDuplicateDetectOperation::selectionRoots() const
+{
+    QVTLTFSFileItem& sourceRoot = transferInfo().diskFolder().rootFileItem();
+    std::vector<QVTLTFSFileItem*> roots;
+    for (const std::string& path : transferInfo().selection()) {
+        QVTLTFSFileItem* item = sourceRoot.childWithPath(normalizedPath(path));
+        if (item && item->isSelectionRoot())
+            roots.push_back(item);
+    }
+    return roots;
 }
 
 void QVLDuplicateDetectOperation::findDuplicatesOnDisk()

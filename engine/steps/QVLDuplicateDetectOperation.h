@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
 namespace orvane {
+
+class QVTLTFSFileItem;
 
 /// The first step: builds the disk side's tree and compares it with the tape's, so that planning
 /// knows what the destination holds already.
@@ -32,6 +36,8 @@ private:
     void populateDiskFileItem();
     /// Where the selected items of the tape will land.
     std::vector<std::string> retrieveDestinations() const;
+    /// The archive's selected items in the source's tree, each of which lands in the destination.
+    std::vector<QVTLTFSFileItem*> selectionRoots() const;
     void findDuplicatesOnTape();
     void findDuplicatesOnDisk();
 };

@@ -52,6 +52,8 @@ public:
     FileItemList<QVIFileItem> children() const;
     bool hasChildren() const { return !children().empty(); }
     QVIFileItem* lastChild() const;
+    /// The children of that name in any Unicode form, in the order they were added.
+    FileItemIndex::Matches childrenNamed(std::string_view name, FileItemName key) const;
 
     /// Appends the child or, with `sort`, leaves all children in the user's alphabetical order.
     template <typename Item>
@@ -82,8 +84,6 @@ protected:
     virtual void childrenRemoved(FileItemList<QVIFileItem>) {}
 
     void setRootPath(std::string_view rootPath);
-    /// The children of that name in any Unicode form.
-    FileItemIndex::Matches childrenNamed(std::string_view name, FileItemName key) const;
 
 private:
     struct Folder;

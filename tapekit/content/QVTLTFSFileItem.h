@@ -116,6 +116,8 @@ public:
 
     /// The node at an absolute path, this one included, or null.
     QVTLTFSFileItem* childWithPath(std::string_view path);
+    /// The components of `path` below this node; none when it lies outside.
+    std::optional<std::vector<std::string>> componentsBelow(std::string_view path) const;
     /// The child whose name(), or encodedName(), has exactly these bytes, or null.
     QVTLTFSFileItem* childWithName(std::string_view name, bool useEncoding = false) const;
     bool isBaseDirectory(std::string_view path) const;
@@ -190,8 +192,6 @@ protected:
     /// Called when size() may have changed.
     virtual void statusChanged() {}
 
-    /// The components of `path` below this node; none when it lies outside.
-    std::optional<std::vector<std::string>> componentsBelow(std::string_view path) const;
     /// The node that the names lead to from this one, or null.
     QVTLTFSFileItem* descendant(Components names);
 

@@ -135,5 +135,61 @@ TEST_F(DriveFolder, ANewDestinationReusesTheFoldersThatExist)
     EXPECT_EQ(folder.destinationFileItem()->path(), day->path());
 }
 
+/// Every node below the root, by its path below it, parents first.
+std::vector<std::string> pathsBelow(QVIFileItem& root)
+{
+    std::vector<std::string> paths;
+    root.enumerate([&](QVIFileItem& item) {
+        if (&item != &root)
+            paths.push_back(item.encodedPathUntilRoot());
+    });
+    std::ranges::sort(paths);
+    return paths;
+}
+
+TEST_F(DriveFolder, AnArchiveCopiesOnlyTheDestinationsCounterpartsOfItsSource)
+{
+    const std::string decomposed = "Cafe\u0301";
+    auto* day = root->childWithPath("/mounts/50%/Shoot/Day%3A1");
+    day->addChildWithStatus("Caf\u00e9", "", {.st_mode = S_IFREG}, false);
+    day->addChildWithStatus(decomposed, "", {.st_mode = S_IFDIR}, false)
+        ->addChildWithStatus("b.mov", "", {.st_mode = S_IFREG, .st_size = 7}, false);
+    day->addChildWithStatus("other.mov", "", {.st_mode = S_IFREG}, false);
+    root->childWithName("Shoot")->addChildWithStatus("a.mov", "", {.st_mode = S_IFREG}, false);
+    QVLBrowserItemStub::addTo(*root, "a.mov");
+    const std::vector<std::string> names{"a.mov", "Caf\u00e9"};
+
+    QVLDriveFolder branch(drive);
+    branch.replaceRootFileItemSelectionWithNewPath("Shoot/Day:1");
+    runOffMainThread([&] { branch.duplicateDestinationOfArchive(names); });
+    EXPECT_THAT(pathsBelow(branch.rootFileItem()),
+                ElementsAre("Shoot", "Shoot/Day:1", "Shoot/Day:1/" + decomposed,
+                            "Shoot/Day:1/" + decomposed + "/b.mov", "Shoot/Day:1/Caf\u00e9",
+                            "Shoot/Day:1/a.mov"));
+
+    // Both forms of the name are found in the same order as in a copy of the whole tape.
+    QVLDriveFolder whole(drive);
+    whole.replaceRootFileItemSelectionWithNewPath("Shoot/Day:1");
+    whole.duplicateDriveIndexAndSelection();
+    for (const std::string& name : names) {
+        const auto found = [&](QVLDriveFolder& folder) {
+            std::vector<std::string> paths;
+            for (const QVIFileItem* match :
+                 folder.destinationFileItem()->childrenNamed(name, FileItemName::EncodedName))
+                paths.push_back(match->encodedPathUntilRoot());
+            return paths;
+        };
+        EXPECT_EQ(found(branch), found(whole)) << name;
+    }
+    EXPECT_EQ(branch.destinationFileItem()->controlState(), ControlState::On);
+
+    // A destination that is still to be made has no counterparts yet.
+    QVLDriveFolder next(drive);
+    next.replaceRootFileItemSelectionWithNewPath("Shoot/New");
+    next.duplicateDestinationOfArchive(names);
+    EXPECT_EQ(next.destinationFileItem(), nullptr);
+    EXPECT_THAT(pathsBelow(next.rootFileItem()), ElementsAre("Shoot"));
+}
+
 } // namespace
 } // namespace orvane::test
