@@ -46,6 +46,9 @@ void loadByKeyboard(RunningApp& app, sim::Place from)
     QTest::keyClick(destinations, Qt::Key_Down);
     QTest::keyClick(destinations, Qt::Key_Return);
     findLibraryItem(app.library.elementAddress(inDrive()));
+    // Until it has threaded the tape, the drive takes no library command, and a move is refused.
+    waitFor("the drive to thread its tape",
+            [&] { return app.drive()->state() == QVTLTODriveState::NotMounted; });
 }
 
 TEST(Tour, TapeLibrary)
