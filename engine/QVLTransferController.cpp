@@ -16,6 +16,7 @@
 #include "platform/Memory.h"
 #include "platform/Queues.h"
 #include "platform/UserDefaults.h"
+#include "tapekit/base/DriveNotifications.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
@@ -149,9 +150,8 @@ QString QVLTransferController::logResults() const
 void QVLTransferController::setActivityLock(bool isLocked)
 {
     runOnMain([isLocked] {
-        NotificationCenter::defaultCenter().post(
-            QVLNotificationModelActivityStatusChanged,
-            {{QVLNotificationModelActivityStatusLock, isLocked}});
+        NotificationCenter::defaultCenter().post(QVLNotificationModelActivityStatusChanged,
+                                                 {.lock = isLocked});
     });
 }
 
@@ -228,13 +228,12 @@ void QVLTransferController::transferWillStart()
     callIfSet(m_callbacks.activity, true);
 }
 
-void QVLTransferController::handleLTFSCommandError(const QVariantMap& userInfo)
+void QVLTransferController::handleLTFSCommandError(const LTFSCommandError& notice)
 {
-    if (userInfo.value(kQVLNotificationLTFSCommandDriveKey).value<QVTLTODrivePtr>() != m_drive)
+    if (notice.drive != m_drive)
         return;
-    const auto error = userInfo.value(kQVLNotificationLTFSCommandErrorKey).value<Error>();
     for (const auto& step : m_steps)
-        step->handleLTFSCommandErrorNotification(error);
+        step->handleLTFSCommandErrorNotification(notice.error);
 }
 
 void QVLTransferController::stepFinished(Step step)

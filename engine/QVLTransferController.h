@@ -6,6 +6,8 @@
 
 namespace orvane {
 
+struct LTFSCommandError;
+
 class QVTLTODriveManager;
 
 /// Runs one transfer, or one tape's part of it, as a chain of steps, and sends a cancelled step on
@@ -95,7 +97,7 @@ private:
     void createSteps(QVTLTODriveManager& driveManager);
     const Operation& operation(Step step) const;
     void transferWillStart();
-    void handleLTFSCommandError(const QVariantMap& userInfo);
+    void handleLTFSCommandError(const LTFSCommandError& notice);
     void stepFinished(Step step);
     void stepWasCancelled(Step step);
     void continueWith(Step next, Step finished);

@@ -1,6 +1,5 @@
 #include "platform/Log.h"
 
-#include "platform/NotificationCenter.h"
 #include "platform/Program.h"
 
 #include <QLoggingCategory>
@@ -37,8 +36,8 @@ void sendLogMessage(const QString& line)
 
 void sendLogMessage(const QString& line, const QString& sender)
 {
-    NotificationCenter::defaultCenter().postOnMain(
-        kQVLNotificationLoggingInformation, {{kLogDescriptionKey, line}, {kLogSenderKey, sender}});
+    NotificationCenter::defaultCenter().post(kQVLNotificationLoggingInformation,
+                                             {.description = line, .sender = sender});
 }
 
 void systemLog(const QString& line)

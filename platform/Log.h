@@ -1,16 +1,25 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace orvane {
 
-/// Carries one log line to the console, always on the main thread.
-inline const QString kQVLNotificationLoggingInformation =
-    QStringLiteral("kQVLNotificationLoggingInformation");
-inline const QString kLogDescriptionKey = QStringLiteral("description");
-inline const QString kLogSenderKey = QStringLiteral("sender");
+/// One line for the console. The console passes over a line without a description, and shows
+/// one without a sender as from "...".
+struct LogLine {
+    std::optional<QString> description;
+    std::optional<QString> sender;
+
+    bool operator==(const LogLine&) const = default;
+};
+
+/// Carries one log line to the console.
+inline const MainThreadNotification<LogLine> kQVLNotificationLoggingInformation{
+    QStringLiteral("kQVLNotificationLoggingInformation")};
 
 enum class LogLevel { basic = 0, verbose = 1 };
 

@@ -1,27 +1,22 @@
 #include "app/base/AppNotifications.h"
 
-#include "platform/NotificationCenter.h"
-
 namespace orvane {
 
 void postWarning(const Error& error)
 {
-    NotificationCenter::defaultCenter().postOnMain(
-        QVLNotificationAppWarningOccurred, {{QVLUserInfoErrorKey, QVariant::fromValue(error)}});
+    NotificationCenter::defaultCenter().post(QVLNotificationAppWarningOccurred, {.error = error});
 }
 
 void postActivityStatus(bool hasStarted)
 {
-    NotificationCenter::defaultCenter().postOnMain(
-        QVLNotificationModelActivityStatusChanged,
-        {{QVLNotificationModelActivityStatus, hasStarted}});
+    NotificationCenter::defaultCenter().post(QVLNotificationModelActivityStatusChanged,
+                                             {.status = hasStarted});
 }
 
 void postActivityLock(bool isLocked)
 {
-    NotificationCenter::defaultCenter().postOnMain(
-        QVLNotificationModelActivityStatusChanged,
-        {{QVLNotificationModelActivityStatusLock, isLocked}});
+    NotificationCenter::defaultCenter().post(QVLNotificationModelActivityStatusChanged,
+                                             {.lock = isLocked});
 }
 
 } // namespace orvane

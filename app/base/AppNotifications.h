@@ -3,36 +3,47 @@
 #include "engine/record/EngineNotifications.h"
 #include "platform/Error.h"
 
-// What the windows of the application tell each other. All are posted on the main thread.
+#include <QByteArrayList>
+
+// What the windows of the application tell each other.
 
 namespace orvane {
 
 /// The quit has begun.
-inline const QString QVLNotificationAppTerminating =
-    QStringLiteral("QVLNotificationAppTerminating");
+inline const MainThreadNotification<> QVLNotificationAppTerminating{
+    QStringLiteral("QVLNotificationAppTerminating")};
 
-/// The set of drives has changed; with a bool, and a QByteArrayList of the drives' GUIDs.
-inline const QString QVLNotificationDrivesContentChanged =
-    QStringLiteral("QVLNotificationDrivesContentChanged");
-inline const QString QVLDriveManagerContainsDrives =
-    QStringLiteral("QVLDriveManagerContainsDrives");
-inline const QString QVLDriveManagerVisibleDriveIDs =
-    QStringLiteral("QVLDriveManagerVisibleDriveIDs");
+/// What the drive panel shows.
+struct DrivesContent {
+    bool containsDrives = false;
+    QByteArrayList visibleDriveIDs;
+};
 
-/// Opens the support window about an error; with its code, and the Error.
-inline const QString QVLNotificationShowSupportVC = QStringLiteral("QVLNotificationShowSupportVC");
-inline const QString kSupportErrorCodeKey = QStringLiteral("ErrorCode");
-inline const QString kSupportErrorKey = QStringLiteral("Error");
+/// The set of drives has changed.
+inline const MainThreadNotification<DrivesContent> QVLNotificationDrivesContentChanged{
+    QStringLiteral("QVLNotificationDrivesContentChanged")};
 
-/// The preflight screen is done; with a bool.
-inline const QString QVLNotificationPrerequisiteChecks =
-    QStringLiteral("QVLNotificationPrerequisiteChecks");
-inline const QString kPrerequisiteChecksSuccessKey = QStringLiteral("success");
+/// The error that the support window is opened about.
+struct SupportTopic {
+    int errorCode = 0;
+    Error error;
+};
 
-inline const QString kQVLNotificationSwitchToArchiveTab =
-    QStringLiteral("kQVLNotificationSwitchToArchiveTab");
-inline const QString kQVLNotificationSwitchToRetrieveTab =
-    QStringLiteral("kQVLNotificationSwitchToRetrieveTab");
+inline const MainThreadNotification<SupportTopic> QVLNotificationShowSupportVC{
+    QStringLiteral("QVLNotificationShowSupportVC")};
+
+struct PrerequisiteChecksResult {
+    bool success = false;
+};
+
+/// The preflight screen is done.
+inline const MainThreadNotification<PrerequisiteChecksResult> QVLNotificationPrerequisiteChecks{
+    QStringLiteral("QVLNotificationPrerequisiteChecks")};
+
+inline const MainThreadNotification<> kQVLNotificationSwitchToArchiveTab{
+    QStringLiteral("kQVLNotificationSwitchToArchiveTab")};
+inline const MainThreadNotification<> kQVLNotificationSwitchToRetrieveTab{
+    QStringLiteral("kQVLNotificationSwitchToRetrieveTab")};
 
 // These post from any thread.
 

@@ -1,7 +1,5 @@
 #include "app/base/QVLActivityTracker.h"
 
-#include "engine/record/EngineNotifications.h"
-
 namespace orvane {
 
 QVLActivityTracker::QVLActivityTracker()
@@ -10,17 +8,17 @@ QVLActivityTracker::QVLActivityTracker()
         std::bind_front(&QVLActivityTracker::activityStatusChanged, this)))
 {}
 
-void QVLActivityTracker::activityStatusChanged(const QVariantMap& userInfo)
+void QVLActivityTracker::activityStatusChanged(const ActivityStatusChange& change)
 {
-    if (const QVariant lock = userInfo[QVLNotificationModelActivityStatusLock]; lock.isValid()) {
-        if (std::exchange(m_isActivityLocked, lock.toBool()) != lock.toBool())
+    if (const auto lock = change.lock) {
+        if (std::exchange(m_isActivityLocked, *lock) != *lock)
             emit activityLockChanged(m_isActivityLocked);
     }
 
-    const QVariant hasStarted = userInfo[QVLNotificationModelActivityStatus];
-    if (!hasStarted.isValid() || (!hasStarted.toBool() && m_activeProcesses == 0))
+    const auto hasStarted = change.status;
+    if (!hasStarted || (!*hasStarted && m_activeProcesses == 0))
         return;
-    emit activeProcessesChanged(hasStarted.toBool() ? ++m_activeProcesses : --m_activeProcesses);
+    emit activeProcessesChanged(*hasStarted ? ++m_activeProcesses : --m_activeProcesses);
 }
 
 } // namespace orvane

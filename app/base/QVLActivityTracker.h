@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+#include "engine/record/EngineNotifications.h"
 
 #include <QObject>
 
@@ -22,7 +22,7 @@ signals:
     void activityLockChanged(bool isLocked);
 
 private:
-    void activityStatusChanged(const QVariantMap& userInfo);
+    void activityStatusChanged(const ActivityStatusChange& change);
 
     std::uint64_t m_activeProcesses = 0;
     bool m_isActivityLocked = false;

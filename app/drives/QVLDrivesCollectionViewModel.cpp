@@ -96,8 +96,7 @@ void QVLDrivesCollectionViewModel::updateContent()
     emit updatedContentSignal(nullptr);
     NotificationCenter::defaultCenter().post(
         QVLNotificationDrivesContentChanged,
-        {{QVLDriveManagerContainsDrives, isPopulated()},
-         {QVLDriveManagerVisibleDriveIDs, QVariant::fromValue(visibleDriveIDs())}});
+        {.containsDrives = isPopulated(), .visibleDriveIDs = visibleDriveIDs()});
 }
 
 void QVLDrivesCollectionViewModel::watchDrive(const QVTLTODrivePtr& drive)

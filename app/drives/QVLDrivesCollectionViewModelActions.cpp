@@ -197,9 +197,8 @@ void QVLDrivesCollectionViewModel::handleModalResponse(int response, const Error
                                                        const QVTLTODrivePtr& drive)
 {
     if (response == kThirdButton)
-        NotificationCenter::defaultCenter().post(
-            QVLNotificationShowSupportVC,
-            {{kSupportErrorCodeKey, error.code}, {kSupportErrorKey, QVariant::fromValue(error)}});
+        NotificationCenter::defaultCenter().post(QVLNotificationShowSupportVC,
+                                                 {.errorCode = error.code, .error = error});
     if (response != kSecondButton)
         return;
 

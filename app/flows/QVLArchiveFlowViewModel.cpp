@@ -6,8 +6,9 @@ namespace orvane {
 
 QVLArchiveFlowViewModel::QVLArchiveFlowViewModel(QVTLTODriveManager& driveManager)
     : QVLFlowViewModel(QVLType::Archive, driveManager)
-    , m_urlRequests(QVLType::Archive, driveManager,
-                    [this](const QVariantMap& request) { archiveWithURLSchemeActivity(request); })
+    , m_urlRequests(QVLType::Archive, driveManager, [this](const URLTransferRequest& request) {
+        archiveWithURLSchemeActivity(request);
+    })
 {}
 
 void QVLArchiveFlowViewModel::actionButtonPressed()

@@ -18,7 +18,7 @@ public:
 private:
     QString sourcesTip() const override;
 
-    void archiveWithURLSchemeActivity(const QVariantMap& userInfo);
+    void archiveWithURLSchemeActivity(const URLTransferRequest& request);
 
     URLRequestQueue m_urlRequests;
 };

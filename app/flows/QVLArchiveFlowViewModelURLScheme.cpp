@@ -18,12 +18,12 @@ namespace {
 
 using Context = QVLURLSchemeNotificationContext;
 
-std::vector<Context> archiveContexts(const QVariantMap& userInfo,
+std::vector<Context> archiveContexts(const URLTransferRequest& request,
                                      const QVTLTODriveManager& driveManager)
 {
-    if (userInfo.value(kURLDestinationTapeKey).toString().isEmpty())
-        return contextsForAllAvailableTapesInArchiveNotification(userInfo, driveManager);
-    if (auto context = contextForURLSchemeNotification(userInfo, QVLType::Archive, driveManager))
+    if (request.destinationTape.isEmpty())
+        return contextsForAllAvailableTapesInArchiveNotification(request, driveManager);
+    if (auto context = contextForURLSchemeNotification(request, QVLType::Archive, driveManager))
         return {std::move(*context)};
     return {};
 }
@@ -51,9 +51,9 @@ QVLFolder::Paths sourcePathsFoundInContext(const Context& context)
 
 } // namespace
 
-void QVLArchiveFlowViewModel::archiveWithURLSchemeActivity(const QVariantMap& userInfo)
+void QVLArchiveFlowViewModel::archiveWithURLSchemeActivity(const URLTransferRequest& request)
 {
-    const auto contexts = archiveContexts(userInfo, drivesViewModel().driveManager());
+    const auto contexts = archiveContexts(request, drivesViewModel().driveManager());
     if (contexts.empty())
         return;
     const QVLFolder::Paths paths = sourcePathsFoundInContext(contexts.front());

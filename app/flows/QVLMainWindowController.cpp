@@ -109,13 +109,13 @@ QWidget* QVLMainWindowController::makeContent()
 void QVLMainWindowController::observeNotifications()
 {
     auto& center = NotificationCenter::defaultCenter();
-    m_observers.push_back(center.observe(QVLNotificationAppTerminating, [this](const QVariantMap&) {
+    m_observers.push_back(center.observe(QVLNotificationAppTerminating, [this] {
         m_isAppTerminating = true;
         pickView();
     }));
     m_observers.push_back(
-        center.observe(QVLNotificationDrivesContentChanged, [this](const QVariantMap& userInfo) {
-            const bool isLooking = !userInfo[QVLDriveManagerContainsDrives].toBool();
+        center.observe(QVLNotificationDrivesContentChanged, [this](const DrivesContent& content) {
+            const bool isLooking = !content.containsDrives;
             if (std::exchange(m_isLookingForDevices, isLooking) != isLooking)
                 pickView();
         }));

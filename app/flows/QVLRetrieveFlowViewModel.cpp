@@ -6,8 +6,9 @@ namespace orvane {
 
 QVLRetrieveFlowViewModel::QVLRetrieveFlowViewModel(QVTLTODriveManager& driveManager)
     : QVLFlowViewModel(QVLType::Retrieve, driveManager)
-    , m_urlRequests(QVLType::Retrieve, driveManager,
-                    [this](const QVariantMap& request) { retrieveWithURLSchemeActivity(request); })
+    , m_urlRequests(QVLType::Retrieve, driveManager, [this](const URLTransferRequest& request) {
+        retrieveWithURLSchemeActivity(request);
+    })
 {}
 
 void QVLRetrieveFlowViewModel::actionButtonPressed()

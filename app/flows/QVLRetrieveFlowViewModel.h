@@ -18,7 +18,7 @@ public:
 private:
     QString sourcesTip() const override;
 
-    void retrieveWithURLSchemeActivity(const QVariantMap& userInfo);
+    void retrieveWithURLSchemeActivity(const URLTransferRequest& request);
     /// Without a destination, it leads the user to the step that asks for one.
     void finalizeRetrieveForSourceFolder(const std::shared_ptr<QVLDriveFolder>& source,
                                          const std::shared_ptr<QVLFolder>& destination);

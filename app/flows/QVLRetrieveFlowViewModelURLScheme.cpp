@@ -62,9 +62,9 @@ std::shared_ptr<QVLDriveFolder> selectedTapeFolder(const Context& context)
 
 } // namespace
 
-void QVLRetrieveFlowViewModel::retrieveWithURLSchemeActivity(const QVariantMap& userInfo)
+void QVLRetrieveFlowViewModel::retrieveWithURLSchemeActivity(const URLTransferRequest& request)
 {
-    const auto context = contextForURLSchemeNotification(userInfo, QVLType::Retrieve,
+    const auto context = contextForURLSchemeNotification(request, QVLType::Retrieve,
                                                          drivesViewModel().driveManager());
     if (!context)
         return;

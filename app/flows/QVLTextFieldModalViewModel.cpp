@@ -1,24 +1,22 @@
 #include "app/flows/QVLTextFieldModalViewModel.h"
 
-#include "platform/Error.h"
-
 namespace orvane {
 
-QVLTextFieldModalViewModel::QVLTextFieldModalViewModel(const QVariantMap& info)
-    : m_viewTitle(info[QVLUserInfoErrorKey].value<Error>().description)
-    , m_viewDescription(info[QVLUserInfoErrorKey].value<Error>().reason)
-    , m_textFieldLabelStringValue(info[QVLUserInfoLocalizedLabelKey].toString())
-    , m_buttonTitles(info[QVLUserInfoButtonTitles].toStringList())
+QVLTextFieldModalViewModel::QVLTextFieldModalViewModel(const AppWarning& warning)
+    : m_viewTitle(warning.error.description)
+    , m_viewDescription(warning.error.reason)
+    , m_textFieldLabelStringValue(warning.localizedLabel)
+    , m_buttonTitles(warning.buttonTitles)
 {
     if (m_buttonTitles.size() < 2)
         m_buttonTitles.clear();
 }
 
-QVariantMap QVLTextFieldModalViewModel::answerFor(int returnCode) const
+AppWarningAnswer QVLTextFieldModalViewModel::answerFor(int returnCode) const
 {
-    QVariantMap answer{{QVLUserInfoReturnCodeKey, returnCode}};
+    AppWarningAnswer answer{.returnCode = returnCode};
     if (returnCode == kFirstButtonReturnCode)
-        answer[QVLUserInfoTextFieldKey] = m_textfieldStringValue;
+        answer.textField = m_textfieldStringValue;
     return answer;
 }
 

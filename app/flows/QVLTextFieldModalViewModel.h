@@ -7,8 +7,7 @@ namespace orvane {
 /// The texts of a warning that asks for one line of text, and the answers to it.
 class QVLTextFieldModalViewModel {
 public:
-    /// `info` is the user info of QVLNotificationAppWarningOccurred.
-    explicit QVLTextFieldModalViewModel(const QVariantMap& info);
+    explicit QVLTextFieldModalViewModel(const AppWarning& warning);
 
     const QString& viewTitle() const { return m_viewTitle; }
     const QString& viewDescription() const { return m_viewDescription; }
@@ -20,7 +19,7 @@ public:
     void setTextfieldStringValue(const QString& text) { m_textfieldStringValue = text; }
 
     /// Only the first button's answer carries the text.
-    QVariantMap answerFor(int returnCode) const;
+    AppWarningAnswer answerFor(int returnCode) const;
 
 private:
     QString m_viewTitle;

@@ -16,28 +16,21 @@ using Reason = QVLURLSchemeFailureReason;
 
 constexpr auto kArchive = QVLTransferType::Archive;
 
-bool isFromFinder(const QVariantMap& userInfo)
+bool isFromFinder(const URLTransferRequest& request)
 {
-    return userInfo.value(kURLSenderKey).toString() == senderName(Sender::finder);
+    return request.sender == Sender::finder;
 }
 
-bool hasSources(const QVariantMap& userInfo)
+QString requestedTapeName(const URLTransferRequest& request, QVLTransferType type)
 {
-    return userInfo.value(kURLSourcesKey).typeId() == QMetaType::QByteArrayList;
+    return type == kArchive ? request.destinationTape : request.sourceTape;
 }
 
-QString requestedTapeName(const QVariantMap& userInfo, QVLTransferType type)
-{
-    return userInfo.value(type == kArchive ? kURLDestinationTapeKey : kURLSourceTapeKey).toString();
-}
-
-std::string destinationStringFromURLSchemeNotification(const QVariantMap& userInfo,
+std::string destinationStringFromURLSchemeNotification(const URLTransferRequest& request,
                                                        QVLTransferType type)
 {
     const QByteArray path =
-        userInfo.value(type == kArchive ? kURLDestinationFolderKey : kURLDestinationPathKey)
-            .toByteArray()
-            .trimmed();
+        (type == kArchive ? request.destinationFolder : request.destinationPath).trimmed();
     std::string destination = expandingHome(path).toStdString();
     if (type == kArchive) {
         destination.erase(destination.find_last_not_of('/') + 1);
@@ -72,36 +65,35 @@ QString mountedTapeName(const QVTLTODriveManager& driveManager)
     return {};
 }
 
-Context makeContext(const QVTLTODrivePtr& drive, const QVariantMap& userInfo, QVLTransferType type)
+Context makeContext(const QVTLTODrivePtr& drive, const URLTransferRequest& request,
+                    QVLTransferType type)
 {
     std::vector<std::string> sources;
-    for (const QByteArray& source : userInfo.value(kURLSourcesKey).value<QByteArrayList>())
+    for (const QByteArray& source : request.sources)
         sources.push_back(source.toStdString());
-    return {drive, std::move(sources), destinationStringFromURLSchemeNotification(userInfo, type),
-            drive->tapeName(), isFromFinder(userInfo)};
+    return {drive, std::move(sources), destinationStringFromURLSchemeNotification(request, type),
+            drive->tapeName(), isFromFinder(request)};
 }
 
 } // namespace
 
-std::optional<Context> contextForURLSchemeNotification(const QVariantMap& userInfo,
+std::optional<Context> contextForURLSchemeNotification(const URLTransferRequest& request,
                                                        QVLTransferType type,
                                                        const QVTLTODriveManager& driveManager)
 {
     const auto refuse = [&](Reason reason, const auto&... details) {
-        QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(
-            type, reason, isFromFinder(userInfo), details...);
+        QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(type, reason,
+                                                                 isFromFinder(request), details...);
         return std::nullopt;
     };
 
-    if (!hasSources(userInfo))
-        return refuse(Reason::noSources);
-    const bool needsDestination = type != kArchive && !isFromFinder(userInfo);
-    if (needsDestination && destinationStringFromURLSchemeNotification(userInfo, type).empty())
+    const bool needsDestination = type != kArchive && !isFromFinder(request);
+    if (needsDestination && destinationStringFromURLSchemeNotification(request, type).empty())
         return refuse(Reason::noDestination);
     if (driveManager.drives().empty())
         return refuse(Reason::noDrives);
 
-    const QString tapeName = requestedTapeName(userInfo, type);
+    const QString tapeName = requestedTapeName(request, type);
     const QVTLTODrivePtr drive = driveContainingTapeWithName(tapeName, driveManager);
     if (!drive && isInADriveUnmounted(tapeName, driveManager))
         return refuse(Reason::tapeInDriveNotMounted, tapeName);
@@ -112,38 +104,37 @@ std::optional<Context> contextForURLSchemeNotification(const QVariantMap& userIn
     if (const int heldBy = drive->driveTransferType();
         heldBy != 0 && heldBy != driveTransferTypeFor(type))
         return refuse(Reason::driveBusy);
-    return makeContext(drive, userInfo, type);
+    return makeContext(drive, request, type);
 }
 
 std::vector<Context>
-contextsForAllAvailableTapesInArchiveNotification(const QVariantMap& userInfo,
+contextsForAllAvailableTapesInArchiveNotification(const URLTransferRequest& request,
                                                   const QVTLTODriveManager& driveManager)
 {
-    const auto drives = drivesForURLSchemeNotification(userInfo, kArchive, driveManager);
-    if (!hasSources(userInfo) || drives.empty()) {
+    const auto drives = drivesForURLSchemeNotification(request, kArchive, driveManager);
+    if (drives.empty()) {
         QVLURLSchemeErrorReporter::reportURLSchemeFailureForType(
-            kArchive, hasSources(userInfo) ? Reason::noCandidateDrives : Reason::noSources,
-            isFromFinder(userInfo));
+            kArchive, Reason::noCandidateDrives, isFromFinder(request));
         return {};
     }
 
     std::vector<Context> contexts;
     contexts.reserve(drives.size());
     for (const QVTLTODrivePtr& drive : drives)
-        contexts.push_back(makeContext(drive, userInfo, kArchive));
+        contexts.push_back(makeContext(drive, request, kArchive));
     return contexts;
 }
 
-bool namesATape(const QVariantMap& userInfo, QVLTransferType type)
+bool namesATape(const URLTransferRequest& request, QVLTransferType type)
 {
-    return !requestedTapeName(userInfo, type).isEmpty();
+    return !requestedTapeName(request, type).isEmpty();
 }
 
-std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const QVariantMap& userInfo,
+std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const URLTransferRequest& request,
                                                            QVLTransferType type,
                                                            const QVTLTODriveManager& driveManager)
 {
-    const QString tapeName = requestedTapeName(userInfo, type);
+    const QString tapeName = requestedTapeName(request, type);
     if (type == kArchive && tapeName.isEmpty())
         return driveManager.candidateDrivesForTransferType(driveTransferTypeFor(type));
     if (const QVTLTODrivePtr drive = driveContainingTapeWithName(tapeName, driveManager))

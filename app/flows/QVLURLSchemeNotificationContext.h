@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/urls/URLScheme.h"
 #include "engine/record/QVLTransferState.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
@@ -22,17 +23,17 @@ struct QVLURLSchemeNotificationContext {
 
 /// For the tape that the request names.
 std::optional<QVLURLSchemeNotificationContext>
-contextForURLSchemeNotification(const QVariantMap& userInfo, QVLTransferType type,
+contextForURLSchemeNotification(const URLTransferRequest& request, QVLTransferType type,
                                 const QVTLTODriveManager& driveManager);
 std::vector<QVLURLSchemeNotificationContext>
-contextsForAllAvailableTapesInArchiveNotification(const QVariantMap& userInfo,
+contextsForAllAvailableTapesInArchiveNotification(const URLTransferRequest& request,
                                                   const QVTLTODriveManager& driveManager);
 
 /// Whether the request asks for one tape by its name.
-bool namesATape(const QVariantMap& userInfo, QVLTransferType type);
+bool namesATape(const URLTransferRequest& request, QVLTransferType type);
 
 /// The drives that the request would use now. It reports nothing.
-std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const QVariantMap& userInfo,
+std::vector<QVTLTODrivePtr> drivesForURLSchemeNotification(const URLTransferRequest& request,
                                                            QVLTransferType type,
                                                            const QVTLTODriveManager& driveManager);
 

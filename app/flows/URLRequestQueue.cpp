@@ -2,7 +2,6 @@
 
 #include "app/base/AppNotifications.h"
 #include "app/flows/QVLURLSchemeNotificationContext.h"
-#include "app/urls/URLScheme.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 namespace orvane {
@@ -29,19 +28,19 @@ bool isSettling(const QVTLTODrivePtr& drive)
 } // namespace
 
 URLRequestQueue::URLRequestQueue(QVLTransferType type, QVTLTODriveManager& driveManager,
-                                 NotificationCenter::Handler handler)
+                                 Handler handler)
     : m_type(type)
     , m_driveManager(driveManager)
     , m_handler(std::move(handler))
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    const QString name = type == QVLTransferType::Archive ? kQVLArchiveCallFromURLScheme
-                                                          : QVLRetrieveCallFromURLScheme;
-    m_requestObserver = center.observe(name, [this](const QVariantMap& request) {
+    const auto& notification = type == QVLTransferType::Archive ? kQVLArchiveCallFromURLScheme
+                                                                : QVLRetrieveCallFromURLScheme;
+    m_requestObserver = center.observe(notification, [this](const URLTransferRequest& request) {
         m_requests.push_back(request);
         serve();
     });
-    m_quitObserver = center.observe(QVLNotificationAppTerminating, [this](const QVariantMap&) {
+    m_quitObserver = center.observe(QVLNotificationAppTerminating, [this] {
         m_requestObserver = {};
         m_requests.clear();
     });
@@ -61,7 +60,7 @@ void URLRequestQueue::serve()
 {
     disconnect(m_awaitedDrive);
     while (!m_requests.empty()) {
-        const QVariantMap& next = m_requests.front();
+        const URLTransferRequest& next = m_requests.front();
         const auto drives = drivesForURLSchemeNotification(next, m_type, m_driveManager);
         QVTLTODrivePtr unready;
         if (const auto reading = std::ranges::find_if(drives, isInFirstPass);
@@ -77,7 +76,7 @@ void URLRequestQueue::serve()
                 connect(unready.get(), &QVTLTODrive::stateChanged, this, &URLRequestQueue::serve);
             return;
         }
-        const QVariantMap request = std::move(m_requests.front());
+        const URLTransferRequest request = std::move(m_requests.front());
         m_requests.pop_front();
         m_handler(request);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/urls/URLScheme.h"
 #include "engine/record/QVLTransferState.h"
 #include "platform/NotificationCenter.h"
 
@@ -17,9 +18,10 @@ class QVTLTODriveManager;
 /// on the main thread.
 class URLRequestQueue : public QObject {
 public:
+    using Handler = std::function<void(const URLTransferRequest& request)>;
+
     /// `type` is Archive or Retrieve. The drive manager must outlive the queue.
-    URLRequestQueue(QVLTransferType type, QVTLTODriveManager& driveManager,
-                    NotificationCenter::Handler handler);
+    URLRequestQueue(QVLTransferType type, QVTLTODriveManager& driveManager, Handler handler);
     ~URLRequestQueue() override;
 
 private:
@@ -27,8 +29,8 @@ private:
 
     const QVLTransferType m_type;
     QVTLTODriveManager& m_driveManager;
-    const NotificationCenter::Handler m_handler;
-    std::deque<QVariantMap> m_requests;
+    const Handler m_handler;
+    std::deque<URLTransferRequest> m_requests;
     QMetaObject::Connection m_awaitedDrive;
     QString m_driveRemovedBlockID;
     NotificationCenter::Token m_requestObserver;

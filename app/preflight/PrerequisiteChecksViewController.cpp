@@ -12,7 +12,7 @@
 #include "app/widgets/ImageView.h"
 #include "app/widgets/QVIConfettiView.h"
 #include "platform/Log.h"
-#include "tapekit/base/DriveKeys.h"
+#include "tapekit/base/DriveNotifications.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -248,8 +248,7 @@ void PrerequisiteChecksViewController::continueToApp()
     stopChecking();
     requestDeviceList();
     // Whoever hears this may release the screen.
-    NotificationCenter::defaultCenter().post(QVLNotificationPrerequisiteChecks,
-                                             {{kPrerequisiteChecksSuccessKey, true}});
+    NotificationCenter::defaultCenter().post(QVLNotificationPrerequisiteChecks, {.success = true});
     postActivityLock(false);
 }
 

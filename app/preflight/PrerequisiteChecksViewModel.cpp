@@ -65,9 +65,8 @@ PrerequisiteChecksViewModel::PrerequisiteChecksViewModel(QVTLTODriveManager& dri
             &PrerequisiteChecksViewModel::drivesChanged);
 
     m_adviceObserver = NotificationCenter::defaultCenter().observe(
-        kQVLNotificationCheckAdvice, [this](const QVariantMap& userInfo) {
-            showAdvice(m_alertWindow, userInfo[kCheckAdviceKey].value<Advice>());
-        });
+        kQVLNotificationCheckAdvice,
+        [this](const Advice& advice) { showAdvice(m_alertWindow, advice); });
 }
 
 PrerequisiteChecksViewModel::~PrerequisiteChecksViewModel()

@@ -2,7 +2,6 @@
 
 #include "app/flows/QVLTextFieldModalWindowController.h"
 #include "platform/Services.h"
-#include "tapekit/base/DriveKeys.h"
 
 #include <QPointer>
 
@@ -24,18 +23,15 @@ AlertPresenter::AlertPresenter(QWidget& window)
 }
 
 std::optional<Error> AlertPresenter::errorForDomain(const QString& domain, int code,
-                                                    const QVariantMap& userInfo)
+                                                    const DeviceErrorInfo& info)
 {
     if (code == 0)
         return std::nullopt;
 
-    Error error{
-        .domain = domain.isEmpty() ? "Unknown Error Domain" : domain,
-        .code = code,
-        .description =
-            userInfo.value(kQVTLTODeviceErrorDescriptionKey, tr("LTO device issue detected"))
-                .toString(),
-        .reason = userInfo.value("reason", tr("Please contact your vendor.")).toString()};
+    Error error{.domain = domain.isEmpty() ? "Unknown Error Domain" : domain,
+                .code = code,
+                .description = info.description.value_or(tr("LTO device issue detected")),
+                .reason = info.reason.value_or(tr("Please contact your vendor."))};
     if (code == kThunderboltWithoutDrive) {
         const QString contact = supportEmail().isEmpty() ? tr("your vendor.") : supportEmail();
         error.reason =
@@ -45,17 +41,15 @@ std::optional<Error> AlertPresenter::errorForDomain(const QString& domain, int c
     return error;
 }
 
-void AlertPresenter::warningAlertNotification(const QVariantMap& userInfo)
+void AlertPresenter::warningAlertNotification(const AppWarning& warning)
 {
-    if (!userInfo[QVLUserInfoErrorKey].canConvert<Error>())
-        return;
-    const auto error = userInfo[QVLUserInfoErrorKey].value<Error>();
-    const auto continueBlock = userInfo[QVLUserInfoContinueBlockKey].value<ContinueBlock>();
+    const Error& error = warning.error;
+    const ContinueBlock& continueBlock = warning.continueBlock;
     if (!continueBlock && m_activeAlertCodes.contains(error.code))
         return;
 
-    if (userInfo[QVLUserInfoCustomAlertKey].toBool()) {
-        auto* sheet = new QVLTextFieldModalWindowController(QVLTextFieldModalViewModel(userInfo));
+    if (warning.customAlert) {
+        auto* sheet = new QVLTextFieldModalWindowController(QVLTextFieldModalViewModel(warning));
         return present(sheet, error.code, [sheet, continueBlock](int response) {
             if (continueBlock)
                 continueBlock(sheet->viewModel().answerFor(response));
@@ -64,22 +58,19 @@ void AlertPresenter::warningAlertNotification(const QVariantMap& userInfo)
 
     auto* sheet = new AlertSheet({.messageText = error.description,
                                   .informativeText = error.reason,
-                                  .buttons = userInfo[QVLUserInfoButtonTitles].toStringList()});
+                                  .buttons = warning.buttonTitles});
     present(sheet, error.code, [continueBlock](int response) {
         if (continueBlock)
-            continueBlock({{QVLUserInfoReturnCodeKey, response}});
+            continueBlock({.returnCode = response});
     });
 }
 
-void AlertPresenter::criticalLTOAlertNotification(const QVariantMap& userInfo)
+void AlertPresenter::criticalLTOAlertNotification(const DeviceError& deviceError)
 {
-    const QVariant complete = userInfo[kQVTLTOKitDeviceErrorNotificationErrorKey];
     const auto error =
-        complete.isValid()
-            ? complete.value<Error>()
-            : errorForDomain(userInfo[kQVTLTOKitDeviceErrorNotificationErrorDomain].toString(),
-                             userInfo[kQVTLTOKitDeviceErrorNotificationErrorCode].toInt(),
-                             userInfo[kQVTLTOKitDeviceErrorNotificationErrorInfo].toMap());
+        deviceError.error
+            ? deviceError.error
+            : errorForDomain(deviceError.errorDomain, deviceError.errorCode, deviceError.errorInfo);
     if (!error || m_activeAlertCodes.contains(error->code))
         return;
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/base/Alert.h"
-#include "platform/NotificationCenter.h"
+#include "engine/record/EngineNotifications.h"
+#include "tapekit/base/DriveNotifications.h"
 
 #include <set>
 
@@ -23,11 +24,11 @@ public:
 
     /// The error that a device notification describes in pieces; none for code 0.
     static std::optional<Error> errorForDomain(const QString& domain, int code,
-                                               const QVariantMap& userInfo);
+                                               const DeviceErrorInfo& info);
 
 private:
-    void warningAlertNotification(const QVariantMap& userInfo);
-    void criticalLTOAlertNotification(const QVariantMap& userInfo);
+    void warningAlertNotification(const AppWarning& warning);
+    void criticalLTOAlertNotification(const DeviceError& deviceError);
     void present(Sheet* sheet, int code, Sheet::EndHandler onAnswer = {});
 
     QWidget& m_window;

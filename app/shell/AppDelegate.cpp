@@ -173,17 +173,16 @@ void AppDelegate::terminate()
 
 void AppDelegate::initNotificationObservers()
 {
-    const auto observe = [this](const QString& name, NotificationCenter::Handler handler) {
+    const auto observe = [this](const auto& notification, auto handler) {
         m_observers.push_back(
-            NotificationCenter::defaultCenter().observe(name, std::move(handler)));
+            NotificationCenter::defaultCenter().observe(notification, std::move(handler)));
     };
-    observe(QVLNotificationPrerequisiteChecks, [this](const QVariantMap& userInfo) {
-        if (userInfo[kPrerequisiteChecksSuccessKey].toBool())
+    observe(QVLNotificationPrerequisiteChecks, [this](const PrerequisiteChecksResult& result) {
+        if (result.success)
             m_mainWindowController->endPrerequisiteChecks();
     });
-    observe(kQVLNotificationSwitchToRetrieveTab,
-            [this](const QVariantMap&) { switchToRetrieve(); });
-    observe(kQVLNotificationSwitchToArchiveTab, [this](const QVariantMap&) { switchToArchive(); });
+    observe(kQVLNotificationSwitchToRetrieveTab, [this] { switchToRetrieve(); });
+    observe(kQVLNotificationSwitchToArchiveTab, [this] { switchToArchive(); });
 }
 
 void AppDelegate::initTransferSession()

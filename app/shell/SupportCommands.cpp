@@ -45,7 +45,7 @@ SupportCommands::SupportCommands()
     , m_consoleWindowController(std::make_unique<QVLConsoleWindowController>(tr("Console")))
     , m_supportObserver(NotificationCenter::defaultCenter().observe(
           QVLNotificationShowSupportVC,
-          [this](const QVariantMap& userInfo) { openSupportWindow(userInfo); }))
+          [this](const SupportTopic& topic) { openSupportWindow(topic); }))
 {}
 
 SupportCommands::~SupportCommands() = default;
@@ -105,11 +105,14 @@ void SupportCommands::shareSystemInformation()
     });
 }
 
-void SupportCommands::openSupportWindow(const std::optional<QVariantMap>& userInfo)
+void SupportCommands::openSupportWindow(const std::optional<SupportTopic>& topic)
 {
     QVariantMap settings = supportSettings(m_consoleWindowController.get());
-    if (userInfo)
-        settings.insert(kSupportUserInfoKey, *userInfo);
+    if (topic) {
+        settings.insert(kSupportUserInfoKey,
+                        QVariantMap{{kSupportErrorCodeKey, topic->errorCode},
+                                    {kSupportErrorKey, QVariant::fromValue(topic->error)}});
+    }
 
     auto* window = new QVLSupportWindowController(settings);
     m_supportWindows.add(window);

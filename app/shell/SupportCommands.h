@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/AppNotifications.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
@@ -41,7 +42,7 @@ public:
     void shareSystemInformation();
 
 private:
-    void openSupportWindow(const std::optional<QVariantMap>& userInfo);
+    void openSupportWindow(const std::optional<SupportTopic>& topic);
 
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<QVIUpdateController> m_updateController;

@@ -1,7 +1,5 @@
 #include "app/urls/TransferRequestController.h"
 
-#include "platform/NotificationCenter.h"
-
 #include <QRegularExpression>
 
 namespace orvane {
@@ -113,12 +111,12 @@ Result<void> TransferRequestController::retrieve(const URLComponents& components
              .description = relativePathReason(kDestinationPath, destination.trimmed())});
     }
 
-    m_notificationCenter.postOnMain(
+    m_notificationCenter.post(
         QVLRetrieveCallFromURLScheme,
-        {{kURLSourcesKey, QVariant::fromValue(*sources)},
-         {kURLSourceTapeKey, sender == Sender::finder ? withoutCartridgeLabel(tape) : tape},
-         {kURLDestinationPathKey, destination},
-         {kURLSenderKey, senderName(sender)}});
+        {.sources = *sources,
+         .sender = sender,
+         .sourceTape = sender == Sender::finder ? withoutCartridgeLabel(tape) : tape,
+         .destinationPath = destination});
     return {};
 }
 
@@ -140,11 +138,11 @@ Result<void> TransferRequestController::archive(const URLComponents& components,
     if (containsNul(folder) || leavesTheTape(folder))
         return refuse(Code::invalidQueryItem, kDestinationFolder);
 
-    m_notificationCenter.postOnMain(kQVLArchiveCallFromURLScheme,
-                                    {{kURLSourcesKey, QVariant::fromValue(*sources)},
-                                     {kURLDestinationTapeKey, QString::fromUtf8(tape)},
-                                     {kURLDestinationFolderKey, folder},
-                                     {kURLSenderKey, senderName(sender)}});
+    m_notificationCenter.post(kQVLArchiveCallFromURLScheme,
+                              {.sources = *sources,
+                               .sender = sender,
+                               .destinationTape = QString::fromUtf8(tape),
+                               .destinationFolder = folder});
     return {};
 }
 

@@ -6,8 +6,6 @@
 
 namespace orvane {
 
-class NotificationCenter;
-
 /// Turns addarchive and addretrieve into the notifications of URLScheme.h. It looks at no disk and
 /// no tape; the flows do. The application delegate owns it, on the main thread.
 class TransferRequestController {

@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <QByteArrayList>
+
 // What the URL commands and the flows that carry them out have in common.
 
 namespace orvane {
@@ -14,23 +16,25 @@ inline QString senderName(Sender sender)
     return sender == Sender::finder ? "finder" : "terminal";
 }
 
-// The two transfer requests, posted on the main thread. Paths are bytes, in a QByteArray.
+/// A transfer request. Paths are bytes.
+struct URLTransferRequest {
+    /// Paths on disk for an archive, paths below the tape's root for a retrieve.
+    QByteArrayList sources;
+    Sender sender = Sender::terminal;
 
-inline const QString kQVLArchiveCallFromURLScheme = QStringLiteral("kQVLArchiveCallFromURLScheme");
-inline const QString QVLRetrieveCallFromURLScheme = QStringLiteral("QVLRetrieveCallFromURLScheme");
+    /// Of an archive. No name means every available tape; the folder lies below the tape's root.
+    QString destinationTape;
+    QByteArray destinationFolder;
 
-/// A QByteArrayList: paths on disk for an archive, paths below the tape's root for a retrieve.
-inline const QString kURLSourcesKey = QStringLiteral("sources");
-/// A senderName().
-inline const QString kURLSenderKey = QStringLiteral("sender");
+    /// Of a retrieve.
+    QString sourceTape;
+    QByteArray destinationPath;
+};
 
-/// Of an archive. No name means every available tape; the folder lies below the tape's root.
-inline const QString kURLDestinationTapeKey = QStringLiteral("destinationTape");
-inline const QString kURLDestinationFolderKey = QStringLiteral("destinationFolder");
-
-/// Of a retrieve.
-inline const QString kURLSourceTapeKey = QStringLiteral("sourceTape");
-inline const QString kURLDestinationPathKey = QStringLiteral("destinationPath");
+inline const MainThreadNotification<URLTransferRequest> kQVLArchiveCallFromURLScheme{
+    QStringLiteral("kQVLArchiveCallFromURLScheme")};
+inline const MainThreadNotification<URLTransferRequest> QVLRetrieveCallFromURLScheme{
+    QStringLiteral("QVLRetrieveCallFromURLScheme")};
 
 /// The console is the only answer that the sender of a URL gets.
 inline void logURLSchemeMessage(const QString& text)

@@ -1,44 +1,53 @@
 #pragma once
 
-#include <QVariantMap>
+#include "platform/Error.h"
+#include "platform/NotificationCenter.h"
+
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
-/// Asks the application, on the main thread, to show an error.
-///
-/// With a continue block it is a question, and a transfer waits for the answer: such a request must
-/// be queued, never dropped. Letting go of the block without calling it counts as the last button.
-inline const QString QVLNotificationAppWarningOccurred =
-    QStringLiteral("QVLNotificationAppWarningOccurred");
-/// An Error.
-inline const QString QVLUserInfoErrorKey = QStringLiteral("QVLUserInfoErrorKey");
-/// A ContinueBlock.
-inline const QString QVLUserInfoContinueBlockKey = QStringLiteral("QVLUserInfoContinueBlockKey");
-/// A QStringList.
-inline const QString QVLUserInfoButtonTitles = QStringLiteral("QVLUserInfoButtonTitles");
-/// True for a sheet with a text field, which has the label under the next key.
-inline const QString QVLUserInfoCustomAlertKey = QStringLiteral("QVLUserInfoCustomAlertKey");
-inline const QString QVLUserInfoLocalizedLabelKey = QStringLiteral("QVLUserInfoLocalizedLabelKey");
-
-/// Takes the answer, under the two keys below. It is safe to call after the transfer has gone.
-using ContinueBlock = std::function<void(const QVariantMap& answer)>;
-inline const QString QVLUserInfoReturnCodeKey = QStringLiteral("QVLUserInfoReturnCodeKey");
-inline const QString QVLUserInfoTextFieldKey = QStringLiteral("QVLUserInfoTextFieldKey");
+/// The user's answer to a warning that asks: the button, and for a sheet with a text field, the
+/// text when the first button was chosen.
+struct AppWarningAnswer {
+    int returnCode = 0;
+    QString textField;
+};
 inline constexpr int kFirstButtonReturnCode = 1000;
 inline constexpr int kSecondButtonReturnCode = 1001;
 
-/// Tells the activity tracker, on the main thread, about work that must not be interrupted.
-inline const QString QVLNotificationModelActivityStatusChanged =
-    QStringLiteral("QVLNotificationModelActivityStatusChanged");
-/// True when a job begins, false when it ends.
-inline const QString QVLNotificationModelActivityStatus =
-    QStringLiteral("QVLNotificationModelActivityStatus");
-/// True while an archive spans tapes, false when it no longer does.
-inline const QString QVLNotificationModelActivityStatusLock =
-    QStringLiteral("QVLNotificationModelActivityStatusLock");
+/// Takes the answer. It is safe to call after the transfer has gone.
+using ContinueBlock = std::function<void(const AppWarningAnswer& answer)>;
+
+/// An error for the application to show.
+///
+/// With a continue block it is a question, and a transfer waits for the answer: such a request must
+/// be queued, never dropped. Letting go of the block without calling it counts as the last button.
+struct AppWarning {
+    Error error;
+    /// A sheet with a text field, which has the label below.
+    bool customAlert = false;
+    ContinueBlock continueBlock;
+    QStringList buttonTitles;
+    QString localizedLabel;
+};
+
+inline const MainThreadNotification<AppWarning> QVLNotificationAppWarningOccurred{
+    QStringLiteral("QVLNotificationAppWarningOccurred")};
+
+/// Work that must not be interrupted: each change carries one of the two.
+struct ActivityStatusChange {
+    /// True when a job begins, false when it ends.
+    std::optional<bool> status;
+    /// True while an archive spans tapes, false when it no longer does.
+    std::optional<bool> lock;
+};
+
+/// Tells the activity tracker about work that must not be interrupted.
+inline const MainThreadNotification<ActivityStatusChange> QVLNotificationModelActivityStatusChanged{
+    QStringLiteral("QVLNotificationModelActivityStatusChanged")};
 
 } // namespace orvane
-
-Q_DECLARE_METATYPE(orvane::ContinueBlock)

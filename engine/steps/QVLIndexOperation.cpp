@@ -249,18 +249,18 @@ void QVLIndexOperation::askWhetherToSpan(const Error& tooLarge)
         tr("When %1 is full you can insert the next tape. Add a label like production ID or "
            "project name to keep track of your tapes:")
             .arg(transferInfo().drive()->name()));
-    const QVariantMap answer = askUser({
-        {QVLUserInfoErrorKey, QVariant::fromValue(question)},
-        {QVLUserInfoCustomAlertKey, true},
-        {QVLUserInfoLocalizedLabelKey, tr("Label:")},
-        {QVLUserInfoButtonTitles, QStringList{tr("Continue"), tr("Cancel")}},
+    const AppWarningAnswer answer = askUser({
+        .error = question,
+        .customAlert = true,
+        .buttonTitles = {tr("Continue"), tr("Cancel")},
+        .localizedLabel = tr("Label:"),
     });
-    if (answer.value(QVLUserInfoReturnCodeKey).toInt() != kFirstButtonReturnCode) {
+    if (answer.returnCode != kFirstButtonReturnCode) {
         userCancelWithReason(tooLarge.reason);
         return;
     }
 
-    const QString label = answer.value(QVLUserInfoTextFieldKey).toString();
+    const QString label = answer.textField;
     transferInfo().setSpanning(true);
     transferInfo().setMediaPoolName(label);
     sendLogMessage(QString("%1 - Start Spanning with label: %2.").arg(logName(), label));

@@ -1,7 +1,6 @@
 #include "engine/steps/QVLOperation.h"
 
 #include "engine/record/EngineNotifications.h"
-#include "platform/NotificationCenter.h"
 #include "platform/OneShot.h"
 
 namespace orvane {
@@ -12,7 +11,7 @@ constexpr std::uint64_t kFilesPerResultsLog = 10'000;
 
 /// Gives an empty answer when it goes, so that a question that was dropped does not wait for ever.
 struct PendingAnswer {
-    OneShot<QVariantMap> answer;
+    OneShot<AppWarningAnswer> answer;
 
     ~PendingAnswer() { answer.set({}); }
 };
@@ -117,23 +116,23 @@ bool QVLOperation::shouldSendIntermediateResultsLogAfterIncrementingProcessedFil
 
 void QVLOperation::postWarning(const Error& error)
 {
-    NotificationCenter::defaultCenter().postOnMain(
-        QVLNotificationAppWarningOccurred, {{QVLUserInfoErrorKey, QVariant::fromValue(error)}});
+    NotificationCenter::defaultCenter().post(QVLNotificationAppWarningOccurred, {.error = error});
 }
 
-QVariantMap QVLOperation::askUser(QVariantMap userInfo) const
+AppWarningAnswer QVLOperation::askUser(AppWarning question) const
 {
     if (isCancelled())
         return {};
 
     auto pending = std::make_shared<PendingAnswer>();
-    const OneShot<QVariantMap> answer = pending->answer;
-    userInfo[QVLUserInfoContinueBlockKey] = QVariant::fromValue(ContinueBlock(
-        [pending = std::move(pending)](const QVariantMap& given) { pending->answer.set(given); }));
+    const OneShot<AppWarningAnswer> answer = pending->answer;
+    question.continueBlock = [pending = std::move(pending)](const AppWarningAnswer& given) {
+        pending->answer.set(given);
+    };
     // From here on only the application holds the block.
-    NotificationCenter::defaultCenter().postOnMain(QVLNotificationAppWarningOccurred,
-                                                   std::exchange(userInfo, {}));
-    return answer.wait(stopToken()).value_or(QVariantMap{});
+    NotificationCenter::defaultCenter().post(QVLNotificationAppWarningOccurred,
+                                             std::exchange(question, {}));
+    return answer.wait(stopToken()).value_or(AppWarningAnswer{});
 }
 
 void QVLOperation::endEarly(QVLTransferState state, const std::optional<QString>& reason)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/record/EngineNotifications.h"
 #include "engine/record/QVITransferInfo.h"
 #include "platform/Log.h"
 
@@ -105,7 +106,7 @@ protected:
     static void postWarning(const Error& error);
     /// Posts QVLNotificationAppWarningOccurred with this and a continue block, and waits for the
     /// answer. That is empty when the step is cancelled meanwhile, or when nobody will answer.
-    QVariantMap askUser(QVariantMap userInfo) const;
+    AppWarningAnswer askUser(AppWarning question) const;
 
 private:
     void endEarly(QVLTransferState state, const std::optional<QString>& reason);

@@ -151,20 +151,15 @@ void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
 
 bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const
 {
-    const QVariantMap answer = askUser({
-        {QVLUserInfoErrorKey, QVariant::fromValue(error)},
-        {QVLUserInfoButtonTitles, QStringList{tr("Retry"), tr("Stop")}},
-    });
-    return answer.value(QVLUserInfoReturnCodeKey).toInt() == kFirstButtonReturnCode;
+    const AppWarningAnswer answer =
+        askUser({.error = error, .buttonTitles = {tr("Retry"), tr("Stop")}});
+    return answer.returnCode == kFirstButtonReturnCode;
 }
 
 /// Trying again cannot bring the index back, so the user is told, and can only go on.
 void QVLUnmountDriveOperation::tellIndexIsLost(const Error& error) const
 {
-    askUser({
-        {QVLUserInfoErrorKey, QVariant::fromValue(error)},
-        {QVLUserInfoButtonTitles, QStringList{tr("Stop")}},
-    });
+    askUser({.error = error, .buttonTitles = {tr("Stop")}});
 }
 
 } // namespace orvane

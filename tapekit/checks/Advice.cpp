@@ -1,13 +1,10 @@
 #include "tapekit/checks/Advice.h"
 
-#include "platform/NotificationCenter.h"
-
 namespace orvane {
 
 void presentAdvice(const Advice& advice)
 {
-    NotificationCenter::defaultCenter().postOnMain(
-        kQVLNotificationCheckAdvice, {{kCheckAdviceKey, QVariant::fromValue(advice)}});
+    NotificationCenter::defaultCenter().post(kQVLNotificationCheckAdvice, advice);
 }
 
 DownloadInfo adviceRemedy(const QString& message, const Advice& advice)

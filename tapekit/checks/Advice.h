@@ -2,7 +2,7 @@
 
 #include "tapekit/checks/Check.h"
 
-#include <QMetaType>
+#include "platform/NotificationCenter.h"
 
 namespace orvane {
 
@@ -17,9 +17,9 @@ struct Advice {
     std::function<void()> action;
 };
 
-/// Asks whoever has a window to show an Advice. It is posted on the main thread.
-inline const QString kQVLNotificationCheckAdvice = QStringLiteral("QVLNotificationCheckAdvice");
-inline const QString kCheckAdviceKey = QStringLiteral("advice");
+/// Asks whoever has a window to show an Advice.
+inline const MainThreadNotification<Advice> kQVLNotificationCheckAdvice{
+    QStringLiteral("QVLNotificationCheckAdvice")};
 
 /// For any thread.
 void presentAdvice(const Advice& advice);
@@ -28,5 +28,3 @@ void presentAdvice(const Advice& advice);
 DownloadInfo adviceRemedy(const QString& message, const Advice& advice);
 
 } // namespace orvane
-
-Q_DECLARE_METATYPE(orvane::Advice)

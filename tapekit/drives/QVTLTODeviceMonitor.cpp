@@ -140,8 +140,7 @@ void QVTLTODeviceMonitor::scheduleCheck(int checksLeft)
         if (checksLeft > 1)
             return scheduleCheck(checksLeft - 1);
         const QString text = QObject::tr("%1 device  issue detected").arg(m_chiefVendorName);
-        m_deviceErrorBlock(DriveErrorCode::EnclosureWithoutDrive,
-                           {{kQVTLTODeviceErrorDescriptionKey, text}});
+        m_deviceErrorBlock(DriveErrorCode::EnclosureWithoutDrive, {.description = text});
     });
 }
 

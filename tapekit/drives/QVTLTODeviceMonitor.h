@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceWatcher.h"
 #include "tapekit/base/DriveErrors.h"
+#include "tapekit/base/DriveNotifications.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
@@ -15,7 +16,7 @@ inline const QString kQVTLTODeviceVendorNameTarnby = "Tarnby";
 /// shows none. The drive manager owns it; it lives, and calls its blocks, on the main thread.
 class QVTLTODeviceMonitor {
 public:
-    using DeviceErrorBlock = std::function<void(DriveErrorCode code, const QVariantMap& userInfo)>;
+    using DeviceErrorBlock = std::function<void(DriveErrorCode code, const DeviceErrorInfo& info)>;
 
     /// Reports the drives that are present before it returns. All three blocks are needed.
     void startMonitoringWithDriveAdded(QVTLTODrive::Block driveAdded,

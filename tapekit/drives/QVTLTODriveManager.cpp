@@ -15,15 +15,15 @@
 namespace orvane {
 namespace {
 
-void postDeviceError(DriveErrorCode code, const QVariantMap& info)
+void postDeviceError(DriveErrorCode code, const DeviceErrorInfo& info)
 {
-    const QVariantMap userInfo{
-        {kQVTLTOKitDeviceErrorNotificationErrorCode, static_cast<int>(code)},
-        {kQVTLTOKitDeviceErrorNotificationErrorDomain, kQVTLTOKitErrorDomainName},
-        {kQVTLTOKitDeviceErrorNotificationErrorInfo, info},
+    const DeviceError error{
+        .errorCode = static_cast<int>(code),
+        .errorDomain = kQVTLTOKitErrorDomainName,
+        .errorInfo = info,
     };
-    runOnMain([userInfo] {
-        NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName, userInfo);
+    runOnMain([error] {
+        NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName, error);
     });
 }
 
@@ -65,8 +65,8 @@ QVTLTODriveManager::QVTLTODriveManager()
         });
 
     createMountsDirectory();
-    m_deviceListObserver = NotificationCenter::defaultCenter().observe(
-        kQVLNotificationLTFSRequestDeviceList, [this](const QVariantMap&) {
+    m_deviceListObserver =
+        NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSRequestDeviceList, [this] {
             runOnMain(m_lifetime.guard([this] { requestLTFSDeviceList(); }));
         });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/Lifetime.h"
-#include "platform/NotificationCenter.h"
 #include "platform/OneShot.h"
 #include "platform/Queues.h"
 #include "tapekit/base/DriveErrors.h"
+#include "tapekit/base/DriveNotifications.h"
 #include "tapekit/base/LTFSArguments.h"
 #include "tapekit/drives/LibraryElements.h"
 #include "tapekit/drives/QVTLTODrive.h"

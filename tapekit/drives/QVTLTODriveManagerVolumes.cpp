@@ -115,10 +115,8 @@ QVTLTODrivePtr QVTLTODriveManager::driveForMountPath(const std::string& path) co
 void QVTLTODriveManager::driveMounted(const QVTLTODrivePtr& drive)
 {
     if (drive->type() == DriveType::Unsupported) {
-        NotificationCenter::defaultCenter().postOnMain(
-            kQVTLTOKitDeviceErrorNotificationName,
-            {{kQVTLTOKitDeviceErrorNotificationErrorKey,
-              QVariant::fromValue(unsupportedFormatError())}});
+        NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName,
+                                                 {.error = unsupportedFormatError()});
         return unmountDrive(drive, [](const Result<void>& result) {
             if (!result)
                 systemLog("ERROR Failed to unmount the tape: " + result.error().toString());

@@ -1,9 +1,8 @@
 #include "tapekit/ltfs/LTFSErrors.h"
 
-#include "platform/NotificationCenter.h"
 #include "platform/Text.h"
 #include "tapekit/base/DriveKeys.h"
-#include "tapekit/base/QVTLTODrivePtr.h"
+#include "tapekit/base/DriveNotifications.h"
 
 #include <QCoreApplication>
 
@@ -130,10 +129,8 @@ void sendNotificationOnFatalErrorForLine(const QString& printID, const QVTLTODri
     if (!error)
         return;
 
-    QVariantMap userInfo{{kQVLNotificationLTFSCommandErrorKey, QVariant::fromValue(*error)}};
-    if (drive)
-        userInfo.insert(kQVLNotificationLTFSCommandDriveKey, QVariant::fromValue(drive));
-    NotificationCenter::defaultCenter().postOnMain(kQVLNotificationLTFSCommandError, userInfo);
+    NotificationCenter::defaultCenter().post(kQVLNotificationLTFSCommandError,
+                                             {.error = *error, .drive = drive});
 }
 
 } // namespace orvane

@@ -57,10 +57,10 @@ void announce(SCSIHandle handle, const ScsiDevice& device)
             SCSI_Drive{.scsiHandle = handle, .cfProperties = propertiesOf(device)};
     NotificationCenter::defaultCenter().post(
         kQVTLTONotificationSCSIDeviceAppeared,
-        {{kSCSIDeviceInfoKeyHandle, handle},
-         {kSCSIDeviceInfoKeyUID, scsiUID(device)},
-         {kSCSIDeviceInfoKeyMAMAttributes, propertiesOf(device)},
-         {kSCSIDeviceInfoKeyLUN, isChanger(device) ? kSCSIRobotLUN : kSCSIDriveLUN}});
+        {.handle = handle,
+         .uid = scsiUID(device),
+         .mamAttributes = propertiesOf(device),
+         .lun = isChanger(device) ? kSCSIRobotLUN : kSCSIDriveLUN});
 }
 
 } // namespace
@@ -143,9 +143,8 @@ void SCSILib::deviceDisappeared(const ScsiDevice& description)
     m_devices.erase(entry);
     releaseSCSIHandle(handle);
     if (wasAnnounced) {
-        NotificationCenter::defaultCenter().post(
-            kQVTLTONotificationSCSIDeviceDisappeared,
-            {{kSCSIDeviceInfoKeyUID, scsiUID(description)}, {kSCSIDeviceInfoKeyHandle, handle}});
+        NotificationCenter::defaultCenter().post(kQVTLTONotificationSCSIDeviceDisappeared,
+                                                 {.uid = scsiUID(description), .handle = handle});
     }
 }
 
@@ -167,9 +166,8 @@ void SCSILib::testEnded(SCSIHandle handle, const Result<bool>& isRemovable)
     if (!isRemovable) {
         device.nextTest = runOnMainAfter(kRetestInterval, [this, handle] { test(handle); });
         if (!std::exchange(device.hasFailed, true)) {
-            NotificationCenter::defaultCenter().post(
-                kQVTLTONotificationSCSIDeviceError,
-                {{kSCSIDeviceErrorKey, QVariant::fromValue(isRemovable.error())}});
+            NotificationCenter::defaultCenter().post(kQVTLTONotificationSCSIDeviceError,
+                                                     {.error = isRemovable.error()});
         }
     } else if (*isRemovable || isChanger(device.description)) {
         device.isAnnounced = true;

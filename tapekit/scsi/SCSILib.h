@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceWatcher.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "tapekit/scsi/SCSIDeviceInfo.h"
 #include "tapekit/scsi/SCSILibInterface.h"
@@ -9,14 +10,31 @@
 
 namespace orvane {
 
-/// Carries the device's UID, handle, LUN and, as its "MAM attributes", what the system knows of it.
-inline const QString kQVTLTONotificationSCSIDeviceAppeared = QStringLiteral("scsiDeviceAppeared");
-/// Carries the UID and the handle that the device appeared with.
-inline const QString kQVTLTONotificationSCSIDeviceDisappeared =
-    QStringLiteral("scsiDeviceDisappeared");
-/// Carries the Error of a device that could not be examined.
-inline const QString kQVTLTONotificationSCSIDeviceError = QStringLiteral("scsiDeviceError");
-inline const QString kSCSIDeviceErrorKey = QStringLiteral("SCSI Device Error");
+/// A device that has been examined, with what the system knows of it as its "MAM attributes".
+struct SCSIDeviceAppearance {
+    SCSIHandle handle = 0;
+    QString uid;
+    QVariantMap mamAttributes;
+    int lun = kSCSIDriveLUN;
+};
+
+/// A device that has gone, with the UID and the handle that it appeared with.
+struct SCSIDeviceDeparture {
+    QString uid;
+    SCSIHandle handle = 0;
+};
+
+/// A device that could not be examined.
+struct SCSIDeviceFailure {
+    Error error;
+};
+
+inline const MainThreadNotification<SCSIDeviceAppearance> kQVTLTONotificationSCSIDeviceAppeared{
+    QStringLiteral("scsiDeviceAppeared")};
+inline const MainThreadNotification<SCSIDeviceDeparture> kQVTLTONotificationSCSIDeviceDisappeared{
+    QStringLiteral("scsiDeviceDisappeared")};
+inline const MainThreadNotification<SCSIDeviceFailure> kQVTLTONotificationSCSIDeviceError{
+    QStringLiteral("scsiDeviceError")};
 
 /// In milliseconds.
 inline const QString kSCSIDefaultsTimeout = QStringLiteral("SCSIDefaultsTimeout");

@@ -25,10 +25,9 @@ Error unknownDeviceError(const QString& scsiUID)
                          QObject::tr("SCSI Device %1 Not Found").arg(scsiUID));
 }
 
-void logDeviceError(const QVariantMap& userInfo)
+void logDeviceError(const SCSIDeviceFailure& failure)
 {
-    sendLogMessage("SCSI Device error: "
-                   + userInfo.value(kSCSIDeviceErrorKey).value<Error>().description);
+    sendLogMessage("SCSI Device error: " + failure.error.description);
 }
 
 template <typename Property>
@@ -61,13 +60,12 @@ SCSILibDeviceController::SCSILibDeviceController(DeviceInfoReceived deviceInfoRe
     , m_scsiLib(std::make_unique<SCSILib>())
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    m_observers.push_back(
-        center.observe(kQVTLTONotificationSCSIDeviceAppeared,
-                       [this](const QVariantMap& userInfo) { deviceAppeared(userInfo); }));
     m_observers.push_back(center.observe(
-        kQVTLTONotificationSCSIDeviceDisappeared, [this](const QVariantMap& userInfo) {
-            removeDevice(userInfo.value(kSCSIDeviceInfoKeyUID).toString());
-        }));
+        kQVTLTONotificationSCSIDeviceAppeared,
+        [this](const SCSIDeviceAppearance& appearance) { deviceAppeared(appearance); }));
+    m_observers.push_back(center.observe(
+        kQVTLTONotificationSCSIDeviceDisappeared,
+        [this](const SCSIDeviceDeparture& departure) { removeDevice(departure.uid); }));
     m_observers.push_back(center.observe(kQVTLTONotificationSCSIDeviceError, logDeviceError));
     m_scsiLib->initializeSCSI();
     startPollingAllDevices();
@@ -230,14 +228,10 @@ void SCSILibDeviceController::cancelOperationWithHandle(SCSIHandle handle)
     m_queue.cancel(handle);
 }
 
-void SCSILibDeviceController::deviceAppeared(const QVariantMap& userInfo)
+void SCSILibDeviceController::deviceAppeared(const SCSIDeviceAppearance& appearance)
 {
-    if (!userInfo.contains(kSCSIDeviceInfoKeyUID) || !userInfo.contains(kSCSIDeviceInfoKeyHandle)
-        || !userInfo.contains(kSCSIDeviceInfoKeyMAMAttributes))
-        return;
-    const SCSILibDevice device(
-        userInfo[kSCSIDeviceInfoKeyUID].toString(), userInfo[kSCSIDeviceInfoKeyHandle].toUInt(),
-        userInfo[kSCSIDeviceInfoKeyLUN].toInt(), userInfo[kSCSIDeviceInfoKeyMAMAttributes].toMap());
+    const SCSILibDevice device(appearance.uid, appearance.handle, appearance.lun,
+                               appearance.mamAttributes);
     removeDevice(device.scsiUID());
     {
         const std::lock_guard lock(m_mutex);

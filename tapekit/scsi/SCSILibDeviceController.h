@@ -17,6 +17,7 @@
 namespace orvane {
 
 class SCSILib;
+struct SCSIDeviceAppearance;
 enum class SCSIFetchType;
 
 /// The one way to the drives and library robots: it keeps their registry, polls each of them once
@@ -86,7 +87,7 @@ public:
     void cancelOperationWithHandle(SCSIHandle handle);
 
 private:
-    void deviceAppeared(const QVariantMap& userInfo);
+    void deviceAppeared(const SCSIDeviceAppearance& appearance);
     void removeDevice(const QString& scsiUID);
     void changeDevice(const QString& scsiUID, const std::function<void(SCSILibDevice&)>& change);
     std::vector<SCSILibDevice> devices() const;

@@ -227,7 +227,7 @@ TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
     saveScreenshot(failMount("11220"), "drive-error");
     clickButton("Contact Support...");
     ASSERT_EQ(support.count(), 1);
-    EXPECT_EQ(support.received()[0][kSupportErrorCodeKey], 11220);
+    EXPECT_EQ(support.received()[0].errorCode, 11220);
 
     EXPECT_EQ(failMount("12016")->alert().informativeText, "The drive is empty.");
     clickButton("OK");
@@ -308,7 +308,7 @@ TEST_F(DrivePanel, KeepsPicksAndSheetsWithTheirDriveWhenAnotherGoes)
     panel.library.unplugDrive(0);
     waitFor("the drive to go", [&] { return !panel.model.isVisible(a); });
     EXPECT_THAT(panel.model.selectedDrives(), ElementsAre(b));
-    EXPECT_THAT(changes.received().back()[QVLDriveManagerVisibleDriveIDs].value<QByteArrayList>(),
+    EXPECT_THAT(changes.received().back().visibleDriveIDs,
                 ElementsAre(b->guid(), c->guid(), d->guid()));
     eraseTapeAs("Erased", "");
     waitForState(c, State::Mounted);

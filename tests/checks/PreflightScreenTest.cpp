@@ -107,8 +107,8 @@ protected:
     QWidget window;
     std::optional<QVTLTODriveManager> manager;
     std::unique_ptr<PrerequisiteChecksViewController> screen;
-    NotificationSpy continued{QVLNotificationPrerequisiteChecks};
-    NotificationSpy deviceListRequests{kQVLNotificationLTFSRequestDeviceList};
+    NotificationSpy<PrerequisiteChecksResult> continued{QVLNotificationPrerequisiteChecks};
+    NotificationSpy<NoPayload> deviceListRequests{kQVLNotificationLTFSRequestDeviceList};
 
 private:
     QByteArray m_path = qgetenv("PATH");

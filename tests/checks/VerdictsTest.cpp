@@ -170,9 +170,9 @@ TEST(FuseVerdict, ActsOnlyOnceEveryVolumeIsEjected)
         std::atomic<bool> hasActed = false;
         FuseCheck(fakeFacts()).ejectFuseMountsWarning(volumes, [&] { hasActed = true; });
         ASSERT_EQ(questions.count(), volumes.empty() ? 0U : 1U);
-        for (const QVariantMap& question : questions.received()) {
+        for (const Advice& question : questions.received()) {
             EXPECT_FALSE(hasActed);
-            question[kCheckAdviceKey].value<Advice>().action();
+            question.action();
         }
         waitForBackgroundWork();
         EXPECT_EQ(hasActed, acts);

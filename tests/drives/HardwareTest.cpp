@@ -304,8 +304,8 @@ protected:
         monitor.startMonitoringWithDriveAdded(
             [this](const QVTLTODrivePtr& added) { drive = added; },
             [this](const QVTLTODrivePtr&) { drive.reset(); },
-            [this](DriveErrorCode, const QVariantMap& info) {
-                errors << info[kQVTLTODeviceErrorDescriptionKey].toString();
+            [this](DriveErrorCode, const DeviceErrorInfo& info) {
+                errors << info.description.value_or(QString());
             });
     }
 

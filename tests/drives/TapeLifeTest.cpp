@@ -222,8 +222,7 @@ TEST_F(TapeLife, AKilledLTFSLeavesATapeThatARepairMends)
     const NotificationSpy errors(kQVLNotificationLTFSCommandError);
     EXPECT_TRUE(failedWith(rig.mount(drive), Code::CommandFailed));
     EXPECT_THAT(rig.printedErrorCodes(), ElementsAre(11220, 11027, 14013));
-    EXPECT_EQ(errors.received().at(0)[kQVLNotificationLTFSCommandDriveKey].value<QVTLTODrivePtr>(),
-              drive);
+    EXPECT_EQ(errors.received().at(0).drive, drive);
 
     EXPECT_TRUE(succeeded(rig.repair(drive)));
     EXPECT_TRUE(succeeded(rig.unmount(drive)));
@@ -394,8 +393,7 @@ TEST_F(TapeLife, AnUnsupportedVolumeIsReportedAndUnmounted)
         [&](Completion<> done) { rig.manager.mountDrive(drive, {}, {}, done); })));
     waitForState(drive, State::NotMounted);
     ASSERT_TRUE(waitUntil([&] { return errors.count() == 1; }));
-    EXPECT_EQ(errors.received()[0][kQVTLTOKitDeviceErrorNotificationErrorKey].value<Error>().code,
-              101);
+    EXPECT_EQ(errors.received()[0].error->code, 101);
 }
 
 TEST_F(TapeLife, TheIndexCountsAndFiltersAndAFailedWalkLeavesTheCatalogAlone)

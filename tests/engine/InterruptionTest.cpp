@@ -53,7 +53,7 @@ TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)
     auto& transfer = rig().queueArchive({source.write("a.mov", "a")});
     const auto question = rig().takeWarning();
     // Trying again cannot write an index that ltfs has given up on.
-    EXPECT_EQ(question[QVLUserInfoButtonTitles].toStringList(), QStringList{"Stop"});
+    EXPECT_EQ(question.buttonTitles, QStringList{"Stop"});
     rig().answer(question, kFirstButtonReturnCode);
 
     EXPECT_EQ(rig().finish(transfer).state, State::Failed);
@@ -167,7 +167,7 @@ TEST_F(Interruption, ABusyTapeIsUnmountedOnRetryAndLeftAloneOnStop)
 
     auto& stopped = rig().queueArchive({source.write("a.mov", "a")});
     const auto question = rig().takeWarning();
-    EXPECT_EQ(question[QVLUserInfoButtonTitles].toStringList(), (QStringList{"Retry", "Stop"}));
+    EXPECT_EQ(question.buttonTitles, (QStringList{"Retry", "Stop"}));
     rig().answer(question, kSecondButtonReturnCode);
     EXPECT_EQ(rig().finish(stopped).state, State::Warnings);
     EXPECT_THAT(stopped.states, Not(Contains(State::Unloading)));

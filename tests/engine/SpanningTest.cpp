@@ -76,11 +76,11 @@ protected:
     bool isActivityLockedAtLast() const
     {
         QCoreApplication::processEvents();
-        return activity.received().back()[QVLNotificationModelActivityStatusLock].toBool();
+        return activity.received().back().lock.value_or(false);
     }
 
     Files expected;
-    const NotificationSpy activity{QVLNotificationModelActivityStatusChanged};
+    const NotificationSpy<ActivityStatusChange> activity{QVLNotificationModelActivityStatusChanged};
 };
 
 TEST_F(Spanning, FillsThreeTapesThoughTheFirstEndsEarly)
@@ -128,7 +128,7 @@ TEST_F(Spanning, OffersTheNextTapeWhenOneFillsSoonerThanPlanned)
 
     auto& first = queueFirstPart();
     const auto question = rig().takeWarning();
-    EXPECT_EQ(question[QVLUserInfoErrorKey].value<Error>().description, "The tape is full");
+    EXPECT_EQ(question.error.description, "The tape is full");
     rig().answer(question, kFirstButtonReturnCode, "Feature");
     EXPECT_EQ(rig().finish(first).state, State::Warnings);
     EXPECT_TRUE(isActivityLockedAtLast());

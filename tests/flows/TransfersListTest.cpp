@@ -137,7 +137,7 @@ TEST_F(TransfersList, RemovingAQueuedRowLetsTheRunningOneFreeTheDrive)
         succeeded(removeRecursively(model.transferControllers()[0]->transferLogFilePath())));
     clickButton("logButton", row);
     ASSERT_TRUE(waitUntil([&] { return warnings.count() == 1; }));
-    EXPECT_EQ(warnings.received()[0][QVLUserInfoErrorKey].value<Error>().code, 20002);
+    EXPECT_EQ(warnings.received()[0].error.code, 20002);
 
     clickButton("cancelButton", row);
     EXPECT_TRUE(showsText("No transfers"));
@@ -244,9 +244,8 @@ TEST_F(TransfersList, AFailedDriveCommandIsNeverASuccess)
 TEST_F(TransfersList, TheNextTapeGetsTheSameFolder)
 {
     const auto observer = NotificationCenter::defaultCenter().observe(
-        QVLNotificationAppWarningOccurred, [](const QVariantMap& question) {
-            question[QVLUserInfoContinueBlockKey].value<ContinueBlock>()(
-                {{QVLUserInfoReturnCodeKey, kFirstButton}, {QVLUserInfoTextFieldKey, "Pool"}});
+        QVLNotificationAppWarningOccurred, [](const AppWarning& question) {
+            question.continueBlock({.returnCode = kFirstButton, .textField = "Pool"});
         });
     std::optional<SpanningInfo> info;
     QObject::connect(&model, &QVLTransfersViewModel::transferCompletedSpanningPart,

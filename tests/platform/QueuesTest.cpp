@@ -83,23 +83,53 @@ TEST(MainQueue, BoundCallbacksHopToTheMainThreadWhileTheirContextLives)
     EXPECT_THAT(received, ElementsAre(1, 2));
 }
 
+struct News {
+    int weight = 0;
+};
+
 TEST(NotificationCenter, AnObserverMayEndItselfAndOthersWhileBeingCalled)
 {
+    const PostingThreadNotification<News> news{"news"};
+    const PostingThreadNotification<News> otherNews{"other news"};
     NotificationCenter center;
     int calls = 0;
     NotificationCenter::Token first;
     NotificationCenter::Token second;
-    first = center.observe("news", [&](const QVariantMap& info) {
+    first = center.observe(news, [&](const News& info) {
         first = {};
         second = {};
-        calls += info["weight"].toInt();
+        calls += info.weight;
     });
-    second = center.observe("news", [&](const QVariantMap&) { ADD_FAILURE(); });
+    second = center.observe(news, [&] { ADD_FAILURE(); });
 
-    center.post("other news", {{"weight", 1}});
-    center.post("news", {{"weight", 10}});
-    center.post("news", {{"weight", 100}});
+    center.post(otherNews, {.weight = 1});
+    center.post(news, {.weight = 10});
+    center.post(news, {.weight = 100});
     EXPECT_EQ(calls, 10);
+}
+
+TEST(NotificationCenter, ObserversRunOnTheThreadThatTheNotificationNames)
+{
+    const PostingThreadNotification<News> direct{"direct"};
+    const MainThreadNotification<News> queued{"queued"};
+    NotificationCenter center;
+    std::vector<std::pair<int, bool>> calls; // The weight, and whether it came on the main thread.
+    const auto note = [&](const News& news) { calls.emplace_back(news.weight, isMainThread()); };
+    const auto directObserver = center.observe(direct, note);
+    const auto queuedObserver = center.observe(queued, note);
+
+    std::thread([&] {
+        center.post(queued, {.weight = 1});
+        center.post(direct, {.weight = 2});
+        center.post(queued, {.weight = 3});
+    }).join();
+    EXPECT_THAT(calls, ElementsAre(std::pair(2, false)));
+    center.post(queued, {.weight = 4});
+    EXPECT_THAT(calls, ElementsAre(std::pair(2, false), std::pair(4, true)));
+
+    QCoreApplication::processEvents();
+    EXPECT_THAT(calls, ElementsAre(std::pair(2, false), std::pair(4, true), std::pair(1, true),
+                                   std::pair(3, true)));
 }
 
 TEST(Log, LinesOfOtherThreadsArriveOnTheMainThreadInOrder)
@@ -117,10 +147,9 @@ TEST(Log, LinesOfOtherThreadsArriveOnTheMainThreadInOrder)
     EXPECT_EQ(log.count(), 0u);
 
     QCoreApplication::processEvents();
-    EXPECT_THAT(
-        log.received(),
-        ElementsAre(QVariantMap{{"description", "Courier - on its way"}, {"sender", "Orvane"}},
-                    QVariantMap{{"description", "mounted"}, {"sender", "ltfs"}}));
+    EXPECT_THAT(log.received(),
+                ElementsAre(LogLine{.description = "Courier - on its way", .sender = "Orvane"},
+                            LogLine{.description = "mounted", .sender = "ltfs"}));
 }
 
 } // namespace

@@ -165,9 +165,7 @@ TEST_F(Controller, DevicesLeaveAndReturnUnderTheSameIdentifier)
     const SCSILibDevice record = *controller->deviceWithSCSIUID(drive);
     NotificationCenter::defaultCenter().post(
         kQVTLTONotificationSCSIDeviceAppeared,
-        {{kSCSIDeviceInfoKeyUID, drive},
-         {kSCSIDeviceInfoKeyHandle, record.handle()},
-         {kSCSIDeviceInfoKeyMAMAttributes, record.attributes()}});
+        {.handle = record.handle(), .uid = drive, .mamAttributes = record.attributes()});
     library->unplugDrive();
     EXPECT_TRUE(waitUntil([&] { return !controller->containsDevices(); }))
         << "a second record stayed";

@@ -92,8 +92,8 @@ TEST_F(Console, SavesTheSessionAtQuit)
 {
     sendLogMessage("100%1 done", "Drive");
     auto& center = NotificationCenter::defaultCenter();
-    center.post(kQVLNotificationLoggingInformation, {{kLogDescriptionKey, "nameless"}});
-    center.post(kQVLNotificationLoggingInformation, {{kLogSenderKey, "speechless"}});
+    center.post(kQVLNotificationLoggingInformation, {.description = "nameless"});
+    center.post(kQVLNotificationLoggingInformation, {.sender = "speechless"});
     passIntermediateSaveOf("nameless");
     writeFile(profile, "old");
     quit();

@@ -235,9 +235,7 @@ TEST_F(SupportRequest, FromADriveErrorArrivesAsOneMailWithThreeAttachments)
     writeFile(places::inSysroot("sys/class/scsi_host/host1/proc_name"), "mpt3sas\n");
     sendLogMessage("the drive complained");
     NotificationCenter::defaultCenter().post(
-        QVLNotificationShowSupportVC,
-        {{kSupportErrorCodeKey, 42},
-         {kSupportErrorKey, QVariant::fromValue(Error{"d", 42, "Mount failed"})}});
+        QVLNotificationShowSupportVC, {.errorCode = 42, .error = Error{"d", 42, "Mount failed"}});
     auto* send = find<QAbstractButton>("sendButton");
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(find<QLineEdit>("emailTextField")->text(), "") << "no address is known";

@@ -23,21 +23,19 @@ protected:
 
     void ask(const QString& title, bool wantsText = false)
     {
-        const ContinueBlock record = [this](const QVariantMap& answer) {
-            answers << answer[QVLUserInfoReturnCodeKey].toString()
-                           + answer[QVLUserInfoTextFieldKey].toString();
+        const ContinueBlock record = [this](const AppWarningAnswer& answer) {
+            answers << QString::number(answer.returnCode) + answer.textField;
         };
         const Error error{.code = 20011,
                           .description = title,
                           .reason =
                               "It does not fit on this tape, but it can go on to further ones."};
-        NotificationCenter::defaultCenter().post(
-            QVLNotificationAppWarningOccurred,
-            {{QVLUserInfoErrorKey, QVariant::fromValue(error)},
-             {QVLUserInfoButtonTitles, QStringList{"Continue", "Cancel"}},
-             {QVLUserInfoCustomAlertKey, wantsText},
-             {QVLUserInfoLocalizedLabelKey, "Label"},
-             {QVLUserInfoContinueBlockKey, QVariant::fromValue(record)}});
+        NotificationCenter::defaultCenter().post(QVLNotificationAppWarningOccurred,
+                                                 {.error = error,
+                                                  .customAlert = wantsText,
+                                                  .continueBlock = record,
+                                                  .buttonTitles = {"Continue", "Cancel"},
+                                                  .localizedLabel = "Label"});
     }
 
     QWidget window;
@@ -92,9 +90,8 @@ TEST_F(Alerts, QuittingAnswersOpenWaitingAndLateQuestionsWithNo)
 TEST_F(Alerts, ADeviceErrorGetsItsTextsAndShowsOnce)
 {
     for (const int code : {0, 100, 100}) {
-        NotificationCenter::defaultCenter().post(
-            kQVTLTOKitDeviceErrorNotificationName,
-            {{kQVTLTOKitDeviceErrorNotificationErrorCode, code}});
+        NotificationCenter::defaultCenter().post(kQVTLTOKitDeviceErrorNotificationName,
+                                                 {.errorCode = code});
     }
     EXPECT_THAT(presenter.activeAlertCodes(), ElementsAre(100));
     EXPECT_TRUE(showsText("A Thunderbolt device is found", findAlert("LTO device issue detected")));

@@ -36,19 +36,6 @@ void runOffMainThread(const Work& work)
         running.get();
 }
 
-NotificationSpy::NotificationSpy(const QString& name)
-    : m_token(NotificationCenter::defaultCenter().observe(name, [this](const QVariantMap& info) {
-        const std::scoped_lock lock(m_mutex);
-        m_received.push_back(info);
-    }))
-{}
-
-std::vector<QVariantMap> NotificationSpy::received() const
-{
-    const std::scoped_lock lock(m_mutex);
-    return m_received;
-}
-
 LogSpy::LogSpy()
     : NotificationSpy(kQVLNotificationLoggingInformation)
 {}
@@ -56,8 +43,8 @@ LogSpy::LogSpy()
 QStringList LogSpy::lines() const
 {
     QStringList lines;
-    for (const QVariantMap& info : received())
-        lines << info[kLogDescriptionKey].toString();
+    for (const LogLine& line : received())
+        lines << line.description.value_or(QString());
     return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -47,21 +48,33 @@ testing::AssertionResult succeeded(const Result<T>& result)
 }
 
 /// Keeps the payloads of one notification, from whichever thread they are posted.
+template <typename Payload>
 class NotificationSpy {
 public:
-    explicit NotificationSpy(const QString& name);
+    template <ObserverThread thread>
+    explicit NotificationSpy(const Notification<Payload, thread>& notification)
+        : m_token(NotificationCenter::defaultCenter().observe(
+            notification, [this](const Payload& payload) {
+                const std::scoped_lock lock(m_mutex);
+                m_received.push_back(payload);
+            }))
+    {}
 
-    std::vector<QVariantMap> received() const;
+    std::vector<Payload> received() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_received;
+    }
     std::size_t count() const { return received().size(); }
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<QVariantMap> m_received;
+    std::vector<Payload> m_received;
     NotificationCenter::Token m_token;
 };
 
 /// Keeps the lines that reach the console.
-class LogSpy : public NotificationSpy {
+class LogSpy : public NotificationSpy<LogLine> {
 public:
     LogSpy();
 

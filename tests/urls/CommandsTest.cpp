@@ -43,15 +43,19 @@ private:
         return [this, action] { m_events << action; };
     }
 
+    using Fields = QByteArrayList (*)(const URLTransferRequest&);
+
+    /// By the name alone, which the console knows it by.
     NotificationCenter::Token noteRequests(const QString& name, const QByteArray& kind,
-                                           const QStringList& keys)
+                                           Fields fields)
     {
-        return m_center.observe(name, [=, this](const QVariantMap& request) {
+        const MainThreadNotification<URLTransferRequest> requests{name};
+        return m_center.observe(requests, [=, this](const URLTransferRequest& request) {
             QByteArray text = kind + ' ';
-            for (const QByteArray& source : request["sources"].value<QByteArrayList>())
+            for (const QByteArray& source : request.sources)
                 text += '<' + source + '>';
-            for (const QString& key : keys)
-                text += ',' + request[key].toByteArray();
+            for (const QByteArray& field : fields(request))
+                text += ',' + field;
             m_events << text;
         });
     }
@@ -74,14 +78,20 @@ private:
                            : m_transfers.retrieve(url, sender);
             },
     }};
-    const NotificationCenter::Token m_archives =
-        noteRequests("kQVLArchiveCallFromURLScheme", "archive",
-                     {"destinationTape", "destinationFolder", "sender"});
+    const NotificationCenter::Token m_archives = noteRequests(
+        "kQVLArchiveCallFromURLScheme", "archive", [](const URLTransferRequest& request) {
+            return QByteArrayList{request.destinationTape.toUtf8(), request.destinationFolder,
+                                  senderName(request.sender).toUtf8()};
+        });
     const NotificationCenter::Token m_retrieves = noteRequests(
-        "QVLRetrieveCallFromURLScheme", "retrieve", {"sourceTape", "destinationPath", "sender"});
+        "QVLRetrieveCallFromURLScheme", "retrieve", [](const URLTransferRequest& request) {
+            return QByteArrayList{request.sourceTape.toUtf8(), request.destinationPath,
+                                  senderName(request.sender).toUtf8()};
+        });
     const NotificationCenter::Token m_log = NotificationCenter::defaultCenter().observe(
-        kQVLNotificationLoggingInformation, [this](const QVariantMap& line) {
-            m_events << line[kLogDescriptionKey].toByteArray().replace("URL Scheme - ", "! ");
+        kQVLNotificationLoggingInformation, [this](const LogLine& line) {
+            m_events << line.description.value_or(QString()).toUtf8().replace("URL Scheme - ",
+                                                                              "! ");
         });
 };
 

@@ -176,9 +176,9 @@ void QVLSpanningWindowController::driveStateChanged(QVTLTODriveState state)
         m_driveFormatViewController->cancel();
 }
 
-void QVLSpanningWindowController::drivesContentChanged(const QVariantMap& userInfo)
+void QVLSpanningWindowController::drivesContentChanged(const DrivesContent& content)
 {
-    if (!userInfo[QVLDriveManagerVisibleDriveIDs].value<QByteArrayList>().contains(m_drive->guid()))
+    if (!content.visibleDriveIDs.contains(m_drive->guid()))
         driveLost();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/base/AppNotifications.h"
 #include "app/base/Sheet.h"
 #include "app/drives/SpanningInfo.h"
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 #include "app/drives/sheets/QVLDriveMountViewModel.h"
-#include "platform/NotificationCenter.h"
 
 namespace orvane {
 
@@ -48,7 +48,7 @@ private:
     void driveFormatCompleted();
     void driveLibraryMoveCompleted(bool failed);
     void driveStateChanged(QVTLTODriveState state);
-    void drivesContentChanged(const QVariantMap& userInfo);
+    void drivesContentChanged(const DrivesContent& content);
     void driveLost();
 
     const SpanningInfo m_info;

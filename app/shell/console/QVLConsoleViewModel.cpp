@@ -58,8 +58,8 @@ QVLConsoleViewModel::QVLConsoleViewModel()
 {
     fetchContent();
     m_observer = NotificationCenter::defaultCenter().observe(kQVLNotificationLoggingInformation,
-                                                             [this](const QVariantMap& userInfo) {
-                                                                 appendLineFromUserInfo(userInfo);
+                                                             [this](const LogLine& line) {
+                                                                 appendLogLine(line);
                                                                  sendContent();
                                                              });
 }
@@ -165,14 +165,13 @@ void QVLConsoleViewModel::fetchContent()
     appendWithoutTrimming(toQString(history.value_or("")) + startDateLine());
 }
 
-void QVLConsoleViewModel::appendLineFromUserInfo(const QVariantMap& userInfo)
+void QVLConsoleViewModel::appendLogLine(const LogLine& logLine)
 {
-    if (!userInfo.contains(kLogDescriptionKey))
+    if (!logLine.description)
         return;
     const QString line = QString("%1 <%2> %3\n")
                              .arg(QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"),
-                                  userInfo.value(kLogSenderKey, "...").toString(),
-                                  userInfo.value(kLogDescriptionKey).toString());
+                                  logLine.sender.value_or("..."), *logLine.description);
 
     m_freshInputReceivedTime = Clock::now();
     if (!m_isIntermediateSaveTimerRunning)

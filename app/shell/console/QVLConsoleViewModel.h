@@ -2,6 +2,7 @@
 
 #include "app/shell/console/ConsoleBuffer.h"
 #include "app/shell/console/QVLSystemProfiler.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 
@@ -48,7 +49,7 @@ private:
     static void shareFileAtPath(const std::string& path, const QString& subject);
 
     void fetchContent();
-    void appendLineFromUserInfo(const QVariantMap& userInfo);
+    void appendLogLine(const LogLine& line);
     void appendWithoutTrimming(const QString& text);
     void sendContent() { emit updatedContentSignal(); }
 

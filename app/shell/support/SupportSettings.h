@@ -23,7 +23,9 @@ using SaveConsoleHistoryBlock = std::function<bool()>;
 inline const QString kSaveConsoleHistoryBlockKey =
     QStringLiteral("QVUserSupporSaveConsoleHistoryBlock");
 
-/// The user info of QVLNotificationShowSupportVC, when an error led here.
+/// When an error led here, a dictionary of the error's code and the Error, under the next two keys.
 inline const QString kSupportUserInfoKey = QStringLiteral("UserInfo");
+inline const QString kSupportErrorCodeKey = QStringLiteral("ErrorCode");
+inline const QString kSupportErrorKey = QStringLiteral("Error");
 
 } // namespace orvane

@@ -194,8 +194,7 @@ TEST_F(Retrieve, CopiesNothingWhenTheSelectionExceedsTheDisk)
     const auto& transfer = rig().finish(rig().queueRetrieve({}, disk));
 
     EXPECT_EQ(transfer.state, State::CancelledWithReason);
-    EXPECT_EQ(rig().takeWarning()[QVLUserInfoErrorKey].value<Error>().reason,
-              "Source does not fit.");
+    EXPECT_EQ(rig().takeWarning().error.reason, "Source does not fit.");
     EXPECT_EQ(filesIn(disk), Files());
 }
 

@@ -65,7 +65,7 @@ TransferRig::TransferRig(const sim::LibraryDescription& description)
     : m_driveRig(description)
     , m_warningObserver(NotificationCenter::defaultCenter().observe(
           QVLNotificationAppWarningOccurred,
-          [this](const QVariantMap& warning) { m_warnings.push_back(warning); }))
+          [this](const AppWarning& warning) { m_warnings.push_back(warning); }))
 {
     for (int number = 0; number < std::ssize(description.drives); ++number) {
         m_drives.push_back(m_driveRig.drive(number));
@@ -139,23 +139,22 @@ WatchedTransfer& TransferRig::finish(WatchedTransfer& transfer)
 
     QString message = "Gave up waiting for the transfer, which is at "
                       + QVLStringFromTransferState(transfer.controller->state());
-    for (const QVariantMap& warning : m_warnings)
-        message += "\nUnanswered: " + warning[QVLUserInfoErrorKey].value<Error>().toString();
+    for (const AppWarning& warning : m_warnings)
+        message += "\nUnanswered: " + warning.error.toString();
     throw std::runtime_error(message.toStdString());
 }
 
-QVariantMap TransferRig::takeWarning()
+AppWarning TransferRig::takeWarning()
 {
     await("a warning", [this] { return !m_warnings.empty(); });
-    QVariantMap warning = m_warnings.front();
+    AppWarning warning = m_warnings.front();
     m_warnings.pop_front();
     return warning;
 }
 
-void TransferRig::answer(const QVariantMap& warning, int returnCode, const QString& text)
+void TransferRig::answer(const AppWarning& warning, int returnCode, const QString& text)
 {
-    const auto block = warning.value(QVLUserInfoContinueBlockKey).value<ContinueBlock>();
-    block({{QVLUserInfoReturnCodeKey, returnCode}, {QVLUserInfoTextFieldKey, text}});
+    warning.continueBlock({.returnCode = returnCode, .textField = text});
 }
 
 WatchedTransfer& TransferRig::queue(QVLTransferArrayController& scheduler,

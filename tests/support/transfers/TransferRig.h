@@ -73,8 +73,8 @@ public:
     // The warnings that the engine has posted and takeWarning() has not taken.
     std::size_t warningCount() const { return m_warnings.size(); }
     /// Waits for the next one.
-    QVariantMap takeWarning();
-    static void answer(const QVariantMap& warning, int returnCode, const QString& text = {});
+    AppWarning takeWarning();
+    static void answer(const AppWarning& warning, int returnCode, const QString& text = {});
 
 private:
     WatchedTransfer& queue(QVLTransferArrayController& scheduler,
@@ -89,7 +89,7 @@ private:
     QVLTransferArrayController m_retrieves{QVLTransferType::Retrieve, manager()};
     std::deque<WatchedTransfer> m_transfers;
     std::set<std::string> m_hashLists;
-    std::deque<QVariantMap> m_warnings;
+    std::deque<AppWarning> m_warnings;
     NotificationCenter::Token m_warningObserver;
 };
 
