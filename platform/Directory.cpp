@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -31,6 +32,12 @@ Result<Directory> Directory::openOrCreateDirectory(const std::string& name, mode
 Result<FileDescriptor> Directory::openFile(const std::string& name, int flags, mode_t mode) const
 {
     return FileDescriptor::openAt(descriptor(), name, flags | O_NOFOLLOW, mode);
+}
+
+Result<void> Directory::createEmptyFile(const std::string& name, mode_t mode) const
+{
+    // One call where an exclusive open and a close would be two: a catalogue makes millions.
+    return checkSystemCall(::mknodat(descriptor(), name.c_str(), S_IFREG | mode, 0), name);
 }
 
 Result<std::vector<std::string>> Directory::entries() const

@@ -19,6 +19,8 @@ public:
     Result<Directory> openDirectory(const std::string& name) const;
     Result<Directory> openOrCreateDirectory(const std::string& name, mode_t mode = 0700) const;
     Result<FileDescriptor> openFile(const std::string& name, int flags, mode_t mode = 0644) const;
+    /// A new empty file, made without opening it. Fails with EEXIST when the name is taken.
+    Result<void> createEmptyFile(const std::string& name, mode_t mode = 0644) const;
 
     /// All names but "." and "..", in the file system's order. A listing error is an error.
     Result<std::vector<std::string>> entries() const;

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "tapekit/content/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 
@@ -36,6 +37,12 @@ Result<Directory> openFolderQuietly(const std::string& path, Missing missing)
     return folder;
 }
 
+void logUnusable(const QVTLTFSFileItem& item, const std::string& reason)
+{
+    systemLog(QString("Can't create a Catalog element for item: %1 (%2)")
+                  .arg(toQString(item.encodedPath()), toQString(reason)));
+}
+
 void logFolderFailure(const Error& error)
 {
     systemLog(QString("QVLCatalogManager Something went wrong creating the local tape Catalog %1.")
@@ -56,14 +63,13 @@ Result<Directory> createFolder(const Directory& parent, const std::string& name)
 
 Result<void> createPlaceholder(const Directory& parent, const std::string& name)
 {
-    const auto create = [&] { return parent.openFile(name, O_WRONLY | O_CREAT | O_EXCL); };
+    const auto create = [&] { return parent.createEmptyFile(name); };
     auto file = create();
     if (!file && file.error().isPosix(EEXIST))
         file = parent.removeFile(name).and_then(create);
-    if (file)
-        return {};
-    logFailure("Error creating file", file.error());
-    return failure(file.error());
+    if (!file)
+        logFailure("Error creating file", file.error());
+    return file;
 }
 
 Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath)
@@ -73,6 +79,31 @@ Result<void> copyLink(const Directory& parent, const std::string& name, const st
     if (!copied)
         logFailure("Error creating symlink", copied.error());
     return copied;
+}
+
+bool canMirror(const QVTLTFSFileItem& item)
+{
+    if (!isSinglePathComponent(item.encodedName())) {
+        logUnusable(item, "not a file name");
+        return false;
+    }
+    if (item.containsError() && !item.hasChildren()) {
+        logUnusable(item, item.errorDescription());
+        return false;
+    }
+    return true;
+}
+
+bool createLeaf(const QVTLTFSFileItem& item, const Directory& parent)
+{
+    const std::string& name = item.encodedName();
+    if (item.isRegularFile())
+        return createPlaceholder(parent, name).has_value();
+    if (item.isSymLink())
+        return copyLink(parent, name, item.path()).has_value();
+    systemLog(QString("Can't create a Catalog element for unknown file type: %1")
+                  .arg(toQString(item.encodedPath())));
+    return false;
 }
 
 Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Directory.h"
+#include "tapekit/content/QVTLTFSFileItem.h"
 
 // The single steps of writing a catalogue. Names and links come from a tape that anyone may have
 // written, so every step works inside an open folder and follows no link.
@@ -19,6 +20,13 @@ Result<void> createPlaceholder(const Directory& parent, const std::string& name)
 /// A link with the target of the one at `tapePath`; none when that cannot be read.
 Result<void> copyLink(const Directory& parent, const std::string& name,
                       const std::string& tapePath);
+
+/// Whether a tape item can have an element: its name is one component, and it could be read. Logs
+/// why not.
+bool canMirror(const QVTLTFSFileItem& item);
+
+/// The element of a tape item that is no folder, without its times. Logs why none is made.
+bool createLeaf(const QVTLTFSFileItem& item, const Directory& parent);
 
 /// Sets the access and modification times, in whole seconds.
 Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status);

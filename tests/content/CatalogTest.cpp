@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <fmt/core.h>
+
 #include <unistd.h>
 
 namespace orvane::test {
@@ -97,6 +99,49 @@ TEST_F(Catalog, MirrorsNamesLinksAndTimesWithEmptyFiles)
     for (const auto* path : {"/day:1/clip.mov", "/day:1", "/empty", "/link"})
         EXPECT_EQ(linkStatus(mirror + path).value().st_mtime, kMoment) << path;
     EXPECT_EQ(leaves, 3);
+}
+
+TEST_F(Catalog, AWideAndDeepTreeIsMirroredWholeAndEachLeafIsCountedOnceInTurn)
+{
+    // Folders first, so that each keeps its own time rather than that of its first leaf.
+    std::vector<Leaf> items;
+    Names expected;
+    const auto add = [&](const std::string& path, time_t modified) {
+        items.push_back({path, 0, modified});
+        expected.push_back(fmt::format("{} {}", path, modified));
+    };
+    for (int reel = 0; reel < 24; ++reel) {
+        add(fmt::format("reel {}/", reel), kMoment - reel);
+        add(fmt::format("reel {}/empty/", reel), kMoment - 100 - reel);
+        for (int part = 0; part < 3; ++part)
+            add(fmt::format("reel {}/part {}/", reel, part), kMoment - 1000 - part);
+    }
+    for (int reel = 0; reel < 24; ++reel) {
+        for (int part = 0; part < 3; ++part) {
+            for (int frame = 0; frame < 12; ++frame)
+                add(fmt::format("reel {}/part {}/frame {}.dpx", reel, part, frame),
+                    kMoment + frame);
+        }
+    }
+    const auto tree = tapeTree(items);
+
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
+    const auto path = Manager::catalogPathForTape("T", "B");
+    EXPECT_TRUE(succeeded(Manager::writeCatalog(*tree, path, [&] {
+        overlapped = overlapped || inside++ != 0;
+        ++leaves;
+        --inside;
+    })));
+
+    Names written;
+    qvl_enumerateDirectory(path, [&](const std::string& element, const struct stat& status, bool&) {
+        written.push_back(fmt::format("{}{} {}", element.substr(path.size() + 1),
+                                      S_ISDIR(status.st_mode) ? "/" : "", status.st_mtime));
+    });
+    EXPECT_THAT(written, testing::UnorderedElementsAreArray(expected));
+    EXPECT_EQ(leaves, 24 * 3 * 12 + 24);
+    EXPECT_FALSE(overlapped);
 }
 
 TEST_F(Catalog, AHostileTapeChangesNothingOutsideItsFolder)

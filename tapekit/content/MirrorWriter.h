@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Directory.h"
+#include "tapekit/content/QVTLTFSFileItem.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orvane::catalog {
+
+/// Writes the elements of a tape's folder into its catalogue folder, a folder at a time on several
+/// threads, for a local disk creates files in different folders at once. Made for one write, by
+/// the thread that calls write(), which works along and returns once every element is written.
+///
+/// The elements come out as a walk in order makes them: a folder's times are set once its own
+/// elements are made, and `onLeaf` runs once for each leaf, never on two threads at once.
+class MirrorWriter {
+public:
+    MirrorWriter(std::function<void()> onLeaf, unsigned threadCount);
+    MirrorWriter(const MirrorWriter&) = delete;
+    MirrorWriter& operator=(const MirrorWriter&) = delete;
+
+    /// Everything below `tapeFolder` into `mirror`, whose own times are the caller's to set.
+    void write(const QVTLTFSFileItem& tapeFolder, const Directory& mirror);
+
+private:
+    /// A folder whose element is made, to be filled; its parent's element stays open for it.
+    struct Folder {
+        const QVTLTFSFileItem* item;
+        std::shared_ptr<const Directory> parent;
+    };
+
+    void work();
+    void fill(const Folder& folder);
+    /// Makes the folder's own elements, and queues the folders among them.
+    void writeContent(const QVTLTFSFileItem& tapeFolder,
+                      const std::shared_ptr<const Directory>& mirror);
+    void countLeaves(std::size_t count);
+
+    const std::function<void()> m_onLeaf;
+    const unsigned m_threadCount;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Folder> m_queued; ///< A stack, so that the threads go deep first.
+    std::size_t m_busy = 0;
+    std::mutex m_leafMutex;
+};
+
+} // namespace orvane::catalog
