@@ -163,8 +163,13 @@ std::unique_ptr<Item> snapshotOfBranch(std::shared_ptr<const Item> tree, TreeBra
 
 void discardTree(std::unique_ptr<Item> tree)
 {
+    discardTree(std::shared_ptr(std::move(tree)));
+}
+
+void discardTree(std::shared_ptr<Item> tree)
+{
     if (tree && tree->hasChildren()) {
-        runInBackground([last = std::shared_ptr(std::move(tree))]() mutable {
+        runInBackground([last = std::move(tree)]() mutable {
             last.reset();
             returnFreeMemoryNow();
         });

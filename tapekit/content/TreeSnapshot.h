@@ -34,5 +34,7 @@ snapshotOfBranch(std::shared_ptr<const QVTLTFSSelectableFileItem> tree, TreeBran
 /// Frees a tree on another thread, since a large one takes long enough to be felt, and gives the
 /// memory back.
 void discardTree(std::unique_ptr<QVTLTFSSelectableFileItem> tree);
+/// Lets go of a shared tree on another thread, which frees it there if nobody else holds it.
+void discardTree(std::shared_ptr<QVTLTFSSelectableFileItem> tree);
 
 } // namespace orvane

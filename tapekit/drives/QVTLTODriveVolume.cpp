@@ -67,10 +67,13 @@ void QVTLTODrive::unmounted()
 void QVTLTODrive::setRootFileItem(Tree root)
 {
     m_contentSize = contentSizeOf(root);
-    // Views may point into the old tree until they have heard of the new one.
-    emitOnMainThread([old = std::exchange(m_rootFileItem, std::move(root))](QVTLTODrive& drive) {
-        emit drive.rootFileItemChanged();
-    });
+    // Views may point into the old tree until they have heard of the new one. Freeing a tape's
+    // tree of a million items would then hold the window up for a tenth of a second.
+    emitOnMainThread(
+        [old = std::exchange(m_rootFileItem, std::move(root))](QVTLTODrive& drive) mutable {
+            emit drive.rootFileItemChanged();
+            discardTree(std::move(old));
+        });
 }
 
 bool QVTLTODrive::isIndexed() const
