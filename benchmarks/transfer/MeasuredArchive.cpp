@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Queues.h"
 #include "platform/UserDefaults.h"
+#include "simulator/model/Volume.h"
+#include "simulator/model/VolumeFiles.h"
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
 
@@ -18,6 +20,9 @@
 namespace orvane::bench {
 
 namespace {
+
+/// Each tape's, so that a filled volume fits any of them.
+constexpr const char* kVolumeName = "Bench";
 
 QString tapeNumber(int number)
 {
@@ -32,14 +37,22 @@ double residentBytes(std::string_view key)
 
 } // namespace
 
-void fillTape(test::SimulatedLibrary& library, const QString& barcode, std::size_t items)
+FilledVolume::FilledVolume(std::size_t items)
+    : m_items(items)
 {
     constexpr std::size_t perFolder = 1000;
-    test::SimulatedLibrary::Files files;
+    sim::Volume::format(m_folder.path(), kVolumeName);
+    sim::Volume volume(m_folder.path());
     for (std::size_t number = 0; number < items; ++number)
-        files.emplace(fmt::format("earlier/roll {:04}/shot {:07}.mov", number / perFolder, number),
-                      std::string());
-    library.addFiles(barcode, files);
+        sim::addFile(volume,
+                     fmt::format("earlier/roll {:04}/shot {:07}.mov", number / perFolder, number),
+                     {});
+    volume.writeIndex();
+}
+
+void fillTape(test::SimulatedLibrary& library, const QString& barcode, const FilledVolume& volume)
+{
+    library.copyVolume(barcode, volume.path());
 }
 
 ArchiveFigures measureArchive(const ArchiveRequest& request)
@@ -47,8 +60,10 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
     const auto run =
         runProcess({QCoreApplication::applicationFilePath().toStdString(),
                     {kArchiveOption.toStdString(), request.folder, request.checksum,
-                     std::to_string(request.bytesPerSecond), std::to_string(request.itemsOnTape),
-                     std::to_string(request.repeats)}});
+                     std::to_string(request.bytesPerSecond), std::to_string(request.repeats),
+                     request.timesWholeTape ? "whole" : "part",
+                     request.onTape ? std::to_string(request.onTape->items()) : "0",
+                     request.onTape ? request.onTape->path() : ""}});
     ArchiveFigures figures;
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
@@ -66,13 +81,15 @@ int runMeasuredArchive(const QStringList& arguments)
     using enum QVLTransferState;
     using Steady = std::chrono::steady_clock;
     UserDefaults::standard().setValue("ChecksumType", arguments.at(1));
-    const auto itemsOnTape = arguments.at(3).toULongLong();
-    const int repeats = std::max(1, arguments.at(4).toInt());
+    const int repeats = std::max(1, arguments.at(3).toInt());
+    const bool timesWholeTape = arguments.at(4) == "whole";
+    const auto itemsOnTape = arguments.at(5).toULongLong();
+    const std::string filledVolume = arguments.at(6).toStdString();
 
     sim::LibraryDescription description{.drives = {{}}};
     for (int number = 0; number < repeats; ++number)
         description.cartridges.push_back(
-            {.barcode = tapeNumber(number), .place = sim::onShelf(), .volumeName = "Bench"});
+            {.barcode = tapeNumber(number), .place = sim::onShelf(), .volumeName = kVolumeName});
     test::TransferRig rig(description);
     Steady::time_point start;
 
@@ -80,7 +97,7 @@ int runMeasuredArchive(const QStringList& arguments)
     for (int number = 0; number < repeats; ++number) {
         const QString barcode = tapeNumber(number);
         if (itemsOnTape > 0)
-            fillTape(rig.library(), barcode, itemsOnTape);
+            rig.library().copyVolume(barcode, filledVolume);
         ::malloc_trim(0); // What filling the tape took is not the tree's.
         const double before = residentBytes("VmRSS:");
         figures.openSeconds = secondsFor([&] { rig.changeTape(barcode); });
@@ -90,7 +107,7 @@ int runMeasuredArchive(const QStringList& arguments)
                             : 0;
         Clock::setRate(1);
         rig.library().setSpeedLimit(barcode, arguments.at(2).toLongLong());
-        if (itemsOnTape > 0) {
+        if (timesWholeTape) {
             Result<void> walked;
             figures.wholeTapeSeconds = secondsFor([&] {
                 test::runOffMainThread(

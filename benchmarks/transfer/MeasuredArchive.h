@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <QStringList>
 
 #include <string>
@@ -14,12 +16,28 @@ namespace orvane::bench {
 /// The first argument of the process that measureArchive() starts.
 inline const QString kArchiveOption = QStringLiteral("--archive");
 
+/// Empty files in folders of a thousand, as a tape holds them before an archive. They are put in a
+/// volume of their own once, and that is copied onto each tape, since a million take a while.
+class FilledVolume {
+public:
+    explicit FilledVolume(std::size_t items);
+
+    std::size_t items() const { return m_items; }
+    const std::string& path() const { return m_folder.path(); }
+
+private:
+    test::TemporaryFolder m_folder;
+    std::size_t m_items;
+};
+
 struct ArchiveRequest {
     std::string folder;
     std::string checksum = "xxhash64be";
     qint64 bytesPerSecond = 0; ///< 0 means no limit.
-    /// Empty files that the tape holds before the archive, in folders of a thousand.
-    std::size_t itemsOnTape = 0;
+    /// What the tape holds before the archive; null for nothing.
+    const FilledVolume* onTape = nullptr;
+    /// Whether a re-index of that whole tape is timed too, before the archive.
+    bool timesWholeTape = false;
     /// How many times the folder is archived, each time onto a tape of its own.
     int repeats = 1;
 };
@@ -39,8 +57,8 @@ struct ArchiveFigures {
     std::vector<double> residentBytes;
 };
 
-/// Puts that many empty files on a cartridge that is not mounted, in folders of a thousand.
-void fillTape(test::SimulatedLibrary& library, const QString& barcode, std::size_t items);
+/// Gives a cartridge that is not mounted what the volume holds.
+void fillTape(test::SimulatedLibrary& library, const QString& barcode, const FilledVolume& volume);
 
 /// Archives the folder to a simulated tape, in a process of its own so that the memory is this
 /// transfer's alone.

@@ -31,11 +31,17 @@ constexpr std::size_t kSmallFileSize = 4096;
 constexpr std::size_t kFilesPerFolder = 1000;
 constexpr qint64 kDriveBytesPerSecond = 400'000'000;
 constexpr int kPairs = 3;
-/// A full tape, for a small archive onto it.
 constexpr std::size_t kItemsOnAFullTape = 1'000'000;
-/// For the large cases, which run nine times each: a million items take four minutes to put on a
-/// simulated tape.
-constexpr std::size_t kItemsOnABusyTape = 100'000;
+
+/// The tape of that many items, made once for the whole run.
+const FilledVolume& fullTape(std::size_t items)
+{
+    static std::map<std::size_t, std::unique_ptr<FilledVolume>> volumes;
+    auto& volume = volumes[items];
+    if (!volume)
+        volume = std::make_unique<FilledVolume>(items);
+    return *volume;
+}
 
 void forEachFile(const std::string& folder, const std::function<void(const FileDescriptor&)>& visit)
 {
@@ -93,14 +99,14 @@ const Tools kRsync{"rsync -a, sync, eviction, rsync -acn",
                    // Only a file's content counts: the tape keeps no owners.
                    R"sh(! rsync -acni "$1/" "$2" | grep -q '^>f')sh"};
 
-/// The seconds that the tools take onto a fresh tape that holds `itemsOnTape` files already.
-double secondsForTools(const Tools& tools, const std::string& source, std::size_t itemsOnTape)
+/// The seconds that the tools take onto a fresh tape that holds what the volume holds, if any.
+double secondsForTools(const Tools& tools, const std::string& source, const FilledVolume* filled)
 {
     const QString barcode = "SIM001L8";
     test::SimulatedLibrary library(sim::LibraryDescription::singleDrive(
-        {.barcode = barcode, .place = sim::inDrive(), .volumeName = "Tools"}));
-    if (itemsOnTape > 0)
-        fillTape(library, barcode, itemsOnTape);
+        {.barcode = barcode, .place = sim::inDrive(), .volumeName = "Bench"}));
+    if (filled)
+        fillTape(library, barcode, *filled);
     const std::string onTape = library.mount() / "copy";
     const test::TemporaryFolder scratch;
     const auto run = [&](const char* script) {
@@ -121,16 +127,16 @@ double secondsForTools(const Tools& tools, const std::string& source, std::size_
 
 /// Orvane, then each of the tools, in turn, kPairs times.
 void compareInTurn(Scorecard& scorecard, const std::string& title, const std::string& source,
-                   std::size_t itemsOnTape, double targetAgainstCopy)
+                   const FilledVolume* onTape, double targetAgainstCopy)
 {
     PairedRuns againstCopy{title, {}, kCopyAndHash.name, {}, "s"};
     PairedRuns againstRsync{title, {}, kRsync.name, {}, "s"};
     for (int pair = 0; pair < kPairs; ++pair) {
-        const auto figures = measureArchive({.folder = cold(source), .itemsOnTape = itemsOnTape});
+        const auto figures = measureArchive({.folder = cold(source), .onTape = onTape});
         againstCopy.ours.push_back(figures.totalSeconds);
         againstRsync.ours.push_back(figures.totalSeconds);
-        againstCopy.reference.push_back(secondsForTools(kCopyAndHash, source, itemsOnTape));
-        againstRsync.reference.push_back(secondsForTools(kRsync, source, itemsOnTape));
+        againstCopy.reference.push_back(secondsForTools(kCopyAndHash, source, onTape));
+        againstRsync.reference.push_back(secondsForTools(kRsync, source, onTape));
     }
     scorecard.expectMedianRatioAtMost(targetAgainstCopy, againstCopy);
     scorecard.expectMedianRatioAtMost(0, againstRsync);
@@ -149,9 +155,9 @@ void largeFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
     fill(source, fileCount, fileSize);
     const std::string title = fmt::format("{} MiB in 8 files", fileCount * fileSize / kMebibyte);
     if (!onFullTape)
-        return compareInTurn(scorecard, title, source.path(), 0, 0.85);
-    const std::size_t items = kItemsOnABusyTape / divisor;
-    compareInTurn(scorecard, onAFullTape(title, items), source.path(), items, 0);
+        return compareInTurn(scorecard, title, source.path(), nullptr, 0.85);
+    const FilledVolume& volume = fullTape(kItemsOnAFullTape / divisor);
+    compareInTurn(scorecard, onAFullTape(title, volume.items()), source.path(), &volume, 0);
 }
 
 void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
@@ -161,16 +167,17 @@ void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
     fill(source, fileCount, kSmallFileSize);
     const std::string title = fmt::format("{} files of 4 KiB", fileCount);
     if (!onFullTape)
-        return compareInTurn(scorecard, title, source.path(), 0, 0);
-    const std::size_t items = kItemsOnABusyTape / divisor;
-    compareInTurn(scorecard, onAFullTape(title, items), source.path(), items, 0);
+        return compareInTurn(scorecard, title, source.path(), nullptr, 0);
+    const FilledVolume& volume = fullTape(kItemsOnAFullTape / divisor);
+    compareInTurn(scorecard, onAFullTape(title, volume.items()), source.path(), &volume, 0);
 }
 
 /// What a small archive costs on a full tape, beside the same onto an empty one, and the whole
 /// tape's re-index that it used to wait for.
 void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
 {
-    const std::size_t items = kItemsOnAFullTape / divisor;
+    const FilledVolume& volume = fullTape(kItemsOnAFullTape / divisor);
+    const std::size_t items = volume.items();
     const test::TemporaryFolder source;
     fill(source, 100, kSmallFileSize);
     PairedRuns runs{
@@ -180,7 +187,8 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     std::vector<double> opening;
     std::vector<double> bytesPerItem;
     for (int pair = 0; pair < kPairs; ++pair) {
-        const auto full = measureArchive({.folder = cold(source.path()), .itemsOnTape = items});
+        const auto full = measureArchive(
+            {.folder = cold(source.path()), .onTape = &volume, .timesWholeTape = true});
         runs.ours.push_back(full.totalSeconds);
         reindex.push_back(full.reindexSeconds);
         wholeTape.push_back(full.wholeTapeSeconds);

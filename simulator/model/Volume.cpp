@@ -106,6 +106,13 @@ void Volume::setConsistent(const fs::path& folder, bool consistent)
         saveFile(folder / inconsistencyMark, {});
 }
 
+void Volume::copy(const fs::path& from, const fs::path& to)
+{
+    for (const char* name : {dataFile, indexFile})
+        fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing);
+    setConsistent(to, isConsistent(from));
+}
+
 Volume::Volume(const fs::path& folder)
     : m_folder(folder)
     , m_data(checked(FileDescriptor::open(folder / dataFile, O_RDWR)))

@@ -22,6 +22,9 @@ public:
     static bool isFormatted(const std::filesystem::path& folder);
     static bool isConsistent(const std::filesystem::path& folder);
     static void setConsistent(const std::filesystem::path& folder, bool consistent);
+    /// Makes the volume in `to` the same as the one in `from`, its name and last index included.
+    /// Neither may be in use.
+    static void copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
     explicit Volume(const std::filesystem::path& folder);
 

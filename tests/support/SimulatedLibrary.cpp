@@ -199,6 +199,12 @@ void SimulatedLibrary::addFolder(const QString& barcode, const std::filesystem::
     volume.writeIndex();
 }
 
+void SimulatedLibrary::copyVolume(const QString& barcode, const std::filesystem::path& volume)
+{
+    volumeToFill(barcode);
+    Volume::copy(volume, m_folder.cartridge(barcode));
+}
+
 SimulatedLibrary::Files SimulatedLibrary::storedFiles(const QString& barcode) const
 {
     return filesOf(Volume(m_folder.cartridge(barcode)));

@@ -79,6 +79,9 @@ public:
     /// Likewise, with what a folder holds: files, folders and links, with their times.
     void addFolder(const QString& barcode, const std::filesystem::path& source,
                    const std::string& destination = {});
+    /// Gives a cartridge that is not mounted a copy of a volume that Volume::format() and addFile()
+    /// made elsewhere, its name included: a large one is then made only once.
+    void copyVolume(const QString& barcode, const std::filesystem::path& volume);
     /// The regular files in the last index written: what would survive a power cut.
     Files storedFiles(const QString& barcode) const;
     /// Copies everything in the last index written into a folder.
