@@ -6,7 +6,6 @@
 #include "platform/Text.h"
 #include "tapekit/base/LTFSArguments.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
-#include "tapekit/scsi/SCSIDeviceInfo.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>
@@ -165,7 +164,7 @@ QString QVTLTODrive::stickerBarcode() const
 
 QString QVTLTODrive::scsiDeviceState() const
 {
-    return scsiDeviceInfo().value(kSCSIDeviceInfoKeyDeviceStateString).toString();
+    return scsiDeviceInfo().deviceStateString.value_or(QString());
 }
 
 QVariantMap QVTLTODrive::tapeInfo() const
@@ -224,7 +223,7 @@ bool QVTLTODrive::updateLibraryVolumeTag(const QString& tag)
 void QVTLTODrive::clearSCSIAndTapeProperties()
 {
     const auto locked = lock();
-    m_scsiDeviceInfo.clear();
+    m_scsiDeviceInfo = {};
     change(m_volumeName, {}, &QVTLTODrive::volumeChanged);
     change(m_compressionEnabled, false, &QVTLTODrive::tapePropertiesChanged);
     forgetCartridge();

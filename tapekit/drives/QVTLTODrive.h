@@ -5,6 +5,7 @@
 #include "tapekit/base/DriveKeys.h"
 #include "tapekit/base/QVTLTODrivePtr.h"
 #include "tapekit/base/QVTLTODriveState.h"
+#include "tapekit/scsi/DeviceReport.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -21,7 +22,6 @@ namespace orvane {
 
 class QVTLTFSSelectableFileItem;
 class QVTLTODrive;
-enum class SCSIDeviceState;
 
 inline const QString kQVTLTOUltriumPrefix1 = "ULTRIUM-HH";
 inline const QString kQVTLTOUltriumPrefix2 = "ULTRIUM-TD";
@@ -147,7 +147,7 @@ public:
     }
     /// Present for a Clarivo cartridge only.
     std::optional<QString> clarivoCartridgeID() const { return get(m_clarivoCartridgeID); }
-    QVariantMap scsiDeviceInfo() const { return get(m_scsiDeviceInfo); }
+    DeviceReport scsiDeviceInfo() const { return get(m_scsiDeviceInfo); }
     QString scsiDeviceState() const;
     QVariantMap tapeInfo() const;
     /// The volume-icon argument of a mount; empty when the icon is not installed.
@@ -222,15 +222,15 @@ public:
     void unmounted();
 
     /// Applies a report of the drive or of its robot.
-    void updateSCSIDeviceInfo(const QVariantMap& report);
+    void updateSCSIDeviceInfo(const DeviceReport& report);
     /// Refreshes the volume data when that was asked for or the report shows another cartridge.
     /// Returns whether it did.
-    bool checkFreshTape(const QVariantMap& report);
-    void updateSCSIDeviceVolumeAttributes(const QVariantMap& report);
-    void determineTapeFormatCompabilityWithInfo(const QVariantMap& report);
+    bool checkFreshTape(const DeviceReport& report);
+    void updateSCSIDeviceVolumeAttributes(const DeviceReport& report);
+    void determineTapeFormatCompabilityWithInfo(const DeviceReport& report);
     bool shouldUpdateDriveStateFromSCSIDeviceState(SCSIDeviceState deviceState) const;
     static State driveStateFromSCSIDeviceState(SCSIDeviceState deviceState);
-    static bool isWriteProtectWith(const QVariantMap& report);
+    static bool isWriteProtectWith(const DeviceReport& report);
 
     /// Walks the volume into a new tree, on the calling thread. After an error the old tree stays.
     Result<void> indexWithValidatePathBlock(const PathFilter& isValidPath, const Block& update,
@@ -311,12 +311,12 @@ private:
     static quint64 coarse(quint64 count) { return count - count % kCoarseStep; }
     void countItem(std::atomic<quint64>& counter, void (QVTLTODrive::*signal)(quint64));
 
-    void applyRobotReport(const QVariantMap& report);
-    void applyReportedState(const QVariantMap& report);
+    void applyRobotReport(const DeviceReport& report);
+    void applyReportedState(const DeviceReport& report);
     void forgetCartridge();
-    void updateSCSISenseErrorsWithInfo(const QVariantMap& report);
-    bool isThereReportableErrorInInfo(const QVariantMap& report) const;
-    void detectClarivo(const QVariantMap& report);
+    void updateSCSISenseErrorsWithInfo(const DeviceReport& report);
+    bool isThereReportableErrorInInfo(const DeviceReport& report) const;
+    void detectClarivo(const DeviceReport& report);
 
     const Identity m_identity;
     const float m_reservedTapeIndexPercentage;
@@ -351,7 +351,7 @@ private:
     bool m_compressionEnabled = false;
     TapeFormatCompatibility m_tapeFormatCompatibility = TapeFormatCompatibility::Compatible;
     std::optional<QString> m_clarivoCartridgeID;
-    QVariantMap m_scsiDeviceInfo;
+    DeviceReport m_scsiDeviceInfo;
     bool m_stateFollowsReport = false; // Until it does, a repeated report is not old news.
     QString m_scsiTestUnitReadySenseError;
     QString m_scsiLogSenseError;

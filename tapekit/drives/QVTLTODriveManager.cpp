@@ -27,16 +27,12 @@ void postDeviceError(DriveErrorCode code, const DeviceErrorInfo& info)
     });
 }
 
-void sendTapeDiagnosticsToConsole(const QVariantMap& report)
+void sendTapeDiagnosticsToConsole(const DeviceReport& report)
 {
     if (!UserDefaults::standard().boolForKey(kQVTLTODefaultsLogTapeDiagnostics))
         return;
-    for (const auto& [key, value] : report.asKeyValueRange()) {
-        const bool isBinary = value.typeId() == QMetaType::QByteArray;
-        sendLogMessage(
-            QString("MAM Read: %1: %2")
-                .arg(key, isBinary ? QString(value.toByteArray().toHex()) : value.toString()));
-    }
+    for (const auto& [key, value] : report.describedEntries().asKeyValueRange())
+        sendLogMessage(QString("MAM Read: %1: %2").arg(key, value));
 }
 
 QString newToken()
@@ -208,11 +204,10 @@ void QVTLTODriveManager::driveActivityChanged(quint64 hash, bool active)
         callOnMain(&Blocks::activityToggle, wasIdle);
 }
 
-void QVTLTODriveManager::updateDriveWithSCSIUID(QString scsiUID, const QVariantMap& report)
+void QVTLTODriveManager::updateDriveWithSCSIUID(const QString& /*scsiUID*/,
+                                                const DeviceReport& report)
 {
-    if (scsiUID.endsWith(kSCSILibraryTapeRobotIdentifier))
-        scsiUID.chop(kSCSILibraryTapeRobotIdentifier.size());
-    const QVTLTODrivePtr drive = driveWithSCSIUID(scsiUID);
+    const QVTLTODrivePtr drive = driveWithSCSIUID(report.driveUID);
     if (!drive)
         return;
 

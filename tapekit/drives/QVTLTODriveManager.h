@@ -245,7 +245,8 @@ private:
     void announceDrive(std::map<QString, DriveBlock> Blocks::*slot, const QVTLTODrivePtr& drive);
     void driveActivityChanged(quint64 hash, bool active);
 
-    void updateDriveWithSCSIUID(QString scsiUID, const QVariantMap& report);
+    /// Gives the report to the drive that it names; a robot's own identifier plays no part.
+    void updateDriveWithSCSIUID(const QString& scsiUID, const DeviceReport& report);
     void updateLibraryElementsOnDrive(const QVTLTODrivePtr& drive);
     void requestLTFSDeviceList();
     QVTLTODrivePtr driveForListedDevice(const QVariantMap& info) const;

@@ -181,7 +181,7 @@ QVTLTODriveManager::driveLibraryElementFromArray(const QVTLTODrive& drive,
                                                  const SCSILibraryElementList& elements) const
 {
     QStringList serials{drive.deviceSerialNumber(),
-                        drive.scsiDeviceInfo().value(kSCSIDeviceInfoKeySerialNumber).toString()};
+                        drive.scsiDeviceInfo().serialNumber.value_or(QString())};
     if (const auto device = m_control->controller().deviceWithSCSIUID(drive.scsiUID()))
         serials << device->serialNumber();
     serials.removeAll(QString());

@@ -11,39 +11,39 @@
 namespace orvane {
 namespace {
 
-QString textIn(const QVariantMap& report, const QString& key)
+QString textIn(const std::optional<QString>& text)
 {
-    return report.value(key).toString();
+    return text.value_or(QString());
 }
 
-bool isFromRobot(const QVariantMap& report)
+bool isFromRobot(const DeviceReport& report)
 {
-    return report.value(kSCSIDeviceInfoKeyLUN).toInt() == kSCSIRobotLUN;
+    return report.lun == kSCSIRobotLUN;
 }
 
-SCSIDeviceState deviceStateIn(const QVariantMap& report)
+SCSIDeviceState deviceStateIn(const DeviceReport& report)
 {
     if (isBecomingReady(report))
         return SCSIDeviceState::NotReady;
-    return static_cast<SCSIDeviceState>(report.value(kSCSIDeviceInfoKeyDeviceState).toInt());
+    return report.deviceState.value_or(SCSIDeviceState::NoState);
 }
 
-bool showsTape(const QVariantMap& report)
+bool showsTape(const DeviceReport& report)
 {
     const SCSIDeviceState state = deviceStateIn(report);
     return state == SCSIDeviceState::Loaded || state == SCSIDeviceState::Unformatted;
 }
 
-bool showsEjection(const QVariantMap& report)
+bool showsEjection(const DeviceReport& report)
 {
     const SCSIDeviceState state = deviceStateIn(report);
     return state == SCSIDeviceState::NoTape || state == SCSIDeviceState::Unloaded;
 }
 
-bool isTapeUsable(const QVariantMap& report, int driveGeneration)
+bool isTapeUsable(const DeviceReport& report, int driveGeneration)
 {
-    const QString personality = textIn(report, kSCSIVolumeInfoKeyPersonality);
-    if (report.contains(kSCSIDeviceInfoKeySenseError) || personality.isEmpty())
+    const QString personality = textIn(report.volumePersonality);
+    if (report.senseError || personality.isEmpty())
         return false;
 
     auto tapeGeneration = integerValue(personality.right(1));
@@ -63,7 +63,7 @@ QString orNone(const QString& text)
 
 } // namespace
 
-void QVTLTODrive::updateSCSIDeviceInfo(const QVariantMap& report)
+void QVTLTODrive::updateSCSIDeviceInfo(const DeviceReport& report)
 {
     const auto locked = lock();
     updateSCSISenseErrorsWithInfo(report);
@@ -73,15 +73,13 @@ void QVTLTODrive::updateSCSIDeviceInfo(const QVariantMap& report)
         return;
 
     m_scsiDeviceInfo = report;
-    updateTapeName(textIn(report, kSCSIDeviceInfoKeyTapeName),
-                   textIn(report, kSCSIDeviceInfoKeyTapeBarcode));
+    updateTapeName(textIn(report.tapeName), textIn(report.tapeBarcode));
     if (showsEjection(report))
         forgetCartridge();
     applyReportedState(report);
 
-    if (const QVariant compression = report[kSCSIDeviceInfoKeyCompressionEnabled];
-        compression.isValid()) {
-        change(m_compressionEnabled, compression.toBool(), &QVTLTODrive::tapePropertiesChanged);
+    if (const std::optional<bool> compression = report.compressionEnabled) {
+        change(m_compressionEnabled, *compression, &QVTLTODrive::tapePropertiesChanged);
         sendLogMessage(m_compressionEnabled ? "LTO Compression enabled"
                                             : "LTO Compression disabled");
     }
@@ -89,7 +87,7 @@ void QVTLTODrive::updateSCSIDeviceInfo(const QVariantMap& report)
         detectClarivo(report);
 }
 
-void QVTLTODrive::applyRobotReport(const QVariantMap& report)
+void QVTLTODrive::applyRobotReport(const DeviceReport& report)
 {
     if (change(m_isInLibrary, true, &QVTLTODrive::isInLibraryChanged)) {
         sendLogMessage("Found Tape Library containing Drive " + scsiUID());
@@ -97,7 +95,7 @@ void QVTLTODrive::applyRobotReport(const QVariantMap& report)
     }
 
     const bool busy = isBecomingReady(report);
-    if (!busy && report.contains(kSCSIDeviceTestUnitReadySenseError))
+    if (!busy && report.testUnitReadySenseError)
         return;
     if (!change(m_libraryRobotBusy, busy, &QVTLTODrive::libraryRobotBusyChanged, busy))
         return;
@@ -111,7 +109,7 @@ void QVTLTODrive::applyRobotReport(const QVariantMap& report)
         changeActiveStateTo(!isIdleState(m_state));
 }
 
-void QVTLTODrive::applyReportedState(const QVariantMap& report)
+void QVTLTODrive::applyReportedState(const DeviceReport& report)
 {
     const SCSIDeviceState deviceState = deviceStateIn(report);
     if (shouldUpdateDriveStateFromSCSIDeviceState(deviceState)) {
@@ -155,7 +153,7 @@ QVTLTODriveState QVTLTODrive::driveStateFromSCSIDeviceState(SCSIDeviceState devi
     }
 }
 
-bool QVTLTODrive::checkFreshTape(const QVariantMap& report)
+bool QVTLTODrive::checkFreshTape(const DeviceReport& report)
 {
     if (isFromRobot(report))
         return false;
@@ -165,7 +163,7 @@ bool QVTLTODrive::checkFreshTape(const QVariantMap& report)
     if (!showsTape(report))
         return false;
 
-    const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber);
+    const QString serial = textIn(report.volumeSerialNumber);
     const bool isOtherCartridge = !serial.isEmpty() && serial != m_volumeSerialNumber;
     if (isOtherCartridge)
         forgetCartridge();
@@ -178,23 +176,26 @@ bool QVTLTODrive::checkFreshTape(const QVariantMap& report)
     return true;
 }
 
-void QVTLTODrive::updateSCSIDeviceVolumeAttributes(const QVariantMap& report)
+void QVTLTODrive::updateSCSIDeviceVolumeAttributes(const DeviceReport& report)
 {
-    if (const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber); !serial.isEmpty())
+    if (const QString serial = textIn(report.volumeSerialNumber); !serial.isEmpty())
         change(m_volumeSerialNumber, serial, &QVTLTODrive::tapePropertiesChanged);
     change(m_writeProtect, isWriteProtectWith(report), &QVTLTODrive::tapePropertiesChanged);
 }
 
-bool QVTLTODrive::isWriteProtectWith(const QVariantMap& report)
+bool QVTLTODrive::isWriteProtectWith(const DeviceReport& report)
 {
-    const QVariant value = report.value(kSCSIDeviceInfoKeyWriteProtect);
-    if (value.typeId() != QMetaType::QByteArray)
+    // Only the drive's own bytes tell: text, and the 0 of a report without a formatted tape, do
+    // not.
+    const QByteArray* bytes =
+        report.writeProtect ? std::get_if<QByteArray>(&*report.writeProtect) : nullptr;
+    if (!bytes)
         return false;
-    const QByteArray flag = value.toByteArray().left(2);
+    const QByteArray flag = bytes->left(2);
     return flag.count('\0') < flag.size();
 }
 
-void QVTLTODrive::determineTapeFormatCompabilityWithInfo(const QVariantMap& report)
+void QVTLTODrive::determineTapeFormatCompabilityWithInfo(const DeviceReport& report)
 {
     const bool isChecked =
         UserDefaults::standard().boolForKey(kQVTLTODefaultsTapeCompatibilityCheck);
@@ -204,15 +205,15 @@ void QVTLTODrive::determineTapeFormatCompabilityWithInfo(const QVariantMap& repo
            &QVTLTODrive::tapePropertiesChanged);
 }
 
-void QVTLTODrive::updateSCSISenseErrorsWithInfo(const QVariantMap& report)
+void QVTLTODrive::updateSCSISenseErrorsWithInfo(const DeviceReport& report)
 {
-    if (const QVariant error = report[kSCSIDeviceSCSITaskError]; error.isValid())
+    if (report.taskError)
         sendLogMessage(
-            QString("SCSI Task  (%1) Error: %2").arg(name(), error.value<Error>().toString()));
+            QString("SCSI Task  (%1) Error: %2").arg(name(), report.taskError->toString()));
     if (isFromRobot(report))
         return;
 
-    const QString logSense = textIn(report, kSCSIDeviceInfoKeySenseError);
+    const QString logSense = textIn(report.senseError);
     if (!logSense.isEmpty() || !m_scsiLogSenseError.isEmpty()) {
         if (!isThereReportableErrorInInfo(report) || logSense == m_scsiLogSenseError)
             return;
@@ -220,26 +221,26 @@ void QVTLTODrive::updateSCSISenseErrorsWithInfo(const QVariantMap& report)
         sendLogMessage(QString("SCSI Log Sense (%1) Error: %2").arg(name(), orNone(logSense)));
     }
 
-    const QString unitSense = textIn(report, kSCSIDeviceTestUnitReadySenseError);
+    const QString unitSense = textIn(report.testUnitReadySenseError);
     if (std::exchange(m_scsiTestUnitReadySenseError, unitSense) != unitSense)
         sendLogMessage(QString("SCSI TUR Sense (%1) Error: %2").arg(name(), orNone(unitSense)));
 }
 
-bool QVTLTODrive::isThereReportableErrorInInfo(const QVariantMap& report) const
+bool QVTLTODrive::isThereReportableErrorInInfo(const DeviceReport& report) const
 {
-    const QString sense = textIn(report, kSCSIDeviceInfoKeySenseError);
+    const QString sense = textIn(report.senseError);
     if (sense.contains("AUXILIARY MEMORY NOT ACCESSIBLE"))
         return m_state == State::NotMounted;
     return !sense.contains("MEDIUM NOT PRESENT") || containsTape();
 }
 
-void QVTLTODrive::detectClarivo(const QVariantMap& report)
+void QVTLTODrive::detectClarivo(const DeviceReport& report)
 {
     if (m_clarivoCartridgeID || m_volumeSerialNumber.isEmpty()
-        || !report.contains(numberKey(kClarivoFirstAttribute)))
+        || !report.attribute(kClarivoFirstAttribute))
         return;
     // A calibration saved under another cartridge's serial would be written back to that one.
-    if (const QString serial = textIn(report, kSCSIVolumeInfoKeySerialNumber);
+    if (const QString serial = textIn(report.volumeSerialNumber);
         !serial.isEmpty() && serial != m_volumeSerialNumber)
         return;
 

@@ -1,7 +1,5 @@
 #include "tapekit/scsi/ClarivoBuffers.h"
 
-#include "tapekit/scsi/SCSIDeviceInfo.h"
-
 #include <QtEndian>
 
 #include <cstring>
@@ -63,12 +61,13 @@ bool isBlockIndex(int index)
 
 } // namespace
 
-ClarivoBuffers unpackClarivoBlocks(const QVariantMap& report)
+ClarivoBuffers unpackClarivoBlocks(const DeviceReport& report)
 {
     ClarivoBuffers buffers;
-    for (int index = 0; index < kClarivoBlockCount; ++index)
-        UnpackClarivo(buffers, index,
-                      report.value(numberKey(kClarivoFirstAttribute + index)).toByteArray());
+    for (int index = 0; index < kClarivoBlockCount; ++index) {
+        if (const AttributeValue* block = report.attribute(kClarivoFirstAttribute + index))
+            UnpackClarivo(buffers, index, bytesOf(*block));
+    }
     return buffers;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tapekit/scsi/ClarivoKeys.h"
+#include "tapekit/scsi/DeviceReport.h"
 
 #include <QByteArray>
 #include <QVariantList>
@@ -66,7 +67,7 @@ struct ClarivoBuffers {
 };
 
 /// Unpacks whichever of the four calibration attributes a poll report carries.
-ClarivoBuffers unpackClarivoBlocks(const QVariantMap& report);
+ClarivoBuffers unpackClarivoBlocks(const DeviceReport& report);
 
 /// Unpacks block `index` (0 to 3). An empty block or another index changes nothing.
 void UnpackClarivo(ClarivoBuffers& buffers, int index, const QByteArray& block);

@@ -13,18 +13,18 @@ constexpr std::uint32_t kInquiryLength = 36;
 
 } // namespace
 
-SCSIDeviceInfo SCSILibSendTestUnitReadyCommand(ScsiTransport& device)
+DeviceReport SCSILibSendTestUnitReadyCommand(ScsiTransport& device)
 {
     const QByteArray cdb = CDBBuilder(SCSIOpCode::TestUnitReady).build().value();
     const auto outcome = runTask(device, {.cdb = cdb, .timeout = commandTimeout()});
 
-    SCSIDeviceInfo report{{kSCSIDeviceTestUnitReadyStatus, static_cast<unsigned>(outcome.status)}};
+    DeviceReport report{.testUnitReadyStatus = static_cast<unsigned>(outcome.status)};
     if (outcome.transportError) {
-        report[kSCSIDeviceSCSITaskError] = QVariant::fromValue(
-            errorFromTransport("TestUnitReady Error Executing Task", *outcome.transportError));
+        report.taskError =
+            errorFromTransport("TestUnitReady Error Executing Task", *outcome.transportError);
     } else if (outcome.status == SCSITaskStatus::CheckCondition
                || outcome.status == SCSITaskStatus::Busy) {
-        report[kSCSIDeviceTestUnitReadySenseError] = errorDescriptionFromSenseData(outcome.sense);
+        report.testUnitReadySenseError = errorDescriptionFromSenseData(outcome.sense);
     }
     return report;
 }

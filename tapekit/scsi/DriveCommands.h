@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/ScsiTransport.h"
-#include "tapekit/scsi/SCSIDeviceInfo.h"
+#include "tapekit/scsi/DeviceReport.h"
 #include "tapekit/scsi/SCSILibInterface.h"
 
 namespace orvane {
 
 /// The status, with the sense text of a device that is not ready or the error of one that gave no
 /// answer.
-SCSIDeviceInfo SCSILibSendTestUnitReadyCommand(ScsiTransport& device);
+DeviceReport SCSILibSendTestUnitReadyCommand(ScsiTransport& device);
 
 /// INQUIRY's removable-medium bit.
 Result<bool> DetectRemovableMedia(ScsiTransport& device);

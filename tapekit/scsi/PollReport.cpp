@@ -8,21 +8,22 @@ namespace {
 
 /// Whether an application has left its mark. A barcode alone is the factory's, and hides whatever
 /// follows it.
-bool hasApplicationAttributes(const SCSIDeviceInfo& fetched)
+bool hasApplicationAttributes(const DeviceReport& fetched)
 {
     for (int identifier = kMAMApplicationVendor; identifier <= kMAMMediaPool; ++identifier) {
-        if (!fetched.value(numberKey(identifier)).toByteArray().isEmpty())
+        if (const AttributeValue* value = fetched.attribute(identifier);
+            value && !bytesOf(*value).isEmpty())
             return identifier != kMAMBarcode;
     }
     return false;
 }
 
-SCSIDeviceState deviceState(const SCSIDeviceInfo& fetched, bool isLoaded)
+SCSIDeviceState deviceState(const DeviceReport& fetched, bool isLoaded)
 {
-    const QString sense = fetched.value(kSCSIDeviceInfoKeySenseError).toString();
+    const QString sense = fetched.senseError.value_or(QString());
     if (!isLoaded)
         return sense == "MEDIUM NOT PRESENT" ? SCSIDeviceState::NoTape : SCSIDeviceState::Unloaded;
-    if (fetched.contains(kSCSIDeviceTestUnitReadySenseError))
+    if (fetched.testUnitReadySenseError)
         return SCSIDeviceState::NotReady;
     // A tape whose memory could not be read may be full of data: it must not pass for a blank one.
     if (hasApplicationAttributes(fetched) || !sense.isEmpty())
@@ -30,37 +31,36 @@ SCSIDeviceState deviceState(const SCSIDeviceInfo& fetched, bool isLoaded)
     return SCSIDeviceState::Unformatted;
 }
 
-SCSIDeviceInfo stateEntries(SCSIDeviceState state, bool isLoaded, int lun)
+DeviceReport stateEntries(SCSIDeviceState state, bool isLoaded, int lun)
 {
-    return {{kSCSIDeviceInfoKeyTapeLoaded, isLoaded},
-            {kSCSIDeviceInfoKeyDeviceState, static_cast<int>(state)},
-            {kSCSIDeviceInfoKeyDeviceStateString, stringForDeviceState(state)},
-            {kSCSIDeviceInfoKeyLUN, lun}};
+    return {.lun = lun,
+            .deviceState = state,
+            .deviceStateString = stringForDeviceState(state),
+            .tapeLoaded = isLoaded};
 }
 
-void copyIfPresent(const SCSIDeviceInfo& fetched, const QString& key, SCSIDeviceInfo& report)
+/// The trimmed text of an attribute, when there is any.
+std::optional<QString> trimmedText(const DeviceReport& fetched, int identifier)
 {
-    if (fetched.contains(key))
-        report[key] = fetched[key];
+    const AttributeValue* value = fetched.attribute(identifier);
+    if (!value)
+        return std::nullopt;
+    const QString text = textOf(*value).trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-SCSIDeviceInfo cartridgeEntries(const SCSIDeviceInfo& fetched)
+void addCartridgeEntries(const DeviceReport& fetched, DeviceReport& report)
 {
-    SCSIDeviceInfo entries;
-    if (const QVariant name = fetched.value(numberKey(kMAMUserMediumTextLabel)); name.isValid())
-        entries[kSCSIDeviceInfoKeyTapeName] = name.toString();
-    for (const auto& [identifier, key] :
-         {std::pair(kMAMBarcode, kSCSIDeviceInfoKeyTapeBarcode),
-          std::pair(kMAMMediumSerialNumber, kSCSIVolumeInfoKeySerialNumber)}) {
-        if (const QString text = fetched.value(numberKey(identifier)).toString().trimmed();
-            !text.isEmpty())
-            entries[key] = text;
+    if (const AttributeValue* name = fetched.attribute(kMAMUserMediumTextLabel))
+        report.tapeName = textOf(*name);
+    report.tapeBarcode = trimmedText(fetched, kMAMBarcode);
+    report.volumeSerialNumber = trimmedText(fetched, kMAMMediumSerialNumber);
+    if (fetched.attribute(kClarivoFirstAttribute)) {
+        for (int block = 0; block < kClarivoBlockCount; ++block) {
+            if (const AttributeValue* value = fetched.attribute(kClarivoFirstAttribute + block))
+                report.attributes[kClarivoFirstAttribute + block] = *value;
+        }
     }
-    if (fetched.contains(numberKey(kClarivoFirstAttribute))) {
-        for (int block = 0; block < kClarivoBlockCount; ++block)
-            copyIfPresent(fetched, numberKey(kClarivoFirstAttribute + block), entries);
-    }
-    return entries;
 }
 
 } // namespace
@@ -72,35 +72,35 @@ QString stringForDeviceState(SCSIDeviceState state)
     return names.value(static_cast<int>(state), names.first());
 }
 
-bool isBecomingReady(const SCSIDeviceInfo& info)
+bool isBecomingReady(const DeviceReport& info)
 {
-    return info.value(kSCSIDeviceTestUnitReadySenseError)
-           == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
+    return info.testUnitReadySenseError == kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
 }
 
-SCSIDeviceInfo transformReceivedMAMInfo(const SCSIDeviceInfo& fetched, int lun)
+DeviceReport transformReceivedMAMInfo(const DeviceReport& fetched, int lun)
 {
-    if (fetched.contains(kSCSIDeviceSCSITaskError)) {
-        SCSIDeviceInfo report = stateEntries(SCSIDeviceState::Unknown, false, lun);
-        copyIfPresent(fetched, kSCSIDeviceSCSITaskError, report);
+    if (fetched.taskError) {
+        DeviceReport report = stateEntries(SCSIDeviceState::Unknown, false, lun);
+        report.taskError = fetched.taskError;
         return report;
     }
 
-    const bool hasSerialNumber = fetched.contains(numberKey(kMAMMediumSerialNumber));
-    const bool isLoaded = fetched.value(kSCSIDeviceInfoKeyTapeLoaded, hasSerialNumber).toBool();
+    const bool hasSerialNumber = fetched.attribute(kMAMMediumSerialNumber) != nullptr;
+    const bool isLoaded = fetched.tapeLoaded.value_or(hasSerialNumber);
     const SCSIDeviceState state = deviceState(fetched, isLoaded);
 
-    SCSIDeviceInfo report = stateEntries(state, isLoaded, lun);
-    report.insert(cartridgeEntries(fetched));
-    report[kSCSIDeviceInfoKeyCompressionEnabled] =
-        fetched.value(kSCSIDeviceInfoKeyCompressionEnabled, false);
-    for (const QString& key :
-         {kSCSIDeviceInfoKeyTapeSeated, kSCSIDeviceInfoKeyTapePresent,
-          kSCSIDeviceInfoKeyTapeThreaded, kSCSIDeviceTestUnitReadySenseError,
-          kSCSIDeviceInfoKeySenseError, kSCSIVolumeInfoKeyPersonality, kSCSIVolumeInfoWriteProtect})
-        copyIfPresent(fetched, key, report);
-    if (state != SCSIDeviceState::Loaded && report.contains(kSCSIVolumeInfoWriteProtect))
-        report[kSCSIVolumeInfoWriteProtect] = 0;
+    DeviceReport report = stateEntries(state, isLoaded, lun);
+    addCartridgeEntries(fetched, report);
+    report.compressionEnabled = fetched.compressionEnabled.value_or(false);
+    report.tapeSeated = fetched.tapeSeated;
+    report.tapePresent = fetched.tapePresent;
+    report.tapeThreaded = fetched.tapeThreaded;
+    report.testUnitReadySenseError = fetched.testUnitReadySenseError;
+    report.senseError = fetched.senseError;
+    report.volumePersonality = fetched.volumePersonality;
+    report.writeProtect = fetched.writeProtect;
+    if (state != SCSIDeviceState::Loaded && report.writeProtect)
+        report.writeProtect = 0;
     return report;
 }
 

@@ -1,17 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
 
 #include <chrono>
 
 namespace orvane {
-
-/// What is known of a device: the entries below, and attributes of the cartridge's memory under
-/// numberKey(identifier). Texts are QStrings and binary values QByteArrays; the task error is an
-/// Error, the device state an int. "Write Protect" holds the drive's bytes while a formatted tape
-/// is loaded, and the number 0 otherwise.
-using SCSIDeviceInfo = QVariantMap;
 
 /// The key of an attribute or a log parameter in a dictionary.
 inline QString numberKey(int number)
@@ -19,6 +12,8 @@ inline QString numberKey(int number)
     return QString::number(number);
 }
 
+// What the device notifications carry, and the keys under which the entries of a DeviceReport are
+// shown.
 inline const QString kSCSIDeviceInfoKeyUID = QStringLiteral("SCSI Device UID");
 inline const QString kSCSIDeviceInfoKeySerialNumber = QStringLiteral("SCSI Device Serial Number");
 inline const QString kSCSIDeviceInfoKeyHandle = QStringLiteral("SCSI Device Handle");
@@ -38,7 +33,6 @@ inline const QString kSCSIDeviceInfoKeyWriteProtect = QStringLiteral("Write Prot
 inline const QString kSCSIVolumeInfoKeySerialNumber = QStringLiteral("Volume Serial Number");
 inline const QString kSCSIVolumeInfoKeyManufacturer = QStringLiteral("Volume Manufacturer");
 inline const QString kSCSIVolumeInfoKeyPersonality = QStringLiteral("Volume Personality");
-inline const QString kSCSIVolumeInfoWriteProtect = QStringLiteral("Write Protect");
 inline const QString kSCSIDeviceTestUnitReadyStatus = QStringLiteral("Test Unit Ready Status");
 inline const QString kSCSIDeviceTestUnitReadySenseError =
     QStringLiteral("Test Unit Ready Sense Error");

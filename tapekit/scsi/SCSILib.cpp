@@ -59,6 +59,7 @@ void announce(SCSIHandle handle, const ScsiDevice& device)
         kQVTLTONotificationSCSIDeviceAppeared,
         {.handle = handle,
          .uid = scsiUID(device),
+         .driveUID = device.identifier,
          .mamAttributes = propertiesOf(device),
          .lun = isChanger(device) ? kSCSIRobotLUN : kSCSIDriveLUN});
 }

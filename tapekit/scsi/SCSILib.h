@@ -14,6 +14,8 @@ namespace orvane {
 struct SCSIDeviceAppearance {
     SCSIHandle handle = 0;
     QString uid;
+    /// The drive that the device belongs to: the device itself, or the drive on a changer's target.
+    QString driveUID;
     QVariantMap mamAttributes;
     int lun = kSCSIDriveLUN;
 };

@@ -4,8 +4,10 @@
 
 namespace orvane {
 
-SCSILibDevice::SCSILibDevice(QString scsiUID, SCSIHandle handle, int lun, QVariantMap attributes)
+SCSILibDevice::SCSILibDevice(QString scsiUID, QString driveUID, SCSIHandle handle, int lun,
+                             QVariantMap attributes)
     : m_scsiUID(std::move(scsiUID))
+    , m_driveUID(std::move(driveUID))
     , m_handle(handle)
     , m_lun(lun)
     , m_attributes(std::move(attributes))
@@ -18,12 +20,12 @@ bool SCSILibDevice::isRobot() const
 
 QString SCSILibDevice::serialNumber() const
 {
-    return m_deviceInfo.value(kSCSIDeviceInfoKeySerialNumber).toString();
+    return m_deviceInfo.serialNumber.value_or(QString());
 }
 
-void SCSILibDevice::updateWithInfo(const SCSIDeviceInfo& info)
+void SCSILibDevice::updateWithInfo(const DeviceReport& info)
 {
-    if (info.contains(kSCSIDeviceInfoKeySerialNumber))
+    if (info.serialNumber)
         m_deviceInfo = info;
 }
 

@@ -106,11 +106,11 @@ bool SCSILibDeviceController::containsDevices() const
     return !devices().empty();
 }
 
-QList<SCSIDeviceInfo> SCSILibDeviceController::deviceInfos() const
+QList<DeviceReport> SCSILibDeviceController::deviceInfos() const
 {
-    QList<SCSIDeviceInfo> infos;
+    QList<DeviceReport> infos;
     for (const SCSILibDevice& device : devices()) {
-        if (!device.deviceInfo().isEmpty())
+        if (device.hasDeviceInfo())
             infos << device.deviceInfo();
     }
     return infos;
@@ -196,13 +196,13 @@ void SCSILibDeviceController::performClarivoAnalysisOnDeviceWithID(
 }
 
 void SCSILibDeviceController::fetchVolumeAttributesForDeviceWithID(
-    const QString& scsiUID, Completion<SCSIDeviceInfo> onReceived)
+    const QString& scsiUID, Completion<DeviceReport> onReceived)
 {
     fetchInfo(SCSIFetchType::VolumeAttributes, scsiUID, std::move(onReceived));
 }
 
 void SCSILibDeviceController::fetchInfo(SCSIFetchType type, const QString& scsiUID,
-                                        Completion<SCSIDeviceInfo> onReceived)
+                                        Completion<DeviceReport> onReceived)
 {
     request<SCSILibFetchDeviceInfoOperation>(scsiUID, unknownDeviceError(scsiUID),
                                              std::move(onReceived), type);
@@ -230,8 +230,8 @@ void SCSILibDeviceController::cancelOperationWithHandle(SCSIHandle handle)
 
 void SCSILibDeviceController::deviceAppeared(const SCSIDeviceAppearance& appearance)
 {
-    const SCSILibDevice device(appearance.uid, appearance.handle, appearance.lun,
-                               appearance.mamAttributes);
+    const SCSILibDevice device(appearance.uid, appearance.driveUID, appearance.handle,
+                               appearance.lun, appearance.mamAttributes);
     removeDevice(device.scsiUID());
     {
         const std::lock_guard lock(m_mutex);
@@ -280,28 +280,31 @@ void SCSILibDeviceController::fetchMAMInfoPeriodicallyForAllDevices()
 void SCSILibDeviceController::poll(const SCSILibDevice& device)
 {
     // A drive that was just switched on answers its first command with UNIT ATTENTION.
-    if (!device.isRobot() && device.deviceInfo().isEmpty())
+    if (!device.isRobot() && !device.hasDeviceInfo())
         fetchInitialInfo(device);
 
     const auto type = device.isRobot() ? SCSIFetchType::RobotPoll : SCSIFetchType::DrivePoll;
-    addPoll(device, type, [this, device](const SCSIDeviceInfo& fetched) {
-        m_deviceInfoReceived(device.scsiUID(), transformReceivedMAMInfo(fetched, device.lun()));
+    addPoll(device, type, [this, device](const DeviceReport& fetched) {
+        DeviceReport report = transformReceivedMAMInfo(fetched, device.lun());
+        report.driveUID = device.driveUID();
+        m_deviceInfoReceived(device.scsiUID(), report);
     });
 }
 
 void SCSILibDeviceController::fetchInitialInfo(const SCSILibDevice& device)
 {
     addPoll(device, SCSIFetchType::Initial,
-            [this, scsiUID = device.scsiUID()](const SCSIDeviceInfo& info) {
+            [this, scsiUID = device.scsiUID(), driveUID = device.driveUID()](DeviceReport info) {
+                info.driveUID = driveUID;
                 changeDevice(scsiUID, [&](SCSILibDevice& record) { record.updateWithInfo(info); });
                 m_deviceInfoReceived(scsiUID, info);
             });
 }
 
 void SCSILibDeviceController::addPoll(const SCSILibDevice& device, SCSIFetchType type,
-                                      std::function<void(const SCSIDeviceInfo&)> report)
+                                      std::function<void(DeviceReport)> report)
 {
-    const auto received = [report = std::move(report)](const Result<SCSIDeviceInfo>& info) {
+    const auto received = [report = std::move(report)](const Result<DeviceReport>& info) {
         if (info)
             report(*info);
     };

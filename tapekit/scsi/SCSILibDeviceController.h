@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "tapekit/scsi/DeviceReport.h"
 #include "tapekit/scsi/MAMAttributeType.h"
-#include "tapekit/scsi/SCSIDeviceInfo.h"
 #include "tapekit/scsi/SCSILibDevice.h"
 #include "tapekit/scsi/SCSILibraryElement.h"
 #include "tapekit/scsi/SCSIOperationQueue.h"
@@ -30,7 +30,8 @@ enum class SCSIFetchType;
 /// thread, if the device is not registered.
 class SCSILibDeviceController {
 public:
-    using DeviceInfoReceived = std::function<void(const QString& scsiUID, const SCSIDeviceInfo&)>;
+    /// Each report names in `driveUID` the drive that it concerns.
+    using DeviceInfoReceived = std::function<void(const QString& scsiUID, const DeviceReport&)>;
 
     /// Starts to look for devices and to poll them. Devices are registered from the event loop,
     /// so no report comes before the caller has returned to it.
@@ -44,7 +45,7 @@ public:
     std::optional<SCSILibDevice> deviceWithSerialNumber(const QString& serialNumber) const;
     bool containsDriveWithSerial(const QString& serialNumber) const;
     bool containsDevices() const;
-    QList<SCSIDeviceInfo> deviceInfos() const;
+    QList<DeviceReport> deviceInfos() const;
 
     /// Those entries of the LTFS device list that have a "Device Name" and whose "Serial Number" is
     /// a registered drive's, each with that drive's "SCSI Device UID" added.
@@ -75,15 +76,14 @@ public:
                                               const QString& volumeSerialNumber,
                                               Completion<QVariantMap> completion);
     void fetchVolumeAttributesForDeviceWithID(const QString& scsiUID,
-                                              Completion<SCSIDeviceInfo> onReceived);
+                                              Completion<DeviceReport> onReceived);
 
     void fetchLibraryElementList(const QString& robotUID,
                                  Completion<SCSILibraryElementList> onReceived);
     void moveLibraryElement(const QString& robotUID, int fromAddress, int toAddress,
                             Completion<> completion);
 
-    void fetchInfo(SCSIFetchType type, const QString& scsiUID,
-                   Completion<SCSIDeviceInfo> onReceived);
+    void fetchInfo(SCSIFetchType type, const QString& scsiUID, Completion<DeviceReport> onReceived);
     void cancelOperationWithHandle(SCSIHandle handle);
 
 private:
@@ -96,7 +96,7 @@ private:
     void poll(const SCSILibDevice& device);
     void fetchInitialInfo(const SCSILibDevice& device);
     void addPoll(const SCSILibDevice& device, SCSIFetchType type,
-                 std::function<void(const SCSIDeviceInfo&)> report);
+                 std::function<void(DeviceReport)> report);
 
     template <typename Operation, typename T, typename... Arguments>
     void request(const QString& scsiUID, const Error& ifUnknown, Completion<T> completion,

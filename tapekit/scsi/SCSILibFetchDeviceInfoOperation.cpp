@@ -18,21 +18,35 @@ QVariantMap logPage(ScsiTransport& device, int page)
     return SCSILibSendReadLogSenseCommand(device, page).value_or(QVariantMap());
 }
 
-SCSIDeviceInfo periodicDeviceInfo(ScsiTransport& device)
+/// The attributes of the cartridge's memory, or the sense text of a refusal.
+DeviceReport periodicDeviceInfo(ScsiTransport& device)
 {
     const auto attributes = SCSILibSendReadAttributesCommand(device);
     if (!attributes)
-        return {{kSCSIDeviceInfoKeySenseError, attributes.error().description}};
-    return *attributes;
+        return {.senseError = attributes.error().description};
+    DeviceReport info;
+    for (const auto& [key, value] : attributes->asKeyValueRange()) {
+        bool isIdentifier = false;
+        const int identifier = key.toInt(&isIdentifier);
+        if (key == kSCSIDeviceInfoKeySenseError)
+            info.senseError = value.toString();
+        else if (!isIdentifier)
+            continue;
+        else if (value.typeId() == QMetaType::QByteArray)
+            info.attributes[identifier] = value.toByteArray();
+        else
+            info.attributes[identifier] = value.toString();
+    }
+    return info;
 }
 
-SCSIDeviceInfo volumeAttributeInfo(ScsiTransport& device)
+DeviceReport volumeAttributeInfo(ScsiTransport& device)
 {
     return SCSILibFetchDeviceInfoOperation::dictionaryWithVolumeAttributesFromDictionary(
         logPage(device, kLogPageVolumeStatistics));
 }
 
-SCSIDeviceInfo volumeVHFInfo(ScsiTransport& device)
+DeviceReport volumeVHFInfo(ScsiTransport& device)
 {
     return SCSILibFetchDeviceInfoOperation::dictionaryWithVHFAttributesFromDictionary(
         logPage(device, kLogPageDeviceStatus));
@@ -41,7 +55,7 @@ SCSIDeviceInfo volumeVHFInfo(ScsiTransport& device)
 } // namespace
 
 SCSILibFetchDeviceInfoOperation::SCSILibFetchDeviceInfoOperation(
-    SCSIHandle handle, SCSIFetchType type, Completion<SCSIDeviceInfo> receivedDeviceInformation)
+    SCSIHandle handle, SCSIFetchType type, Completion<DeviceReport> receivedDeviceInformation)
     : SCSILibOperation(handle)
     , m_type(type)
     , m_receivedDeviceInformation(std::move(receivedDeviceInformation))
@@ -55,35 +69,34 @@ void SCSILibFetchDeviceInfoOperation::main()
     }));
 }
 
-Result<SCSIDeviceInfo> SCSILibFetchDeviceInfoOperation::performFetch(ScsiTransport& device) const
+Result<DeviceReport> SCSILibFetchDeviceInfoOperation::performFetch(ScsiTransport& device) const
 {
-    SCSIDeviceInfo info = m_info;
+    DeviceReport info = m_info;
     switch (m_type) {
     case SCSIFetchType::Initial: return initialDeviceInfo(device);
     case SCSIFetchType::CartridgeMemory:
-        info.insert(periodicDeviceInfo(device));
-        info.insert(volumeVHFInfo(device));
+        info.update(periodicDeviceInfo(device));
+        info.update(volumeVHFInfo(device));
         break;
-    case SCSIFetchType::VolumeAttributes: info.insert(volumeAttributeInfo(device)); break;
-    case SCSIFetchType::TestUnitReady: info.insert(SCSILibSendTestUnitReadyCommand(device)); break;
+    case SCSIFetchType::VolumeAttributes: info.update(volumeAttributeInfo(device)); break;
+    case SCSIFetchType::TestUnitReady: info.update(SCSILibSendTestUnitReadyCommand(device)); break;
     case SCSIFetchType::DrivePoll:
-        info.insert(SCSILibSendTestUnitReadyCommand(device));
+        info.update(SCSILibSendTestUnitReadyCommand(device));
         if (isBecomingReady(info))
             break;
-        info.insert(volumeAttributeInfo(device));
-        info.insert(periodicDeviceInfo(device));
-        info.insert(volumeVHFInfo(device));
+        info.update(volumeAttributeInfo(device));
+        info.update(periodicDeviceInfo(device));
+        info.update(volumeVHFInfo(device));
         break;
     case SCSIFetchType::RobotPoll:
-        info.insert(volumeAttributeInfo(device));
-        info.insert(SCSILibSendTestUnitReadyCommand(device));
+        info.update(volumeAttributeInfo(device));
+        info.update(SCSILibSendTestUnitReadyCommand(device));
         break;
     }
     return info;
 }
 
-Result<SCSIDeviceInfo>
-SCSILibFetchDeviceInfoOperation::initialDeviceInfo(ScsiTransport& device) const
+Result<DeviceReport> SCSILibFetchDeviceInfoOperation::initialDeviceInfo(ScsiTransport& device) const
 {
     const auto page = SCSILibSendReadLogSenseCommand(device, kLogPageDeviceStatistics);
     if (!page) {
@@ -96,30 +109,34 @@ SCSILibFetchDeviceInfoOperation::initialDeviceInfo(ScsiTransport& device) const
         return failure(errorWithCode(SCSIErrorCode::SerialNumberNotFound,
                                      "Tape Device Serial Number Not Found"));
 
-    SCSIDeviceInfo info = m_info;
-    info[kSCSIDeviceInfoKeyHandle] = handle();
-    info[kSCSIDeviceInfoKeySerialNumber] = serial.toString().trimmed();
+    DeviceReport info = m_info;
+    info.handle = handle();
+    info.serialNumber = serial.toString().trimmed();
     return info;
 }
 
-SCSIDeviceInfo SCSILibFetchDeviceInfoOperation::dictionaryWithVolumeAttributesFromDictionary(
+DeviceReport SCSILibFetchDeviceInfoOperation::dictionaryWithVolumeAttributesFromDictionary(
     const QVariantMap& page)
 {
-    const std::pair<int, QString> texts[] = {{0x40, kSCSIVolumeInfoKeySerialNumber},
-                                             {0x43, kSCSIVolumeInfoKeyManufacturer},
-                                             {0x45, kSCSIVolumeInfoKeyPersonality}};
-    SCSIDeviceInfo info;
-    for (const auto& [parameter, key] : texts) {
+    const std::pair<int, std::optional<QString> DeviceReport::*> texts[] = {
+        {0x40, &DeviceReport::volumeSerialNumber},
+        {0x43, &DeviceReport::volumeManufacturer},
+        {0x45, &DeviceReport::volumePersonality}};
+    DeviceReport info;
+    for (const auto& [parameter, field] : texts) {
         if (const QVariant text = page.value(numberKey(parameter)); text.isValid())
-            info[key] = text.toString().trimmed();
+            info.*field = text.toString().trimmed();
     }
     if (const QVariant protection = page.value(numberKey(kWriteProtectParameter));
-        protection.isValid())
-        info[kSCSIVolumeInfoWriteProtect] = protection;
+        protection.isValid()) {
+        info.writeProtect = protection.typeId() == QMetaType::QByteArray
+                                ? WriteProtectValue(protection.toByteArray())
+                                : WriteProtectValue(protection.toString());
+    }
     return info;
 }
 
-SCSIDeviceInfo
+DeviceReport
 SCSILibFetchDeviceInfoOperation::dictionaryWithVHFAttributesFromDictionary(const QVariantMap& page)
 {
     const QByteArray data = page.value(numberKey(kVeryHighFrequencyParameter)).toByteArray();
@@ -128,14 +145,14 @@ SCSILibFetchDeviceInfoOperation::dictionaryWithVHFAttributesFromDictionary(const
     const bool isAccessible = bitAt(data, 1, 0);
     const bool isThreaded = bitAt(data, 1, 1);
     const bool isSeated = bitAt(data, 1, 2);
-    return {{kSCSIDeviceInfoKeyCompressionEnabled, bitAt(data, 0, 4)},
-            {kSCSIDeviceInfoKeyTapeLoaded, isAccessible && isThreaded && isSeated},
-            {kSCSIDeviceInfoKeyTapeSeated, isSeated},
-            {kSCSIDeviceInfoKeyTapeThreaded, isThreaded},
-            {kSCSIDeviceInfoKeyTapePresent, bitAt(data, 1, 4)}};
+    return {.tapeLoaded = isAccessible && isThreaded && isSeated,
+            .tapeSeated = isSeated,
+            .tapeThreaded = isThreaded,
+            .tapePresent = bitAt(data, 1, 4),
+            .compressionEnabled = bitAt(data, 0, 4)};
 }
 
-Result<SCSIDeviceInfo> SCSILibFetchDeviceInfoOperation::deckAttributeInfo()
+Result<DeviceReport> SCSILibFetchDeviceInfoOperation::deckAttributeInfo()
 {
     return failure(errorWithCode(SCSIErrorCode::NoDeckAttributes,
                                  "Can't fetch deck attributes for non-LTO9 machines"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tapekit/scsi/SCSIDeviceInfo.h"
+#include "tapekit/scsi/DeviceReport.h"
 #include "tapekit/scsi/SCSILibOperation.h"
 
 namespace orvane {
@@ -19,26 +19,26 @@ enum class SCSIFetchType {
 class SCSILibFetchDeviceInfoOperation final : public SCSILibOperation {
 public:
     SCSILibFetchDeviceInfoOperation(SCSIHandle handle, SCSIFetchType type,
-                                    Completion<SCSIDeviceInfo> receivedDeviceInformation);
+                                    Completion<DeviceReport> receivedDeviceInformation);
 
     /// Entries that the result starts with. Call it before the operation is queued.
-    void updateWithAdditionalInfo(const SCSIDeviceInfo& info) { m_info = info; }
+    void updateWithAdditionalInfo(const DeviceReport& info) { m_info = info; }
 
     void main() override;
 
-    static SCSIDeviceInfo dictionaryWithVolumeAttributesFromDictionary(const QVariantMap& page);
-    static SCSIDeviceInfo dictionaryWithVHFAttributesFromDictionary(const QVariantMap& page);
+    static DeviceReport dictionaryWithVolumeAttributesFromDictionary(const QVariantMap& page);
+    static DeviceReport dictionaryWithVHFAttributesFromDictionary(const QVariantMap& page);
 
     /// Always fails: no supported drive has the log page.
-    static Result<SCSIDeviceInfo> deckAttributeInfo();
+    static Result<DeviceReport> deckAttributeInfo();
 
 private:
-    Result<SCSIDeviceInfo> performFetch(ScsiTransport& device) const;
-    Result<SCSIDeviceInfo> initialDeviceInfo(ScsiTransport& device) const;
+    Result<DeviceReport> performFetch(ScsiTransport& device) const;
+    Result<DeviceReport> initialDeviceInfo(ScsiTransport& device) const;
 
     SCSIFetchType m_type;
-    Completion<SCSIDeviceInfo> m_receivedDeviceInformation;
-    SCSIDeviceInfo m_info;
+    Completion<DeviceReport> m_receivedDeviceInformation;
+    DeviceReport m_info;
 };
 
 /// Writes a number to the system log in base 2; zero gives an empty line.

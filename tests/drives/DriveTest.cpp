@@ -2,7 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
-#include "tapekit/scsi/SCSIDeviceInfo.h"
+#include "tapekit/scsi/DeviceReport.h"
 #include "tests/drives/Tapes.h"
 
 #include <thread>
@@ -17,18 +17,17 @@ QVTLTODrivePtr makeDrive(const QString& productID = "ULTRIUM-HH8")
     return QVTLTODrive::create({.guid = "1", .productName = "Deck", .productID = productID});
 }
 
-QVariantMap report(Device state, QVariantMap more = {})
+DeviceReport report(Device state, DeviceReport more = {})
 {
-    more.insert(kSCSIDeviceInfoKeyDeviceState, static_cast<int>(state));
+    more.deviceState = state;
     return more;
 }
 
-QVariantMap robotReport(bool busy)
+DeviceReport robotReport(bool busy)
 {
-    QVariantMap info{{kSCSIDeviceInfoKeyLUN, kSCSIRobotLUN}};
+    DeviceReport info{.lun = kSCSIRobotLUN};
     if (busy)
-        info.insert(kSCSIDeviceTestUnitReadySenseError,
-                    kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady);
+        info.testUnitReadySenseError = kSCSIDeviceTestUnitReadySenseErrorDeviceNotReady;
     return info;
 }
 
@@ -112,9 +111,8 @@ TEST(Drive, RefreshesItsVolumeDataForAnotherCartridgeAndForgetsItOnEjection)
 {
     const auto drive = makeDrive();
     const auto cartridge = [](const char* serial, char protect) {
-        return report(Device::Loaded,
-                      {{kSCSIVolumeInfoKeySerialNumber, serial},
-                       {kSCSIDeviceInfoKeyWriteProtect, QByteArray(1, '\0') + protect}});
+        return report(Device::Loaded, {.writeProtect = QByteArray(1, '\0') + protect,
+                                       .volumeSerialNumber = serial});
     };
 
     EXPECT_TRUE(drive->checkFreshTape(cartridge("A", 1)));
@@ -142,8 +140,7 @@ TEST(Drive, AcceptsTapesOfItsOwnGenerationAndTheOneBefore)
                                                        {"ULTRIUM-TD10", "Ultrium-10", true},
                                                        {"DAT160", "Ultrium-0", false}}) {
         const auto drive = makeDrive(product);
-        drive->determineTapeFormatCompabilityWithInfo(
-            {{kSCSIVolumeInfoKeyPersonality, personality}});
+        drive->determineTapeFormatCompabilityWithInfo({.volumePersonality = personality});
         EXPECT_EQ(drive->tapeFormatCompatibility() == TapeFormatCompatibility::Compatible, usable)
             << personality;
     }
@@ -154,7 +151,7 @@ TEST(Drive, LogsSenseTextsOnlyWhenTheyChangeAndMatter)
     const LogSpy log;
     const auto drive = makeDrive();
     for (const char* sense : {"MEDIUM NOT PRESENT", "MEDIUM ERROR", "MEDIUM ERROR", ""})
-        drive->updateSCSIDeviceInfo({{kSCSIDeviceInfoKeySenseError, sense}});
+        drive->updateSCSIDeviceInfo({.senseError = sense});
     EXPECT_THAT(log.lines(), ElementsAre("SCSI Log Sense (Deck) Error: MEDIUM ERROR",
                                          "SCSI Log Sense (Deck) Error: None"));
 }

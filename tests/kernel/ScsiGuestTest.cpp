@@ -115,7 +115,7 @@ TEST_F(Kernel, MovesACartridgeInAndBackAsMtxSeesIt)
     {
         const auto drive = open(ScsiDeviceType::TapeDrive);
         EXPECT_EQ(SCSILibSendTestUnitReadyCommand(*drive),
-                  (SCSIDeviceInfo{{kSCSIDeviceTestUnitReadyStatus, 0U}}));
+                  (DeviceReport{.testUnitReadyStatus = 0U}));
         EXPECT_TRUE(succeeded(SCSILibSendLoadUnloadCommand(*drive, true)));
     }
 
@@ -150,7 +150,7 @@ TEST_F(Kernel, RefusedCommandsGiveTheirErrors)
 
     const auto drive = open(ScsiDeviceType::TapeDrive);
     const QVariantMap refusal{{kSCSIDeviceInfoKeySenseError, "INVALID COMMAND OPERATION CODE"}};
-    EXPECT_EQ(SCSILibSendTestUnitReadyCommand(*drive)[kSCSIDeviceTestUnitReadySenseError],
+    EXPECT_EQ(SCSILibSendTestUnitReadyCommand(*drive).testUnitReadySenseError,
               "MEDIUM NOT PRESENT");
     EXPECT_EQ(SCSILibSendReadLogSenseCommand(*drive, kLogPageDeviceStatistics), refusal);
     EXPECT_EQ(SCSILibSendReadAttributesCommand(*drive), refusal);
@@ -179,7 +179,7 @@ TEST_F(Kernel, ADeviceThatLeavesAndReturnsIsFollowed)
 {
     Reports reports;
     SCSILibDeviceController controller(reports.receiver());
-    EXPECT_EQ(reports.next(kDriveUID, SCSIDeviceState::Unloaded)[kSCSIDeviceInfoKeyLUN], 0);
+    EXPECT_EQ(reports.next(kDriveUID, SCSIDeviceState::Unloaded).lun, 0);
     ASSERT_TRUE(waitUntil([&] { return controller.deviceWithSCSIUID(kRobotUID).has_value(); }));
 
     std::ofstream("/sys/class/scsi_device/0:0:0:1/device/delete") << "1";
@@ -187,7 +187,7 @@ TEST_F(Kernel, ADeviceThatLeavesAndReturnsIsFollowed)
     EXPECT_TRUE(controller.deviceWithSCSIUID(kDriveUID));
 
     std::ofstream("/sys/class/scsi_host/host0/scan") << "0 0 1";
-    EXPECT_EQ(reports.next(kRobotUID, SCSIDeviceState::Unloaded)[kSCSIDeviceInfoKeyLUN], 1);
+    EXPECT_EQ(reports.next(kRobotUID, SCSIDeviceState::Unloaded).lun, 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "platform/Files.h"
-#include "tapekit/scsi/SCSIDeviceInfo.h"
+#include "tapekit/scsi/DeviceReport.h"
 #include "tapekit/scsi/SCSILibClarivoCalibration.h"
 #include "tests/support/Testing.h"
 
@@ -43,11 +43,11 @@ TEST(Clarivo, BlocksSurviveTheFileExceptForUsageAndTheTokensTail)
                              + QByteArray("IB\xE9\0\0\0\0\0", 8) + "PRODUCT8" + floats(1, 44);
     const QByteArray second = floats(45, 60);
     const QByteArray third = floats(105, 32) + QByteArray(32, 'M');
-    const auto detected =
-        calibrationOf(unpackClarivoBlocks({{numberKey(0x1601), block(first)},
-                                           {numberKey(0x1602), block(second)},
-                                           {numberKey(0x1603), block(third + QByteArray(76, 'U'))},
-                                           {numberKey(0x1604), block(QByteArray(40, 'T'))}}));
+    const auto detected = calibrationOf(
+        unpackClarivoBlocks({.attributes = {{0x1601, block(first)},
+                                            {0x1602, block(second)},
+                                            {0x1603, block(third + QByteArray(76, 'U'))},
+                                            {0x1604, block(QByteArray(40, 'T'))}}}));
     const QVariantMap& fields = detected.cvData().allFields;
     EXPECT_EQ(detected.cartridgeID(), "CARTRIDGE1");
     EXPECT_EQ(fields[kClarivoCartridgeType], "LTO8TYPE");
@@ -64,7 +64,8 @@ TEST(Clarivo, BlocksSurviveTheFileExceptForUsageAndTheTokensTail)
                                          {0x1603, block(third)},
                                          {0x1604, block(QByteArray(32, 'T'))}}));
 
-    const auto next = calibrationOf(unpackClarivoBlocks({{numberKey(0x1601), block("OTHER")}}));
+    const auto next =
+        calibrationOf(unpackClarivoBlocks({.attributes = {{0x1601, block("OTHER")}}}));
     EXPECT_EQ(next.data3FromPackedCVCalibrationData(), block({}));
 }
 
@@ -88,12 +89,12 @@ TEST(Clarivo, ARecordThatJSONCannotHoldLeavesTheFileAlone)
 
 TEST(Clarivo, ACartridgeThatLostBlocksDoesNotReplaceTheirOnlyCopy)
 {
-    const std::pair<QString, QVariant> first{numberKey(0x1601), block("ID")};
-    calibrationOf(unpackClarivoBlocks({first, {numberKey(0x1602), block(floats(1, 60))}}))
+    const std::pair<const int, AttributeValue> first{0x1601, block("ID")};
+    calibrationOf(unpackClarivoBlocks({.attributes = {first, {0x1602, block(floats(1, 60))}}}))
         .writeToJSONWithSerialNumber("SN1");
     const auto before = readFile(fileOf("SN1"));
     ASSERT_TRUE(succeeded(before));
-    calibrationOf(unpackClarivoBlocks({first})).writeToJSONWithSerialNumber("SN1");
+    calibrationOf(unpackClarivoBlocks({.attributes = {first}})).writeToJSONWithSerialNumber("SN1");
     EXPECT_EQ(readFile(fileOf("SN1")), before);
 }
 

@@ -195,9 +195,8 @@ TEST(Commands, NoFailureReadsAsSuccess)
         EXPECT_EQ(static_cast<int>(sCSILibLastTaskStatus()), c.answer ? c.answer->status : 255);
 
         const auto ready = SCSILibSendTestUnitReadyCommand(device);
-        EXPECT_EQ(ready.contains(kSCSIDeviceSCSITaskError), c.isTaskError);
-        EXPECT_EQ(ready.value(kSCSIDeviceTestUnitReadySenseError).toString().isEmpty(),
-                  c.isTaskError);
+        EXPECT_EQ(ready.taskError.has_value(), c.isTaskError);
+        EXPECT_EQ(ready.testUnitReadySenseError.value_or(QString()).isEmpty(), c.isTaskError);
     }
 }
 
@@ -330,7 +329,7 @@ TEST(Commands, DamagedRepliesAreNeverReadPastTheirEnd)
         device.replying(reply);
         static_cast<void>(GetDeviceSense(device, round % 2 == 0));
         EXPECT_FALSE(errorDescriptionFromSenseData(fixedFormatSense(reply)).isEmpty());
-        static_cast<void>(unpackClarivoBlocks({{numberKey(0x1601 + round % 4), reply}}));
+        static_cast<void>(unpackClarivoBlocks({.attributes = {{0x1601 + round % 4, reply}}}));
         DeckAttributes record{};
         ExtractDeckAttributesFromLogSenseFields({{numberKey(round % 2 * 0x100), reply}}, record);
     }

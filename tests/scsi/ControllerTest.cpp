@@ -108,10 +108,10 @@ protected:
     {
         library->remove(kFormatted);
         library->insert(kClarivo);
-        const SCSIDeviceInfo report = reports.next(drive, Unformatted);
+        const DeviceReport report = reports.next(drive, Unformatted);
         SCSILibClarivoCalibration calibration;
         calibration.packUpPropertiesFromRawCData(unpackClarivoBlocks(report));
-        const QString serial = report[kSCSIVolumeInfoKeySerialNumber].toString();
+        const QString serial = report.volumeSerialNumber.value_or(QString());
         calibration.writeToJSONWithSerialNumber(serial);
         return serial;
     }
@@ -128,15 +128,15 @@ TEST_F(Controller, ReportsFollowTheCartridge)
     start();
     library->setWriteProtected(kFormatted, true);
     awaitPasses();
-    const SCSIDeviceInfo report = reports.next(drive, Loaded);
-    EXPECT_EQ(report[kSCSIDeviceInfoKeyTapeName], "Day 1");
-    EXPECT_EQ(report[kSCSIDeviceInfoKeyTapeBarcode], "SIM001");
-    EXPECT_EQ(report[kSCSIVolumeInfoKeySerialNumber], library->cartridge(kFormatted).serial);
-    EXPECT_TRUE(report[kSCSIVolumeInfoKeyPersonality].toString().endsWith('8'));
-    EXPECT_TRUE(report[kSCSIDeviceInfoKeyWriteProtect].toByteArray().contains('\1'));
-    EXPECT_EQ(report[kSCSIDeviceInfoKeyCompressionEnabled], true);
-    EXPECT_EQ(report[kSCSIDeviceInfoKeyLUN], 0);
-    EXPECT_EQ(reports.next(robot, Unloaded)[kSCSIDeviceInfoKeyLUN], 1);
+    const DeviceReport report = reports.next(drive, Loaded);
+    EXPECT_EQ(report.tapeName, "Day 1");
+    EXPECT_EQ(report.tapeBarcode, "SIM001");
+    EXPECT_EQ(report.volumeSerialNumber, library->cartridge(kFormatted).serial);
+    EXPECT_TRUE(report.volumePersonality.value_or(QString()).endsWith('8'));
+    EXPECT_TRUE(std::get<QByteArray>(report.writeProtect.value()).contains('\1'));
+    EXPECT_EQ(report.compressionEnabled, true);
+    EXPECT_EQ(report.lun, 0);
+    EXPECT_EQ(reports.next(robot, Unloaded).lun, 1);
 
     const Answer unloaded, loaded;
     controller->unloadDeviceWithID(drive, unloaded);
@@ -146,11 +146,11 @@ TEST_F(Controller, ReportsFollowTheCartridge)
     ASSERT_TRUE(succeeded(loaded.get()));
     reports.next(drive, Loaded);
     library->remove(kFormatted);
-    EXPECT_FALSE(reports.next(drive, NoTape).contains(kSCSIDeviceInfoKeyTapeName));
+    EXPECT_FALSE(reports.next(drive, NoTape).tapeName.has_value());
 
     library->inject(
         sim::CommandFault{.opcode = Opcode::TestUnitReady, .count = sim::always, .hostStatus = 1});
-    EXPECT_TRUE(reports.next(drive, Unknown).contains(kSCSIDeviceSCSITaskError));
+    EXPECT_TRUE(reports.next(drive, Unknown).taskError.has_value());
 }
 
 TEST_F(Controller, DevicesLeaveAndReturnUnderTheSameIdentifier)
@@ -163,9 +163,11 @@ TEST_F(Controller, DevicesLeaveAndReturnUnderTheSameIdentifier)
     reports.next(robot, Unloaded);
 
     const SCSILibDevice record = *controller->deviceWithSCSIUID(drive);
-    NotificationCenter::defaultCenter().post(
-        kQVTLTONotificationSCSIDeviceAppeared,
-        {.handle = record.handle(), .uid = drive, .mamAttributes = record.attributes()});
+    NotificationCenter::defaultCenter().post(kQVTLTONotificationSCSIDeviceAppeared,
+                                             {.handle = record.handle(),
+                                              .uid = drive,
+                                              .driveUID = drive,
+                                              .mamAttributes = record.attributes()});
     library->unplugDrive();
     EXPECT_TRUE(waitUntil([&] { return !controller->containsDevices(); }))
         << "a second record stayed";
@@ -256,7 +258,8 @@ TEST_F(Controller, EveryRequestForAnUnknownDeviceFailsAtOnce)
 {
     controller.emplace(reports.receiver());
     const Answer written, loaded, unloaded, moved;
-    const Answer<QVariantMap> analysed, fetched;
+    const Answer<QVariantMap> analysed;
+    const Answer<DeviceReport> fetched;
     const Answer<SCSILibraryElementList> listed;
     controller->updateDeviceWithID("x", MAMAttributeType::TapeName, "Name", written);
     controller->loadDeviceWithID("x", loaded);
@@ -353,7 +356,7 @@ TEST_F(Controller, ANameReadsBackAsItWasWritten)
 {
     start();
     EXPECT_EQ(write(MAMAttributeType::TapeName, "Café 日本"), Error());
-    EXPECT_EQ(reports.next(drive, Loaded)[kSCSIDeviceInfoKeyTapeName], "Café 日本");
+    EXPECT_EQ(reports.next(drive, Loaded).tapeName, "Café 日本");
 }
 
 TEST_F(Controller, AWriteWithNothingSoundToWriteFailsUnsent)
@@ -425,7 +428,7 @@ TEST_F(Controller, AClarivoCartridgeIsSavedWrittenBackAndScored)
 
     library->remove(kClarivo);
     library->insert(kFormatted);
-    EXPECT_FALSE(reports.next(drive, Loaded).contains(numberKey(0x1601)));
+    EXPECT_FALSE(reports.next(drive, Loaded).attribute(0x1601));
 }
 
 TEST_F(Controller, AnAnalysisWithoutCalibrationOrCountersGivesNoScore)

@@ -125,36 +125,46 @@ TEST(Descriptions, DeckAttributesAreSigned)
 TEST(PollReport, StateFollowsFromWhatWasFetched)
 {
     using enum SCSIDeviceState;
-    const std::pair<QString, QVariant> loaded{"Tape Loaded", true};
-    const std::pair<SCSIDeviceInfo, SCSIDeviceState> cases[] = {
+    using Attributes = std::map<int, AttributeValue>;
+    const auto text = [](const char* value) { return AttributeValue(QString(value)); };
+    const std::pair<DeviceReport, SCSIDeviceState> cases[] = {
         {{}, Unloaded},
-        {{{"Log Sense Error", "MEDIUM NOT PRESENT"}}, NoTape},
-        {{{"Tape Loaded", false}, {"1025", "SN1"}, {"2048", "IBM"}}, Unloaded},
-        {{{"1025", "SN1"}}, Unformatted},
-        {{loaded, {"2048", ""}, {"2054", "SIM001"}, {"2056", "Pool"}}, Unformatted},
-        {{loaded, {"2049", "   "}, {"2054", "SIM001"}}, Loaded},
-        {{loaded, {"Log Sense Error", "CANNOT READ MEDIUM, UNKNOWN FORMAT"}}, Loaded},
-        {{loaded, {"Log Sense Error", "AUXILIARY MEMORY READ ERROR"}}, Loaded},
-        {{loaded, {"2048", "IBM"}, {"Test Unit Ready Sense Error", "CLEANING IN PROGRESS"}},
+        {{.senseError = "MEDIUM NOT PRESENT"}, NoTape},
+        {{.tapeLoaded = false, .attributes = Attributes{{1025, text("SN1")}, {2048, text("IBM")}}},
+         Unloaded},
+        {{.attributes = Attributes{{1025, text("SN1")}}}, Unformatted},
+        {{.tapeLoaded = true,
+          .attributes = Attributes{{2048, text("")}, {2054, text("SIM001")}, {2056, text("Pool")}}},
+         Unformatted},
+        {{.tapeLoaded = true,
+          .attributes = Attributes{{2049, text("   ")}, {2054, text("SIM001")}}},
+         Loaded},
+        {{.tapeLoaded = true, .senseError = "CANNOT READ MEDIUM, UNKNOWN FORMAT"}, Loaded},
+        {{.tapeLoaded = true, .senseError = "AUXILIARY MEMORY READ ERROR"}, Loaded},
+        {{.tapeLoaded = true,
+          .testUnitReadySenseError = "CLEANING IN PROGRESS",
+          .attributes = Attributes{{2048, text("IBM")}}},
          NotReady},
     };
     for (auto [fetched, state] : cases) {
-        SCOPED_TRACE(fetched.keys().join(", ").toStdString());
-        fetched["Write Protect"] = QByteArray("\1");
-        const SCSIDeviceInfo report = transformReceivedMAMInfo(fetched, 0);
-        EXPECT_EQ(report["Device State"], static_cast<int>(state));
-        EXPECT_EQ(report["Write Protect"].typeId(),
-                  state == Loaded ? QMetaType::QByteArray : QMetaType::Int);
+        SCOPED_TRACE(fetched.describedEntries().keys().join(", ").toStdString());
+        fetched.writeProtect = QByteArray("\1");
+        const DeviceReport report = transformReceivedMAMInfo(fetched, 0);
+        EXPECT_EQ(report.deviceState, state);
+        const WriteProtectValue& protection = report.writeProtect.value();
+        EXPECT_TRUE(state == Loaded ? std::holds_alternative<QByteArray>(protection)
+                                    : std::holds_alternative<int>(protection));
     }
 
-    const QVariant error = QVariant::fromValue(Error::posix(EIO));
+    const Error error = Error::posix(EIO);
     EXPECT_EQ(
-        transformReceivedMAMInfo({loaded, {"2051", "Name"}, {"SCSI Device Task Error", error}}, 1),
-        (SCSIDeviceInfo{{"Tape Loaded", false},
-                        {"Device State", 1},
-                        {"Device State String", "Unknown"},
-                        {"SCSI Device Task Error", error},
-                        {"SCSI Device LUN", 1}}));
+        transformReceivedMAMInfo(
+            {.tapeLoaded = true, .taskError = error, .attributes = {{2051, text("Name")}}}, 1),
+        (DeviceReport{.lun = 1,
+                      .deviceState = Unknown,
+                      .deviceStateString = "Unknown",
+                      .tapeLoaded = false,
+                      .taskError = error}));
 }
 
 } // namespace

@@ -10,26 +10,25 @@ class Reports {
 public:
     SCSILibDeviceController::DeviceInfoReceived receiver()
     {
-        return [this](const QString& scsiUID, const SCSIDeviceInfo& report) {
+        return [this](const QString& scsiUID, const DeviceReport& report) {
             const std::lock_guard lock(m_mutex);
             m_reports[scsiUID] << report;
         };
     }
 
-    QList<SCSIDeviceInfo> of(const QString& scsiUID) const
+    QList<DeviceReport> of(const QString& scsiUID) const
     {
         const std::lock_guard lock(m_mutex);
         return m_reports.value(scsiUID);
     }
 
     /// The first report from now on that has this state; empty if none comes.
-    SCSIDeviceInfo next(const QString& scsiUID, SCSIDeviceState state) const
+    DeviceReport next(const QString& scsiUID, SCSIDeviceState state) const
     {
         qsizetype index = of(scsiUID).size();
         const bool came = waitUntil([&] {
             const auto reports = of(scsiUID);
-            while (index < reports.size()
-                   && reports[index][kSCSIDeviceInfoKeyDeviceState] != static_cast<int>(state))
+            while (index < reports.size() && reports[index].deviceState != state)
                 ++index;
             return index < reports.size();
         });
@@ -39,7 +38,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QMap<QString, QList<SCSIDeviceInfo>> m_reports;
+    QMap<QString, QList<DeviceReport>> m_reports;
 };
 
 /// Receives the answer to one request, and fails the test if there is none or more than one.
