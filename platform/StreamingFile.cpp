@@ -3,6 +3,7 @@
 #include "platform/SerialQueue.h"
 
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
 
@@ -82,6 +83,9 @@ StreamingFile StreamingFile::forReading(FileDescriptor file, Cache cache)
 
 StreamingFile StreamingFile::forWriting(FileDescriptor file, Cache cache)
 {
+    // Direct writes leave no pages behind them to write out or drop.
+    if ((::fcntl(file.get(), F_GETFL) & O_DIRECT) != 0)
+        cache = Cache::on;
     return {std::move(file), cache};
 }
 

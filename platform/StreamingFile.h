@@ -14,9 +14,10 @@ enum class Cache { off, on };
 ///
 /// With the cache off, reading first drops the pages that the kernel holds, so the bytes really
 /// come from the medium, and pages are dropped behind the cursor, so terabytes can pass without
-/// evicting everything else. Writing flushes and drops behind the cursor likewise. Both happen on
-/// a helper thread, one window behind, so that the reader and the writer never wait for them;
-/// close() waits for them, and reports a failed flush.
+/// evicting everything else. Writing flushes and drops behind the cursor likewise, unless the
+/// descriptor writes past the cache (O_DIRECT). Both happen on a helper thread, one window
+/// behind, so that the reader and the writer never wait for them; close() waits for them, and
+/// reports a failed flush.
 class StreamingFile {
 public:
     static StreamingFile forReading(FileDescriptor file, Cache cache = Cache::off);

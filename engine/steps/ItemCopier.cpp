@@ -157,7 +157,10 @@ Result<void> ItemCopier::copyFile(const QVIFileInfoStruct& info)
 Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, ReadAhead::Piece piece)
 {
     const QVICopyFileMetadata& metadata = m_metadata[file];
-    auto pending = PendingFile::create(place, metadata.creationMode());
+    // A tape's file system answers each write before it takes the next, so the page cache would
+    // only add a copy of every byte, and pages to drop again. A disk wants aligned direct writes.
+    auto pending = PendingFile::create(place, metadata.creationMode(),
+                                       m_record.isArchive() ? Passage::direct : Passage::pageCache);
     if (!pending)
         return destinationFailure(pending.error());
     // A copy that is never read back must not pass for a duplicate later, whatever cuts it short.

@@ -1,12 +1,15 @@
 #include "engine/steps/PendingFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orvane {
 
-Result<PendingFile> PendingFile::create(const ItemPlace& place, mode_t mode)
+Result<PendingFile> PendingFile::create(const ItemPlace& place, mode_t mode, Passage passage)
 {
-    return FileDescriptor::openAt(place.folder, place.name, O_WRONLY | O_CREAT | O_EXCL, mode)
+    const int direct = passage == Passage::direct ? O_DIRECT : 0;
+    return FileDescriptor::openAt(place.folder, place.name, O_WRONLY | O_CREAT | O_EXCL | direct,
+                                  mode)
         .map([&](FileDescriptor file) { return PendingFile(place, std::move(file)); });
 }
 

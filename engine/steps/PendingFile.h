@@ -5,12 +5,16 @@
 
 namespace orvane {
 
+/// Whether a new file's bytes pass through the page cache on their way to the medium.
+enum class Passage { pageCache, direct };
+
 /// Writes one new file at the destination. The file is removed again unless commit() succeeds;
 /// since it is created exclusively, that never removes anything that was there before.
 class PendingFile {
 public:
     /// Fails with EEXIST when anything has that name, even a dangling link.
-    static Result<PendingFile> create(const ItemPlace& place, mode_t mode);
+    static Result<PendingFile> create(const ItemPlace& place, mode_t mode,
+                                      Passage passage = Passage::pageCache);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
