@@ -24,6 +24,11 @@ void dropPages(const FileDescriptor& file, off_t from, off_t length)
     dropPages(file.get(), from, length);
 }
 
+bool isDirect(const FileDescriptor& file)
+{
+    return (::fcntl(file.get(), F_GETFL) & O_DIRECT) != 0;
+}
+
 /// One thread for the page cache's work of every streaming file.
 SerialQueue& pageCacheQueue()
 {
@@ -75,18 +80,19 @@ StreamingFile::StreamingFile(FileDescriptor file, Cache cache)
 
 StreamingFile StreamingFile::forReading(FileDescriptor file, Cache cache)
 {
+    // A direct read passes cached pages by; they go all the same, so that no later reader takes
+    // them for the medium.
     if (cache == Cache::off)
         evictFromCache(file);
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return {std::move(file), cache};
+    const Cache behind = isDirect(file) ? Cache::on : cache;
+    return {std::move(file), behind};
 }
 
 StreamingFile StreamingFile::forWriting(FileDescriptor file, Cache cache)
 {
-    // Direct writes leave no pages behind them to write out or drop.
-    if ((::fcntl(file.get(), F_GETFL) & O_DIRECT) != 0)
-        cache = Cache::on;
-    return {std::move(file), cache};
+    const Cache behind = isDirect(file) ? Cache::on : cache;
+    return {std::move(file), behind};
 }
 
 StreamingFile& StreamingFile::operator=(StreamingFile&& other) noexcept

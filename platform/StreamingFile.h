@@ -10,14 +10,17 @@ namespace orvane {
 /// Whether a file's pages may stay in the page cache.
 enum class Cache { off, on };
 
+/// Whether a file's bytes pass through the page cache at all, on the way to or from its medium.
+/// A direct descriptor (O_DIRECT) leaves no pages to write out or drop.
+enum class Passage { pageCache, direct };
+
 /// A file that is read or written once, front to back, by one thread at a time.
 ///
 /// With the cache off, reading first drops the pages that the kernel holds, so the bytes really
 /// come from the medium, and pages are dropped behind the cursor, so terabytes can pass without
-/// evicting everything else. Writing flushes and drops behind the cursor likewise, unless the
-/// descriptor writes past the cache (O_DIRECT). Both happen on a helper thread, one window
-/// behind, so that the reader and the writer never wait for them; close() waits for them, and
-/// reports a failed flush.
+/// evicting everything else. Writing flushes and drops behind the cursor likewise. Both happen on
+/// a helper thread, one window behind, so that the reader and the writer never wait for them;
+/// close() waits for them, and reports a failed flush. A direct descriptor needs none of that.
 class StreamingFile {
 public:
     static StreamingFile forReading(FileDescriptor file, Cache cache = Cache::off);

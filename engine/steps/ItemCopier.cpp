@@ -83,7 +83,11 @@ ItemCopier::ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor
 Result<FileDescriptor> ItemCopier::openSource(std::size_t file, FolderCursor& cursor)
 {
     const QVIFileInfoStruct& info = *m_files[file];
-    auto source = cursor.locate(info.sourcePath).and_then(openRegularFile);
+    // The tape's side is read past the page cache, as it is written.
+    const Passage passage = !m_record.isArchive() ? Passage::direct : Passage::pageCache;
+    auto source = cursor.locate(info.sourcePath).and_then([passage](const ItemPlace& place) {
+        return openRegularFile(place, passage);
+    });
     if (!source)
         return source;
     auto metadata = QVICopyFileMetadata::read(*source, info.hasExtendedAttributes);
@@ -158,7 +162,7 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
 {
     const QVICopyFileMetadata& metadata = m_metadata[file];
     // A tape's file system answers each write before it takes the next, so the page cache would
-    // only add a copy of every byte, and pages to drop again. A disk wants aligned direct writes.
+    // only add a copy of every byte, and pages to drop again. A disk would want aligned writes.
     auto pending = PendingFile::create(place, metadata.creationMode(),
                                        m_record.isArchive() ? Passage::direct : Passage::pageCache);
     if (!pending)

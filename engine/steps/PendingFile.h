@@ -5,9 +5,6 @@
 
 namespace orvane {
 
-/// Whether a new file's bytes pass through the page cache on their way to the medium.
-enum class Passage { pageCache, direct };
-
 /// Writes one new file at the destination. The file is removed again unless commit() succeeds;
 /// since it is created exclusively, that never removes anything that was there before.
 class PendingFile {

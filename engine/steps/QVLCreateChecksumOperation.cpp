@@ -6,11 +6,12 @@ namespace orvane {
 
 QVLCreateChecksumOperation::QVLCreateChecksumOperation(
     Side side, const ChecksumClass& hashClass, std::vector<const QVIFileInfoStruct*> fileInfos,
-    Observer observer)
+    Observer observer, Passage passage)
     : m_side(side)
     , m_hashClass(hashClass)
     , m_fileInfos(std::move(fileInfos))
     , m_observer(std::move(observer))
+    , m_passage(passage)
 {}
 
 bool QVLCreateChecksumOperation::skipFile(const QVIFileInfoStruct& info)
@@ -35,7 +36,7 @@ std::vector<QVLChecksumResult> QVLCreateChecksumOperation::run(FolderCursor& cur
     ReadAhead reader(records.size(), [&](std::size_t file) {
         const QVIFileInfoStruct& info = *m_fileInfos[records[file]];
         return cursor.locate(m_side == Side::source ? info.sourcePath : info.destinationPath)
-            .and_then(openRegularFile);
+            .and_then([this](const ItemPlace& place) { return openRegularFile(place, m_passage); });
     });
 
     std::vector<QVLChecksumResult> results(m_fileInfos.size());

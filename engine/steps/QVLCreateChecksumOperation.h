@@ -24,8 +24,10 @@ public:
         std::function<void(std::uint64_t bytes)> progress;
     };
 
+    /// `passage` says how the side's medium is read: a tape's past the page cache.
     QVLCreateChecksumOperation(Side side, const ChecksumClass& hashClass,
-                               std::vector<const QVIFileInfoStruct*> fileInfos, Observer observer);
+                               std::vector<const QVIFileInfoStruct*> fileInfos, Observer observer,
+                               Passage passage = Passage::pageCache);
 
     /// Whether the record stands for nothing that has a checksum.
     static bool skipFile(const QVIFileInfoStruct& info);
@@ -42,6 +44,7 @@ private:
     const ChecksumClass& m_hashClass;
     const std::vector<const QVIFileInfoStruct*> m_fileInfos;
     const Observer m_observer;
+    const Passage m_passage;
 };
 
 } // namespace orvane

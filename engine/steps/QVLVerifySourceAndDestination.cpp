@@ -117,8 +117,10 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
     auto sides = record.fetchSourceAndDestinationContent([this] { return isCancelled(); },
                                                          &QVLCreateChecksumOperation::skipFile);
     const auto hash = [&](Side side, auto& fileInfos, FolderCursor& cursor) {
+        const bool isTape = isArchive() == (side == Side::destination);
         return QVLCreateChecksumOperation(side, record.checksumClass(), std::move(fileInfos),
-                                          observerFor(side))
+                                          observerFor(side),
+                                          isTape ? Passage::direct : Passage::pageCache)
             .run(cursor, stopToken());
     };
 

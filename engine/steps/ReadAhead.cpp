@@ -1,6 +1,6 @@
 #include "engine/steps/ReadAhead.h"
 
-#include "platform/StreamingFile.h"
+#include <fcntl.h>
 
 namespace orvane {
 
@@ -89,10 +89,11 @@ void ReadAhead::deliver(Filled filled)
     m_pieceDelivered.notify_one();
 }
 
-Result<FileDescriptor> openRegularFile(const ItemPlace& place)
+Result<FileDescriptor> openRegularFile(const ItemPlace& place, Passage passage)
 {
+    const int direct = passage == Passage::direct ? O_DIRECT : 0;
     auto file = FileDescriptor::openAt(place.folder, place.name,
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | direct);
     if (!file)
         return file;
     const auto status = file->status();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/steps/FolderCursor.h"
+#include "platform/StreamingFile.h"
 
 #include <condition_variable>
 #include <deque>
@@ -65,6 +66,7 @@ private:
 };
 
 /// Opens an item for reading only if it is a regular file; never blocks on a FIFO or a device.
-Result<FileDescriptor> openRegularFile(const ItemPlace& place);
+Result<FileDescriptor> openRegularFile(const ItemPlace& place,
+                                       Passage passage = Passage::pageCache);
 
 } // namespace orvane
