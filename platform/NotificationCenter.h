@@ -27,7 +27,8 @@ enum class ObserverThread {
 struct NoPayload {};
 
 /// A notification's name, with the value that it carries and the thread its observers are called
-/// on. The name is what the console and the stored logs know it by.
+/// on. Whatever declares a name must give it the same payload: the center ends the program when
+/// one name is used with two.
 template <typename Payload = NoPayload, ObserverThread thread = ObserverThread::main>
 struct Notification {
     using PayloadType = Payload;
