@@ -184,7 +184,10 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         onAFullTape("100 files of 4 KiB", items), {}, "the same onto an empty tape", {}, "s"};
     std::vector<double> reindex;
     std::vector<double> wholeTape;
-    std::vector<double> opening;
+    const double itemsPerDivisor = static_cast<double>(kItemsOnAFullTape / divisor) / 1e6;
+    // Each opening beside the limit, so that their spread shows.
+    PairedRuns opening{
+        fmt::format("Opening the tape of {} items", items), {}, "the limit", {}, "s"};
     std::vector<double> bytesPerItem;
     for (int pair = 0; pair < kPairs; ++pair) {
         const auto full = measureArchive(
@@ -192,7 +195,8 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         runs.ours.push_back(full.totalSeconds);
         reindex.push_back(full.reindexSeconds);
         wholeTape.push_back(full.wholeTapeSeconds);
-        opening.push_back(full.openSeconds);
+        opening.ours.push_back(full.openSeconds);
+        opening.reference.push_back(30 * itemsPerDivisor);
         bytesPerItem.push_back(full.bytesPerItemOnTape);
         runs.reference.push_back(measureArchive({.folder = cold(source.path())}).totalSeconds);
     }
@@ -200,9 +204,7 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     scorecard.expectMedianRatioAtMost(0, runs);
     scorecard.expectRatioAtMost(0.05, {"Its re-index", median(reindex),
                                        "a re-index of the whole tape", median(wholeTape), "s"});
-    const double itemsPerDivisor = static_cast<double>(kItemsOnAFullTape / divisor) / 1e6;
-    scorecard.expectRatioAtMost(1, {fmt::format("Opening the tape of {} items", items),
-                                    median(opening), "the limit", 30 * itemsPerDivisor, "s"});
+    scorecard.expectMedianRatioAtMost(1, opening);
     scorecard.expectRatioAtMost(
         1, {"Memory for each item of its tree", median(bytesPerItem), "the limit", 350, "bytes"});
 }
