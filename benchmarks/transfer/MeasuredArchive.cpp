@@ -148,9 +148,14 @@ int runMeasuredArchive(const QStringList& arguments)
             });
             return next == order.end() ? end : entered.at(*next);
         };
+        // The drive writes out of its buffer after the last write was answered, and verification
+        // reads nothing until it has: the copy ends on the tape, not at the last answer.
+        const Steady::time_point writtenOut{std::chrono::duration_cast<Steady::duration>(
+            std::chrono::nanoseconds(rig.library().cartridge(barcode).writtenOutAt))};
+        const auto copied = std::max(entered.at(Verifying), writtenOut);
         figures.totalSeconds = seconds(start, end);
-        figures.copySeconds = seconds(entered.at(Preparing), entered.at(Verifying));
-        figures.verifySeconds = seconds(entered.at(Verifying), after(Verifying));
+        figures.copySeconds = seconds(entered.at(Preparing), copied);
+        figures.verifySeconds = seconds(copied, after(Verifying));
         figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
     }
     fmt::print("{} {} {} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,

@@ -164,6 +164,7 @@ void fields(CartridgeStatus& status, auto visit)
     visit("operations", status.operations);
     visit("indexWrites", status.indexWrites);
     visit("faultsFired", status.faultsFired);
+    visit("writtenOutAt", status.writtenOutAt);
 }
 
 void fields(ToolRequest& request, auto visit)

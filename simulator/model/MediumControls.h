@@ -70,6 +70,9 @@ struct MediumControls {
     std::atomic<qint64> operations;
     std::atomic<qint64> indexWrites;
     std::atomic<qint64> faultsFired;
+    /// When the drive has written out the last data it took, in nanoseconds of the steady clock:
+    /// under a speed limit, up to a buffer's time after that write was answered.
+    std::atomic<qint64> writtenOutAt;
 };
 
 } // namespace orvane::sim

@@ -43,6 +43,8 @@ struct CartridgeStatus {
     qint64 operations = 0;
     qint64 indexWrites = 0;
     qint64 faultsFired = 0; ///< Mount faults and flipped bytes, since the faults were cleared.
+    /// When the drive had written out the last data it took, in nanoseconds of the steady clock.
+    qint64 writtenOutAt = 0;
 };
 
 } // namespace orvane::sim

@@ -66,6 +66,7 @@ CartridgeStatus Cartridge::status() const
         .operations = controls->operations,
         .indexWrites = controls->indexWrites,
         .faultsFired = controls->faultsFired,
+        .writtenOutAt = controls->writtenOutAt,
     };
 }
 

@@ -265,6 +265,24 @@ TEST_F(SimulatedVolume, FailsOnePathAndNoOther)
     EXPECT_EQ(errorOf(readFile(root / "aa.mov")), 0);
 }
 
+TEST_F(SimulatedVolume, ItsDriveBuffersWritesAndReadsBackOnlyOnceItHasWrittenThem)
+{
+    using Clock = std::chrono::steady_clock;
+    library.setSpeedLimit(tape, mebibyte);
+    const auto began = Clock::now();
+    ASSERT_EQ(write("clip", randomBytes(mebibyte / 2)), 0);
+    const auto answered = Clock::now();
+    const Clock::time_point writtenOut{std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(library.cartridge(tape).writtenOutAt))};
+    // Half a second of the drive's work went into its buffer, and the write was answered at once.
+    EXPECT_GE(writtenOut - began, 500ms);
+    EXPECT_LT(answered, writtenOut);
+
+    evict("clip");
+    ASSERT_TRUE(readFile(root / "clip"));
+    EXPECT_GE(Clock::now() - writtenOut, 500ms) << "The read began before the drive had written";
+}
+
 TEST_F(SimulatedVolume, HoldsAWriteBackButAnswersEverythingElse)
 {
     const std::function<void()> brakes[] = {

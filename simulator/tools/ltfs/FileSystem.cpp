@@ -244,9 +244,10 @@ int FileSystem::read(Request request, fuse_ino_t id, size_t size, off_t offset, 
         fuse_reply_buf(request, m_buffer.data(), length);
         return 0;
     }
-    m_pacer.holdBack(request, length, [request, data = std::string(m_buffer.data(), length)] {
-        fuse_reply_buf(request, data.data(), data.size());
-    });
+    m_pacer.holdBack(request, length, Pacer::Direction::read,
+                     [request, data = std::string(m_buffer.data(), length)] {
+                         fuse_reply_buf(request, data.data(), data.size());
+                     });
     return 0;
 }
 
@@ -259,10 +260,12 @@ int FileSystem::write(Request request, fuse_ino_t id, const char* data, size_t s
     if (m_syncsOnClose)
         m_awaitingSync.insert(id);
     const auto reply = [request, length] { fuse_reply_write(request, length); };
+    auto writtenOut = std::chrono::steady_clock::now();
     if (m_pacer.isHoldingBack())
-        m_pacer.holdBack(request, length, reply);
+        writtenOut = m_pacer.holdBack(request, length, Pacer::Direction::write, reply);
     else
         reply();
+    m_medium.controls().writtenOutAt = writtenOut.time_since_epoch().count();
     return 0;
 }
 

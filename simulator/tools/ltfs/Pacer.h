@@ -4,8 +4,10 @@
 
 #include <fuse_lowlevel.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace orvane::sim {
 
@@ -17,16 +19,21 @@ public:
         : m_controls(controls)
     {}
 
+    using Time = std::chrono::steady_clock::time_point;
+
     bool isHoldingBack() const { return m_controls.paused || m_controls.bytesPerSecond > 0; }
-    void holdBack(fuse_req_t request, qint64 bytes, std::function<void()> reply);
+    enum class Direction { read, write };
+
+    /// Queues the answer to a request that moves that many bytes, and says when the drive itself
+    /// will have moved them.
+    Time holdBack(fuse_req_t request, qint64 bytes, Direction direction,
+                  std::function<void()> reply);
 
     /// Sends the answers that are due, and says how soon to ask again.
     std::chrono::milliseconds sendDue();
     void sendAll();
 
 private:
-    using Time = std::chrono::steady_clock::time_point;
-
     struct Answer {
         fuse_req_t request;
         Time due;
@@ -35,7 +42,8 @@ private:
 
     const MediumControls& m_controls;
     std::deque<Answer> m_answers;
-    Time m_busyUntil;
+    Time m_movedUntil; ///< When the drive has read or written all that it was asked to.
+    std::optional<Direction> m_lastDirection;
 };
 
 } // namespace orvane::sim
