@@ -276,7 +276,7 @@ TEST_F(SimulatedVolume, ItsDriveBuffersWritesAndReadsBackOnlyOnceItHasWrittenThe
         std::chrono::nanoseconds(library.cartridge(tape).writtenOutAt))};
     // Half a second of the drive's work went into its buffer, and the write was answered at once.
     EXPECT_GE(writtenOut - began, 500ms);
-    EXPECT_LT(answered, writtenOut);
+    EXPECT_LT(answered - began, 250ms);
 
     evict("clip");
     ASSERT_TRUE(readFile(root / "clip"));
