@@ -270,17 +270,17 @@ TEST_F(SimulatedVolume, ItsDriveBuffersWritesAndReadsBackOnlyOnceItHasWrittenThe
     using Clock = std::chrono::steady_clock;
     library.setSpeedLimit(tape, mebibyte);
     const auto began = Clock::now();
-    ASSERT_EQ(write("clip", randomBytes(mebibyte / 2)), 0);
+    ASSERT_EQ(write("clip", randomBytes(mebibyte)), 0);
     const auto answered = Clock::now();
     const Clock::time_point writtenOut{std::chrono::duration_cast<Clock::duration>(
         std::chrono::nanoseconds(library.cartridge(tape).writtenOutAt))};
-    // Half a second of the drive's work went into its buffer, and the write was answered at once.
-    EXPECT_GE(writtenOut - began, 500ms);
-    EXPECT_LT(answered - began, 250ms);
+    // A second of the drive's work filled its buffer, and the write was answered at once.
+    EXPECT_GE(writtenOut - began, 1s);
+    EXPECT_LT(answered - began, 500ms);
 
     evict("clip");
     ASSERT_TRUE(readFile(root / "clip"));
-    EXPECT_GE(Clock::now() - writtenOut, 500ms) << "The read began before the drive had written";
+    EXPECT_GE(Clock::now() - writtenOut, 1s) << "The read began before the drive had written";
 }
 
 TEST_F(SimulatedVolume, HoldsAWriteBackButAnswersEverythingElse)
