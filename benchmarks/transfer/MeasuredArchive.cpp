@@ -14,6 +14,7 @@
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
+#include <fstream>
 #include <malloc.h>
 #include <sstream>
 
@@ -33,6 +34,16 @@ double residentBytes(std::string_view key)
 {
     const std::string status = readFile("/proc/self/status").value_or("");
     return std::stod(status.substr(status.find(key) + key.size())) * 1024;
+}
+
+/// Makes the high-water mark of the resident size, VmHWM, the size now.
+void resetPeakResidentSize()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    if (!clear)
+        throw std::runtime_error("The peak resident size could not be reset");
 }
 
 } // namespace
@@ -68,7 +79,7 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
         >> figures.reindexSeconds >> figures.peakBytes >> figures.wholeTapeSeconds
-        >> figures.openSeconds >> figures.bytesPerItemOnTape;
+        >> figures.openSeconds >> figures.bytesPerItemOnTape >> figures.peakBytesPerItemOnTape;
     for (double bytes = 0; output >> bytes;)
         figures.residentBytes.push_back(bytes);
     if (figures.residentBytes.size() != static_cast<std::size_t>(request.repeats))
@@ -100,11 +111,16 @@ int runMeasuredArchive(const QStringList& arguments)
             rig.library().copyVolume(barcode, filledVolume);
         ::malloc_trim(0); // What filling the tape took is not the tree's.
         const double before = residentBytes("VmRSS:");
+        if (itemsOnTape > 0)
+            resetPeakResidentSize();
         figures.openSeconds = secondsFor([&] { rig.changeTape(barcode); });
+        const double peak = residentBytes("VmHWM:");
         ::malloc_trim(0); // As the program does once the tape is catalogued.
-        figures.bytesPerItemOnTape =
-            itemsOnTape > 0 ? (residentBytes("VmRSS:") - before) / static_cast<double>(itemsOnTape)
-                            : 0;
+        const auto perItem = [&](double bytes) {
+            return itemsOnTape > 0 ? (bytes - before) / static_cast<double>(itemsOnTape) : 0;
+        };
+        figures.bytesPerItemOnTape = perItem(residentBytes("VmRSS:"));
+        figures.peakBytesPerItemOnTape = perItem(peak);
         Clock::setRate(1);
         rig.library().setSpeedLimit(barcode, arguments.at(2).toLongLong());
         if (timesWholeTape) {
@@ -158,10 +174,10 @@ int runMeasuredArchive(const QStringList& arguments)
         figures.verifySeconds = seconds(copied, after(Verifying));
         figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
     }
-    fmt::print("{} {} {} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
+    fmt::print("{} {} {} {} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
                figures.verifySeconds, figures.reindexSeconds, figures.peakBytes,
                figures.wholeTapeSeconds, figures.openSeconds, figures.bytesPerItemOnTape,
-               fmt::join(figures.residentBytes, " "));
+               figures.peakBytesPerItemOnTape, fmt::join(figures.residentBytes, " "));
     return 0;
 }
 

@@ -50,9 +50,11 @@ struct ArchiveFigures {
     double peakBytes = 0;      ///< Until the end.
     /// A re-index and catalogue of the whole tape, made before the archive when it holds items.
     double wholeTapeSeconds = 0;
-    /// Mounting, indexing and cataloguing that tape, and the memory that its tree took.
+    /// Mounting, indexing and cataloguing that tape, and the memory that its tree took: once it
+    /// is open, and at the most while it opened.
     double openSeconds = 0;
     double bytesPerItemOnTape = 0;
+    double peakBytesPerItemOnTape = 0;
     /// The resident size at the end of each archive.
     std::vector<double> residentBytes;
 };

@@ -189,6 +189,7 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     PairedRuns opening{
         fmt::format("Opening the tape of {} items", items), {}, "the limit", {}, "s"};
     std::vector<double> bytesPerItem;
+    std::vector<double> peakBytesPerItem;
     for (int pair = 0; pair < kPairs; ++pair) {
         const auto full = measureArchive(
             {.folder = cold(source.path()), .onTape = &volume, .timesWholeTape = true});
@@ -198,6 +199,7 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         opening.ours.push_back(full.openSeconds);
         opening.reference.push_back(30 * itemsPerDivisor);
         bytesPerItem.push_back(full.bytesPerItemOnTape);
+        peakBytesPerItem.push_back(full.peakBytesPerItemOnTape);
         runs.reference.push_back(measureArchive({.folder = cold(source.path())}).totalSeconds);
     }
     // Unmounting writes the tape's whole index, which is the tape's own cost.
@@ -207,6 +209,8 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     scorecard.expectMedianRatioAtMost(1, opening);
     scorecard.expectRatioAtMost(
         1, {"Memory for each item of its tree", median(bytesPerItem), "the limit", 350, "bytes"});
+    scorecard.expectRatioAtMost(1, {"Memory for each item at the most while it opens",
+                                    median(peakBytesPerItem), "the limit", 350, "bytes"});
 }
 
 void driveRate(Scorecard& scorecard, std::size_t divisor)
