@@ -37,7 +37,8 @@ Result<Directory> openFolderQuietly(const std::string& path, Missing missing)
     return folder;
 }
 
-void logUnusable(const QVTLTFSFileItem& item, const std::string& reason)
+template <typename TapeItem>
+void logUnusable(const TapeItem& item, const std::string& reason)
 {
     systemLog(QString("Can't create a Catalog element for item: %1 (%2)")
                   .arg(toQString(item.encodedPath()), toQString(reason)));
@@ -81,7 +82,8 @@ Result<void> copyLink(const Directory& parent, const std::string& name, const st
     return copied;
 }
 
-bool canMirror(const QVTLTFSFileItem& item)
+template <typename TapeItem>
+bool canMirror(const TapeItem& item)
 {
     if (!isSinglePathComponent(item.encodedName())) {
         logUnusable(item, "not a file name");
@@ -94,17 +96,23 @@ bool canMirror(const QVTLTFSFileItem& item)
     return true;
 }
 
-bool createLeaf(const QVTLTFSFileItem& item, const Directory& parent)
+template <typename TapeItem>
+bool createLeaf(const TapeItem& item, const Directory& parent)
 {
-    const std::string& name = item.encodedName();
+    const std::string_view name = item.encodedName();
     if (item.isRegularFile())
-        return createPlaceholder(parent, name).has_value();
+        return createPlaceholder(parent, std::string(name)).has_value();
     if (item.isSymLink())
-        return copyLink(parent, name, item.path()).has_value();
+        return copyLink(parent, std::string(name), item.path()).has_value();
     systemLog(QString("Can't create a Catalog element for unknown file type: %1")
                   .arg(toQString(item.encodedPath())));
     return false;
 }
+
+template bool canMirror(const QVTLTFSFileItem&);
+template bool canMirror(const CatalogSnapshot::Item&);
+template bool createLeaf(const QVTLTFSFileItem&, const Directory&);
+template bool createLeaf(const CatalogSnapshot::Item&, const Directory&);
 
 Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status)
 {

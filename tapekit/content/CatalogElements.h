@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Directory.h"
+#include "tapekit/content/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 // The single steps of writing a catalogue. Names and links come from a tape that anyone may have
@@ -21,12 +22,16 @@ Result<void> createPlaceholder(const Directory& parent, const std::string& name)
 Result<void> copyLink(const Directory& parent, const std::string& name,
                       const std::string& tapePath);
 
+// A tape item is a node of the tree or of a snapshot of it.
+
 /// Whether a tape item can have an element: its name is one component, and it could be read. Logs
 /// why not.
-bool canMirror(const QVTLTFSFileItem& item);
+template <typename TapeItem>
+bool canMirror(const TapeItem& item);
 
 /// The element of a tape item that is no folder, without its times. Logs why none is made.
-bool createLeaf(const QVTLTFSFileItem& item, const Directory& parent);
+template <typename TapeItem>
+bool createLeaf(const TapeItem& item, const Directory& parent);
 
 /// Sets the access and modification times, in whole seconds.
 Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status);

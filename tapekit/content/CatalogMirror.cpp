@@ -24,7 +24,7 @@ bool mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
         return createLeaf(item, parent);
     const auto folder = createFolder(parent, item.encodedName());
     if (folder)
-        mirrorContent(item, *folder, onLeaf);
+        mirrorContent(CatalogSnapshot(item), *folder, onLeaf);
     return folder.has_value();
 }
 
@@ -90,10 +90,10 @@ void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
     }
 }
 
-void mirrorContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+void mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
                    const std::function<void()>& onLeaf)
 {
-    MirrorWriter(onLeaf, kWritingThreads).write(tapeFolder, mirror);
+    MirrorWriter(onLeaf, kWritingThreads).write(tape, mirror);
 }
 
 } // namespace orvane::catalog

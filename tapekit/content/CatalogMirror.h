@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/Directory.h"
+#include "tapekit/content/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 #include <unordered_set>
 
 namespace orvane::catalog {
 
-/// Writes an element, under its decoded name, for everything below `tapeFolder`. An element that
-/// fails is logged and passed over. `onLeaf` may be empty.
-void mirrorContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+/// Writes an element, under its decoded name, for everything below the snapshot's folder. An
+/// element that fails is logged and passed over. `onLeaf` may be empty.
+void mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
                    const std::function<void()>& onLeaf);
 
 /// Brings the mirror of `tapeFolder`, at `mirrorPath`, up to date with a tape that has changed only

@@ -11,10 +11,10 @@ MirrorWriter::MirrorWriter(std::function<void()> onLeaf, unsigned threadCount)
     , m_threadCount(std::max(threadCount, 1U))
 {}
 
-void MirrorWriter::write(const QVTLTFSFileItem& tapeFolder, const Directory& mirror)
+void MirrorWriter::write(const CatalogSnapshot& tape, const Directory& mirror)
 {
     // The caller's folder outlives the write, so the pointer does not own it.
-    writeContent(tapeFolder, std::shared_ptr<const Directory>(std::shared_ptr<void>(), &mirror));
+    writeContent(tape.root(), std::shared_ptr<const Directory>(std::shared_ptr<void>(), &mirror));
     if (m_queued.empty())
         return;
     std::vector<std::jthread> helpers;
@@ -43,36 +43,36 @@ void MirrorWriter::work()
 
 void MirrorWriter::fill(const Folder& folder)
 {
-    const std::string& name = folder.item->encodedName();
+    const std::string name(folder.item.encodedName());
     auto opened = createFolder(*folder.parent, name);
     if (!opened)
         return;
-    writeContent(*folder.item, std::make_shared<const Directory>(std::move(*opened)));
+    writeContent(folder.item, std::make_shared<const Directory>(std::move(*opened)));
     // Last, because making the folder's elements changes its times.
-    setTimes(*folder.parent, name, folder.item->status());
+    setTimes(*folder.parent, name, folder.item.status());
 }
 
-void MirrorWriter::writeContent(const QVTLTFSFileItem& tapeFolder,
+void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
                                 const std::shared_ptr<const Directory>& mirror)
 {
     std::size_t leaves = 0;
     std::vector<Folder> folders;
-    for (const auto* item : tapeFolder.children()) {
-        if (item->isStub())
+    for (const auto& item : tapeFolder.children()) {
+        if (item.isStub())
             continue;
-        if (!item->hasChildren())
+        if (!item.hasChildren())
             ++leaves;
-        if (!canMirror(*item))
+        if (!canMirror(item))
             continue;
-        const std::string& name = item->encodedName();
+        const std::string name(item.encodedName());
         // A folder's element is made here, before this folder's times are set; what it holds is
         // made later, perhaps on another thread.
-        const bool made = item->isDirectory() ? createFolder(*mirror, name).has_value()
-                                              : createLeaf(*item, *mirror);
-        if (made && item->hasChildren())
+        const bool made = item.isDirectory() ? createFolder(*mirror, name).has_value()
+                                             : createLeaf(item, *mirror);
+        if (made && item.hasChildren())
             folders.push_back({item, mirror});
         else if (made)
-            setTimes(*mirror, name, item->status());
+            setTimes(*mirror, name, item.status());
     }
     countLeaves(leaves);
     if (folders.empty())

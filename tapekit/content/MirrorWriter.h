@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Directory.h"
-#include "tapekit/content/QVTLTFSFileItem.h"
+#include "tapekit/content/CatalogSnapshot.h"
 
 #include <condition_variable>
 #include <functional>
@@ -23,20 +23,21 @@ public:
     MirrorWriter(const MirrorWriter&) = delete;
     MirrorWriter& operator=(const MirrorWriter&) = delete;
 
-    /// Everything below `tapeFolder` into `mirror`, whose own times are the caller's to set.
-    void write(const QVTLTFSFileItem& tapeFolder, const Directory& mirror);
+    /// Everything below the snapshot's folder into `mirror`, whose own times are the caller's to
+    /// set.
+    void write(const CatalogSnapshot& tape, const Directory& mirror);
 
 private:
     /// A folder whose element is made, to be filled; its parent's element stays open for it.
     struct Folder {
-        const QVTLTFSFileItem* item;
+        CatalogSnapshot::Item item;
         std::shared_ptr<const Directory> parent;
     };
 
     void work();
     void fill(const Folder& folder);
     /// Makes the folder's own elements, and queues the folders among them.
-    void writeContent(const QVTLTFSFileItem& tapeFolder,
+    void writeContent(const CatalogSnapshot::Item& tapeFolder,
                       const std::shared_ptr<const Directory>& mirror);
     void countLeaves(std::size_t count);
 

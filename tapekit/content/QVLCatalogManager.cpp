@@ -161,9 +161,16 @@ Result<void> QVLCatalogManager::writeCatalog(const QVTLTFSFileItem& tapeRoot,
                                              const std::string& catalogPath,
                                              const std::function<void()>& onLeaf)
 {
+    return writeCatalog(catalog::CatalogSnapshot(tapeRoot), catalogPath, onLeaf);
+}
+
+Result<void> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tape,
+                                             const std::string& catalogPath,
+                                             const std::function<void()>& onLeaf)
+{
     return catalog::openFolder(catalogPath, Missing::Create).map([&](const Directory& mirror) {
-        catalog::mirrorContent(tapeRoot, mirror, onLeaf);
-        if (tapeRoot.hasChildren())
+        catalog::mirrorContent(tape, mirror, onLeaf);
+        if (tape.root().hasChildren())
             setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
     });
 }

@@ -12,6 +12,9 @@
 namespace orvane {
 
 class QVTLTFSFileItem;
+namespace catalog {
+class CatalogSnapshot;
+}
 
 inline const std::string kQVLTapeCatalogFuseMountName = "LTO Archive";
 inline const std::string kQVITapeNamelessString = "NOTAPENAME";
@@ -51,6 +54,10 @@ public:
     /// the tape icon. Calls `onLeaf` for each leaf. Fails only when the folder cannot be made: an
     /// element that cannot be written is logged and passed over.
     static Result<void> writeCatalog(const QVTLTFSFileItem& tapeRoot,
+                                     const std::string& catalogPath,
+                                     const std::function<void()>& onLeaf = {});
+    /// The same from a snapshot of the tape's tree.
+    static Result<void> writeCatalog(const catalog::CatalogSnapshot& tape,
                                      const std::string& catalogPath,
                                      const std::function<void()>& onLeaf = {});
 

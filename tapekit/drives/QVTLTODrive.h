@@ -22,6 +22,9 @@ namespace orvane {
 
 class QVTLTFSSelectableFileItem;
 class QVTLTODrive;
+namespace catalog {
+class CatalogSnapshot;
+}
 
 inline const QString kQVTLTOUltriumPrefix1 = "ULTRIUM-HH";
 inline const QString kQVTLTOUltriumPrefix2 = "ULTRIUM-TD";
@@ -360,8 +363,8 @@ private:
     std::string m_mountPath;
     DriveType m_type = DriveType::LTFS;
     std::shared_ptr<QVTLTFSSelectableFileItem> m_rootFileItem;
-    /// The catalogue pass's own copy, since the main thread adds placeholders to the other tree.
-    std::shared_ptr<QVTLTFSSelectableFileItem> m_treeToCatalog;
+    /// What the catalogue pass reads, since the main thread changes the tree meanwhile.
+    std::shared_ptr<const catalog::CatalogSnapshot> m_snapshotToCatalog;
     std::optional<TapeContent> m_lastIndexedContent;
     quint64 m_fileSystemSize = 0;
     quint64 m_fileSystemFreeSize = 0;

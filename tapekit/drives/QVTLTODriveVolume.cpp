@@ -2,6 +2,7 @@
 
 #include "platform/Queues.h"
 #include "tapekit/base/DriveErrors.h"
+#include "tapekit/content/CatalogSnapshot.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
 #include "tapekit/content/TreeSnapshot.h"
@@ -58,7 +59,7 @@ void QVTLTODrive::unmounted()
     m_volumeName.clear();
     m_mountPath.clear();
     m_hasUnwrittenIndex = false;
-    m_treeToCatalog.reset();
+    m_snapshotToCatalog.reset();
     setRootFileItem(nullptr);
     announce(&QVTLTODrive::volumeChanged);
     announce(&QVTLTODrive::nameChanged);
@@ -168,7 +169,7 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
     if (stop.stop_requested())
         return posixFailure(ECANCELED, path);
 
-    Tree treeToCatalog = tree->copy();
+    auto snapshotToCatalog = std::make_shared<const catalog::CatalogSnapshot>(*tree);
     const TapeContent content = contentOf(*tree);
     contentSizeOf(tree); // Fills the tree's caches while nobody has to wait for the lock.
     computeFileSystemSizeAndFreeSizeForMountPath(path);
@@ -177,7 +178,7 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
     if (m_mountPath != path)
         return failure(indexAndCatalogDriveError());
     m_lastIndexedContent = content;
-    m_treeToCatalog = std::move(treeToCatalog);
+    m_snapshotToCatalog = std::move(snapshotToCatalog);
     setRootFileItem(std::move(tree));
     contentSelectionChanged();
     return {};
@@ -186,17 +187,17 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
 Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update)
 {
     auto locked = lock();
-    const Tree root = std::exchange(m_treeToCatalog, nullptr);
+    const auto snapshot = std::exchange(m_snapshotToCatalog, nullptr);
     const QString tapeName = name();
     const QString tapeBarcode = barcode();
-    if (!root || !isMounted())
+    if (!snapshot || !isMounted())
         return failure(indexAndCatalogDriveError());
     locked.unlock();
 
     m_catalogCounter = 0;
     announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
     const std::string folder = QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode);
-    return QVLCatalogManager::writeCatalog(*root, folder, [&, self = shared_from_this()] {
+    return QVLCatalogManager::writeCatalog(*snapshot, folder, [&, self = shared_from_this()] {
         countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
         if (update)
             update(self);
