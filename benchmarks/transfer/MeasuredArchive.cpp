@@ -11,10 +11,14 @@
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
 #include <fstream>
+#include <future>
 #include <malloc.h>
 #include <sstream>
 
@@ -28,6 +32,21 @@ constexpr const char* kVolumeName = "Bench";
 QString tapeNumber(int number)
 {
     return QString("SIM%1L8").arg(number, 3, 10, QChar('0'));
+}
+
+/// Runs the event loop, as the program's own thread does, until `done`: work that other threads
+/// hand to this one is taken up as it comes, which polling between naps would delay.
+void runEventLoopUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    if (!done())
+        loop.exec();
 }
 
 double residentBytes(std::string_view key)
@@ -126,8 +145,13 @@ int runMeasuredArchive(const QStringList& arguments)
         if (timesWholeTape) {
             Result<void> walked;
             figures.wholeTapeSeconds = secondsFor([&] {
-                test::runOffMainThread(
-                    [&] { walked = rig.manager().synchronousIndexAndCatalogDrive(rig.drive()); });
+                auto walking = std::async(std::launch::async, [&] {
+                    walked = rig.manager().synchronousIndexAndCatalogDrive(rig.drive());
+                });
+                runEventLoopUntil([&] {
+                    return walking.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                });
+                walking.get();
             });
             if (!walked)
                 throw std::runtime_error("The whole tape could not be indexed");
@@ -143,7 +167,7 @@ int runMeasuredArchive(const QStringList& arguments)
                              order.push_back(state);
                              figures.peakBytes = residentBytes("VmHWM:");
                          });
-        rig.finish(transfer);
+        runEventLoopUntil([&] { return transfer.controller->isFinished(); });
         const auto end = Steady::now();
         if (transfer.state != Success) {
             fmt::print("{}\n", transfer.log.left(4000).toStdString());
