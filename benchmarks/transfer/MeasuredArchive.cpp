@@ -47,6 +47,8 @@ void runEventLoopUntil(const std::function<bool()>& done)
     check.start(1);
     if (!done())
         loop.exec();
+    // What was let go of meanwhile goes now, as it would in the program's own loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 double residentBytes(std::string_view key)
