@@ -3,6 +3,7 @@
 #include "app/shell/SessionEndWatcher.h"
 #include "app/shell/SingleInstance.h"
 #include "platform/ChildProcess.h"
+#include "platform/Memory.h"
 #include "platform/Program.h"
 #include "platform/Queues.h"
 
@@ -88,6 +89,7 @@ int runApplication(SingleInstance& instance, const CommandLine& commandLine)
 
 int main(int argc, char** argv)
 {
+    limitFreeMemoryHeld();
     std::signal(SIGPIPE, SIG_IGN);
     const CommandLine commandLine(argc, argv);
     if (handOverToRunningInstance(argc, argv, commandLine.urls))

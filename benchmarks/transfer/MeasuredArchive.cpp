@@ -4,6 +4,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Queues.h"
 #include "platform/UserDefaults.h"
 #include "simulator/model/Volume.h"
@@ -112,6 +113,7 @@ int runMeasuredArchive(const QStringList& arguments)
 {
     using enum QVLTransferState;
     using Steady = std::chrono::steady_clock;
+    limitFreeMemoryHeld(); // As the program does at its start.
     UserDefaults::standard().setValue("ChecksumType", arguments.at(1));
     const int repeats = std::max(1, arguments.at(3).toInt());
     const bool timesWholeTape = arguments.at(4) == "whole";
