@@ -8,9 +8,10 @@ namespace orvane {
 
 namespace {
 
-/// The largest blocks taken again and again are the 1 MiB buffers that files are read into: below
-/// this size a block comes from an arena, which reuses it, above it from the system and back.
-constexpr int kLargestBlockInAnArena = 2 << 20;
+/// Blocks below this come from an arena, which reuses their pages; larger ones from the system and
+/// straight back. It is the most that the allocator would raise this limit to by itself, so blocks
+/// of a few megabytes are reused as they would be without these limits.
+constexpr int kLargestBlockInAnArena = 32 << 20;
 /// Beyond this, an arena gives back the free end that a freed block leaves it.
 constexpr int kMostFreeAtAnArenasEnd = 4 << 20;
 
