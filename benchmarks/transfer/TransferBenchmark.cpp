@@ -99,19 +99,13 @@ const Tools kRsync{"rsync -a, sync, eviction, rsync -acn",
                    // Only a file's content counts: the tape keeps no owners.
                    R"sh(! rsync -acni "$1/" "$2" | grep -q '^>f')sh"};
 
-/// The seconds that the tools take onto a fresh tape that holds what the volume holds, if any.
-double secondsForTools(const Tools& tools, const std::string& source, const FilledVolume* filled)
+/// The seconds that the tools take to copy the source to `copy` and compare both sides there.
+double secondsForToolsInto(const Tools& tools, const std::string& source, const std::string& copy)
 {
-    const QString barcode = "SIM001L8";
-    test::SimulatedLibrary library(sim::LibraryDescription::singleDrive(
-        {.barcode = barcode, .place = sim::inDrive(), .volumeName = "Bench"}));
-    if (filled)
-        fillTape(library, barcode, *filled);
-    const std::string onTape = library.mount() / "copy";
     const test::TemporaryFolder scratch;
     const auto run = [&](const char* script) {
         const auto ran =
-            sim::checked(runProcess({"sh", {"-ec", script, "sh", source, onTape, scratch.path()}}));
+            sim::checked(runProcess({"sh", {"-ec", script, "sh", source, copy, scratch.path()}}));
         if (ran.exit.code != 0)
             throw std::runtime_error(fmt::format("'{}' failed", script));
     };
@@ -120,9 +114,28 @@ double secondsForTools(const Tools& tools, const std::string& source, const Fill
     return secondsFor([&] {
         run(tools.copy);
         evict(source);
-        evict(onTape);
+        evict(copy);
         run(tools.compare);
     });
+}
+
+/// The seconds that the tools take onto a fresh tape that holds what the volume holds, if any:
+/// they write onto the same simulated drive's mount as Orvane does.
+double secondsForTools(const Tools& tools, const std::string& source, const FilledVolume* filled)
+{
+    const QString barcode = "SIM001L8";
+    test::SimulatedLibrary library(sim::LibraryDescription::singleDrive(
+        {.barcode = barcode, .place = sim::inDrive(), .volumeName = "Bench"}));
+    if (filled)
+        fillTape(library, barcode, *filled);
+    return secondsForToolsInto(tools, source, library.mount() / "copy");
+}
+
+/// The same onto a folder on this machine's disk, to show the scale of a copy without a tape.
+double secondsForToolsOntoDisk(const Tools& tools, const std::string& source)
+{
+    const test::TemporaryFolder disk;
+    return secondsForToolsInto(tools, source, disk.path() + "/copy");
 }
 
 /// Orvane, then each of the tools, in turn, kPairs times.
@@ -131,15 +144,21 @@ void compareInTurn(Scorecard& scorecard, const std::string& title, const std::st
 {
     PairedRuns againstCopy{title, {}, kCopyAndHash.name, {}, "s"};
     PairedRuns againstRsync{title, {}, kRsync.name, {}, "s"};
+    PairedRuns againstDisk{title, {}, "the same onto a disk folder", {}, "s"};
     for (int pair = 0; pair < kPairs; ++pair) {
         const auto figures = measureArchive({.folder = cold(source), .onTape = onTape});
         againstCopy.ours.push_back(figures.totalSeconds);
         againstRsync.ours.push_back(figures.totalSeconds);
+        againstDisk.ours.push_back(figures.totalSeconds);
         againstCopy.reference.push_back(secondsForTools(kCopyAndHash, source, onTape));
         againstRsync.reference.push_back(secondsForTools(kRsync, source, onTape));
+        if (!onTape)
+            againstDisk.reference.push_back(secondsForToolsOntoDisk(kCopyAndHash, source));
     }
     scorecard.expectMedianRatioAtMost(targetAgainstCopy, againstCopy);
     scorecard.expectMedianRatioAtMost(0, againstRsync);
+    if (!onTape)
+        scorecard.expectMedianRatioAtMost(0, againstDisk);
 }
 
 std::string onAFullTape(const std::string& title, std::size_t items)
@@ -230,6 +249,11 @@ void driveRate(Scorecard& scorecard, std::size_t divisor)
                 0.99, {fmt::format("{} on a limited drive, {}", step, checksum),
                        megabytes / seconds, "the drive", kDriveBytesPerSecond / 1e6, "MB/s"});
         }
+        // The whole transfer, from the request to its hash list, over both passes of the data:
+        // the drive writes it once and reads it once.
+        scorecard.show({fmt::format("The whole transfer on a limited drive, {}", checksum),
+                        2 * megabytes / figures.totalSeconds, "the drive, writing and reading",
+                        kDriveBytesPerSecond / 1e6, "MB/s"});
     }
 }
 
