@@ -20,6 +20,46 @@ struct SizeUnit {
 constexpr std::array<SizeUnit, 6> kSizeUnits{
     {{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
 
+constexpr std::size_t utf8SequenceLength(unsigned char leadByte)
+{
+    if (leadByte < 0xC0)
+        return 1;
+    if (leadByte < 0xE0)
+        return 2;
+    return leadByte < 0xF0 ? 3 : 4;
+}
+
+/// Of a character that is valid UTF-8.
+char32_t codePointOf(std::string_view character)
+{
+    const auto byte = [&](std::size_t index) {
+        return static_cast<char32_t>(static_cast<unsigned char>(character[index]));
+    };
+    if (character.size() == 1)
+        return byte(0);
+    char32_t codePoint = byte(0) & (0x7F >> character.size());
+    for (std::size_t index = 1; index < character.size(); ++index)
+        codePoint = (codePoint << 6) | (byte(index) & 0x3F);
+    return codePoint;
+}
+
+/// Characters that some readers take for the end of a line (the C1 controls, among them NEL, and
+/// the line and paragraph separators), and those that make a reader show what follows them in
+/// another order: the embeddings, overrides and isolates.
+constexpr bool isLineOrOrderControl(char32_t codePoint)
+{
+    return (codePoint >= 0x80 && codePoint <= 0x9F) || (codePoint >= 0x2028 && codePoint <= 0x202E)
+           || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+QByteArray escapedBytes(std::string_view bytes)
+{
+    QByteArray escaped;
+    for (const char byte : bytes)
+        escaped += "\\x" + QByteArray(1, byte).toHex().toUpper();
+    return escaped;
+}
+
 } // namespace
 
 QString hostAndUserText()
@@ -65,14 +105,18 @@ QString printableName(std::string_view name)
     const bool isUtf8 = isValidUtf8(name);
     QByteArray printable;
     printable.reserve(std::ssize(name));
-    for (const char character : name) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (character == '\\')
+    for (std::size_t index = 0; index < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[index]);
+        const std::size_t length = isUtf8 ? utf8SequenceLength(byte) : 1;
+        const std::string_view character = name.substr(index, length);
+        index += length;
+        if (byte == '\\')
             printable += "\\\\";
-        else if (byte < ' ' || byte == 0x7F || (byte > '~' && !isUtf8))
-            printable += "\\x" + QByteArray(1, character).toHex().toUpper();
+        else if (byte < ' ' || byte == 0x7F || (byte > '~' && !isUtf8)
+                 || isLineOrOrderControl(codePointOf(character)))
+            printable += escapedBytes(character);
         else
-            printable += character;
+            printable.append(character.data(), std::ssize(character));
     }
     return QString::fromUtf8(printable);
 }

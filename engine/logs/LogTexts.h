@@ -22,9 +22,11 @@ QString fileSizeText(std::uint64_t bytes);
 /// The entry's text; "-" when it is missing or empty.
 QString textOrDash(const QVariantMap& info, const QString& key);
 
-/// A name as one line of UTF-8. Control characters, DEL and bytes that are not UTF-8 are written
+/// A name as one line of UTF-8, whose characters show in the order in which they are stored.
+/// Control characters (C0, DEL and C1), the line and paragraph separators, the characters that
+/// embed, override or isolate a direction, and bytes that are not UTF-8 are written byte by byte
 /// as "\xNN" and a backslash as "\\", so that the item can still be found, its name cannot pass
-/// for further lines, and no two names print alike.
+/// for further lines in any reader, and no two names print alike.
 QString printableName(std::string_view name);
 
 } // namespace orvane

@@ -71,6 +71,13 @@ TEST(LogTexts, NamesPrintOnOneLineAndNoTwoAlike)
         {"caf\xC3\xA9", "caf\u00e9"},
         {"caf\xC3\xA9\xFF", R"(caf\xC3\xA9\xFF)"},
         {R"(caf\xC3\xA9\xFF)", R"(caf\\xC3\\xA9\\xFF)"},
+        {"next\u0085line", R"(next\xC2\x85line)"},
+        {"c1\u009Fend", R"(c1\xC2\x9Fend)"},
+        {"line\u2028para\u2029", R"(line\xE2\x80\xA8para\xE2\x80\xA9)"},
+        {"bidi\u202Egnp.exe", R"(bidi\xE2\x80\xAEgnp.exe)"},
+        {"\u202A\u202B\u202C\u202D", R"(\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD)"},
+        {"\u2066\u2067\u2068\u2069", R"(\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9)"},
+        {"\u00A0\u2027\u202F\u2065\u206A\U0001F3AC", "\u00A0\u2027\u202F\u2065\u206A\U0001F3AC"},
     };
     std::set<QString> printed;
     for (const auto& [name, text] : cases) {
