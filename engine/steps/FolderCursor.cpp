@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -85,7 +86,7 @@ Result<void> FolderCursor::enter(const std::vector<std::string>& names, Missing 
     for (const std::string& name : std::span(next, names.end())) {
         auto folder = innermost().openDirectory(name);
         if (!folder && folder.error().isPosix(ENOENT) && missing == Missing::create)
-            folder = innermost().openOrCreateDirectory(name);
+            folder = innermost().openOrCreateDirectory(name, ACCESSPERMS); // as mkdir makes it
         if (!folder)
             return failure(folder.error());
         m_open.push_back({name, std::move(*folder)});

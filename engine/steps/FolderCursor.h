@@ -28,7 +28,8 @@ public:
     /// Another cursor on the same open root, for another thread.
     Result<FolderCursor> duplicate() const;
 
-    /// The place stays valid until the next call.
+    /// The place stays valid until the next call. Folders that the cursor creates get the mode
+    /// that mkdir gives them under the umask.
     Result<ItemPlace> locate(std::string_view path);
     Result<ItemPlace> locateCreatingParents(std::string_view path);
 

@@ -302,6 +302,7 @@ TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
     };
     const auto clip = source.write("Day/clip.mov", "clip");
     source.write("Day/notes.txt", "notes");
+    source.write("Day/Scene/take.mov", "take");
     REQUIRE_FACILITY(setAttribute(clip, "user.scene", "12A"), "Extended attributes");
     ASSERT_TRUE(setAttribute(clip, "user.ltfs.volumeName", "Hijacked"));
     ASSERT_EQ(::chmod(aged(clip).c_str(), 0444), 0);
@@ -320,7 +321,9 @@ TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
     EXPECT_EQ(linkStatus(copy)->st_mtime, kOldDate);
     EXPECT_EQ(linkStatus(copy)->st_mode & ALLPERMS, 0550);
     EXPECT_EQ(linkStatus(destination / "Day/notes.txt")->st_mode & ALLPERMS, 0750);
-    EXPECT_EQ(linkStatus(destination / "Day")->st_mode & ALLPERMS, 0700);
+    // Folders come out as mkdir makes them, so that whoever shares the disk can open them too.
+    EXPECT_EQ(linkStatus(destination / "Day")->st_mode & ALLPERMS, 0750);
+    EXPECT_EQ(linkStatus(destination / "Day/Scene")->st_mode & ALLPERMS, 0750);
 }
 
 TEST_F(Archive, OfTwoNamesThatTheTapeStoresAlikeTheSecondFailsBeforeTheCopy)
