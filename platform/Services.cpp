@@ -3,8 +3,43 @@
 #include "platform/UserDefaults.h"
 
 #include <QHostAddress>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 namespace orvane {
+
+namespace {
+
+/// A name without a dot is found through the local network's own search domains.
+bool isLocalName(const QString& host)
+{
+    static const QStringList kLocalDomains{".localhost", ".local", ".home.arpa", ".internal"};
+    return !host.contains('.') || std::ranges::any_of(kLocalDomains, [&](const QString& domain) {
+        return ('.' + host).endsWith(domain);
+    });
+}
+
+bool isLocalIpAddress(QHostAddress ip)
+{
+    bool isMappedIPv4 = false;
+    if (const quint32 ipv4 = ip.toIPv4Address(&isMappedIPv4); isMappedIPv4)
+        ip = QHostAddress(ipv4);
+    // Qt counts the networks of RFC 1918 and the unique local addresses as global.
+    static const std::array<std::pair<QHostAddress, int>, 5> kLocalNetworks{{
+        QHostAddress::parseSubnet("0.0.0.0/8"),
+        QHostAddress::parseSubnet("10.0.0.0/8"),
+        QHostAddress::parseSubnet("100.64.0.0/10"),
+        QHostAddress::parseSubnet("172.16.0.0/12"),
+        QHostAddress::parseSubnet("192.168.0.0/16"),
+    }};
+    return !ip.isGlobal() || ip.isUniqueLocalUnicast() || ip.isMulticast() || ip.isBroadcast()
+           || std::ranges::any_of(kLocalNetworks,
+                                  [&](const auto& network) { return ip.isInSubnet(network); });
+}
+
+} // namespace
 
 QString serviceSettingKey(Service service)
 {
@@ -36,6 +71,17 @@ bool isPermittedAddress(const QUrl& address)
         return false;
     const bool isLocal = address.host() == "localhost" || QHostAddress(address.host()).isLoopback();
     return address.scheme() == "https" || (address.scheme() == "http" && isLocal);
+}
+
+bool isPublicWebAddress(const QUrl& address)
+{
+    if (!address.isValid() || address.scheme() != "https" || address.host().isEmpty())
+        return false;
+    QString host = address.host().toLower();
+    if (host.endsWith('.'))
+        host.chop(1);
+    const QHostAddress ip(host);
+    return ip.isNull() ? !isLocalName(host) : !isLocalIpAddress(ip);
 }
 
 QUrl appendingPath(QUrl address, const QString& path)

@@ -32,6 +32,10 @@ std::optional<QUrl> serviceAddress(Service service);
 /// HTTPS, or HTTP to this machine.
 bool isPermittedAddress(const QUrl& address);
 
+/// HTTPS to a host elsewhere: neither this computer nor its local network, by address or by name.
+/// For addresses that others hand us to open.
+bool isPublicWebAddress(const QUrl& address);
+
 /// `address` with `path` added to its own path.
 QUrl appendingPath(QUrl address, const QString& path);
 

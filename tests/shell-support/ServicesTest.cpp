@@ -39,6 +39,44 @@ TEST(UpdateFeed, OrdersVersionsByNumberAndThenByChannel)
     EXPECT_FALSE(isOlderVersion("2", "2.0.0"));
 }
 
+TEST(UpdateFeed, OffersOnlyASecurePageElsewhere)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/99", true},
+        {"https://93.184.215.14/99", true},
+        {"https://[2606:2800:21f:cb07::1]/99", true},
+        {"http://example.org/99", false},
+        {"http://127.0.0.1:631/admin?x=1", false},
+        {"https://127.0.0.1:631/admin", false},
+        {"https://127.1/", false},
+        {"https://2130706433/", false},
+        {"https://0x7f000001/", false},
+        {"https://0.0.0.0/", false},
+        {"https://localhost/", false},
+        {"https://LocalHost./", false},
+        {"https://printer.localhost/", false},
+        {"https://[::1]/", false},
+        {"https://[::ffff:127.0.0.1]/", false},
+        {"https://[::]/", false},
+        {"https://10.1.2.3/", false},
+        {"https://172.20.0.1/", false},
+        {"https://192.168.1.1/", false},
+        {"https://169.254.169.254/latest/meta-data", false},
+        {"https://100.64.0.1/", false},
+        {"https://[fe80::1]/", false},
+        {"https://[fd12:3456::1]/", false},
+        {"https://224.0.0.1/", false},
+        {"https://255.255.255.255/", false},
+        {"https://router/", false},
+        {"https://nas.local/", false},
+        {"https://router.home.arpa/", false},
+        {"https://build.internal/", false},
+    };
+    for (const auto& [link, isOffered] : cases)
+        EXPECT_EQ(newestReleaseIn("<rss>" + item("99", link) + "</rss>").has_value(), isOffered)
+            << link;
+}
+
 TEST_F(Updates, EachChannelHasItsFeed)
 {
     serve(Service::updates);
@@ -61,6 +99,7 @@ TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
         {HttpReply::ok("<html>Sign in to this network</html>"), "could not be read"},
         {HttpReply::ok("<rss>" + item("0.1") + "<item"), "could not be read"},
         {feed(item("99", "file:///bin/sh")), "could not be read"},
+        {feed(item("99", server.url("/admin?x=1").toString())), "could not be read"},
     };
     for (const auto& [answer, text] : cases) {
         server.route("GET *", answer);

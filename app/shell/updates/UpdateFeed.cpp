@@ -32,9 +32,10 @@ std::optional<Release> readItem(QXmlStreamReader& xml)
         else
             xml.skipCurrentElement();
     }
-    // The link is opened, so a feed must not be able to name a file or another program's scheme.
+    // The link is opened, so a feed must not be able to name a file, another program's scheme or
+    // a service of this computer or its network.
     if (QVersionNumber::fromString(release.version).isNull()
-        || !isPermittedAddress(release.downloadPage))
+        || !isPublicWebAddress(release.downloadPage))
         return std::nullopt;
     return release;
 }
