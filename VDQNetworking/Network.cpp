@@ -1,6 +1,5 @@
 #include "VDQNetworking/Network.h"
 
-#include "platform/HttpClient.h"
 #include "platform/Services.h"
 
 namespace orvane {
@@ -19,6 +18,28 @@ tl::unexpected<RequestError> insecureAddress()
                             Network::tr("The address is not secure."));
 }
 
+constexpr auto kTimedOutProperty = "orvane.timedOut";
+
+/// Aborts its reply, whose child it is, when the time is up, however slowly bytes still come.
+class Deadline : public QObject {
+public:
+    Deadline(QNetworkReply& reply, Clock::Duration limit, std::function<void(Work)> dispatch)
+        : QObject(&reply)
+        , m_timeout(Clock::schedule(limit, std::move(dispatch), [&reply] {
+            reply.setProperty(kTimedOutProperty, true);
+            reply.abort();
+        }))
+    {}
+
+    static bool hasPassed(const QNetworkReply& reply)
+    {
+        return reply.property(kTimedOutProperty).toBool();
+    }
+
+private:
+    DelayedWork m_timeout;
+};
+
 QNetworkReply* startReply(HttpClient& manager, const QNetworkRequest& request,
                           const HTTPMethod& method)
 {
@@ -29,9 +50,9 @@ QNetworkReply* startReply(HttpClient& manager, const QNetworkRequest& request,
 
 } // namespace
 
-Network::Network(QString userAgent, std::chrono::milliseconds idleTimeout)
+Network::Network(QString userAgent, Clock::Duration timeLimit)
     : m_userAgent(std::move(userAgent))
-    , m_idleTimeout(idleTimeout)
+    , m_timeLimit(timeLimit)
 {}
 
 Network::~Network()
@@ -51,9 +72,9 @@ void Network::start(const HTTPCall& call, const AnswerHandler& handler)
     if (!m_manager)
         m_manager = std::make_unique<HttpClient>();
 
-    QNetworkRequest request = call.urlRequest(m_userAgent);
-    request.setTransferTimeout(static_cast<int>(m_idleTimeout.count()));
-    QNetworkReply* reply = startReply(*m_manager, request, call.method());
+    QNetworkReply* reply = startReply(*m_manager, call.urlRequest(m_userAgent), call.method());
+    limitReplySize(*reply, kLargestAnswer);
+    new Deadline(*reply, m_timeLimit, [this](Work work) { m_thread.async(std::move(work)); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, handler] {
         reply->disconnect(reply);
         reply->deleteLater();
@@ -74,8 +95,13 @@ RequestResult<void> Network::admit(const QUrl& url) const
 
 RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
 {
+    if (isOversized(reply))
+        return transportFailure(QNetworkReply::UnknownContentError,
+                                oversizeError(kLargestAnswer).description);
+    if (Deadline::hasPassed(reply))
+        return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     if (reply.error() == QNetworkReply::OperationCanceledError) {
-        // Qt says "canceled" for our own two reasons to abort, and for its idle time-out.
+        // Qt says "canceled" for each of our reasons to abort.
         if (const RequestResult<void> admission = admit(reply.url()); !admission)
             return tl::unexpected(admission.error());
         if (!isPermittedRedirect(reply.request().url(), reply.url()))

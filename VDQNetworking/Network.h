@@ -2,14 +2,15 @@
 
 #include "VDQNetworking/EventThread.h"
 #include "VDQNetworking/Networking.h"
+#include "platform/HttpClient.h"
 
 class QNetworkReply;
 
 namespace orvane {
 
-class HttpClient;
-
 /// Networking over HTTPS, or over HTTP to this computer; other addresses fail without a request.
+/// A request ends after its time limit however its bytes come, and an answer larger than
+/// kLargestAnswer fails it.
 ///
 /// Requests and completions run on a thread that the object owns. Nothing is cached; cookies are
 /// kept in memory while it lives, because the connect service knows a client by them. Destroying
@@ -18,10 +19,11 @@ class Network final : public Networking {
     Q_DECLARE_TR_FUNCTIONS(Network)
 
 public:
-    static constexpr std::chrono::seconds kIdleTimeout{60};
+    static constexpr std::chrono::seconds kTimeLimit{60};
+    static constexpr qint64 kLargestAnswer = 4 * kMebibyte;
 
     explicit Network(QString userAgent = defaultUserAgent(),
-                     std::chrono::milliseconds idleTimeout = kIdleTimeout);
+                     Clock::Duration timeLimit = kTimeLimit);
     ~Network() override;
 
 private:
@@ -32,7 +34,7 @@ private:
     void close();
 
     const QString m_userAgent;
-    const std::chrono::milliseconds m_idleTimeout;
+    const Clock::Duration m_timeLimit;
     // These two are used on m_thread only, which is last so that it ends before them.
     std::unique_ptr<HttpClient> m_manager;
     bool m_isClosed = false;

@@ -2,7 +2,15 @@
 
 #include "platform/Services.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
+
+namespace {
+
+constexpr auto kOversizedProperty = "orvane.oversized";
+
+} // namespace
 
 HttpClient::HttpClient(QObject* parent)
     : QNetworkAccessManager(parent)
@@ -36,6 +44,29 @@ std::optional<int> statusOfAnswer(const QNetworkReply& reply)
                           && reply.error() <= QNetworkReply::UnknownNetworkError;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() && !brokeOff ? std::optional(status.toInt()) : std::nullopt;
+}
+
+void limitReplySize(QNetworkReply& reply, qint64 limit)
+{
+    QObject::connect(&reply, &QNetworkReply::downloadProgress, &reply,
+                     [&reply, limit](qint64 received, qint64 total) {
+                         if (received <= limit && total <= limit)
+                             return;
+                         reply.setProperty(kOversizedProperty, true);
+                         reply.abort();
+                     });
+}
+
+bool isOversized(const QNetworkReply& reply)
+{
+    return reply.property(kOversizedProperty).toBool();
+}
+
+Error oversizeError(qint64 limit)
+{
+    return {kNetworkErrorDomain, QNetworkReply::UnknownContentError,
+            QCoreApplication::translate("HttpClient", "The answer is larger than %1 MiB.")
+                .arg(limit / kMebibyte)};
 }
 
 Error errorOfReply(const QNetworkReply& reply)

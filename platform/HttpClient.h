@@ -32,6 +32,18 @@ std::optional<int> statusOfAnswer(const QNetworkReply& reply);
 /// Why the reply has failed, as Qt tells it.
 Error errorOfReply(const QNetworkReply& reply);
 
+/// Aborts the reply as soon as it announces or brings more than `limit` bytes of body, so that a
+/// server cannot fill the memory. Call it on the reply's thread, before it has finished.
+void limitReplySize(QNetworkReply& reply, qint64 limit);
+
+/// Whether limitReplySize() has aborted the reply.
+bool isOversized(const QNetworkReply& reply);
+
+/// Why a reply over `limit` bytes has failed.
+Error oversizeError(qint64 limit);
+
+constexpr qint64 kMebibyte = qint64(1) << 20;
+
 constexpr bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;

@@ -148,6 +148,32 @@ TEST_F(NetworkTest, AnAnswerThatDoesNotArriveWholeIsATransportError)
               "Request error. The request timed out.");
 }
 
+TEST_F(NetworkTest, ARequestEndsWhenItsMinuteIsUpHoweverTheBytesTrickle)
+{
+    Clock::setRate(0);
+    server.route("*", HttpReply::trickled(100'000, 10ms));
+    auto result = network.send(Request<EmptyValue>::get(server.url(), "x"));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+
+    Clock::advance(Network::kTimeLimit);
+    ASSERT_TRUE(waitUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 10s));
+    EXPECT_EQ(outcomeOf(result.get()), "Request error. The request timed out.");
+}
+
+TEST_F(NetworkTest, AnAnswerLargerThanTheLimitFailsTheRequest)
+{
+    const QByteArray largest(Network::kLargestAnswer, 'x');
+    const auto outcome = [&](const HttpReply& reply) {
+        server.route("*", reply);
+        return outcomeOf(network.send(Request<EmptyValue>::get(server.url(), "x")).get());
+    };
+    EXPECT_EQ(outcome(HttpReply::ok(largest)), "success");
+    EXPECT_EQ(outcome(HttpReply::unannounced(largest)), "success");
+    for (const HttpReply& reply :
+         {HttpReply::ok(largest + 'x'), HttpReply::unannounced(largest + 'x')})
+        EXPECT_EQ(outcome(reply), "Request error. The answer is larger than 4 MiB.");
+}
+
 TEST_F(NetworkTest, GoesNowhereInTheClearNotEvenWhenRedirected)
 {
     EXPECT_EQ(get({}), "Request error. No service is configured.");

@@ -102,6 +102,16 @@ HttpReply HttpReply::truncated(const QByteArray& wholeBody)
     return {.body = wholeBody, .delivery = Delivery::truncated};
 }
 
+HttpReply HttpReply::trickled(qsizetype size, std::chrono::milliseconds gap)
+{
+    return {.body = QByteArray(size, 't'), .delay = gap, .delivery = Delivery::trickled};
+}
+
+HttpReply HttpReply::unannounced(const QByteArray& body)
+{
+    return {.body = body, .delivery = Delivery::unannounced};
+}
+
 HttpReply HttpReply::withHeader(const QByteArray& name, const QByteArray& value) const
 {
     HttpReply reply = *this;

@@ -42,9 +42,11 @@ struct HttpRequest {
 struct HttpReply {
     enum class Delivery {
         complete,
-        silence,   ///< Nothing is written; the connection stays open.
-        dropped,   ///< Closed with nothing written. Qt's client tries again by itself after this.
-        truncated, ///< Closed after half of the announced body.
+        silence,     ///< Nothing is written; the connection stays open.
+        dropped,     ///< Closed with nothing written. Qt's client tries again by itself after this.
+        truncated,   ///< Closed after half of the announced body.
+        trickled,    ///< The body a byte at a time, `delay` apart, for as long as the server lives.
+        unannounced, ///< The body without a Content-Length, ended by closing the connection.
     };
 
     int status = 200;
@@ -59,6 +61,9 @@ struct HttpReply {
     static HttpReply silence();
     static HttpReply dropped();
     static HttpReply truncated(const QByteArray& wholeBody);
+    /// Announces `size` bytes and sends one every `gap`, from the first on.
+    static HttpReply trickled(qsizetype size, std::chrono::milliseconds gap);
+    static HttpReply unannounced(const QByteArray& body);
 
     HttpReply withHeader(const QByteArray& name, const QByteArray& value) const;
     HttpReply after(std::chrono::milliseconds wait) const;

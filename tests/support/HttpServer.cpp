@@ -68,6 +68,8 @@ public:
             return;
         switch (reply.delivery) {
         case HttpReply::Delivery::complete: return transmit(headOf(reply) + reply.body);
+        case HttpReply::Delivery::trickled: return trickle(reply);
+        case HttpReply::Delivery::unannounced: return transmit(headOf(reply, false) + reply.body);
         case HttpReply::Delivery::truncated:
             return transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
         case HttpReply::Delivery::silence:
@@ -89,13 +91,24 @@ private:
                 QByteArray(),      std::chrono::steady_clock::now()};
     }
 
-    static QByteArray headOf(const HttpReply& reply)
+    static QByteArray headOf(const HttpReply& reply, bool announcesLength = true)
     {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
         for (const auto& [name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (announcesLength)
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         return head + "Connection: close\r\n\r\n";
+    }
+
+    void trickle(const HttpReply& reply)
+    {
+        transmit(headOf(reply));
+        for (qsizetype sent = 0; sent < reply.body.size(); ++sent) {
+            transmit(reply.body.sliced(sent, 1));
+            if (!awaitSocket(m_socket, 0, m_stopEvent, static_cast<int>(reply.delay.count())))
+                return;
+        }
     }
 
     bool receive()
