@@ -15,13 +15,18 @@ namespace {
 /// One request on the main thread. It deletes itself when it is over.
 class Download : public QObject {
 public:
-    Download(const QUrl& address, Clock::Duration limit, Completion<std::string> completion)
+    Download(const QUrl& address, Clock::Duration limit, qint64 largest,
+             Completion<std::string> completion)
         : QObject(QCoreApplication::instance())
         , m_completion(std::move(completion))
+        , m_largest(largest)
         , m_reply(m_network.get(QNetworkRequest(address)))
         , m_timeout(runOnMainAfter(limit, [this] { m_reply->abort(); }))
     {
         setObjectName("download");
+        // Qt would otherwise hold whatever the server sends faster than the file takes it.
+        m_reply->setReadBufferSize(kMebibyte);
+        limitReplySize(*m_reply, m_largest);
         connect(m_reply, &QNetworkReply::readyRead, this, &Download::store);
         connect(m_reply, &QNetworkReply::finished, this, &Download::finish);
     }
@@ -37,6 +42,8 @@ private:
 
     Result<std::string> outcome()
     {
+        if (isOversized(*m_reply))
+            return failure(oversizeError(m_largest));
         if (m_reply->error() != QNetworkReply::NoError)
             return failure(errorOfReply(*m_reply));
         if (const int status = statusOfAnswer(*m_reply).value_or(0); !isSuccessStatus(status))
@@ -61,6 +68,7 @@ private:
     }
 
     Completion<std::string> m_completion;
+    qint64 m_largest;
     QTemporaryFile m_file;
     bool m_isStored = m_file.open();
     HttpClient m_network;
@@ -70,12 +78,12 @@ private:
 
 } // namespace
 
-void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit,
+void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit, qint64 largest,
                              const Completion<std::string>& completion)
 {
     if (!isPermittedAddress(address))
         return runInBackground([completion] { completion(posixFailure(EDESTADDRREQ)); });
-    runOnMain([=] { new Download(address, limit, completion); });
+    runOnMain([=] { new Download(address, limit, largest, completion); });
 }
 
 } // namespace orvane

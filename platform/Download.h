@@ -9,12 +9,13 @@
 
 namespace orvane {
 
-/// Fetches `address` into a temporary file, and gives up after `limit`. Only a complete 2xx reply
-/// from an address that isPermittedAddress() allows is a success.
+/// Fetches `address` into a temporary file as the bytes come, and gives up after `limit` or beyond
+/// `largest` bytes. Only a complete 2xx reply from an address that isPermittedAddress() allows is a
+/// success.
 ///
 /// Any thread may call it. The completion runs on a background thread; the file is removed when it
 /// returns.
-void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit,
+void downloadToTemporaryFile(const QUrl& address, Clock::Duration limit, qint64 largest,
                              const Completion<std::string>& completion);
 
 } // namespace orvane

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,6 +18,7 @@ namespace {
 
 /// The longest path that a transfer's file record can hold.
 constexpr std::size_t kLongestRecordPath = 1023;
+constexpr std::size_t kCopyPiece = 1 << 20;
 
 int makeEachFolder(const std::string& path, mode_t mode)
 {
@@ -62,6 +65,26 @@ void collectItems(const std::string& folder, std::vector<Item>& items)
         if (S_ISDIR(status->st_mode))
             collectItems(path, items);
     }
+}
+
+Result<void> replaceAtomically(const std::string& path, mode_t mode,
+                               const std::function<Result<void>(const FileDescriptor&)>& write)
+{
+    const std::string draft = joinPath(
+        parentPath(path), ".orvane-" + std::to_string(QRandomGenerator::system()->generate64()));
+    auto file = FileDescriptor::open(draft, O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (!file)
+        return posixFailure(file.error().code, path);
+
+    const auto written =
+        write(*file)
+            .and_then([&] { return checkSystemCall(::fsync(file->get())); })
+            .and_then([&] { return file->close(); })
+            .and_then([&] { return checkSystemCall(::rename(draft.c_str(), path.c_str())); });
+    if (written)
+        return {};
+    ::unlink(draft.c_str());
+    return posixFailure(written.error().code, path);
 }
 
 } // namespace
@@ -129,21 +152,27 @@ Result<std::string> readFile(const std::string& path)
 
 Result<void> writeFileAtomically(const std::string& path, std::string_view content, mode_t mode)
 {
-    const std::string draft = joinPath(
-        parentPath(path), ".orvane-" + std::to_string(QRandomGenerator::system()->generate64()));
-    auto file = FileDescriptor::open(draft, O_WRONLY | O_CREAT | O_EXCL, mode);
-    if (!file)
-        return posixFailure(file.error().code, path);
+    return replaceAtomically(path, mode,
+                             [&](const FileDescriptor& draft) { return draft.write(content); });
+}
 
-    const auto written =
-        file->write(content)
-            .and_then([&] { return checkSystemCall(::fsync(file->get())); })
-            .and_then([&] { return file->close(); })
-            .and_then([&] { return checkSystemCall(::rename(draft.c_str(), path.c_str())); });
-    if (written)
-        return {};
-    ::unlink(draft.c_str());
-    return posixFailure(written.error().code, path);
+Result<void> copyFileAtomically(const std::string& from, const std::string& path, mode_t mode)
+{
+    const auto source = FileDescriptor::open(from, O_RDONLY);
+    if (!source)
+        return failure(source.error());
+    return replaceAtomically(path, mode, [&](const FileDescriptor& draft) -> Result<void> {
+        std::vector<std::byte> buffer(kCopyPiece);
+        for (;;) {
+            const auto count = source->read(buffer);
+            if (!count)
+                return failure(count.error());
+            if (*count == 0)
+                return {};
+            if (auto written = draft.write(std::span(buffer).first(*count)); !written)
+                return written;
+        }
+    });
 }
 
 Result<void> renameWithoutReplacing(const std::string& from, const std::string& to, int base)

@@ -35,6 +35,10 @@ Result<std::string> readFile(const std::string& path);
 Result<void> writeFileAtomically(const std::string& path, std::string_view content,
                                  mode_t mode = 0644);
 
+/// The same with the content of the file `from`, which is copied a piece at a time.
+Result<void> copyFileAtomically(const std::string& from, const std::string& path,
+                                mode_t mode = 0644);
+
 /// Fails with EEXIST when `to` is taken, also where the file system has no flag for that.
 Result<void> renameWithoutReplacing(const std::string& from, const std::string& to,
                                     int base = AT_FDCWD);

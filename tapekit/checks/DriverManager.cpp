@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/Download.h"
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"
 #include "platform/Services.h"
@@ -18,6 +19,7 @@ namespace {
 using DownloadType = DriverManager::DownloadType;
 
 constexpr auto kDownloadPatience = 1h;
+constexpr qint64 kLargestDownload = 512 * kMebibyte;
 constexpr auto kReadMeDelay = 1500ms;
 const QString kDownloadsPath = "/external/orvane/";
 const QString kSecurityReadMePath = "/app/orvane/securityreadme";
@@ -101,11 +103,8 @@ void saveAndReveal(const std::string& file, const QString& fileName)
     const std::string folder =
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
     const std::string destination = joinPath(folder, fileName.toStdString());
-    const auto saved = createDirectories(folder)
-                           .and_then([&] { return readFile(file); })
-                           .and_then([&](const std::string& content) {
-                               return writeFileAtomically(destination, content);
-                           });
+    const auto saved =
+        createDirectories(folder).and_then([&] { return copyFileAtomically(file, destination); });
     if (saved)
         return desktop::reveal(destination);
     writeToStandardOutput("Download failed with error: " + fileName + '\n'
@@ -145,7 +144,8 @@ void DriverManager::download(const DownloadType& type,
         return writeToStandardOutput("Download failed: no valid path.");
 
     downloadToTemporaryFile(
-        *address, kDownloadPatience, [completion](const Result<std::string>& file) {
+        *address, kDownloadPatience, kLargestDownload,
+        [completion](const Result<std::string>& file) {
             if (file)
                 return completion(*file);
             writeToStandardOutput("Download failed with error: " + file.error().description + '.');

@@ -2,6 +2,7 @@
 
 #include "platform/Download.h"
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
 
@@ -26,10 +27,11 @@ public:
         if (!address)
             return onCompletion(readCachedVersions(cacheFile));
 
-        downloadToTemporaryFile(*address, kPatience, [=](const Result<std::string>& file) {
-            const auto fresh = file ? moveAndDecode(*file, cacheFile) : std::nullopt;
-            onCompletion(fresh ? fresh : readCachedVersions(cacheFile));
-        });
+        downloadToTemporaryFile(
+            *address, kPatience, kLargestManifest, [=](const Result<std::string>& file) {
+                const auto fresh = file ? moveAndDecode(*file, cacheFile) : std::nullopt;
+                onCompletion(fresh ? fresh : readCachedVersions(cacheFile));
+            });
     }
 
     static std::optional<Document> readCachedVersions(const std::string& cacheFile)
@@ -50,6 +52,7 @@ public:
 
 private:
     static constexpr auto kPatience = 10s;
+    static constexpr qint64 kLargestManifest = kMebibyte;
 
     static std::optional<Document> decode(const std::string& body)
     {

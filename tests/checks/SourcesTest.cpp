@@ -1,5 +1,6 @@
 // Where the checks' knowledge comes from: the servers, and the system.
 
+#include "platform/Download.h"
 #include "tapekit/checks/DriverManager.h"
 #include "tapekit/checks/FuseCheck.h"
 #include "tapekit/checks/LTFSInfo.h"
@@ -13,6 +14,7 @@
 #include <QSysInfo>
 
 #include <filesystem>
+#include <future>
 
 namespace orvane::test {
 namespace {
@@ -112,6 +114,31 @@ TEST(Downloads, OnlyAWholeReplyIsSavedAndItIsNeverOpened)
     ASSERT_TRUE(waitUntil([&] { return !desktop.opened().empty(); }));
     EXPECT_THAT(desktop.opened(), ElementsAre(folder));
     EXPECT_EQ(readFile(folder + "/IBM_LTFS.pkg").value_or(""), "A whole package");
+}
+
+TEST(Downloads, StopAtTheirLimitAndOtherwiseArriveWhole)
+{
+    HttpServer server;
+    const QByteArray largest(kMebibyte, 'p');
+    const auto download = [&](const HttpReply& reply) {
+        server.route("*", reply);
+        std::promise<Result<std::string>> content;
+        downloadToTemporaryFile(server.url("/package"), 1h, kMebibyte, [&](const auto& file) {
+            content.set_value(
+                file.and_then([](const std::string& path) { return readFile(path); }));
+        });
+        auto future = content.get_future();
+        EXPECT_TRUE(waitUntil([&] { return future.wait_for(0s) == std::future_status::ready; }));
+        return future.get();
+    };
+    EXPECT_EQ(download(HttpReply::ok(largest)), largest.toStdString());
+    EXPECT_EQ(download(HttpReply::unannounced(largest)), largest.toStdString());
+    for (const HttpReply& reply :
+         {HttpReply::ok(largest + 'p'), HttpReply::unannounced(largest + 'p')}) {
+        const auto outcome = download(reply);
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().description, "The answer is larger than 1 MiB.");
+    }
 }
 
 TEST(LinuxFacts, CountOnlyAdaptersThatCanHaveADrive)

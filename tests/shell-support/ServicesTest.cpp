@@ -100,6 +100,8 @@ TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
         {HttpReply::ok("<rss>" + item("0.1") + "<item"), "could not be read"},
         {feed(item("99", "file:///bin/sh")), "could not be read"},
         {feed(item("99", server.url("/admin?x=1").toString())), "could not be read"},
+        {HttpReply::ok(QByteArray(GXURLSessionController::kLargestAnswer + 1, ' ')),
+         "larger than 1 MiB"},
     };
     for (const auto& [answer, text] : cases) {
         server.route("GET *", answer);

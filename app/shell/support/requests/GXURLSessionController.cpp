@@ -24,6 +24,10 @@ QNetworkRequest networkRequest(const GXRequest& request)
 
 Result<HTTPResponse> responseOf(QNetworkReply& reply)
 {
+    if (isOversized(reply)) {
+        return requestFailure(RequestFault::noAnswer,
+                              oversizeError(GXURLSessionController::kLargestAnswer).description);
+    }
     const auto status = statusOfAnswer(reply);
     if (!status)
         return requestFailure(RequestFault::noAnswer, reply.errorString());
@@ -84,6 +88,7 @@ void GXURLSessionController::startFirst()
         return finishFirst(failure(entry.request.error()));
 
     QNetworkReply* reply = transmit(*entry.request);
+    limitReplySize(*reply, kLargestAnswer);
     if (!entry.completion)
         return finishFirst(HTTPResponse());
 

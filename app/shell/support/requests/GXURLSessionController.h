@@ -9,6 +9,7 @@
 namespace orvane {
 
 /// Sends requests and mails one at a time, over HTTPS or to this computer, and gives each a minute.
+/// An answer larger than kLargestAnswer fails its request.
 ///
 /// It lives on the main thread. Each completion comes there exactly once, and never from within the
 /// call that asked. Whoever owns the controller owns the completions: they end with it, unheard.
@@ -17,6 +18,7 @@ class GXURLSessionController : public QObject {
 
 public:
     static constexpr auto kTimeLimit = 60s;
+    static constexpr qint64 kLargestAnswer = kMebibyte;
 
     GXURLSessionController();
     ~GXURLSessionController() override;
