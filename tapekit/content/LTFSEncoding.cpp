@@ -8,7 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -116,19 +116,38 @@ std::vector<std::string> decodedSiblingNames(std::span<const std::string> names)
     if (std::ranges::equal(names, decoded))
         return decoded;
 
-    const std::unordered_set<std::string_view> stored(names.begin(), names.end());
-    std::unordered_map<std::string_view, std::size_t> given;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (decoded[index] != names[index])
-            ++given[decoded[index]];
+    // Where entries come out alike, those that were decoded keep their stored names instead. That
+    // may take a name that another entry was given, so the folder is looked at again until no two
+    // are alike. A name that another entry stores but decodes to something else is free: a folder
+    // holding "100%3A" and "100:" goes to tape as "100%253A" and "100%3A".
+    std::vector<std::string_view> plain(decoded.begin(), decoded.end());
+    std::unordered_map<std::string_view, std::vector<std::size_t>> holders;
+    std::vector<std::string_view> crowded;
+    const auto hold = [&](std::size_t index) {
+        auto& held = holders[plain[index]];
+        held.push_back(index);
+        if (held.size() == 2)
+            crowded.push_back(plain[index]);
+    };
+    for (std::size_t index = 0; index < names.size(); ++index)
+        hold(index);
+    while (!crowded.empty()) {
+        const std::string_view name = crowded.back();
+        crowded.pop_back();
+        for (const std::size_t index : std::exchange(holders[name], {})) {
+            if (plain[index] == names[index]) {
+                holders[name].push_back(index);
+                continue;
+            }
+            plain[index] = names[index];
+            hold(index);
+        }
     }
-    std::vector<std::string> plain(names.begin(), names.end());
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const std::string& name = decoded[index];
-        if (name != names[index] && !stored.contains(name) && given[name] == 1)
-            plain[index] = name;
+        if (plain[index] == names[index])
+            decoded[index] = names[index];
     }
-    return plain;
+    return decoded;
 }
 
 std::string stringByDecodingPathComponents(std::string_view path)

@@ -30,7 +30,8 @@ stringByEncodingPathComponentsContainingCharacters(std::string_view path,
 std::string decodedString(std::string_view name);
 
 /// The decoded names of the entries of one folder. An entry keeps its name as it is stored where
-/// decoding would give it a name that another entry has or gets, so that no two are alike.
+/// decoding would give it the name that another entry ends up with, so that no two are alike; a
+/// folder that this program wrote gets every name back decoded.
 std::vector<std::string> decodedSiblingNames(std::span<const std::string> names);
 
 /// A path with every component decoded.

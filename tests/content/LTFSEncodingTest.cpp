@@ -3,6 +3,12 @@
 
 #include "tests/support/Testing.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <random>
+#include <set>
+
 namespace orvane::test {
 namespace {
 
@@ -10,6 +16,16 @@ using Case = std::pair<std::string, std::string>;
 
 const QVLLTFSStringEncoder encoder(QVLLTFSStringEncoderType::Encode);
 const QVLLTFSStringEncoder decoder(QVLLTFSStringEncoderType::Decode);
+
+std::vector<std::string> storedNames(const std::vector<std::string>& names)
+{
+    std::vector<std::string> stored;
+    stored.reserve(names.size());
+    std::ranges::transform(names, std::back_inserter(stored), [](const std::string& name) {
+        return encoder.encodedStringForString(name);
+    });
+    return stored;
+}
 
 TEST(LTFSEncoding, NamesMakeTheRoundTrip)
 {
@@ -50,6 +66,41 @@ TEST(LTFSEncoding, GivesNoTwoEntriesOfAFolderOneName)
                                           "x%3Fy", "%2541%3A", "%41%3A"};
     EXPECT_EQ(decodedSiblingNames(stored), (std::vector<std::string>{"a%3Ab", "a:b", "%2541", "%41",
                                                                      "x?y", "%2541%3A", "%41%3A"}));
+}
+
+TEST(LTFSEncoding, GivesBackEveryNameItWroteBesideItsLookAlikes)
+{
+    for (const std::vector<std::string>& folder : std::vector<std::vector<std::string>>{
+             {"100%3A", "100:"},
+             {"a%25b", "a%b"},
+             {"%253A", "%3A", ":"},
+             {"x%5C%2A", "x\\*", "x%5C*", "x\\%2A"},
+             {"%41", "A", "%2541"},
+             {"caf\u00e9%3F", "caf\u00e9?"},
+         }) {
+        EXPECT_EQ(decodedSiblingNames(storedNames(folder)), folder) << folder.front();
+    }
+}
+
+TEST(LTFSEncoding, AFolderOfNamesComesBackAsItWentToTape)
+{
+    // Names made of the pieces that escapes are made of, so that many look alike.
+    const std::array<std::string_view, 10> pieces{"%", "2", "5", "3",      "A",
+                                                  "a", ":", "?", "\u00e9", "F"};
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 6);
+    for (int round = 0; round < 500; ++round) {
+        std::set<std::string> names;
+        while (names.size() < 12) {
+            std::string name;
+            for (int count = length(random); count > 0; --count)
+                name += pieces[piece(random)];
+            names.insert(name);
+        }
+        const std::vector<std::string> folder(names.begin(), names.end());
+        ASSERT_EQ(decodedSiblingNames(storedNames(folder)), folder);
+    }
 }
 
 TEST(LTFSEncoding, KeepsNamesThatAreMalformedOrWouldLeaveTheirFolder)

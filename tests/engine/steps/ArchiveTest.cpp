@@ -357,5 +357,33 @@ TEST_F(Archive, OfTwoNamesThatTheTapeStoresAlikeTheSecondFailsBeforeTheCopy)
                      {"Day/Sc\u00e8ne/b.txt", "b"}}));
 }
 
+TEST_F(Archive, NamesLikeItsOwnEscapesComeBackAndAreFoundAgain)
+{
+    const Files tree{{"Day/100%3A", "escape"},
+                     {"Day/100:", "colon"},
+                     {"Day/a%25b", "escaped percent"},
+                     {"Day/a%b", "percent"}};
+    for (const auto& [path, content] : tree)
+        aged(source.write(path, content));
+    startWithTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    const auto& repeated = archive({source / "Day"});
+    EXPECT_EQ(repeated.detail, "Already transferred.") << repeated.log.toStdString();
+    const auto& retrieved = retrieve({"Day"});
+    EXPECT_EQ(retrieved.state, State::Success);
+    EXPECT_EQ(filesIn(destination.path()), tree);
+
+    aged(source.write("Day/100%3A", "changed"));
+    const auto& changed = archive({source / "Day"});
+    EXPECT_EQ(changed.state, State::Success);
+    EXPECT_THAT(listed(changed, "Transferred items"), ElementsAre("Day/100%3A"));
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"Day/100%253A", "changed"},
+                                                   {"Day/" + setAside("100%253A"), "escape"},
+                                                   {"Day/100%3A", "colon"},
+                                                   {"Day/a%2525b", "escaped percent"},
+                                                   {"Day/a%25b", "percent"}}));
+}
+
 } // namespace
 } // namespace orvane::test
