@@ -211,7 +211,9 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
     if (!QVLDuplicateArchiver::shouldArchive(info))
         return create(*place);
 
-    const auto oldVersion = QVLDuplicateArchiver::archive(*place);
+    const auto oldVersion = QVLDuplicateArchiver::archive(
+        *place,
+        m_record.isArchive() ? QVLDuplicateArchiver::Side::tape : QVLDuplicateArchiver::Side::disk);
     if (!oldVersion) {
         return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
                                                                   ErrorOrigin::Unknown, kCopy),

@@ -2,11 +2,87 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/content/LTFSEncoding.h"
+#include "tapekit/content/NameComparison.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 #include <QDateTime>
 
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
 namespace orvane {
+namespace {
+
+using Side = QVLDuplicateArchiver::Side;
+
+constexpr std::size_t kEscapeLength = 3;
+
+bool continuesCharacter(char byte)
+{
+    constexpr unsigned kFollowerMask = 0xC0;
+    constexpr unsigned kFollower = 0x80;
+    return (static_cast<unsigned char>(byte) & kFollowerMask) == kFollower;
+}
+
+bool isHexDigit(char byte)
+{
+    return std::isxdigit(static_cast<unsigned char>(byte)) != 0;
+}
+
+/// Drops the last character, or the last "%XX" that the tape's encoding wrote, so that what is
+/// left is still whole text and decodes as the start of the plain name.
+void dropLastCharacter(std::string& stem)
+{
+    const std::size_t size = stem.size();
+    if (size >= kEscapeLength && stem[size - kEscapeLength] == '%' && isHexDigit(stem[size - 2])
+        && isHexDigit(stem[size - 1])) {
+        stem.resize(size - kEscapeLength);
+        return;
+    }
+    std::size_t start = size - 1;
+    while (start > 0 && continuesCharacter(stem[start]))
+        --start;
+    stem.resize(start);
+}
+
+std::size_t lengthOn(Side side, std::string_view name)
+{
+    if (side == Side::disk)
+        return name.size();
+    const std::string composed = composedName(name);
+    return static_cast<std::size_t>(
+        std::ranges::count_if(composed, [](char byte) { return !continuesCharacter(byte); }));
+}
+
+std::size_t longestNameIn(const ItemPlace& place, Side side)
+{
+    if (side == Side::tape)
+        return kLongestTapeName;
+    struct statvfs volume = {};
+    if (::fstatvfs(place.folder, &volume) == 0 && volume.f_namemax > 0)
+        return volume.f_namemax;
+    return NAME_MAX;
+}
+
+/// `stem` followed by `ending`, with as much of the stem as leaves room for the ending; nothing
+/// when not even the ending alone fits.
+std::optional<std::string> fitted(std::string stem, std::string_view ending, std::size_t longest,
+                                  Side side)
+{
+    const auto withEnding = [&] { return std::string(stem).append(ending); };
+    while (lengthOn(side, withEnding()) > longest) {
+        if (stem.empty())
+            return std::nullopt;
+        dropLastCharacter(stem);
+    }
+    return withEnding();
+}
+
+} // namespace
 
 bool QVLDuplicateArchiver::shouldArchive(const QVIFileInfoStruct& info)
 {
@@ -15,7 +91,7 @@ bool QVLDuplicateArchiver::shouldArchive(const QVIFileInfoStruct& info)
     return type == SizeDiffers || type == Older || type == Newer;
 }
 
-Result<std::optional<std::string>> QVLDuplicateArchiver::archive(const ItemPlace& place)
+Result<std::optional<std::string>> QVLDuplicateArchiver::archive(const ItemPlace& place, Side side)
 {
     const auto status = linkStatus(place.name, place.folder);
     if (!status && status.error().isPosix(ENOENT))
@@ -24,27 +100,32 @@ Result<std::optional<std::string>> QVLDuplicateArchiver::archive(const ItemPlace
         return failure(status.error());
 
     const std::string bareName = pathWithoutExtension(place.name);
-    const std::string stem = bareName + '-' + timestampFor(*status);
     const std::string extension = place.name.substr(bareName.size());
-    std::string name = stem + extension;
-    for (int counter = 2;; ++counter) {
-        const auto renamed = renameWithoutReplacing(place.name, name, place.folder);
+    const std::string stamp = '-' + timestampFor(*status);
+    const std::size_t longest = longestNameIn(place, side);
+    for (int counter = 1;; ++counter) {
+        std::string ending = stamp;
+        if (counter > 1)
+            ending.append(1, ' ').append(std::to_string(counter));
+        ending += extension;
+        const auto name = fitted(bareName, ending, longest, side);
+        if (!name)
+            return posixFailure(ENAMETOOLONG, place.name);
+        const auto renamed = renameWithoutReplacing(place.name, *name, place.folder);
         if (renamed)
-            return name;
+            return *name;
         if (!renamed.error().isPosix(EEXIST))
             return failure(renamed.error());
-        name = stem;
-        name.append(1, ' ').append(std::to_string(counter)).append(extension);
     }
 }
 
 std::string QVLDuplicateArchiver::renamedLike(std::string_view name, std::string_view original,
                                               std::string_view archived)
 {
-    const std::size_t stampStart = pathWithoutExtension(original).size();
-    const std::string_view stamp = archived.substr(stampStart, archived.size() - original.size());
-    const std::string bareName = pathWithoutExtension(name);
-    return bareName + std::string(stamp) + std::string(name.substr(bareName.size()));
+    if (name == original)
+        return std::string(archived);
+    // The stem may have been cut, so the two names cannot be matched character by character.
+    return composedName(decodedString(archived));
 }
 
 Result<void> QVLDuplicateArchiver::restore(const ItemPlace& place, const std::string& archivedName)

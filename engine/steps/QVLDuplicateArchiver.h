@@ -14,11 +14,15 @@ public:
     /// Whether duplicate detection found a different item of the record's name.
     static bool shouldArchive(const QVIFileInfoStruct& info);
 
-    /// Moves the item aside and returns its new name; nothing when there is no item.
-    static Result<std::optional<std::string>> archive(const ItemPlace& place);
+    /// Where the item is. A tape counts the characters of a name, a disk its bytes.
+    enum class Side { disk, tape };
+
+    /// Moves the item aside and returns its new name; nothing when there is no item. Where the
+    /// name would be too long for its folder, whole characters are cut from the end of its stem.
+    static Result<std::optional<std::string>> archive(const ItemPlace& place, Side side);
 
     /// What `name` is called once it is set aside as `original` was set aside as `archived`: the
-    /// plain form of a name that was moved aside in its encoded form.
+    /// plain form of a name that was moved aside in its encoded form, as the tape gives it back.
     static std::string renamedLike(std::string_view name, std::string_view original,
                                    std::string_view archived);
 

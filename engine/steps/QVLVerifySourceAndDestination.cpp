@@ -318,7 +318,10 @@ void QVLVerifySourceAndDestination::setBadCopyAside(QVIFileInfoStruct& info,
     if (transferInfo().containsErrorThatInvalidatesAction(kVerify))
         return;
     const auto place = destination.locate(info.destinationPath);
-    const auto moved = place.and_then(&QVLDuplicateArchiver::archive);
+    const auto side = transferInfo().isArchive() ? QVLDuplicateArchiver::Side::tape
+                                                 : QVLDuplicateArchiver::Side::disk;
+    const auto moved = place.and_then(
+        [side](const ItemPlace& item) { return QVLDuplicateArchiver::archive(item, side); });
     if (moved) {
         if (*moved)
             noteNewName(info, **moved);

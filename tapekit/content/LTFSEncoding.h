@@ -10,6 +10,9 @@ namespace orvane {
 /// The characters that are percent-encoded on tape. Stored tapes rely on this exact set.
 inline constexpr std::string_view kIllegalChars = "%*?<>\"|\\:/^";
 
+/// The most characters (code points, composed) that a tape takes in one name.
+inline constexpr std::size_t kLongestTapeName = 255;
+
 bool contains_unichar(std::string_view characters, char character);
 
 /// One name with each of `characters` written as "%XX". The result is never shortened: a name that

@@ -30,6 +30,14 @@ private:
     std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> m_earlier{};
 };
 
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    for (int time = 0; time < count; ++time)
+        result += text;
+    return result;
+}
+
 using Archive = StepsFixture;
 
 TEST_F(Archive, RepeatingItBringsOnlyWhatIsNewAndKeepsTheOldVersion)
@@ -383,6 +391,30 @@ TEST_F(Archive, NamesLikeItsOwnEscapesComeBackAndAreFoundAgain)
                                                    {"Day/100%3A", "colon"},
                                                    {"Day/a%2525b", "escaped percent"},
                                                    {"Day/a%25b", "percent"}}));
+}
+
+TEST_F(Archive, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
+{
+    // 255 bytes on the disk, 244 characters once encoded for the tape.
+    const std::string stem = std::string(227, 'z') + repeated("\u00e9", 10);
+    const std::string clip = "Day/" + stem + ":.mov";
+    const std::string onTape = "Day/" + stem + "%3A.mov";
+    aged(source.write(clip, "first"));
+    startWithTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    // The tape takes 255 characters: the escape goes whole, then as many letters as need be.
+    for (const std::string content : {"second", "third"}) {
+        aged(source.write(clip, content));
+        const auto& changed = archive({source / "Day"});
+        EXPECT_EQ(changed.state, State::Success) << changed.log.toStdString();
+    }
+
+    const std::string kept = "Day/" + std::string(227, 'z');
+    EXPECT_EQ(library().storedFiles(kTape),
+              (Files{{onTape, "third"},
+                     {kept + repeated("\u00e9", 9) + setAside("", ".mov"), "first"},
+                     {kept + repeated("\u00e9", 7) + setAside("", " 2.mov"), "second"}}));
 }
 
 } // namespace

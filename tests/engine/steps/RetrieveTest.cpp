@@ -231,5 +231,23 @@ TEST_F(Retrieve, GivesBackTheNamesOfATapeWrittenElsewhere)
                                                   {"x?y%.txt", "as this program writes"}}));
 }
 
+TEST_F(Retrieve, SetsAnEarlierFileWithALongNameAsideUnderAShorterOne)
+{
+    // 255 bytes, which is all that the disk takes; 155 characters, so the tape keeps it whole.
+    std::string accents;
+    for (int count = 0; count < 100; ++count)
+        accents += "\u00e9";
+    const std::string clip = std::string(51, 'z') + accents + ".mov";
+    startWithTape({{"Day/" + clip, "from the tape"}});
+    aged(destination.write("Day/" + clip, "earlier"));
+
+    const auto& transfer = retrieve({"Day"});
+
+    EXPECT_EQ(transfer.state, State::Success) << transfer.log.toStdString();
+    const std::string kept = std::string(51, 'z') + accents.substr(0, 92 * 2);
+    EXPECT_EQ(filesIn(destination.path()), (Files{{"Day/" + clip, "from the tape"},
+                                                  {"Day/" + setAside(kept, ".mov"), "earlier"}}));
+}
+
 } // namespace
 } // namespace orvane::test

@@ -45,9 +45,27 @@ TEST_F(Verification, FindsAByteFlippedOnTheMediumAndARepeatCopiesTheFileAgain)
     EXPECT_EQ(stored["Day/" + setAside("bad%3F", ".mov")].size(), content.size());
 }
 
-TEST_F(Verification, ABadCopyThatCannotBeMovedAsideDoesNotPassForADuplicate)
+TEST_F(Verification, ABadCopyWithTheLongestNameIsSetAsideUnderAShorterOne)
 {
     const std::string longestName(NAME_MAX, 'x');
+    const auto clip = aged(source.write(longestName, "clip"));
+    startWithTape();
+    library().inject(kTape, {.operation = sim::Operation::Read, .count = sim::always});
+    const auto& first = archive({clip});
+    const std::string setAsideName = setAside(std::string(NAME_MAX - 15, 'x'));
+    EXPECT_EQ(first.state, State::Failed);
+    EXPECT_THAT(listed(first, "Failed items"),
+                ElementsAre(testing::StartsWith(setAsideName + ':')));
+    library().clearFaults();
+
+    EXPECT_EQ(archive({clip}).state, State::Success);
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{longestName, "clip"}, {setAsideName, "clip"}}));
+}
+
+TEST_F(Verification, ABadCopyThatCannotBeMovedAsideDoesNotPassForADuplicate)
+{
+    // Its extension leaves no room for a timestamp, however much of the stem goes.
+    const std::string longestName = "c." + std::string(NAME_MAX - 2, 'x');
     const auto clip = aged(source.write(longestName, "clip"));
     startWithTape();
     library().inject(kTape, {.operation = sim::Operation::Read, .count = sim::always});
