@@ -9,6 +9,7 @@
 #include "tests/support/Testing.h"
 #include "tests/support/transfers/TransferRig.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <sys/inotify.h>
@@ -307,6 +308,56 @@ TEST_F(RealTools, ArchiveVerifyFromTheMediumAndRetrieveOddNamesAndSizes)
     rig().mount();
     ASSERT_EQ(retrieveAll().state, State::Success);
     EXPECT_EQ(filesIn(destination / "Day 1"), filesIn(source / "Day 1"));
+}
+
+TEST_F(RealTools, NamesLikeOurOwnEscapesComeBackAndAreFoundAgain)
+{
+    for (const auto& [path, content] :
+         std::map<std::string, std::string>{{"Day/100%3A", "escape"},
+                                            {"Day/100:", "colon"},
+                                            {"Day/a%25b", "escaped percent"},
+                                            {"Day/a%b", "percent"}})
+        source.write(path, content);
+    startWithBlankTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+    ASSERT_TRUE(succeeded(rig().unmount()));
+    const std::string index = lastIndexOn(tape());
+    for (const std::string name : {"100%253A", "100%3A", "a%2525b", "a%25b"})
+        EXPECT_THAT(index, testing::HasSubstr("<name>" + name + "</name>"));
+
+    rig().mount();
+    EXPECT_EQ(archive({source / "Day"}).detail, "Already transferred.");
+    ASSERT_EQ(retrieveAll().state, State::Success);
+    EXPECT_EQ(filesIn(destination / "Day"), filesIn(source / "Day"));
+}
+
+TEST_F(RealTools, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
+{
+    // 244 characters once encoded; set aside, only 236 of them leave room for the timestamp.
+    std::string accents;
+    for (int count = 0; count < 10; ++count)
+        accents += "\u00e9";
+    const std::string stem = std::string(227, 'z') + accents;
+    const std::string clip = source.write("Day/" + stem + ":.mov", "first");
+    constexpr time_t date = 1'600'000'000;
+    const timespec times[] = {{date, 0}, {date, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, clip.c_str(), times, 0), 0);
+    startWithBlankTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    source.write("Day/" + stem + ":.mov", "changed");
+    const WatchedTransfer& changed = archive({source / "Day"});
+
+    EXPECT_EQ(changed.state, State::Success) << changed.log.toStdString();
+    ASSERT_TRUE(succeeded(rig().unmount()));
+    const std::string stamp =
+        QDateTime::fromSecsSinceEpoch(date).toString("yyyyMMddHHmmss").toStdString();
+    const std::string setAside = stem.substr(0, stem.size() - 2) + '-' + stamp + ".mov";
+    EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>" + setAside + "</name>"));
+    rig().mount();
+    EXPECT_EQ(filesIn(rig().drive()->mountPath() + "/Day"),
+              (std::map<QString, std::string>{{QString::fromStdString(stem + "%3A.mov"), "changed"},
+                                              {QString::fromStdString(setAside), "first"}}));
 }
 
 TEST_F(RealTools, AMountWhoseOptionFuseRefusesFailsAndLeavesNothingBehind)
