@@ -181,6 +181,8 @@ public:
     /// What the cartridge held when it was last indexed. It outlasts the unmount, and goes with
     /// the cartridge: none for one that has not been read since it was loaded.
     std::optional<TapeContent> lastIndexedContent() const { return get(m_lastIndexedContent); }
+    /// For a tape whose index was not written: what the walk saw is not what the tape holds.
+    void forgetIndexedContent();
 
     quint64 fileSystemSize() const { return get(m_fileSystemSize); }
     quint64 fileSystemFreeSize() const { return get(m_fileSystemFreeSize); }

@@ -53,6 +53,11 @@ void QVTLTODrive::mountedWithVolumeName(QString name, const std::string& mountPa
     announce(&QVTLTODrive::nameChanged);
 }
 
+void QVTLTODrive::forgetIndexedContent()
+{
+    set(m_lastIndexedContent, std::optional<TapeContent>());
+}
+
 void QVTLTODrive::unmounted()
 {
     const auto locked = lock();
@@ -254,12 +259,14 @@ Result<void> QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& 
             if (catalogUpdate)
                 catalogUpdate(self);
         });
+    const TapeContent content = contentOf(*tree);
     contentSizeOf(tree);
     computeFileSystemSizeAndFreeSizeForMountPath(path);
 
     locked.lock();
     if (m_mountPath != path)
         return failure(indexAndCatalogDriveError());
+    m_lastIndexedContent = content;
     setRootFileItem(std::move(tree));
     contentSelectionChanged();
     return cataloged;

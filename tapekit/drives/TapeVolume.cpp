@@ -182,9 +182,11 @@ void TapeVolume::close(bool hasEndedWell)
     m_hasLeftDamage = !wroteIndex;
     m_unmountTool.reset();
     clearMountPoint();
-    if (!wroteIndex)
+    if (!wroteIndex) {
         sendLogMessage(QString("Drive Manager - LTFS of \"%1\" ended without unmounting properly")
                            .arg(m_drive->name()));
+        m_drive->forgetIndexedContent();
+    }
 
     {
         const auto locked = m_drive->lock();

@@ -126,10 +126,24 @@ TEST_F(DrivePanel, FormatsABlankTapeWhichThenMountsAndShowsItsFreeSize)
 
 TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
 {
-    Panel panel(drivesWith({tape(0, "Rushes"), tape(1, "Unread"), tape(2, "Empty"), tape(3, {})}));
-    panel.library.addFiles("SIM001L8", {{"Day 1/a.mov", std::string(1500, 'a')}, {"b.mov", "b"}});
-    for (const int number : {0, 2})
+    Panel panel(drivesWith({tape(0, "Rushes"), tape(1, "Unread"), tape(2, "Empty"), tape(3, {}),
+                            tape(4, "Shelved"), tape(5, "Archived")}));
+    const SimulatedLibrary::Files rushes{{"Day 1/a.mov", std::string(1500, 'a')}, {"b.mov", "b"}};
+    panel.library.addFiles("SIM001L8", rushes);
+    panel.library.addFiles("SIM005L8", rushes);
+    // Mounted empty, then archived to, as the re-index after an archive sees it.
+    const QVTLTODrivePtr archived = panel.mountedDrive(5);
+    writeFile(archived->mountPath() + "/Day 2/c.mov", std::string(2500, 'c'));
+    runOffMainThread([&] {
+        ASSERT_TRUE(succeeded(panel.manager.synchronousUpdateIndexAndCatalogDrive(
+            archived, {archived->mountPath(), archived->mountPath() + "/Day 2"})));
+    });
+    for (const int number : {0, 2, 4, 5})
         ASSERT_TRUE(succeeded(panel.unmount(panel.mountedDrive(number))));
+    // Loaded again, it has not been read, but its catalogue says what it held.
+    const QVTLTODrivePtr shelved = panel.drive(4);
+    ASSERT_TRUE(succeeded(panel.unload(shelved)));
+    ASSERT_TRUE(succeeded(panel.load(shelved)));
 
     const struct {
         int drive;
@@ -140,11 +154,17 @@ TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
         {1, "The tape “Unread” (serial SIM002) may hold data", false},
         {2, "", true},
         {3, "", true},
+        {4,
+         "The tape “Shelved” (serial SIM005) has not been read since it was loaded. Its catalogue "
+         "lists 2 files.",
+         false},
+        {5, "The tape “Archived” (serial SIM006) holds 1 file, 2.5\u00a0KB in use.", false},
     };
     for (const auto& [number, warning, erases] : cases) {
         const std::size_t formats = panel.runs(Tool::Format);
         chooseFromMenu(panel.tile(number), number == 3 ? "Format" : "Erase");
         auto* sheet = find<QVLDriveFormatWindowController>();
+        waitFor("the tape's content", [&] { return !sheet->viewModel().isLookingUpContent(); });
         const auto* shown = sheet->findChild<QLabel*>("contentWarningTextField");
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text().left(warning.size()), warning);
@@ -163,6 +183,7 @@ TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
             waitForState(panel.drive(number), State::Mounted);
     }
     EXPECT_EQ(panel.library.storedFiles("SIM001L8").size(), 2);
+    EXPECT_EQ(panel.library.storedFiles("SIM005L8").size(), 2);
 }
 
 TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)

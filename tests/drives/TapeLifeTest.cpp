@@ -428,6 +428,28 @@ TEST_F(TapeLife, TheIndexCountsAndFiltersAndAFailedWalkLeavesTheCatalogAlone)
     EXPECT_FALSE(offMain([&] { return rig.manager.synchronousIndexAndCatalogDrive(drive); }));
 }
 
+TEST_F(TapeLife, EveryIndexPassLeavesWhatTheTapeHoldsUntilItsIndexIsLost)
+{
+    DriveRig rig(formattedTape());
+    rig.library.addFiles(kTape, {{"Day/a.mov", "aaa"}});
+    const auto drive = rig.mountedDrive();
+    ASSERT_TRUE(waitUntil([&] { return drive->state() == State::Mounted && drive->isIndexed(); }));
+    EXPECT_EQ(drive->lastIndexedContent(), (TapeContent{.files = 1, .bytes = 3}));
+
+    // As after an archive into two folders, one of them new.
+    const std::string day = drive->mountPath() + "/Day";
+    writeFile(day + "/b.mov", "bb");
+    writeFile(day + "/Reel/c.mov", "c");
+    ASSERT_TRUE(succeeded(offMain([&] {
+        return rig.manager.synchronousUpdateIndexAndCatalogDrive(drive, {day, day + "/Reel"});
+    })));
+    EXPECT_EQ(drive->lastIndexedContent(), (TapeContent{.files = 3, .bytes = 6}));
+
+    rig.library.setIndexFails(kTape, true);
+    EXPECT_TRUE(failedWith(rig.unmount(drive), Code::IndexNotWritten));
+    EXPECT_EQ(drive->lastIndexedContent(), std::nullopt);
+}
+
 TEST_F(TapeLife, ARenameShowsInTheNextReportAndInTheCatalog)
 {
     DriveRig rig(formattedTape());

@@ -96,7 +96,17 @@ void QVLDriveFormatViewController::bindViewModel()
 void QVLDriveFormatViewController::refreshContentWarning()
 {
     m_contentWarningTextField->setText(m_viewModel.contentWarning());
-    m_contentWarningTextField->setHidden(!m_viewModel.mayHoldData());
+    m_contentWarningTextField->setHidden(m_viewModel.contentWarning().isEmpty());
+    refreshDefaultButton();
+}
+
+/// A name and Return must not be all that it takes to lose what the tape holds.
+void QVLDriveFormatViewController::refreshDefaultButton()
+{
+    if (!isVisible())
+        return;
+    firstButton()->setDefault(!m_viewModel.mayHoldData());
+    secondButton()->setDefault(m_viewModel.mayHoldData());
 }
 
 void QVLDriveFormatViewController::showEvent(QShowEvent* event)
@@ -110,11 +120,7 @@ void QVLDriveFormatViewController::showEvent(QShowEvent* event)
     m_compressionCheckBox->setChecked(m_viewModel.useCompression());
     refreshControls();
     m_tapeNameTextField->setFocus();
-    // A name and Return must not be all that it takes to lose what the tape holds.
-    if (m_viewModel.mayHoldData()) {
-        firstButton()->setDefault(false);
-        secondButton()->setDefault(true);
-    }
+    refreshDefaultButton();
 }
 
 /// A Return that opened this view, and is still held, must not go on to press Erase.

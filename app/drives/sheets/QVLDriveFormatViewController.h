@@ -31,6 +31,7 @@ private:
     void toggleEvent(bool isActive);
     void refreshControls();
     void refreshContentWarning();
+    void refreshDefaultButton();
 
     QVLDriveFormatViewModel& m_viewModel;
     QLabel* m_contentWarningTextField;

@@ -1,8 +1,10 @@
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 
 #include "engine/record/TransferPreferences.h"
+#include "platform/Queues.h"
 #include "platform/ValueTransformers.h"
 #include "tapekit/base/LTFSArguments.h"
+#include "tapekit/content/CatalogedContent.h"
 
 #include <QDate>
 #include <QLocale>
@@ -29,26 +31,36 @@ QString tapeIdentity(const QVTLTODrive& drive)
     return QVLDriveFormatViewModel::tr("The tape “%1” (serial %2)").arg(name, serial);
 }
 
-/// Empty for a blank tape, and for one whose last index held no file.
-QString contentWarningFor(const QVTLTODrive& drive)
+QString filesText(quint64 files)
 {
-    if (drive.state() == QVTLTODriveState::Unformatted)
-        return {};
-    const auto content = drive.lastIndexedContent();
-    if (!content)
-        return QVLDriveFormatViewModel::tr(
-                   "%1 may hold data: it has not been read since it was loaded.")
-            .arg(tapeIdentity(drive));
-    if (content->files == 0)
-        return {};
-    const QString files =
-        content->files == 1
-            ? QVLDriveFormatViewModel::tr("1 file")
-            : QVLDriveFormatViewModel::tr("%1 files").arg(QLocale().toString(content->files));
+    return files == 1 ? QVLDriveFormatViewModel::tr("1 file")
+                      : QVLDriveFormatViewModel::tr("%1 files").arg(QLocale().toString(files));
+}
+
+QString indexedContentWarning(const QVTLTODrive& drive, const TapeContent& content)
+{
     return QVLDriveFormatViewModel::tr("%1 holds %2, %3 in use. Erasing deletes them all.")
-        .arg(tapeIdentity(drive), files,
-             QVIDiskSpaceToStringValueTransformer::transformedValue(content->bytes)
+        .arg(tapeIdentity(drive), filesText(content.files),
+             QVIDiskSpaceToStringValueTransformer::transformedValue(content.bytes)
                  .replace(' ', QChar::Nbsp));
+}
+
+QString catalogedContentWarning(const QString& identity, const CatalogedContent& content)
+{
+    if (content.files == 0)
+        return QVLDriveFormatViewModel::tr(
+                   "%1 has not been read since it was loaded, and its catalogue lists no files.")
+            .arg(identity);
+    return QVLDriveFormatViewModel::tr("%1 has not been read since it was loaded. Its catalogue "
+                                       "lists %2. Erasing deletes them all.")
+        .arg(identity, filesText(content.files));
+}
+
+QString unknownContentWarning(const QString& identity)
+{
+    return QVLDriveFormatViewModel::tr(
+               "%1 may hold data: it has not been read since it was loaded.")
+        .arg(identity);
 }
 
 } // namespace
@@ -68,7 +80,7 @@ QVLDriveFormatViewModel::QVLDriveFormatViewModel(CommandBlock formatBlock,
 void QVLDriveFormatViewModel::prepopulateWithDrive(const QVTLTODrivePtr& drive)
 {
     resetForDrive(drive);
-    m_contentWarning = contentWarningFor(*drive);
+    describeContentOf(*drive);
     const QString barcode = drive->barcode();
     const bool isLabelled = !barcode.isEmpty() && drive->isInLibrary();
     if (isLabelled)
@@ -81,6 +93,37 @@ void QVLDriveFormatViewModel::prepopulateWithDrive(const QVTLTODrivePtr& drive)
     // A serial that is both locked and refused would make the tape impossible to format.
     m_canEnableTapeBarcodeTextField = !isLabelled || !isValidTapeBarcode(m_tapeBarcode);
     emit textsChanged();
+}
+
+void QVLDriveFormatViewModel::describeContentOf(const QVTLTODrive& drive)
+{
+    const quint64 lookup = ++m_contentLookups; // An answer for an earlier showing is stale.
+    if (const auto content = drive.lastIndexedContent()) {
+        m_mayHoldData = content->files > 0;
+        m_contentWarning = m_mayHoldData ? indexedContentWarning(drive, *content) : QString();
+        return;
+    }
+
+    // Until the tape is read, its catalogue says what it held when it last was. A blank tape that
+    // the catalogue does not know holds nothing that an application wrote.
+    const bool isBlank = drive.state() == QVTLTODriveState::Unformatted;
+    m_mayHoldData = true;
+    m_contentWarning.clear();
+    const auto answer = bindToMain(this, [this, lookup, isBlank, identity = tapeIdentity(drive)](
+                                             const std::optional<CatalogedContent>& listed) {
+        if (lookup != m_contentLookups)
+            return;
+        m_mayHoldData = listed || !isBlank;
+        m_contentWarning = listed    ? catalogedContentWarning(identity, *listed)
+                           : isBlank ? QString()
+                                     : unknownContentWarning(identity);
+        m_isLookingUpContent = false;
+        emit textsChanged();
+    });
+    m_isLookingUpContent = true;
+    runInBackground([answer, name = drive.tapeName(), barcode = drive.barcode()] {
+        answer(CatalogedContent::forTape(name, barcode));
+    });
 }
 
 void QVLDriveFormatViewModel::setTapeName(const QString& name)

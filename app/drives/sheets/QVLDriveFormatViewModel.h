@@ -24,10 +24,14 @@ public:
     void setTapeBarcode(const QString& barcode);
     bool canEnableTapeBarcodeTextField() const { return m_canEnableTapeBarcodeTextField; }
 
-    /// Names the tape and what it holds, unless it is blank or known to be empty. A sheet with
-    /// such a warning never erases on Return alone.
+    /// Names the tape and what it holds: what its index held when it was read, else what its
+    /// catalogue lists, which is looked up on another thread, so the text follows with
+    /// textsChanged(). Empty for a tape known to hold nothing.
     const QString& contentWarning() const { return m_contentWarning; }
-    bool mayHoldData() const { return !m_contentWarning.isEmpty(); }
+    /// Unless the tape's index, read since it was loaded, holds no file, or it is blank and the
+    /// catalogue does not know it, the sheet never erases on Return alone.
+    bool mayHoldData() const { return m_mayHoldData; }
+    bool isLookingUpContent() const { return m_isLookingUpContent; }
 
     /// That delivery format keeps metadata.xml in the index partition.
     bool formatForDiscoveryChannel() const { return m_formatForDiscoveryChannel; }
@@ -47,10 +51,14 @@ public:
     void handleCompletion(const std::optional<QVLDriveEvent>& event) override;
 
 private:
+    void describeContentOf(const QVTLTODrive& drive);
     void resetTextFields();
 
     CommandBlock m_formatBlock;
     QString m_contentWarning;
+    bool m_mayHoldData = true;
+    bool m_isLookingUpContent = false;
+    quint64 m_contentLookups = 0;
     QString m_tapeName;
     QString m_tapeBarcode;
     bool m_canEnableTapeBarcodeTextField = true;
