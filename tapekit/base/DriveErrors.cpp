@@ -9,6 +9,8 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(DriveErrors)
 };
 
+const QString kDriveGoneKey = QStringLiteral("driveGone");
+
 Error driveError(DriveErrorCode code, const QString& description, const QString& reason = {},
                  const QString& suggestion = {})
 {
@@ -82,12 +84,27 @@ Error unmountDriveError()
                       Texts::tr("Please try again."), Texts::tr("Couldn't unmount the tape."));
 }
 
-Error indexNotWrittenError()
+Error indexNotWrittenError(bool isDriveGone)
 {
-    return driveError(
-        DriveErrorCode::IndexNotWritten, Texts::tr("The tape wasn't unmounted properly."),
-        Texts::tr("Its index may not have been written, so its newest files may be missing."),
-        Texts::tr("Please Repair the tape."));
+    const QString reason =
+        Texts::tr("Its index may not have been written, so its newest files may be missing.");
+    if (!isDriveGone) {
+        return driveError(DriveErrorCode::IndexNotWritten,
+                          Texts::tr("The tape wasn't unmounted properly."), reason,
+                          Texts::tr("Please Repair the tape."));
+    }
+    Error error =
+        driveError(DriveErrorCode::IndexNotWritten,
+                   Texts::tr("The drive went away before the tape was unmounted."), reason,
+                   Texts::tr("Connect the drive again, then choose Repair... in its menu."));
+    error.userInfo.insert(kDriveGoneKey, true);
+    return error;
+}
+
+bool isDriveGone(const Error& error)
+{
+    return error.is(kQVTLTOKitErrorDomainName, static_cast<int>(DriveErrorCode::IndexNotWritten))
+           && error.userInfo.value(kDriveGoneKey).toBool();
 }
 
 Error errorForCommand(QVTLTODriveCommand command)

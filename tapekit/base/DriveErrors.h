@@ -35,7 +35,9 @@ Error renameDriveError();
 Error unsupportedFormatError();
 Error unmountDriveError();
 /// The volume is gone, but ltfs did not end well: the tape may lack what was last written to it.
-Error indexNotWrittenError();
+/// Where the drive went away meanwhile, the error says so, and isDriveGone() knows it.
+Error indexNotWrittenError(bool isDriveGone = false);
+bool isDriveGone(const Error& error);
 
 /// What a failed tool command completes with. The tool's own error lines say more.
 Error errorForCommand(QVTLTODriveCommand command);

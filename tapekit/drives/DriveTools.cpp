@@ -283,7 +283,7 @@ Result<void> DriveTools::unmountWithoutVolume(QVTLTODrive& drive)
 
     const auto last = m_volumes.find(path);
     if (last != m_volumes.end() && last->second->hasLeftDamageIn(drive))
-        return failure(indexNotWrittenError());
+        return failure(indexNotWrittenError(last->second->hasLostItsDrive()));
 
     drive.unmounted();
     m_control.update(drive, State::NotMounted);

@@ -180,6 +180,7 @@ void TapeVolume::close(bool hasEndedWell)
         hasEndedWell && (isServerHeard() ? m_server->hasReportedUnmount() : m_hasRequestedIndex);
     m_isOpen = false;
     m_hasLeftDamage = !wroteIndex;
+    m_hasLostItsDrive = !wroteIndex && (m_isAbandoned || !m_drive->isPluggedIn());
     m_unmountTool.reset();
     clearMountPoint();
     if (!wroteIndex) {
@@ -194,7 +195,7 @@ void TapeVolume::close(bool hasEndedWell)
         m_control.update(*m_drive, State::NotMounted);
     }
     m_onClosed();
-    answer(wroteIndex ? Result<void>() : failure(indexNotWrittenError()));
+    answer(wroteIndex ? Result<void>() : failure(indexNotWrittenError(m_hasLostItsDrive)));
 }
 
 void TapeVolume::clearMountPoint()

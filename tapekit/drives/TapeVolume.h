@@ -22,6 +22,8 @@ public:
 
     /// Whether ltfs ended badly, and the tape that it served may still be the one in `drive`.
     bool hasLeftDamageIn(const QVTLTODrive& drive) const;
+    /// Whether the drive went away before ltfs could write the index.
+    bool hasLostItsDrive() const { return m_hasLostItsDrive; }
     void forgetDamage() { m_hasLeftDamage = false; }
     /// Stops trying to clear the mount point, which is about to be used again.
     void releaseMountPoint() { m_nextTry.cancel(); }
@@ -65,6 +67,7 @@ private:
     bool m_hasDisappeared = false;
     bool m_isOpen = true;
     bool m_hasLeftDamage = false;
+    bool m_hasLostItsDrive = false;
 
     DelayedWork m_serverCheck;
     DelayedWork m_nextTry;

@@ -58,7 +58,8 @@ TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)
 
     EXPECT_EQ(rig().finish(transfer).state, State::Failed);
     EXPECT_EQ(transfer.detail,
-              "The tape's index wasn't written. Repair the tape, then archive again.");
+              "The tape's index wasn't written. Choose Repair... in the drive's menu, which writes "
+              "a new index from what is on the tape, then archive again.");
     EXPECT_THAT(library().storedFiles(kTape), IsEmpty());
     EXPECT_EQ(transfer.itemsArchived(), 0);
     EXPECT_THAT(transfer.pathsIn("Transferred items"), IsEmpty());
@@ -66,6 +67,30 @@ TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)
                     .contains("Error:                   Not archived: the tape's index was not "
                               "written"));
     EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
+}
+
+TEST_F(Interruption, APulledDriveIsNamedInTheQuestionAndTheRowSaysWhereRepairIs)
+{
+    startWithTape();
+    library().failAfterWriting(kTape, kMebibyte, sim::Effect::Pause);
+    auto& transfer = rig().queueArchive({bigFile()});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    library().unplugDrive();
+    library().clearFaults();
+
+    const auto question = rig().takeWarning();
+    EXPECT_EQ(question.error.description, "The drive went away before the tape was unmounted.");
+    EXPECT_EQ(question.error.suggestion,
+              "Connect the drive again, then choose Repair... in its menu.");
+    EXPECT_EQ(question.buttonTitles, QStringList{"Stop"});
+    rig().answer(question, kFirstButtonReturnCode);
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_EQ(transfer.detail,
+              "The drive went away before the tape's index was written. Connect it again, choose "
+              "Repair... in its menu, which writes a new index from what is on the tape, then "
+              "archive again.");
+    EXPECT_EQ(transfer.itemsArchived(), 0);
 }
 
 /// Whether the tape is ejected after the archive, or stays mounted.
