@@ -156,6 +156,13 @@ QString detailedLocalizedDescription(const Error& error)
     return error.description;
 }
 
+QString detailedLocalizedDescription(const Error& error, bool isTapeWriteProtected)
+{
+    if (isTapeWriteProtected && isReadOnlyTape(error))
+        return QCoreApplication::translate("TransferErrors", "The tape is write-protected");
+    return detailedLocalizedDescription(error);
+}
+
 bool invalidatesAction(const Error& error, TransferAction action)
 {
     if (action != TransferAction::Copy && action != TransferAction::Verify)

@@ -87,6 +87,9 @@ Error transferErrorWithQVLErrorCode(QVLErrorCode code, ErrorOrigin origin, Trans
 ErrorOrigin origin(const Error& error);
 QString originDescription(const Error& error);
 QString detailedLocalizedDescription(const Error& error);
+/// The same for an error on a tape that the drive reports as write-protected, which is why LTFS
+/// mounted it read-only.
+QString detailedLocalizedDescription(const Error& error, bool isTapeWriteProtected);
 
 /// Whether the source has vanished, or the tape has gone or become read-only, so that copying and
 /// verifying cannot go on.

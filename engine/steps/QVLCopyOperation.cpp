@@ -33,8 +33,8 @@ void QVLCopyOperation::updateProgressWithCompletedUnitCount(std::uint64_t count)
 void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
 {
     updateProgressToFinishedUnitCount();
-    transferInfo().completedWithTransferState(QVLTransferState::FatalError,
-                                              detailedLocalizedDescription(error));
+    transferInfo().completedWithTransferState(
+        QVLTransferState::FatalError, detailedLocalizedDescription(error, isWriteProtected()));
     transferInfo().addError(error);
     cancelWithFatalError(error.description);
 }
@@ -218,6 +218,12 @@ void QVLCopyOperation::incrementProgress()
         setState(QVLTransferState::Copying);
 }
 
+bool QVLCopyOperation::isWriteProtected() const
+{
+    const auto& drive = transferInfo().drive();
+    return isArchive() && drive && drive->writeProtect();
+}
+
 void QVLCopyOperation::fail(const Error& error, const QString& detail, const QString& reason)
 {
     transferInfo().addError(error);
@@ -237,7 +243,7 @@ void QVLCopyOperation::completeRecord()
     QVITransferInfo& record = transferInfo();
     if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy)) {
         record.completedWithTransferState(QVLTransferState::Failed,
-                                          detailedLocalizedDescription(*fatal));
+                                          detailedLocalizedDescription(*fatal, isWriteProtected()));
     } else if (m_isTapeFull && !record.isSpanning() && !spanToNextTape()) {
         const std::uint64_t archived = record.transferSize().part().itemsCopied;
         record.completedWithTransferState(

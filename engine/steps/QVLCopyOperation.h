@@ -44,6 +44,7 @@ private:
     void flushDestinationDisk(const TransferEnds& ends);
     void incrementProgress();
     void fail(const Error& error, const QString& detail, const QString& reason);
+    bool isWriteProtected() const;
     void completeRecord();
     /// Where spanning is allowed and possible, offers the next tape for what a tape that filled
     /// early had no room for, as the plan would have. Returns whether the user took it.

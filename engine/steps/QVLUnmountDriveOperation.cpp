@@ -43,6 +43,9 @@ void QVLUnmountDriveOperation::main()
 
 void QVLUnmountDriveOperation::writeIndex()
 {
+    // Nothing can have been added to a write-protected tape, and its index cannot be written.
+    if (drive()->writeProtect())
+        return;
     const auto written = transferInfo().openTapeRoot().and_then(writeVolumeIndex);
     if (written) {
         drive()->setHasUnwrittenIndex(false);

@@ -254,6 +254,24 @@ TEST_F(Archive, StopsWhenTheTapeTurnsReadOnly)
                             "b.mov: Copy process did not reach this file."));
 }
 
+TEST_F(Archive, SaysThatAWriteProtectedTapeIsWriteProtected)
+{
+    start({.drives = {{}},
+           .cartridges = {{.barcode = kTape,
+                           .place = sim::inDrive(),
+                           .volumeName = "Demo",
+                           .writeProtected = true}}});
+    rig().mount();
+
+    const auto& transfer = archive({source.write("a.mov", "a")});
+
+    EXPECT_EQ(transfer.state, State::Failed);
+    // Nothing reached it, so no index of it is missing either.
+    EXPECT_EQ(transfer.detail, "The tape is write-protected");
+    EXPECT_TRUE(transfer.log.contains("Reason:                  The tape is write-protected\n"));
+    EXPECT_THAT(listed(transfer, "Failed items"), ElementsAre("a.mov: Read-only file system"));
+}
+
 TEST_F(Archive, FailsWhenItsFolderCannotBeMadeOnTheTape)
 {
     startWithTape();
