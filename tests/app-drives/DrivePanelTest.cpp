@@ -171,6 +171,8 @@ TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
         EXPECT_EQ(shown->isVisible(), !warning.isEmpty());
         if (number == 0)
             saveScreenshot(sheet, "format-sheet-with-data");
+        if (number == 4)
+            saveScreenshot(sheet, "format-sheet-from-catalogue");
         for (const auto* field : sheet->findChildren<QLineEdit*>()) // Not squeezed by the warning.
             EXPECT_GE(field->height(), field->sizeHint().height())
                 << field->objectName().toStdString();

@@ -16,6 +16,7 @@ namespace orvane {
 
 namespace {
 constexpr int kSerialFieldWidth = 100;
+constexpr int kGapAboveContentWarning = 6;
 } // namespace
 
 QVLDriveFormatViewController::QVLDriveFormatViewController(QVLDriveFormatViewModel& viewModel)
@@ -34,6 +35,8 @@ QVLDriveFormatViewController::QVLDriveFormatViewController(QVLDriveFormatViewMod
     QFont font = m_contentWarningTextField->font();
     font.setBold(true);
     m_contentWarningTextField->setFont(font);
+    // Apart from the description above it, which says the same of every tape.
+    m_contentWarningTextField->setContentsMargins(0, kGapAboveContentWarning, 0, 0);
     body()->addWidget(m_contentWarningTextField);
     refreshContentWarning();
     makeForm();
