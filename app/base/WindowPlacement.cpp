@@ -18,9 +18,10 @@ namespace {
 /// Room for a title bar and borders that the window manager has not drawn yet.
 constexpr QMargins kFrameAllowance(4, 32, 4, 4);
 
-/// The size a window had when it was shown, and whether it has had its remembered one.
+/// The size a window had when it was shown, and whether it has been given its first place and
+/// its remembered size.
 constexpr auto kShownSizeProperty = "orvaneShownSize";
-constexpr auto kRestoredProperty = "orvaneSizeRestored";
+constexpr auto kPlacedProperty = "orvanePlaced";
 
 bool isPlaced(const QWidget* window)
 {
@@ -107,7 +108,11 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         rememberSize(window);
         return false;
     }
-    restoreSize(window);
+    if (!window->property(kPlacedProperty).toBool()) {
+        window->setProperty(kPlacedProperty, true);
+        restoreSize(window);
+        placeInTheMiddle(window);
+    }
     fitOnScreen(window);
     // A window may settle its size as it is shown, and its frame is known only once it is drawn.
     QTimer::singleShot(0, window, [window] {
@@ -120,9 +125,6 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 
 void WindowPlacement::restoreSize(QWidget* window)
 {
-    if (window->property(kRestoredProperty).toBool())
-        return;
-    window->setProperty(kRestoredProperty, true);
     if (!isResizable(window))
         return;
     static const QRegularExpression format(R"(^(\d+)x(\d+)$)");
@@ -131,6 +133,21 @@ void WindowPlacement::restoreSize(QWidget* window)
         window->resize(QSize(match.captured(1).toInt(), match.captured(2).toInt())
                            .expandedTo(window->minimumSize())
                            .boundedTo(window->maximumSize()));
+}
+
+void WindowPlacement::placeInTheMiddle(QWidget* window)
+{
+    // A dialog is put over its parent by Qt, and a window that was given a place keeps it.
+    const QScreen* screen = screenOf(window);
+    if (window->parentWidget() || window->testAttribute(Qt::WA_Moved) || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outside = window->size()
+                              .boundedTo(area.size().shrunkBy(frameMargins(window)))
+                              .grownBy(frameMargins(window));
+    QRect placed({}, outside);
+    placed.moveCenter(area.center());
+    window->move(placed.topLeft());
 }
 
 void WindowPlacement::rememberSize(QWidget* window)

@@ -7,7 +7,8 @@ class QWidget;
 namespace orvane {
 
 /// Keeps every window and sheet of the application within the available area of its screen, at
-/// any scale, and gives a window that can be resized the size that the user last left it at. The
+/// any scale, opens a window of its own in the middle of it, and gives a window that can be
+/// resized the size that the user last left it at. The
 /// application delegate makes one for the whole run; it watches the whole application from the
 /// main thread.
 class WindowPlacement : public QObject {
@@ -25,6 +26,8 @@ protected:
 
 private:
     static void restoreSize(QWidget* window);
+    /// Left to itself, a window manager may put a window partly off the screen.
+    static void placeInTheMiddle(QWidget* window);
     static void rememberSize(QWidget* window);
 };
 

@@ -155,6 +155,26 @@ TEST(Windows, OpenWithinTheScreenAndComeBackAtTheSizeTheUserGave)
     EXPECT_THAT(windowsBeyondTheScreen(), testing::IsEmpty());
 }
 
+/// How far the middle of the window's frame lies from the middle of the screen's available area.
+int distanceFromTheMiddle(const QWidget* window)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return (window->frameGeometry().center() - area.center()).manhattanLength();
+}
+
+TEST(Windows, TheConsoleAndTransferLogsOpenInTheMiddle)
+{
+    // Left to place a window, a window manager may put it partly below the screen.
+    RunningApp app(oneTape());
+    for (const char* item : {"Transfer Logs", "Console"}) {
+        app.chooseMenuItem(item);
+        QTest::qWait(0);
+        QWidget* window = QApplication::activeWindow();
+        EXPECT_THAT(windowsBeyondTheScreen(), testing::IsEmpty()) << item;
+        EXPECT_LE(distanceFromTheMiddle(window), 2) << item;
+    }
+}
+
 TEST(InfoRibbon, ItsClickChecksForUpdates)
 {
     REQUIRE_FUSE();
