@@ -4,6 +4,7 @@
 #include "app/widgets/BackgroundViews.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QShortcut>
 
 namespace orvane {
@@ -39,6 +40,14 @@ void QVLWindowController::setContentView(QWidget* view)
 void QVLWindowController::addToolbarItem(QWidget* item)
 {
     m_toolbar->addWidget(item);
+}
+
+void QVLWindowController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void showWindow(QWidget* window)

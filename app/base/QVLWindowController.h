@@ -6,7 +6,8 @@ class QBoxLayout;
 
 namespace orvane {
 
-/// A secondary window: a toolbar strip with its title, above one content area. Closing hides it.
+/// A secondary window: a toolbar strip with its title, above one content area. Closing hides it,
+/// and Ctrl+W and Escape close it.
 class QVLWindowController : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ protected:
 
     /// Adds a control at the toolbar's right end.
     void addToolbarItem(QWidget* item);
+
+    /// Escape closes the window, unless a control in it has used the key.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QBoxLayout* m_toolbar;

@@ -4,10 +4,12 @@
 #include "app/shell/console/QVLConsoleViewModel.h"
 #include "app/shell/crashes/CrashReporter.h"
 #include "app/shell/logs/QVLLogWindowController.h"
+#include "engine/logs/QVLLogInfo.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/OneShot.h"
+#include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
@@ -162,9 +164,10 @@ int distanceFromTheMiddle(const QWidget* window)
     return (window->frameGeometry().center() - area.center()).manhattanLength();
 }
 
-TEST(Windows, TheConsoleAndTransferLogsOpenInTheMiddle)
+TEST(Windows, TheConsoleAndTransferLogsOpenInTheMiddleAndCloseOnEscape)
 {
     // Left to place a window, a window manager may put it partly below the screen.
+    writeFile(joinPath(QVLLogInfo::transferLogsFolder(), "a.txt"), "Copied");
     RunningApp app(oneTape());
     for (const char* item : {"Transfer Logs", "Console"}) {
         app.chooseMenuItem(item);
@@ -172,6 +175,12 @@ TEST(Windows, TheConsoleAndTransferLogsOpenInTheMiddle)
         QWidget* window = QApplication::activeWindow();
         EXPECT_THAT(windowsBeyondTheScreen(), testing::IsEmpty()) << item;
         EXPECT_LE(distanceFromTheMiddle(window), 2) << item;
+
+        // The list of logs and the console's text have the focus, and leave the key to the window.
+        waitFor("the focus",
+                [&] { return window->focusWidget() && window->focusWidget()->hasFocus(); });
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << item;
     }
 }
 
