@@ -12,13 +12,16 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -604,6 +607,47 @@ TEST(ToolsOfBothKinds, EndAlikeAndPrintTheSameProblems)
     REQUIRE_FUSE();
     REQUIRE_REAL_TOOLS();
     EXPECT_EQ(outcomesWith(std::nullopt), outcomesWith(QString::fromStdString(kTools)));
+}
+
+/// How a write-protected tape mounts: whether the volume is read-only, what a new file meets, and
+/// what ltfs says of it.
+std::string writeProtectedMountWith(const std::optional<QString>& tools)
+{
+    SimulatedLibrary library(
+        {.drives = {{}},
+         .cartridges = {{.barcode = kTape, .place = sim::inDrive(), .volumeName = "Demo"}},
+         .tools = tools});
+    library.setWriteProtected(kTape, true);
+    const TemporaryFolder mountPoint;
+    auto ltfs = std::async(std::launch::async, [&] {
+        return runProcess({.program = library.toolPath("ltfs").toStdString(),
+                           .arguments = {mountPoint.path(), "-o",
+                                         "devname=" + library.drive().node.toStdString(), "-f"}});
+    });
+    EXPECT_TRUE(waitUntil([&] { return mountAt(mountPoint.path()).has_value(); }));
+
+    struct statvfs volume {};
+    const bool isReadOnly =
+        ::statvfs(mountPoint.path().c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0;
+    const auto created = FileDescriptor::open(mountPoint / "new.mov", O_WRONLY | O_CREAT);
+    EXPECT_TRUE(succeeded(unmountFuseVolume(mountPoint.path())));
+    const std::string printed = ltfs.get().value().standardError;
+
+    static const QRegularExpression said("LTFS14019I [^\n]*");
+    return std::string(isReadOnly ? "read-only" : "writable") + ", "
+           + (created                          ? "created"
+              : created.error().isPosix(EROFS) ? "EROFS"
+                                               : created.error().toString().toStdString())
+           + ", " + said.match(QString::fromStdString(printed)).captured().toStdString();
+}
+
+TEST(ToolsOfBothKinds, MountAWriteProtectedTapeReadOnly)
+{
+    REQUIRE_FUSE();
+    REQUIRE_REAL_TOOLS();
+    const std::string real = writeProtectedMountWith(QString::fromStdString(kTools));
+    EXPECT_EQ(real, "read-only, EROFS, LTFS14019I Medium is write protected. Mounting read-only.");
+    EXPECT_EQ(writeProtectedMountWith(std::nullopt), real);
 }
 
 } // namespace

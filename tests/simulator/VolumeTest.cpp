@@ -2,6 +2,7 @@
 #include "tests/support/SimulatedLibrary.h"
 #include "tests/support/Testing.h"
 
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 
 #include <future>
@@ -214,6 +215,9 @@ TEST_F(SimulatedVolume, IsReadOnlyWhenTheCartridgeIsProtected)
     write("clip", "frames");
     library.setWriteProtected(tape, true);
     remount();
+    struct statvfs volume {};
+    ASSERT_EQ(::statvfs(root.c_str(), &volume), 0);
+    EXPECT_NE(volume.f_flag & ST_RDONLY, 0u);
     EXPECT_EQ(write("clip"), EROFS);
     EXPECT_EQ(write("other"), EROFS);
     EXPECT_EQ(errorOf(::unlink((root / "clip").c_str())), EROFS);

@@ -73,6 +73,9 @@ bool FuseMount::createSession()
     // As ltfs does, so that others than its owner may use the volume.
     if (::geteuid() == 0)
         words.insert(words.end(), {"-o", "allow_other"});
+    // As ltfs does, so that the kernel refuses every change before it reaches the tape.
+    if (m_medium.cartridge().writeProtected)
+        words.insert(words.end(), {"-o", "ro"});
     words.insert(words.end(), m_options.fuseArguments.begin(), m_options.fuseArguments.end());
     for (const std::string& word : words)
         fuse_opt_add_arg(&m_arguments, word.c_str());

@@ -62,6 +62,8 @@ int mountVolume(ToolSession& session, const MountOptions& options)
     say("11031I",
         fmt::format("Volume mounted successfully. {} : Gen = 1 / (a, 5) -> (b, 5) / DUMMY.",
                     session.cartridge().barcode.left(6).toStdString()));
+    if (session.cartridge().writeProtected)
+        say("14019I", "Medium is write protected. Mounting read-only.");
 
     serve(session, medium, options);
 
