@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 
 #include <fstream>
@@ -233,6 +234,24 @@ TEST_F(LogWindow, ALongLogIsReadAsFarAsItIsScrolled)
     writeFile(pathOfLog("c.txt"));
     findRow("c.txt");
     EXPECT_EQ(preview->verticalScrollBar()->value(), place);
+}
+
+TEST_F(LogWindow, ANarrowWindowNarrowsTheListRatherThanThePreview)
+{
+    openWith({"a.txt"});
+    waitForPreview("Text of a.txt");
+    const auto widths = [] {
+        auto* splitter = find<QSplitter>();
+        return std::pair(splitter->widget(0)->width(), splitter->widget(1)->width());
+    };
+    // The second as at twice the size on a screen of 1920 by 1200.
+    for (const auto& [windowWidth, expected] :
+         {std::pair(1140, std::pair(470, 669)), std::pair(958, std::pair(394, 563))}) {
+        window->resize(windowWidth, 598);
+        const std::pair<int, int> wanted = expected;
+        EXPECT_TRUE(waitUntil([&] { return widths() == wanted; }))
+            << windowWidth << ": " << widths().first << " and " << widths().second;
+    }
 }
 
 TEST(LogWindowInTheApplication, ANewLogAppearsPreviewsAndCanBeRevealedAndTrashed)

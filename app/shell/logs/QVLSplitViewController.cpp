@@ -9,11 +9,42 @@
 #include <QBoxLayout>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
+
 constexpr int kOutlineWidth = 470;
+constexpr int kPreviewWidth = 670;
 constexpr int kMinimumSideWidth = 180;
+
+/// Gives the list of logs its width where the window has room for the preview beside it, and the
+/// same share of a narrower window, so that the preview keeps its lines; until the user moves the
+/// divider.
+class LogSplitter : public QSplitter {
+public:
+    LogSplitter()
+    {
+        connect(this, &QSplitter::splitterMoved, this, [this] { m_isMoved = true; });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QSplitter::resizeEvent(event);
+        const int room = width() - handleWidth();
+        if (m_isMoved || count() != 2 || room <= 0)
+            return;
+        const int outline =
+            std::min(kOutlineWidth, width() * kOutlineWidth / (kOutlineWidth + kPreviewWidth));
+        setSizes({outline, room - outline});
+    }
+
+private:
+    bool m_isMoved = false;
+};
+
 } // namespace
 
 QVLSplitViewController::QVLSplitViewController(QVLSplitViewModel& viewModel)
@@ -51,7 +82,7 @@ QWidget* QVLSplitViewController::makeEmptyView()
 
 QWidget* QVLSplitViewController::makeSplitView()
 {
-    auto* splitter = new QSplitter;
+    auto* splitter = new LogSplitter;
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
     splitter->addWidget(m_outlineViewController);
@@ -59,7 +90,6 @@ QWidget* QVLSplitViewController::makeSplitView()
     splitter->widget(0)->setMinimumWidth(kMinimumSideWidth);
     splitter->widget(1)->setMinimumWidth(kMinimumSideWidth);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kOutlineWidth, kMinimumSideWidth});
     return splitter;
 }
 
