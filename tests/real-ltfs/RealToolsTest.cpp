@@ -437,7 +437,7 @@ TEST_F(RealTools, AnUnmountWaitsUntilLtfsHasWrittenTheIndexAndEnded)
     ASSERT_GT(ltfs, 0);
 
     std::optional<Result<void>> unmounted;
-    driveRig().manager.unmountDrive(drive, [&](Result<void> result) {
+    driveRig().manager.unmountDrive(drive, [&](const Result<void>& result) {
         // By now ltfs has written the index that it writes once the volume has gone, and ended.
         EXPECT_NE(::kill(ltfs, 0), 0);
         EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>late.mov</name>"));
