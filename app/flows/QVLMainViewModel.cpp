@@ -35,6 +35,10 @@ QVLMainViewModel::QVLMainViewModel()
 QVLMainViewModel::~QVLMainViewModel()
 {
     m_ending.request_stop();
+    // A program that ends without its tear-down, such as on orvane://quit, leaves the tapes for the
+    // next start to unmount, but nothing would ever end the catalogue's volume. The queue finishes
+    // its start-up first, so a mount that it is still making ends too.
+    m_catalogQueue.async(QVLCatalogManager::tearDown);
 }
 
 void QVLMainViewModel::catalogButtonPressed(Qt::KeyboardModifiers modifiers)

@@ -66,7 +66,8 @@ public:
     /// Answers all questions with no, cancels the transfers and unmounts, then terminates.
     void quitImmediately();
 
-    /// Ends the program without any tear-down. Mounted tapes stay mounted until the next start.
+    /// Ends the program without the tear-down of a quit. Mounted tapes stay mounted until the next
+    /// start; the catalogue's volume ends with the main window.
     void terminate();
 
 signals:

@@ -132,17 +132,32 @@ TEST(Program, ASecondLaunchUnmountsNothing)
     EXPECT_TRUE(mountAt(app.drive()->mountPath()));
 }
 
-TEST(Program, EndsThroughItsTearDownOnASignal)
+TEST(Program, LeavesNoCatalogueMountOnASignalOrAQuitCommand)
 {
     REQUIRE_FUSE();
     const SimulatedLibrary library(oneTape());
-    const OneShot<Result<ExitStatus>> ended;
-    const ChildProcess program({.program = places::programFolder() + "/orvane"}, {}, ended);
-    ASSERT_TRUE(waitUntil([] { return ourMountCount() == 1; })) << "The catalogue did not mount";
+    const std::string orvane = places::programFolder() + "/orvane";
+    const std::vector<std::pair<std::string, std::function<void(const ChildProcess&)>>> endings{
+        {"a signal", [](const ChildProcess& program) { program.sendSignal(SIGINT); }},
+        // The command ends the program at once, without the tear-down of a quit.
+        {"orvane://quit",
+         [&](const ChildProcess&) {
+             EXPECT_TRUE(runProcess({.program = orvane, .arguments = {"orvane://quit"}})
+                             .value()
+                             .exit.succeeded());
+         }},
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        const OneShot<Result<ExitStatus>> ended;
+        const ChildProcess program({.program = orvane}, {}, ended);
+        ASSERT_TRUE(waitUntil([] { return ourMountCount() == 1; }))
+            << "The catalogue did not mount";
 
-    program.sendSignal(SIGINT);
-    EXPECT_TRUE(ended.wait()->value().succeeded());
-    EXPECT_EQ(ourMountCount(), 0);
+        end(program);
+        EXPECT_TRUE(ended.wait()->value().succeeded());
+        EXPECT_EQ(ourMountCount(), 0);
+    }
 }
 
 } // namespace
