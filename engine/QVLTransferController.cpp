@@ -3,6 +3,7 @@
 #include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLCreateTransferLogOperation.h"
 #include "engine/record/EngineNotifications.h"
+#include "engine/record/SpannedArchive.h"
 #include "engine/record/TransferSession.h"
 #include "engine/steps/QVLClarivoAnalysisOperation.h"
 #include "engine/steps/QVLCopyOperation.h"
@@ -54,12 +55,6 @@ std::unique_ptr<QVITransferInfo> makeRecord(QVLTransferType type,
     auto record = std::make_unique<QVITransferInfo>(type, source, destinationFolder.copy());
     source->updateWithNextDestination(destinationFolder, record->userInfo());
     return record;
-}
-
-bool willContinueSpanningAfter(State state)
-{
-    return state == State::Success || state == State::Warnings
-           || state == State::CancelledWithReason;
 }
 
 template <typename Function, typename... Arguments>
@@ -115,7 +110,7 @@ void QVLTransferController::cancel()
     m_transferInfo->completedWithTransferState(State::Cancelled);
     showOutcome();
     if (m_isSpanning)
-        cancelSpanningTransfers();
+        decideOnSpanning();
     finishTransfer();
 }
 
@@ -319,11 +314,16 @@ void QVLTransferController::showOutcome()
     m_status.flush();
 }
 
-void QVLTransferController::decideOnSpanning() const
+void QVLTransferController::decideOnSpanning()
 {
-    if (m_callbacks.spanning && willContinueSpanningAfter(m_transferInfo->transferState())
-        && m_transferInfo->continueSpanning())
-        m_callbacks.spanning(*m_transferInfo);
+    const QVITransferInfo& record = *m_transferInfo;
+    if (const auto outcome = record.spanningOutcome()) {
+        const QVLTransferSize& size = record.transferSize();
+        m_spanningPart = SpanningPart{size.partNumber(), size.spannedArchive()};
+        m_spanningPart->archive->end(*outcome, m_spanningPart->number);
+    }
+    if (m_callbacks.spanning && record.willContinueSpanning())
+        m_callbacks.spanning(record);
     else
         cancelSpanningTransfers();
 }

@@ -8,6 +8,8 @@ namespace orvane {
 
 struct LTFSCommandError;
 
+class SpannedArchive;
+
 class QVTLTODriveManager;
 
 /// Runs one transfer, or one tape's part of it, as a chain of steps, and sends a cancelled step on
@@ -56,6 +58,13 @@ public:
     /// Whether this is a later part of a spanning archive.
     bool isSpanning() const { return m_isSpanning; }
 
+    /// Which part of a spanning archive this transfer was; known once it has ended.
+    struct SpanningPart {
+        std::size_t number = 0; ///< From 1.
+        std::shared_ptr<SpannedArchive> archive;
+    };
+    const std::optional<SpanningPart>& spanningPart() const { return m_spanningPart; }
+
     /// Null once the transfer has ended.
     QVITransferInfo* transferInfo() const { return m_transferInfo.get(); }
     const std::shared_ptr<QVTLTODrive>& drive() const { return m_drive; }
@@ -103,7 +112,7 @@ private:
     void continueWith(Step next, Step finished);
     void completedWithOperation(Step step);
     void showOutcome();
-    void decideOnSpanning() const;
+    void decideOnSpanning();
     void finishTransfer();
     void publish(const TransferStatus::Values& values);
 
@@ -116,6 +125,7 @@ private:
     const QString m_prettyDestinationFolderName;
     const SelectionIcon m_sourceIcon;
     std::string m_transferLogFilePath;
+    std::optional<SpanningPart> m_spanningPart;
 
     std::atomic<Phase> m_phase = Phase::Queued;
     bool m_isCancelled = false;

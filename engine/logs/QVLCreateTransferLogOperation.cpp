@@ -2,6 +2,9 @@
 
 #include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLTransferLogCreator.h"
+#include "engine/record/QVLFolder.h"
+#include "engine/record/SpannedArchive.h"
+#include "tapekit/content/QVTLTFSSelectableFileItem.h"
 
 namespace orvane {
 
@@ -36,6 +39,7 @@ Result<void> QVLCreateTransferLogOperation::writeLog()
     listTransferredItems(creator);
     listDuplicateItems(creator);
     listSkippedItems(creator);
+    listItemsOnNoTape(creator);
     return creator.finalizeLog();
 }
 
@@ -90,6 +94,32 @@ void QVLCreateTransferLogOperation::listSkippedItems(QVLTransferLogCreator& crea
         creator.addSkippedFile(file);
         itemLogged();
     }
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+/// The source tree keeps the marks of every part: an item without one waited for a further tape.
+void QVLCreateTransferLogOperation::listItemsOnNoTape(QVLTransferLogCreator& creator)
+{
+    if (transferInfo().spanningOutcome() != SpannedArchive::Outcome::Incomplete)
+        return;
+    creator.beginSection("Items on no tape");
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+        if (!QVLFileInfoHasError(info))
+            return;
+        creator.addSkippedFile({.path = info.relativePath, .size = info.size});
+        itemLogged();
+    });
+    QVTLTFSSelectableFileItem& root = transferInfo().diskFolder().rootFileItem();
+    root.enumerateSorted([&](QVTLTFSFileItem& item, bool&) {
+        if (&item == static_cast<QVTLTFSFileItem*>(&root) || item.isOnSpanningPart())
+            return;
+        creator.addSkippedFile(
+            {.path = item.relativePathToCopy().value_or(item.path()), .size = item.size()});
+        itemLogged();
+    });
 }
 
 } // namespace orvane

@@ -6,7 +6,8 @@ namespace orvane {
 
 class QVLTransferLogCreator;
 
-/// Writes the transfer log: the header, then the failed, transferred, duplicate and skipped items.
+/// Writes the transfer log: the header, then the failed, transferred, duplicate and skipped items,
+/// and, when a spanning archive ends with this part before every item has a tape, those left.
 class QVLCreateTransferLogOperation : public QVLLogOperation {
 public:
     using QVLLogOperation::QVLLogOperation;
@@ -22,6 +23,7 @@ private:
     void listTransferredItems(QVLTransferLogCreator& creator);
     void listDuplicateItems(QVLTransferLogCreator& creator);
     void listSkippedItems(QVLTransferLogCreator& creator);
+    void listItemsOnNoTape(QVLTransferLogCreator& creator);
 };
 
 } // namespace orvane

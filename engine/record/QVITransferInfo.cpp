@@ -394,6 +394,28 @@ void QVITransferInfo::setMediaPoolName(const QString& name)
     transferSize().setSpanningMediaPoolName(name.isEmpty() ? dated : name);
 }
 
+bool QVITransferInfo::willContinueSpanning() const
+{
+    const QVLTransferState state = transferState();
+    return continueSpanning()
+           && (state == QVLTransferState::Success || state == QVLTransferState::Warnings
+               || state == QVLTransferState::CancelledWithReason);
+}
+
+/// A failed unmount ends the spanning, and leaves in doubt what the tape holds.
+std::optional<SpannedArchive::Outcome> QVITransferInfo::spanningOutcome() const
+{
+    using enum SpannedArchive::Outcome;
+    if (!transferSize().hasSpanned())
+        return std::nullopt;
+    if (willContinueSpanning())
+        return Continuing;
+    const QVLTransferState state = transferState();
+    const bool hasEnded = state == QVLTransferState::Success || state == QVLTransferState::Warnings;
+    return hasEnded && isSpanning() && !transferSize().isIncompleteTransfer() ? Complete
+                                                                              : Incomplete;
+}
+
 void QVITransferInfo::settleSpanningPart()
 {
     if (!isSpanning())

@@ -5,6 +5,7 @@
 #include "engine/record/QVITransferNode.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "engine/record/QVLTransferProgress.h"
+#include "engine/record/SpannedArchive.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
 
@@ -170,6 +171,10 @@ public:
     bool isSpanningAllowed() const { return m_sourceFolder->isSpanningAllowed(); }
     bool isSpanningPossible() const { return m_sourceFolder->isSpanningPossible(); }
     bool continueSpanning() const { return isSpanning() && transferSize().isIncompleteTransfer(); }
+    /// Whether the archive goes on on a further tape once this part has ended in its final state.
+    bool willContinueSpanning() const;
+    /// What this part, in its final state, makes of the whole archive; none unless it spans.
+    std::optional<SpannedArchive::Outcome> spanningOutcome() const;
     QList<QVariantMap> spanningInfos() const { return transferSize().spanningInfos(); }
     QString spanningMediaPoolName() const { return transferSize().spanningMediaPoolName(); }
     /// An empty name becomes one with the date.

@@ -36,12 +36,25 @@ void QVLTransferSize::addSkipped(std::uint64_t items, std::uint64_t bytes)
     m_totalSkippedByteCount += bytes;
 }
 
+void QVLTransferSize::setSpanning(bool isSpanning)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_isSpanning = isSpanning;
+    m_hasSpanned = m_hasSpanned || isSpanning;
+}
+
 void QVLTransferSize::initializeNextPart(const QVariantMap& info, const std::string& rootPath,
                                          const std::string& relativePath)
 {
     const std::scoped_lock lock(m_mutex);
     m_relativePath = relativePath;
     m_parts.push_back({.info = info, .path = rootPath});
+}
+
+std::size_t QVLTransferSize::partNumber() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_parts.size();
 }
 
 QVLSpanningPart QVLTransferSize::part() const

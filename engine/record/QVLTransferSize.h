@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/record/SpannedArchive.h"
 #include "platform/Volumes.h"
 
 #include <QList>
 #include <QVariantMap>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,13 +56,19 @@ public:
     // Spanning
 
     bool isSpanning() const { return get(m_isSpanning); }
-    void setSpanning(bool isSpanning) { set(m_isSpanning, isSpanning); }
+    void setSpanning(bool isSpanning);
+    /// Whether the transfer has spanned tapes at all: what ends the spanning does not change it.
+    bool hasSpanned() const { return get(m_hasSpanned); }
     QString spanningMediaPoolName() const { return get(m_spanningMediaPoolName); }
     void setSpanningMediaPoolName(const QString& name) { set(m_spanningMediaPoolName, name); }
     /// The current part's folder on its tape, in plain names; empty for the root.
     std::string relativePath() const { return get(m_relativePath); }
     void initializeNextPart(const QVariantMap& info, const std::string& rootPath,
                             const std::string& relativePath);
+    /// The number of the current part, from 1; 0 before the first.
+    std::size_t partNumber() const;
+    /// Shared by the parts, which outlive this.
+    const std::shared_ptr<SpannedArchive>& spannedArchive() const { return m_spannedArchive; }
 
     // The current part. Before the first one, it is empty and updates are lost.
 
@@ -109,6 +117,7 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     bool m_isSpanning = false;
+    bool m_hasSpanned = false;
     QString m_spanningMediaPoolName;
     std::string m_relativePath;
     std::uint64_t m_bytesOnSource = kUnknownSize;
@@ -116,6 +125,7 @@ private:
     std::uint64_t m_totalSkippedItemCount = 0;
     std::uint64_t m_totalSkippedByteCount = 0;
     std::vector<QVLSpanningPart> m_parts;
+    const std::shared_ptr<SpannedArchive> m_spannedArchive = std::make_shared<SpannedArchive>();
 };
 
 } // namespace orvane

@@ -222,6 +222,38 @@ TEST_F(Spanning, StopsAfterAskingAndLaterCopiesOnlyWhatIsMissing)
     EXPECT_EQ(library().cartridge(kOne).bytesWritten - before, 4);
 }
 
+TEST_F(Spanning, NoPartReadsAsTheWholeArchiveUntilTheLastHasCompleted)
+{
+    start(standAlone());
+    findTransferRow(0, "Completed – part 1, the rest goes on the next tape");
+    library().setIndexFails(kTwo, true);
+    swapTape(kTwo);
+    mountWhenLoaded();
+    waitForText("Continue Spanning with Two?");
+    press("Continue");
+    clickButton("Stop", findAlert());
+    findTransferRow(1, "Failed");
+    findTransferRow(0, "Part 1 of 2 completed – the archive is not complete");
+    waitUntilSpanningHasEnded();
+
+    const auto& transfers =
+        app->window()->mainViewModel().archiveFlow().transfersViewModel().transferControllers();
+    EXPECT_EQ(transfers[0]->state(), QVLTransferState::Success);
+    const std::string log = readFile(transfers[1]->transferLogFilePath()).value();
+    EXPECT_THAT(log, HasSubstr("\n\n-- Items on no tape --\n#1:                      clip3.mov\n"
+                               "Path:                    Shoot\n"));
+}
+
+TEST_F(Spanning, EachPartSaysItIsOneOfTheWhole)
+{
+    start(standAlone());
+    swapTape(kTwo);
+    mountWhenLoaded();
+    continueWith("Two", 1);
+    findTransferRow(0, "Completed – part 1 of 2");
+    findTransferRow(1, "Completed – part 2 of 2");
+}
+
 TEST_F(Spanning, TakesItsTapesFromALibrary)
 {
     start(withChanger(), 8);

@@ -5,6 +5,7 @@
 #include "app/flows/transfers/TransferRowStates.h"
 #include "engine/QVLTransferController.h"
 #include "engine/record/QVITransferInfo.h"
+#include "engine/record/SpannedArchive.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Queues.h"
@@ -62,8 +63,47 @@ QString QVLTransferTableCellViewModel::pathString() const
 
 QString QVLTransferTableCellViewModel::subString() const
 {
+    if (auto line = spanningLine())
+        return *std::move(line);
     return stringForState(m_transferController->state(), m_transferController->detail(),
                           QString(m_ellipsisDotCount, '.'));
+}
+
+/// A part that completed is not the archive: only the last part tells whether every item has a
+/// tape, and the user may still stop before it.
+std::optional<QString> QVLTransferTableCellViewModel::spanningLine() const
+{
+    const QVLTransferController& transfer = *m_transferController;
+    const auto& part = transfer.spanningPart();
+    const State state = transfer.state();
+    if (!part || (state != State::Success && state != State::Warnings))
+        return std::nullopt;
+
+    using enum SpannedArchive::Outcome;
+    const QString number = QString::number(part->number);
+    const std::size_t partCount = part->archive->partCount();
+    const QString parts = QString::number(partCount);
+    const QString outcome = stringForState(state, transfer.detail());
+    switch (part->archive->outcome()) {
+    case Continuing: return tr("%1 – part %2, the rest goes on the next tape").arg(outcome, number);
+    case Complete: return tr("%1 – part %2 of %3").arg(outcome, number, parts);
+    case Incomplete: break;
+    }
+    const bool warned = state == State::Warnings;
+    if (partCount > part->number) {
+        return (warned ? tr("Part %1 of %2 completed with warnings – the archive is not complete")
+                       : tr("Part %1 of %2 completed – the archive is not complete"))
+            .arg(number, parts);
+    }
+    return (warned ? tr("Part %1 completed with warnings – the archive is not complete")
+                   : tr("Part %1 completed – the archive is not complete"))
+        .arg(number);
+}
+
+bool QVLTransferTableCellViewModel::isPartOfIncompleteArchive() const
+{
+    const auto& part = m_transferController->spanningPart();
+    return part && part->archive->outcome() == SpannedArchive::Outcome::Incomplete;
 }
 
 QString QVLTransferTableCellViewModel::stringForState(State state, const QString& detail,
@@ -74,7 +114,10 @@ QString QVLTransferTableCellViewModel::stringForState(State state, const QString
 
 QVIProgressIndicator::Theme QVLTransferTableCellViewModel::progressTheme() const
 {
-    return transferRowState(m_transferController->state()).theme;
+    const TransferRowState& row = transferRowState(m_transferController->state());
+    if (row.theme == QVIProgressIndicator::Theme::Success && isPartOfIncompleteArchive())
+        return QVIProgressIndicator::Theme::Warning;
+    return row.theme;
 }
 
 bool QVLTransferTableCellViewModel::hidesLogButton() const

@@ -56,6 +56,8 @@ public:
     /// Stops a running transfer; any other is removed.
     void cancelPressed();
     void showLogPressed() const;
+    /// For the part of a spanning archive, once a later part has told how the archive ended.
+    void showSpanningOutcome() { emit stateChanged(); }
 
 signals:
     /// The state line, the theme or the buttons.
@@ -64,6 +66,9 @@ signals:
     void removeRequested();
 
 private:
+    /// What the part of a spanning archive says in place of its own outcome.
+    std::optional<QString> spanningLine() const;
+    bool isPartOfIncompleteArchive() const;
     void enterState(QVLTransferState state);
     void scheduleEllipsis();
     void updateEllipsis();

@@ -49,6 +49,10 @@ QVLTransfersViewController::QVLTransfersViewController(QVLTransfersViewModel& vi
             &QVLTransfersViewController::refreshRows);
     connect(&viewModel, &QVLTransfersViewModel::transferCompletedSpanningPart, this,
             &QVLTransfersViewController::openSpanningWindowWithInfo);
+    connect(&viewModel, &QVLTransfersViewModel::spanningEnded, this, [this] {
+        for (QVLTransferTableCellView* row : m_rows)
+            row->viewModel().showSpanningOutcome();
+    });
     refreshRows();
 }
 
@@ -69,7 +73,7 @@ void QVLTransfersViewController::openSpanningWindowWithInfo(const SpanningInfo& 
         if (code == Window::kContinue)
             viewModel().continueSpanningTransferWithInfo(info);
         else
-            viewModel().cancelSpanningTransfer();
+            viewModel().cancelSpanningTransfer(info);
     });
 }
 

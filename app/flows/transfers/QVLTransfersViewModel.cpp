@@ -3,6 +3,9 @@
 #include "app/base/AppNotifications.h"
 #include "app/drives/DriveCommands.h"
 #include "engine/QVLTransferArrayController.h"
+#include "engine/QVLTransferController.h"
+#include "engine/record/QVLFolder.h"
+#include "engine/record/SpannedArchive.h"
 #include "platform/Queues.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
@@ -54,8 +57,14 @@ void QVLTransfersViewModel::generateTransferForSourceFolder(
     QVLTransferArrayController& list = *m_transferArrayController;
     source->setIsSpanningPossible(
         [&list] { return list.type() == QVLType::Archive && list.unfinishedTransfersCount() < 2; });
-    list.addTransferController(list.transferControllerWithSourceFolder(
-        source, destination, [this](const QVITransferInfo& info) { requestNextTape(info); }));
+    auto transfer = list.transferControllerWithSourceFolder(
+        source, destination, [this](const QVITransferInfo& info) { requestNextTape(info); });
+    // The parts of an archive end one after the other, and only the last tells how it ended.
+    connect(transfer.get(), &QVLTransferController::finished, this, [this, part = transfer.get()] {
+        if (part->spanningPart())
+            emit spanningEnded();
+    });
+    list.addTransferController(std::move(transfer));
     if (shouldStart)
         list.startAnyNewOperationsAndUpdateExistingOperationsAndDrives();
 }
@@ -115,9 +124,12 @@ void QVLTransfersViewModel::continueSpanningTransferWithInfo(const SpanningInfo&
     generateTransferForSourceFolder(source, destination);
 }
 
-void QVLTransfersViewModel::cancelSpanningTransfer()
+void QVLTransfersViewModel::cancelSpanningTransfer(const SpanningInfo& info)
 {
+    const QVLTransferSize& size = info.sourceFolder->transferSize();
+    size.spannedArchive()->end(SpannedArchive::Outcome::Incomplete, size.partNumber());
     m_transferArrayController->cancelSpanningTransfers();
+    emit spanningEnded();
 }
 
 void QVLTransfersViewModel::performActionForCommandWithInfo(const SpanningInfo& info,

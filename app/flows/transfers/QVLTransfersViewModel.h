@@ -51,7 +51,8 @@ public:
 
     /// Starts the next part, on the tape that is now mounted.
     void continueSpanningTransferWithInfo(const SpanningInfo& info);
-    void cancelSpanningTransfer();
+    /// Ends the archive of `info` on the tapes that it has: the items that are left reach none.
+    void cancelSpanningTransfer(const SpanningInfo& info);
     /// Runs, on the drive of `info`, the command whose number is under kQVTLTOLTFSCommandTypeKey:
     /// Mount, Format, or Unmount, which also ejects. Any other command is ignored. The command's
     /// arguments are those of `request` and of `info`, whose entries win.
@@ -66,6 +67,8 @@ signals:
 
     /// An archive needs the next tape. Answer by continuing or by cancelling the spanning.
     void transferCompletedSpanningPart(const orvane::SpanningInfo& info);
+    /// A spanning archive has ended, so that the rows of its earlier parts say how.
+    void spanningEnded();
 
     // What performActionForCommandWithInfo() reports. Each output line gives the first two.
 
