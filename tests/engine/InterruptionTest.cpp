@@ -143,7 +143,11 @@ TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
     EXPECT_EQ(transfer.state, State::Failed);
     EXPECT_TRUE(transfer.detail.contains("index"));
     EXPECT_EQ(transfer.itemsArchived(), 0);
-    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
+    // A hash list holds at least one hash.
+    EXPECT_EQ(transfer.hashListPath, "");
+    EXPECT_TRUE(
+        transfer.log.contains("\n-- Transferred items --\nNo item was verified, so there is "
+                              "no media hash list.\n"));
 }
 
 TEST_F(Interruption, AFailedItemDoesNotHideThatTheIndexWasNotWritten)
