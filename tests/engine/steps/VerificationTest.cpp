@@ -122,8 +122,9 @@ TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt
     };
     // Its only file failed, so nothing arrived.
     EXPECT_EQ(retrieved.state, State::Failed);
+    // By its name on the tape, not that of the bad copy that was set aside.
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre(setAside("clip", ".mov") + ": Checksum comparison failed"));
+                ElementsAre("clip.mov: Checksum comparison failed"));
     const std::string failed = retrieved.logSection("Failed items").toStdString();
     EXPECT_THAT(failed, testing::ContainsRegex("Source hash: +" + hash(content)));
     EXPECT_THAT(failed, testing::ContainsRegex("Destination hash: +" + hash(spoilt)));
@@ -146,7 +147,7 @@ TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
+                ElementsAre("Day/clip.mov: Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
 }
