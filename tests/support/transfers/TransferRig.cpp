@@ -67,6 +67,9 @@ TransferRig::TransferRig(const sim::LibraryDescription& description)
           QVLNotificationAppWarningOccurred,
           [this](const AppWarning& warning) { m_warnings.push_back(warning); }))
 {
+    // The lists of an earlier rig in the same home are not those of this rig's transfers.
+    for (const auto& name : listDirectory(QVLLogInfo::mediaHashListsFolder()).value_or(Paths{}))
+        m_hashLists.insert(name);
     for (int number = 0; number < std::ssize(description.drives); ++number) {
         m_drives.push_back(m_driveRig.drive(number));
         if (drive(number)->state() == QVTLTODriveState::NotMounted)
