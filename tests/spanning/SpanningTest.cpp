@@ -225,7 +225,7 @@ TEST_F(Spanning, StopsAfterAskingAndLaterCopiesOnlyWhatIsMissing)
 TEST_F(Spanning, NoPartReadsAsTheWholeArchiveUntilTheLastHasCompleted)
 {
     start(standAlone());
-    findTransferRow(0, "Completed – part 1, the rest goes on the next tape");
+    findTransferRow(0, "Completed part 1 – more on the next tape");
     library().setIndexFails(kTwo, true);
     swapTape(kTwo);
     mountWhenLoaded();
@@ -233,8 +233,9 @@ TEST_F(Spanning, NoPartReadsAsTheWholeArchiveUntilTheLastHasCompleted)
     press("Continue");
     clickButton("Stop", findAlert());
     findTransferRow(1, "Failed");
-    findTransferRow(0, "Part 1 of 2 completed – the archive is not complete");
+    findTransferRow(0, "Part 1 of 2 – archive not complete");
     waitUntilSpanningHasEnded();
+    saveScreenshot(app->window(), "spanning-not-complete");
 
     const auto& transfers =
         app->window()->mainViewModel().archiveFlow().transfersViewModel().transferControllers();

@@ -85,18 +85,22 @@ std::optional<QString> QVLTransferTableCellViewModel::spanningLine() const
     const QString parts = QString::number(partCount);
     const QString outcome = stringForState(state, transfer.detail());
     switch (part->archive->outcome()) {
-    case Continuing: return tr("%1 – part %2, the rest goes on the next tape").arg(outcome, number);
+    case Continuing:
+        return (state == State::Warnings
+                    ? tr("Completed part %1 with warnings – more on the next tape")
+                    : tr("Completed part %1 – more on the next tape"))
+            .arg(number);
     case Complete: return tr("%1 – part %2 of %3").arg(outcome, number, parts);
     case Incomplete: break;
     }
     const bool warned = state == State::Warnings;
     if (partCount > part->number) {
-        return (warned ? tr("Part %1 of %2 completed with warnings – the archive is not complete")
-                       : tr("Part %1 of %2 completed – the archive is not complete"))
+        return (warned ? tr("Part %1 of %2, with warnings – archive not complete")
+                       : tr("Part %1 of %2 – archive not complete"))
             .arg(number, parts);
     }
-    return (warned ? tr("Part %1 completed with warnings – the archive is not complete")
-                   : tr("Part %1 completed – the archive is not complete"))
+    return (warned ? tr("Part %1, with warnings – archive not complete")
+                   : tr("Part %1 – archive not complete"))
         .arg(number);
 }
 
