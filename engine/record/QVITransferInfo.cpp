@@ -191,6 +191,26 @@ void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
     completedWithTransferState(QVLTransferState::Warnings, reasons.join("; "));
 }
 
+void QVITransferInfo::withdrawItemsNotReadBack()
+{
+    std::uint64_t items = 0;
+    std::uint64_t bytes = 0;
+    modifyContent([&](QVIFileInfoStruct& info, std::size_t, bool&) {
+        // Verification stamps the source's checksum on every copy that it has compared.
+        if (info.status != FileStatus::Done || info.isDirectory || info.isSymLink
+            || info.hashCreationTime != 0)
+            return;
+        info.status = fileStatusFor(QVLErrorCode::NotVerifiedCancelled);
+        ++items;
+        bytes += info.size;
+    });
+    transferSize().withdrawCopiedItems(items, bytes);
+    if (items > 0) {
+        addError(transferErrorWithQVLErrorCode(QVLErrorCode::NotVerifiedCancelled,
+                                               ErrorOrigin::Unknown, TransferAction::Verify));
+    }
+}
+
 std::vector<std::string> QVITransferInfo::withdrawItemsNotOnTape(
     const std::function<bool(const QVIFileInfoStruct&)>& isOnTape, const QString& reason)
 {

@@ -107,6 +107,9 @@ public:
     std::vector<std::string>
     withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
                            const QString& reason);
+    /// After a cancel: the copies that were not read back and compared become NotVerifiedCancelled,
+    /// so that none of them counts as transferred.
+    void withdrawItemsNotReadBack();
     /// Says in the reason how many items failed, and ends with Failed a transfer in which none
     /// arrived. Items that go on to the next tape have not failed.
     void settleOutcome();

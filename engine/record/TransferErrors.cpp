@@ -38,6 +38,8 @@ const std::map<QVLErrorCode, const char*> kErrorTexts{
     {SameNameOnTape, "another item has the same name on the tape"},
     {NotInTapeIndex, "Not archived: the tape's index was not written"},
     {NotReadable, "The file could not be read"},
+    {NeverVerified, "This copy was never verified when it was archived, and may be incomplete"},
+    {NotVerifiedCancelled, "Not verified: the transfer was cancelled"},
 };
 
 bool isReadOnlyTape(const Error& error)

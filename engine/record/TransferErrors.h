@@ -41,6 +41,8 @@ enum class QVLErrorCode {
     SameNameOnTape = 20026,
     NotInTapeIndex = 20030,
     NotReadable = 20031,
+    NeverVerified = 20032,
+    NotVerifiedCancelled = 20033,
 };
 
 enum class ErrorOrigin { Unknown = 0, Disk = 1, Tape = 2 };

@@ -125,6 +125,9 @@ void QVLCopyOperation::copyFiles()
 
     if (record.hasContentFailed())
         cancelWithFatalError(record.stateDescription());
+    // A cancel skips the verification, so nothing that this step copied has been read back.
+    if (isCancelledByUser() && record.shouldVerify())
+        record.withdrawItemsNotReadBack();
     if (isRetrieve() && !isCancelled())
         flushDestinationDisk(*ends);
 }

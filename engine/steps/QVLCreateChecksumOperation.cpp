@@ -6,12 +6,13 @@ namespace orvane {
 
 QVLCreateChecksumOperation::QVLCreateChecksumOperation(
     Side side, const ChecksumClass& hashClass, std::vector<const QVIFileInfoStruct*> fileInfos,
-    Observer observer, Passage passage)
+    Observer observer, Passage passage, std::vector<const ChecksumClass*> secondClasses)
     : m_side(side)
     , m_hashClass(hashClass)
     , m_fileInfos(std::move(fileInfos))
     , m_observer(std::move(observer))
     , m_passage(passage)
+    , m_secondClasses(std::move(secondClasses))
 {}
 
 bool QVLCreateChecksumOperation::skipFile(const QVIFileInfoStruct& info)
@@ -41,7 +42,10 @@ std::vector<QVLChecksumResult> QVLCreateChecksumOperation::run(FolderCursor& cur
 
     std::vector<QVLChecksumResult> results(m_fileInfos.size());
     for (std::size_t file = 0; file < records.size(); ++file) {
-        results[records[file]] = hashFile(reader, file, *m_fileInfos[records[file]], stop);
+        const std::size_t record = records[file];
+        const ChecksumClass* second =
+            record < m_secondClasses.size() ? m_secondClasses[record] : nullptr;
+        results[record] = hashFile(reader, file, *m_fileInfos[record], second, stop);
         if (stop.stop_requested())
             return {};
     }
@@ -50,14 +54,19 @@ std::vector<QVLChecksumResult> QVLCreateChecksumOperation::run(FolderCursor& cur
 
 QVLChecksumResult QVLCreateChecksumOperation::hashFile(ReadAhead& reader, std::size_t file,
                                                        const QVIFileInfoStruct& info,
+                                                       const ChecksumClass* secondClass,
                                                        const std::stop_token& stop) const
 {
     m_observer.update(info);
     QVLChecksumResult result{m_hashClass.create()};
+    if (secondClass)
+        result.secondChecksum = secondClass->create();
     ReadAhead::Piece piece;
     do {
         piece = reader.next(file);
         result.checksum->updateWithData(piece.bytes);
+        if (result.secondChecksum)
+            result.secondChecksum->updateWithData(piece.bytes);
         m_observer.progress(piece.fault == ReadAhead::Fault::open ? info.size : piece.bytes.size());
     } while (!piece.isLast && !stop.stop_requested());
 
@@ -66,6 +75,7 @@ QVLChecksumResult QVLCreateChecksumOperation::hashFile(ReadAhead& reader, std::s
         result.checksum->failWithErrorCode(
             static_cast<int>(m_side == Side::source ? QVLErrorCode::SourceChecksum
                                                     : QVLErrorCode::DestinationChecksum));
+        result.secondChecksum.reset();
     } else if (m_side == Side::source) {
         result.hashCreationTime = QDateTime::currentSecsSinceEpoch();
     }

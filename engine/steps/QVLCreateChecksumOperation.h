@@ -9,6 +9,8 @@ namespace orvane {
 /// What hashing one side of one file gave.
 struct QVLChecksumResult {
     std::unique_ptr<QVCChecksum> checksum; ///< Null when the file was not read.
+    /// Of the same bytes, when a second kind was asked for.
+    std::unique_ptr<QVCChecksum> secondChecksum;
     std::int64_t hashCreationTime = 0;
     int errorNumber = 0; ///< The cause, when the checksum has an error code.
 };
@@ -25,9 +27,12 @@ public:
     };
 
     /// `passage` says how the side's medium is read: a tape's past the page cache.
+    /// `secondClasses`, one per record or none at all, names a second kind of checksum to take of
+    /// the same bytes, where one is wanted.
     QVLCreateChecksumOperation(Side side, const ChecksumClass& hashClass,
                                std::vector<const QVIFileInfoStruct*> fileInfos, Observer observer,
-                               Passage passage = Passage::pageCache);
+                               Passage passage = Passage::pageCache,
+                               std::vector<const ChecksumClass*> secondClasses = {});
 
     /// Whether the record stands for nothing that has a checksum.
     static bool skipFile(const QVIFileInfoStruct& info);
@@ -38,13 +43,14 @@ public:
 
 private:
     QVLChecksumResult hashFile(ReadAhead& reader, std::size_t file, const QVIFileInfoStruct& info,
-                               const std::stop_token& stop) const;
+                               const ChecksumClass* secondClass, const std::stop_token& stop) const;
 
     const Side m_side;
     const ChecksumClass& m_hashClass;
     const std::vector<const QVIFileInfoStruct*> m_fileInfos;
     const Observer m_observer;
     const Passage m_passage;
+    const std::vector<const ChecksumClass*> m_secondClasses;
 };
 
 } // namespace orvane

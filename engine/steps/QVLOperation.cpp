@@ -25,8 +25,10 @@ QVLOperation::QVLOperation(QVITransferInfo& transferInfo, OperationCallbacks cal
 
 void QVLOperation::run()
 {
-    if (isCancelled())
+    if (isCancelled()) {
+        mainWasSkipped();
         return;
+    }
     try {
         main();
     } catch (const std::exception& exception) {

@@ -78,6 +78,14 @@ public:
         endEarly(QVLTransferState::FatalError, reason);
     }
     bool isCancelled() const { return m_stop.stop_requested(); }
+    /// Cancelled by the user, not ended by a fault or a decision of its own.
+    bool isCancelledByUser() const
+    {
+        const QVLTransferState ended = state();
+        return isCancelled()
+               && (ended == QVLTransferState::Cancelling
+                   || ended == QVLTransferState::CancelledByUser);
+    }
     /// Stops when the step is cancelled: for helpers, waits and std::stop_callback.
     std::stop_token stopToken() const { return m_stop.get_token(); }
 
@@ -98,6 +106,8 @@ public:
 
 protected:
     virtual void main() = 0;
+    /// Runs on this thread in place of main() when the step was cancelled before its turn.
+    virtual void mainWasSkipped() {}
 
     /// Counts a file; true for every 10,000th.
     bool shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount();

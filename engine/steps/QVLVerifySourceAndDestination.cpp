@@ -1,5 +1,6 @@
 #include "engine/steps/QVLVerifySourceAndDestination.h"
 
+#include "engine/record/TransferPreferences.h"
 #include "engine/steps/CopyMark.h"
 #include "engine/steps/QVICopyFileMetadata.h"
 #include "engine/steps/QVLDuplicateArchiver.h"
@@ -64,6 +65,8 @@ void QVLVerifySourceAndDestination::main()
     }
     if (!record.shouldVerify()) {
         sendLogMessage(logName() + " - skipping verification.");
+        if (isRetrieve())
+            failCopiesNeverVerified();
         updateProgressToFinishedUnitCount();
         completeRecord();
         return;
@@ -85,6 +88,8 @@ void QVLVerifySourceAndDestination::main()
         record.addError(ends.error());
         record.completedWithTransferState(QVLTransferState::Failed, ends.error().description);
     }
+    if (isCancelledByUser())
+        record.withdrawItemsNotReadBack();
     if (!isCancelled())
         completeRecord();
 
@@ -93,6 +98,12 @@ void QVLVerifySourceAndDestination::main()
         sendLogMessage(QString("%1 Result - path of last item is '%2'")
                            .arg(logName(), toQString(record.pathOfLastItemInSpan())));
     }
+}
+
+void QVLVerifySourceAndDestination::mainWasSkipped()
+{
+    if (isCancelledByUser() && transferInfo().shouldVerify())
+        transferInfo().withdrawItemsNotReadBack();
 }
 
 void QVLVerifySourceAndDestination::verifySegments(TransferEnds& ends)
@@ -116,17 +127,26 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
     QVITransferInfo& record = transferInfo();
     auto sides = record.fetchSourceAndDestinationContent([this] { return isCancelled(); },
                                                          &QVLCreateChecksumOperation::skipFile);
-    const auto hash = [&](Side side, auto& fileInfos, FolderCursor& cursor) {
+    const auto hash = [&](Side side, auto& fileInfos, FolderCursor& cursor,
+                          std::vector<const ChecksumClass*> secondClasses = {}) {
         const bool isTape = isArchive() == (side == Side::destination);
-        return QVLCreateChecksumOperation(side, record.checksumClass(), std::move(fileInfos),
-                                          observerFor(side),
-                                          isTape ? Passage::direct : Passage::pageCache)
+        return QVLCreateChecksumOperation(
+                   side, record.checksumClass(), std::move(fileInfos), observerFor(side),
+                   isTape ? Passage::direct : Passage::pageCache, std::move(secondClasses))
             .run(cursor, stopToken());
     };
 
     m_isPreprocessing = true;
-    auto hashingSources = std::async(std::launch::async,
-                                     [&] { return hash(Side::source, sides.source, ends.source); });
+    // What the tape says of each copy decides which checksums its one reading takes.
+    std::vector<copyMark::Mark> marks;
+    auto hashingSources = std::async(std::launch::async, [&] {
+        std::vector<const ChecksumClass*> secondClasses;
+        if (isRetrieve()) {
+            marks = archivedMarks(sides.source, ends.source);
+            secondClasses = secondClassesFor(marks);
+        }
+        return hash(Side::source, sides.source, ends.source, std::move(secondClasses));
+    });
     auto destinations = hash(Side::destination, sides.destination, ends.destination);
     auto sources = hashingSources.get();
     if (shouldSendEndOfSegmentLog())
@@ -145,7 +165,7 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
         if (hasPassed && isArchive())
             markVerifiedCopy(info, *destinations[index].checksum, ends.destination);
         else if (hasPassed)
-            compareWithArchivedChecksum(info, *sources[index].checksum, ends.source);
+            holdToArchivedMark(info, sources[index], marks[index]);
         if (hasPassed && isRetrieve() && QVLCreateChecksumOperation::shouldVerifyFile(info)) {
             std::ignore =
                 ends.destination.locate(info.destinationPath).and_then([](const ItemPlace& place) {
@@ -272,30 +292,72 @@ void QVLVerifySourceAndDestination::markVerifiedCopy(const QVIFileInfoStruct& in
     }
 }
 
-/// Both sides agree when the tape gives back what it holds now; the checksum that the archive
-/// verified says whether that is still what was written.
-void QVLVerifySourceAndDestination::compareWithArchivedChecksum(QVIFileInfoStruct& info,
-                                                                QVCChecksum& checksum,
-                                                                FolderCursor& tape)
+std::vector<copyMark::Mark>
+QVLVerifySourceAndDestination::archivedMarks(const std::vector<const QVIFileInfoStruct*>& onTape,
+                                             FolderCursor& tape) const
 {
-    const ChecksumClass& checksumClass = transferInfo().checksumClass();
-    const auto mark = tape.locate(info.sourcePath).map([](const ItemPlace& place) {
-        return copyMark::markOf(place);
-    });
-    if (!mark || mark->kind != copyMark::Mark::Kind::verified
-        || mark->checksumName != checksumClass.name)
+    std::vector<copyMark::Mark> marks(onTape.size());
+    for (std::size_t index = 0; index < onTape.size(); ++index) {
+        if (isCancelled())
+            break;
+        if (!QVLCreateChecksumOperation::shouldVerifyFile(*onTape[index]))
+            continue;
+        marks[index] = tape.locate(onTape[index]->sourcePath)
+                           .map([](const ItemPlace& place) { return copyMark::markOf(place); })
+                           .value_or(copyMark::Mark{});
+    }
+    return marks;
+}
+
+/// The archive's checksum is taken along with the chosen one, where the two differ.
+std::vector<const ChecksumClass*>
+QVLVerifySourceAndDestination::secondClassesFor(const std::vector<copyMark::Mark>& marks) const
+{
+    const ChecksumClass& chosen = transferInfo().checksumClass();
+    std::vector<const ChecksumClass*> classes(marks.size());
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+        const copyMark::Mark& mark = marks[index];
+        if (mark.kind != copyMark::Mark::Kind::verified || mark.checksumName == chosen.name)
+            continue;
+        for (const ChecksumClass* candidate : preferences::allChecksumClasses()) {
+            if (candidate->length > 0 && mark.checksumName == candidate->name)
+                classes[index] = candidate;
+        }
+    }
+    return classes;
+}
+
+/// Both sides agree when the tape gives back what it holds now; the checksum that the archive
+/// verified says whether that is still what was written, and a copy that no archive read back
+/// vouches for nothing.
+void QVLVerifySourceAndDestination::holdToArchivedMark(QVIFileInfoStruct& info,
+                                                       QVLChecksumResult& onTape,
+                                                       const copyMark::Mark& mark)
+{
+    if (mark.kind == copyMark::Mark::Kind::unverified) {
+        failNeverVerified(info);
         return;
-    const QString read = checksum.valueString();
-    if (mark->checksum == read)
+    }
+    if (mark.kind != copyMark::Mark::Kind::verified)
+        return;
+    const ChecksumClass& chosen = transferInfo().checksumClass();
+    const bool isChosenKind = mark.checksumName == chosen.name;
+    QVCChecksum* checksum = isChosenKind ? onTape.checksum.get() : onTape.secondChecksum.get();
+    // A kind that this program does not write.
+    if (!checksum)
+        return;
+    const QString read = checksum->valueString();
+    if (mark.checksum == read)
         return;
 
     // Both sides agreed, so the copy had counted as retrieved.
     if (info.status == FileStatus::Done)
         transferInfo().transferSize().withdrawCopiedItems(1, info.isDirectory ? 0 : info.size);
     info.status = fileStatusFor(QVLErrorCode::ChecksumMismatch);
-    // The source's column shows what the source was, so that the log names both values.
-    if (!checksumClass.valueIsText) {
-        const QByteArray archived = QByteArray::fromHex(mark->checksum.toLatin1());
+    // The source's column shows what the source was, so that the log names both values. Its
+    // slots hold the chosen kind alone.
+    if (isChosenKind && !chosen.valueIsText) {
+        const QByteArray archived = QByteArray::fromHex(mark.checksum.toLatin1());
         auto& slot = info.digests[info.kSourceDigest];
         slot.fill(std::byte{0});
         std::memcpy(slot.data(), archived.data(),
@@ -306,9 +368,39 @@ void QVLVerifySourceAndDestination::compareWithArchivedChecksum(QVIFileInfoStruc
     error.description =
         tr("Checksum comparison failed: '%1' was archived with %2 %3, and the "
            "tape now gives %4")
-            .arg(toQString(info.relativePath), checksumClass.prettyName, mark->checksum, read);
+            .arg(toQString(info.relativePath), checksum->prettyName(), mark.checksum, read);
     sendLogMessage(logName() + " - " + error.description);
     transferInfo().addError(error);
+}
+
+/// It is the only copy there is, so the retrieve still brings it back, but vouches for nothing.
+void QVLVerifySourceAndDestination::failNeverVerified(QVIFileInfoStruct& info)
+{
+    if (info.status == FileStatus::Done)
+        transferInfo().transferSize().withdrawCopiedItems(1, info.isDirectory ? 0 : info.size);
+    info.status = fileStatusFor(QVLErrorCode::NeverVerified);
+    transferInfo().addError(transferErrorWithQVLErrorCode(QVLErrorCode::NeverVerified,
+                                                          transferInfo().sourceOrigin(), kVerify));
+    sendLogMessage(QString("%1 - '%2' was never verified when it was archived")
+                       .arg(logName(), toQString(info.relativePath)));
+}
+
+/// Without a reading back, the tape's own word is all there is to go by.
+void QVLVerifySourceAndDestination::failCopiesNeverVerified()
+{
+    auto ends = TransferEnds::open(transferInfo());
+    if (!ends)
+        return;
+    transferInfo().modifyContent([&](QVIFileInfoStruct& info, std::size_t, bool& stop) {
+        stop = isCancelled();
+        if (stop || !QVLCreateChecksumOperation::shouldVerifyFile(info))
+            return;
+        const auto mark = ends->source.locate(info.sourcePath).map([](const ItemPlace& place) {
+            return copyMark::markOf(place);
+        });
+        if (mark && mark->kind == copyMark::Mark::Kind::unverified)
+            failNeverVerified(info);
+    });
 }
 
 /// With its name, size and date, a repeated transfer would take it for a good duplicate.

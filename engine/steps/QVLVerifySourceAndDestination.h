@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/record/QVLRateLimiter.h"
+#include "engine/steps/CopyMark.h"
 #include "engine/steps/QVLCreateChecksumOperation.h"
 #include "engine/steps/QVLOperation.h"
 
@@ -34,6 +35,7 @@ public:
 
 protected:
     void main() override;
+    void mainWasSkipped() override;
 
 private:
     using Side = QVLCreateChecksumOperation::Side;
@@ -50,8 +52,15 @@ private:
                                       int errorNumber) const;
     void markVerifiedCopy(const QVIFileInfoStruct& info, QVCChecksum& checksum,
                           FolderCursor& tape) const;
-    void compareWithArchivedChecksum(QVIFileInfoStruct& info, QVCChecksum& checksum,
-                                     FolderCursor& tape);
+    /// The marks of a retrieve's files on the tape; none for a record that is not verified.
+    std::vector<copyMark::Mark> archivedMarks(const std::vector<const QVIFileInfoStruct*>& onTape,
+                                              FolderCursor& tape) const;
+    std::vector<const ChecksumClass*>
+    secondClassesFor(const std::vector<copyMark::Mark>& marks) const;
+    void holdToArchivedMark(QVIFileInfoStruct& info, QVLChecksumResult& onTape,
+                            const copyMark::Mark& mark);
+    void failNeverVerified(QVIFileInfoStruct& info);
+    void failCopiesNeverVerified();
     void setBadCopyAside(QVIFileInfoStruct& info, FolderCursor& destination) const;
     /// The record names the copy where it is now, so that the log does.
     void noteNewName(QVIFileInfoStruct& info, const std::string& name) const;

@@ -230,6 +230,48 @@ TEST_F(Interruption, CancellingInTheMiddleOfAFileLeavesTheOldVersion)
     EXPECT_TRUE(transfer.log.contains(QRegularExpression("Status: +Cancelled")));
 }
 
+/// Where an archive of Day/a.mov, b.mov and c.mov is held when it is cancelled.
+struct HeldAt {
+    const char* name;
+    sim::Operation operation;
+    const char* path;
+};
+
+class CancelledBeforeReadingBack : public Interruption,
+                                   public testing::WithParamInterface<HeldAt> {};
+
+TEST_P(CancelledBeforeReadingBack, CountsNoneOfTheCopiesAsArchived)
+{
+    keepTapesMounted();
+    for (const char* name : {"a.mov", "b.mov", "c.mov"})
+        source.write(std::string("Day/") + name, randomBytes(kMebibyte, name[0]));
+    startWithTape();
+    library().inject(
+        kTape,
+        {.effect = sim::Effect::Pause, .operation = GetParam().operation, .path = GetParam().path});
+    auto& transfer = rig().queueArchive({source / "Day"});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+
+    transfer.controller->cancel();
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Cancelled);
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    EXPECT_THAT(transfer.pathsIn("Transferred items"), IsEmpty());
+    const QString failed = transfer.logSection("Failed items");
+    EXPECT_THAT(transfer.pathsIn("Failed items"),
+                testing::IsSupersetOf({"Day/a.mov", "Day/b.mov"}));
+    EXPECT_EQ(failed.count("Error:                   Not verified: the transfer was cancelled"),
+              GetParam().operation == sim::Operation::Read ? 3 : 2)
+        << failed.toStdString();
+    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruption, CancelledBeforeReadingBack,
+                         testing::Values(HeldAt{"WhileVerifying", sim::Operation::Read, "b.mov"},
+                                         HeldAt{"WhileCopying", sim::Operation::Write, "c.mov"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
 {
     keepTapesMounted();

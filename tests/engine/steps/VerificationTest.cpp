@@ -1,7 +1,11 @@
+#include "Core/MD5/QVCChecksumMD5.h"
+#include "Core/xxHash64/QVCChecksumXXHash64BE.h"
 #include "engine/record/QVCChecksumOff.h"
 #include "engine/record/QVLDiskFolder.h"
 #include "engine/steps/QVLVerifySourceAndDestination.h"
 #include "tests/engine/steps/StepsFixture.h"
+
+#include <sys/xattr.h>
 
 namespace orvane::test {
 namespace {
@@ -133,6 +137,88 @@ TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt
                && error.description.contains(QString::fromStdString(hash(spoilt)));
     }));
 }
+
+std::string digestOf(const ChecksumClass& checksumClass, const std::string& bytes)
+{
+    auto checksum = checksumClass.create();
+    checksum->updateWithData(std::as_bytes(std::span(bytes)));
+    return checksum->valueString().toStdString();
+}
+
+/// The checksum with which a file was archived, and the one chosen for its retrieve.
+class ChecksumChanged
+    : public Verification,
+      public testing::WithParamInterface<std::pair<const ChecksumClass*, const ChecksumClass*>> {};
+
+TEST_P(ChecksumChanged, ARetrieveStillHoldsTheTapeToTheArchivedChecksumInOneRead)
+{
+    const ChecksumClass* archived = GetParam().first;
+    const ChecksumClass* chosen = GetParam().second;
+    const std::string content = randomBytes(2 * kMebibyte);
+    aged(source.write("Day/clip.mov", content));
+    source.write("Day/good.mov", randomBytes(kMebibyte, 2));
+    preferences::setChecksum(*archived);
+    startWithTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+    std::string spoilt = content;
+    spoilt[kMebibyte] = static_cast<char>(~spoilt[kMebibyte]);
+    library().flipStoredByte(kTape, "Day/clip.mov", kMebibyte);
+    preferences::setChecksum(*chosen);
+    const qint64 readBefore = library().cartridge(kTape).bytesRead;
+
+    const auto& retrieved = retrieve({"Day"});
+
+    EXPECT_LT(library().cartridge(kTape).bytesRead - readBefore, 3 * (3 * kMebibyte));
+    EXPECT_EQ(retrieved.state, State::Warnings);
+    EXPECT_EQ(retrieved.itemsArchived(), 1);
+    EXPECT_THAT(listed(retrieved, "Failed items"),
+                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
+    EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
+    EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
+    EXPECT_TRUE(std::ranges::any_of(retrieved.errors, [&](const Error& error) {
+        return error.code == 20009
+               && error.description.contains(QString::fromStdString(digestOf(*archived, content)))
+               && error.description.contains(QString::fromStdString(digestOf(*archived, spoilt)));
+    })) << testing::PrintToString(retrieved.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verification, ChecksumChanged,
+    testing::Values(std::pair(&QVCChecksumXXHash64BE::kClass, &QVCChecksumMD5::kClass),
+                    std::pair(&QVCChecksumMD5::kClass, &QVCChecksumXXHash64BE::kClass)),
+    [](const auto& info) {
+        return std::string(info.param.first->name) + "Then" + info.param.second->name;
+    });
+
+/// The checksum chosen for the retrieve.
+class NeverVerified : public Verification,
+                      public testing::WithParamInterface<const ChecksumClass*> {};
+
+TEST_P(NeverVerified, ACopyThatWasNeverReadBackComesBackAsAFailedItem)
+{
+    const std::string partial = randomBytes(kMebibyte);
+    startWithTape({{"Day/clip.mov", partial}, {"Day/other.mov", "another writer's"}});
+    // What a copy that was cut short leaves on the tape.
+    const std::string clip = onTape("Day/clip.mov");
+    ASSERT_EQ(::setxattr(clip.c_str(), "user.orvane.checksum", "unverified", 10, 0), 0);
+    preferences::setChecksum(*GetParam());
+
+    const auto& retrieved = retrieve({"Day"});
+
+    EXPECT_EQ(retrieved.state, State::Warnings);
+    EXPECT_EQ(retrieved.itemsArchived(), 1);
+    EXPECT_THAT(listed(retrieved, "Failed items"),
+                ElementsAre("Day/clip.mov: This copy was never verified when it was archived, and "
+                            "may be incomplete"));
+    EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/other.mov"));
+    EXPECT_THAT(retrieved.hashedFiles(), testing::Not(testing::Contains("Day/clip.mov")));
+    // It is still there for whoever needs what it holds.
+    EXPECT_TRUE(readFile(destination / "Day/clip.mov") == partial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verification, NeverVerified,
+                         testing::Values(&QVCChecksumXXHash64BE::kClass, &QVCChecksumOff::kClass),
+                         [](const auto& info) { return std::string(info.param->prettyName); });
 
 TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
 {
