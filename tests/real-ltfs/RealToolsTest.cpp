@@ -1,6 +1,8 @@
 // The main roads of the program on the reference LTFS tools, with their file tape backend behind
 // the simulated drives.
 
+#include "Core/MD5/QVCChecksumMD5.h"
+#include "Core/xxHash64/QVCChecksumXXHash64BE.h"
 #include "engine/record/TransferPreferences.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
@@ -16,6 +18,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -158,6 +161,25 @@ std::string lastIndexOn(const std::filesystem::path& tape)
             index = readFile(record.path).value_or("");
     }
     return index;
+}
+
+/// What the index says of a file's copy, from its attribute; empty without one.
+std::string markInIndex(const std::string& index, const std::string& name)
+{
+    // LTFS keeps a user attribute under its name without the namespace.
+    const QRegularExpression mark(
+        QString(
+            "<name>%1</name>.*?<key>(user\\.)?orvane\\.checksum</key>\\s*<value>([^<]*)</value>")
+            .arg(QRegularExpression::escape(QString::fromStdString(name))),
+        QRegularExpression::DotMatchesEverythingOption);
+    return mark.match(QString::fromStdString(index)).captured(2).toStdString();
+}
+
+std::string digestOf(const ChecksumClass& checksumClass, const std::string& bytes)
+{
+    auto checksum = checksumClass.create();
+    checksum->updateWithData(std::as_bytes(std::span(bytes)));
+    return checksum->valueString().toStdString();
 }
 
 /// Notes which files of a folder are read, from another thread, for as long as it lives.
@@ -361,6 +383,69 @@ TEST_F(RealTools, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
     EXPECT_EQ(filesIn(rig().drive()->mountPath() + "/Day"),
               (std::map<QString, std::string>{{QString::fromStdString(stem + "%3A.mov"), "changed"},
                                               {QString::fromStdString(setAside), "first"}}));
+}
+
+TEST_F(RealTools, ARetrieveFindsWhatRottedOnTheTapeThoughTheChecksumHasChangedSince)
+{
+    const std::string content = randomBytes(3 * kBlockSize, 5);
+    source.write("Day 1/clip.mov", content);
+    source.write("Day 1/good.mov", "good");
+    preferences::setChecksum(QVCChecksumXXHash64BE::kClass);
+    startWithBlankTape();
+    ASSERT_EQ(archive({source / "Day 1"}).state, State::Success);
+    ASSERT_TRUE(succeeded(rig().unmount()));
+    const std::string mark = markInIndex(lastIndexOn(tape()), "clip.mov");
+    ASSERT_EQ(mark, "xxhash64be " + digestOf(QVCChecksumXXHash64BE::kClass, content));
+    // The medium spoils a byte of the file's second record.
+    const std::string second = content.substr(kBlockSize, kBlockSize);
+    std::string spoilt = content;
+    spoilt[kBlockSize + 10] = static_cast<char>(~spoilt[kBlockSize + 10]);
+    const auto records = recordsOf(tape());
+    const auto record = std::ranges::find_if(
+        records, [&](const Record& each) { return readFile(each.path) == second; });
+    ASSERT_NE(record, records.end());
+    writeFile(record->path, spoilt.substr(kBlockSize, kBlockSize));
+    preferences::setChecksum(QVCChecksumMD5::kClass);
+    rig().mount();
+
+    const WatchedTransfer& retrieved = retrieveAll();
+
+    EXPECT_EQ(retrieved.state, State::Warnings) << retrieved.log.toStdString();
+    EXPECT_TRUE(retrieved.logSection("Failed items").contains("Checksum comparison failed"));
+    EXPECT_FALSE(retrieved.logSection("Transferred items").contains("clip"));
+    EXPECT_TRUE(retrieved.logSection("Transferred items").contains("good.mov"));
+    const QString archived = QString::fromStdString(mark.substr(mark.find(' ') + 1));
+    const QString read = QString::fromStdString(digestOf(QVCChecksumXXHash64BE::kClass, spoilt));
+    EXPECT_TRUE(std::ranges::any_of(retrieved.errors, [&](const Error& error) {
+        return error.description.contains(archived) && error.description.contains(read);
+    })) << testing::PrintToString(retrieved.errors);
+}
+
+TEST_F(RealTools, ACopyThatTheIndexHoldsAsNeverVerifiedComesBackAsAFailedItem)
+{
+    startWithBlankTape();
+    // What a copy that was cut short leaves behind.
+    const std::string folder = rig().drive()->mountPath() + "/Day 1";
+    const std::string partial = randomBytes(kBlockSize + 3, 6);
+    ASSERT_TRUE(succeeded(createDirectories(folder)));
+    writeFile(folder + "/clip.mov", partial);
+    ASSERT_EQ(
+        ::setxattr((folder + "/clip.mov").c_str(), "user.orvane.checksum", "unverified", 10, 0), 0);
+    writeFile(folder + "/other.mov", "another writer's");
+    ASSERT_TRUE(succeeded(rig().unmount()));
+    ASSERT_EQ(markInIndex(lastIndexOn(tape()), "clip.mov"), "unverified");
+    rig().mount();
+
+    const WatchedTransfer& retrieved = retrieveAll();
+
+    EXPECT_EQ(retrieved.state, State::Warnings) << retrieved.log.toStdString();
+    const QString failed = retrieved.logSection("Failed items");
+    EXPECT_TRUE(failed.contains("clip.mov")) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(
+        "This copy was never verified when it was archived, and may be incomplete"));
+    EXPECT_FALSE(retrieved.logSection("Transferred items").contains("clip.mov"));
+    EXPECT_TRUE(retrieved.logSection("Transferred items").contains("other.mov"));
+    EXPECT_TRUE(readFile(destination / "Day 1/clip.mov") == partial);
 }
 
 TEST_F(RealTools, AMountWhoseOptionFuseRefusesFailsAndLeavesNothingBehind)
