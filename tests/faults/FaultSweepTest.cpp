@@ -1,9 +1,11 @@
 #include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "tests/faults/FolderContent.h"
 #include "tests/support/transfers/TransferRig.h"
 
 #include <fmt/format.h>
+#include <sys/xattr.h>
 
 // Runs one small job again and again, failing the first operation on the tape's mount, then the
 // second, and so on until the job is over before the fault's turn has come.
@@ -47,17 +49,39 @@ public:
     /// Answers every question with Stop.
     const WatchedTransfer& run()
     {
-        auto& transfer = isArchive() ? m_rig.queueArchive({m_source / "Day"})
-                                     : m_rig.queueRetrieve({}, m_destination.path());
-        const bool hasEnded = waitUntil([&] {
-            while (m_rig.warningCount() > 0)
-                m_rig.takeWarning();
-            return transfer.controller->isFinished();
-        });
-        if (!hasEnded)
-            throw std::runtime_error("The transfer hangs");
-        return transfer;
+        return finish(isArchive() ? m_rig.queueArchive({m_source / "Day"})
+                                  : m_rig.queueRetrieve({}, m_destination.path()));
     }
+
+    /// Retrieves the whole tape, and mounts it again if the retrieve put it away.
+    const WatchedTransfer& retrieveAll(const std::string& folder)
+    {
+        const WatchedTransfer& retrieved = finish(m_rig.queueRetrieve({}, folder));
+        if (!m_rig.drive()->isMounted()) {
+            if (library().drive().loaded)
+                m_rig.mount();
+            else
+                m_rig.changeTape(kTape);
+        }
+        return retrieved;
+    }
+
+    /// What the mounted tape says of each of its files' copies, by relative path.
+    std::map<std::string, std::string> marksOnTape() const
+    {
+        std::map<std::string, std::string> marks;
+        const std::string root = m_rig.drive()->mountPath();
+        qvl_enumerateDirectory(root, [&](const std::string& path, const struct stat&, bool&) {
+            std::string value(4096, '\0');
+            const ssize_t size =
+                ::lgetxattr(path.c_str(), "user.orvane.checksum", value.data(), value.size());
+            if (size >= 0)
+                marks[*pathRelativeTo(path, root)] = value.substr(0, size);
+        });
+        return marks;
+    }
+
+    bool isArchive() const { return m_type == Type::Archive; }
 
     /// What a user would do before trying again.
     void recover()
@@ -73,7 +97,18 @@ public:
     }
 
 private:
-    bool isArchive() const { return m_type == Type::Archive; }
+    const WatchedTransfer& finish(WatchedTransfer& transfer)
+    {
+        const bool hasEnded = waitUntil([&] {
+            while (m_rig.warningCount() > 0)
+                m_rig.takeWarning();
+            return transfer.controller->isFinished();
+        });
+        if (!hasEnded)
+            throw std::runtime_error("The transfer hangs");
+        return transfer;
+    }
+
     FolderContent tape() { return contentOf(library(), kTape); }
 
     const Type m_type;
@@ -117,6 +152,38 @@ testing::AssertionResult recordsOnlyWhatArrived(const WatchedTransfer& transfer,
     return testing::AssertionSuccess();
 }
 
+/// Each file that a retrieve lists as transferred is what its archive verified: its checksum of the
+/// copy on the tape is the checksum of what the retrieve wrote. Files of other writers carry none.
+testing::AssertionResult
+retrievesOnlyWhatWasVerified(const WatchedTransfer& retrieved, const std::string& folder,
+                             const std::map<std::string, std::string>& marks)
+{
+    for (const std::string& path : retrieved.pathsIn("Transferred items")) {
+        const auto mark = marks.find(path);
+        if (mark == marks.end())
+            continue;
+        const auto blank = mark->second.find(' ');
+        const auto kinds = preferences::allChecksumClasses();
+        const auto kind = std::ranges::find_if(kinds, [&](const ChecksumClass* each) {
+            return blank != std::string::npos && mark->second.substr(0, blank) == each->name;
+        });
+        if (kind == kinds.end()) {
+            return testing::AssertionFailure()
+                   << path << " is listed as retrieved, but its copy on the tape says '"
+                   << mark->second << "'";
+        }
+        auto checksum = (*kind)->create();
+        const std::string content = readFile(joinPath(folder, path)).value_or("");
+        checksum->updateWithData(std::as_bytes(std::span(content)));
+        if (checksum->valueString().toStdString() != mark->second.substr(blank + 1)) {
+            return testing::AssertionFailure()
+                   << path << " is listed as retrieved as " << checksum->valueString().toStdString()
+                   << ", but was archived as '" << mark->second << "'";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 struct Fault {
     const char* name;
     sim::Effect effect;
@@ -149,6 +216,13 @@ protected:
         EXPECT_TRUE(recordsOnlyWhatArrived(spoiled, job.destination(), source));
         job.recover();
         expectNothingLost();
+        if (job.isArchive()) {
+            const TemporaryFolder retrieval;
+            const auto marks = job.marksOnTape();
+            const auto& retrieved = job.retrieveAll(retrieval.path());
+            EXPECT_TRUE(retrievesOnlyWhatWasVerified(retrieved, retrieval.path(), marks))
+                << retrieved.log.toStdString();
+        }
 
         const auto& repeated = job.run();
         EXPECT_TRUE(repeated.state == State::Success || repeated.detail == "Already transferred.")
