@@ -172,7 +172,7 @@ TEST_P(ChecksumChanged, ARetrieveStillHoldsTheTapeToTheArchivedChecksumInOneRead
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
+                ElementsAre("Day/clip.mov: Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
     EXPECT_TRUE(std::ranges::any_of(retrieved.errors, [&](const Error& error) {
