@@ -3,9 +3,9 @@
 #include "app/base/AlertSheet.h"
 #include "app/base/Labels.h"
 #include "app/base/OpenPanel.h"
-#include "app/drives/DriveCommands.h"
 #include "app/drives/QVCDriveCollectionViewItem.h"
 #include "app/drives/TileGrid.h"
+#include "app/drives/base/DriveCommands.h"
 #include "app/drives/library/QVLLibraryWindowController.h"
 #include "app/drives/sheets/QVLDriveFormatWindowController.h"
 

@@ -1,5 +1,5 @@
 #include "app/base/DocumentationTopic.h"
-#include "app/drives/DriveCommands.h"
+#include "app/drives/base/DriveCommands.h"
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 #include "engine/record/TransferPreferences.h"
 #include "platform/Services.h"

@@ -1,5 +1,5 @@
 #include "app/drawing/Look.h"
-#include "app/drives/SpanningInfo.h"
+#include "app/drives/base/SpanningInfo.h"
 #include "app/drives/library/QVLLibrarySlotItem.h"
 #include "app/drives/library/QVLLibraryViewController.h"
 #include "app/drives/library/QVLLibraryWindowController.h"

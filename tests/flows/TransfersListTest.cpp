@@ -1,6 +1,6 @@
 #include "app/base/QVLActivityTracker.h"
 #include "app/drawing/Look.h"
-#include "app/drives/SpanningInfo.h"
+#include "app/drives/base/SpanningInfo.h"
 #include "app/flows/transfers/QVLTransferTableCellViewModel.h"
 #include "app/flows/transfers/QVLTransfersViewController.h"
 #include "engine/QVLTransferController.h"

@@ -3,7 +3,7 @@
 #include "app/base/AlertSheet.h"
 #include "app/base/Labels.h"
 #include "app/drawing/Paint.h"
-#include "app/drives/SpanningInfo.h"
+#include "app/drives/base/SpanningInfo.h"
 #include "app/drives/library/QVLLibraryCollectionView.h"
 #include "app/drives/library/QVLLibraryDriveSlotsViewController.h"
 #include "app/drives/library/QVLLibrarySlotItem.h"

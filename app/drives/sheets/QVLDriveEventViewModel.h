@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/drives/QVLDriveEvent.h"
+#include "app/drives/sheets/QVLDriveEvent.h"
 
 #include <span>
 

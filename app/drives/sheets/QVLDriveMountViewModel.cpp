@@ -1,6 +1,6 @@
 #include "app/drives/sheets/QVLDriveMountViewModel.h"
 
-#include "app/drives/DriveCommands.h"
+#include "app/drives/base/DriveCommands.h"
 #include "engine/record/QVLFolder.h"
 #include "platform/ValueTransformers.h"
 #include "tapekit/base/LTFSArguments.h"

@@ -2,7 +2,7 @@
 
 #include "app/base/AppNotifications.h"
 #include "app/base/DocumentationTopic.h"
-#include "app/drives/DriveCommands.h"
+#include "app/drives/base/DriveCommands.h"
 #include "app/drives/library/QVLLibraryViewController.h"
 #include "app/drives/sheets/QVLDriveFormatViewController.h"
 #include "app/drives/sheets/QVLDriveMountViewController.h"

@@ -2,7 +2,7 @@
 
 #include "app/base/AppNotifications.h"
 #include "app/base/Sheet.h"
-#include "app/drives/SpanningInfo.h"
+#include "app/drives/base/SpanningInfo.h"
 #include "app/drives/sheets/QVLDriveFormatViewModel.h"
 #include "app/drives/sheets/QVLDriveMountViewModel.h"
 

@@ -1,6 +1,6 @@
 #include "app/flows/folders/QVLFoldersCollectionViewItemViewModel.h"
 
-#include "app/flows/SelectionImage.h"
+#include "app/base/SelectionImage.h"
 #include "engine/record/QVLFolder.h"
 #include "platform/ValueTransformers.h"
 #include "platform/Volumes.h"

@@ -1,7 +1,7 @@
 #include "app/flows/transfers/QVLTransferTableCellViewModel.h"
 
 #include "app/base/AppNotifications.h"
-#include "app/flows/SelectionImage.h"
+#include "app/base/SelectionImage.h"
 #include "app/flows/transfers/TransferRowStates.h"
 #include "engine/QVLTransferController.h"
 #include "engine/record/QVITransferInfo.h"

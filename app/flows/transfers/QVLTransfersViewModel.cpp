@@ -1,7 +1,7 @@
 #include "app/flows/transfers/QVLTransfersViewModel.h"
 
 #include "app/base/AppNotifications.h"
-#include "app/drives/DriveCommands.h"
+#include "app/drives/base/DriveCommands.h"
 #include "engine/QVLTransferArrayController.h"
 #include "engine/QVLTransferController.h"
 #include "engine/record/QVLFolder.h"

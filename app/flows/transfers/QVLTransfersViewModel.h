@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/QVLFlowItemViewModel.h"
-#include "app/drives/SpanningInfo.h"
+#include "app/drives/base/SpanningInfo.h"
 #include "platform/Error.h"
 #include "tapekit/base/QVTLTODriveCommand.h"
 

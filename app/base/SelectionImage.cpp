@@ -1,4 +1,4 @@
-#include "app/flows/SelectionImage.h"
+#include "app/base/SelectionImage.h"
 
 #include "app/drawing/Artwork.h"
 #include "engine/record/QVLFolder.h"

@@ -1,4 +1,4 @@
-#include "app/drives/DriveCommands.h"
+#include "app/drives/base/DriveCommands.h"
 
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"

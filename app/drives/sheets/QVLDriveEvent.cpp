@@ -1,4 +1,4 @@
-#include "app/drives/QVLDriveEvent.h"
+#include "app/drives/sheets/QVLDriveEvent.h"
 
 namespace orvane {
 
