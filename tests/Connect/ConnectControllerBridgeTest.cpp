@@ -39,8 +39,8 @@ protected:
 
     void report(qint64 uploadedSize, State state, ConnectCompletionHandler completion = {})
     {
-        bridge->updateTransfer(
-            {transferID, "Busy", uploadedSize, 20, 30, state, kTotalSize, options, completion});
+        bridge->updateTransfer({transferID, "Busy", uploadedSize, 20, 30, state, kTotalSize,
+                                options, std::move(completion)});
     }
 
     const QUuid transferID = QUuid::createUuid();

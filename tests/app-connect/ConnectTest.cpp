@@ -268,7 +268,7 @@ TEST_F(ConnectInTheApplication, AnArchiveIsOneGroupAndThenUpdatesUntilItHasCompl
     waitForText("100001");
     const auto waitForState = [&](const QString& state) {
         waitFor(state, [&] {
-            return requests("PUT transfers/*").size() > 0
+            return !requests("PUT transfers/*").empty()
                    && requests("PUT transfers/*").last().json()["state"] == state;
         });
     };

@@ -35,7 +35,7 @@ sim::CartridgeDescription tape(int drive, std::optional<QString> name)
             .volumeName = std::move(name)};
 }
 
-sim::LibraryDescription drivesWith(std::vector<sim::CartridgeDescription> cartridges)
+sim::LibraryDescription drivesWith(const std::vector<sim::CartridgeDescription>& cartridges)
 {
     return {.drives = std::vector<sim::DriveDescription>(cartridges.size()),
             .cartridges = cartridges};

@@ -331,7 +331,9 @@ TEST_F(LibraryWindow, ShowsAndLoadsTheDriveItWasOpenedFromInALibraryOfTwo)
 
         expectMove(barcode, slot, inDrive(number));
         waitForState(shown, loaded);
-        waitFor("the tape's label", [&] { return shown->libraryVolumeTag() == barcode; });
+        waitFor("the tape's label", [&shown = shown, &barcode = barcode] {
+            return shown->libraryVolumeTag() == barcode;
+        });
         EXPECT_EQ(proposedBarcode(shown), barcode.left(6));
         clickButton("Done");
     }

@@ -83,7 +83,7 @@ protected:
         qputenv("PATH", programs.path().c_str());
     }
 
-    void open(SystemFactsPtr facts = {})
+    void open(const SystemFactsPtr& facts = {})
     {
         manager.emplace().startMonitoring();
         serveMainQueue();

@@ -7,6 +7,7 @@ namespace {
 std::optional<CatalogFsArguments> parsed(std::vector<std::string> words)
 {
     std::vector<char*> pointers;
+    pointers.reserve(words.size());
     for (auto& word : words)
         pointers.push_back(word.data());
     return CatalogFsArguments::parse(pointers);

@@ -166,7 +166,7 @@ void mountBehindAPoll(DriveRig& rig, const QVTLTODrivePtr& drive, Completion<> d
 }
 
 /// Re-indexes the tape, and keeps the pass at its first item until the drive has gone.
-void indexUntilUnplugged(DriveRig& rig, const QVTLTODrivePtr& drive, Completion<> done)
+void indexUntilUnplugged(DriveRig& rig, const QVTLTODrivePtr& drive, const Completion<>& done)
 {
     writeFile(drive->mountPath() + "/clip.mov", "frames");
     rig.manager.setIsValidDriveIndexBlock([&rig](const std::string&) {
@@ -202,7 +202,7 @@ TEST_P(Unplugging, EndsInAnErrorAndAnIdleDrive)
     rig.library.setIndexDelay(kTape, sim::untilCleared);
 
     const auto result = awaitResult<void>([&](Completion<> done) {
-        GetParam().start(rig, drive, done);
+        GetParam().start(rig, drive, std::move(done));
         waitForState(drive, GetParam().state);
         EXPECT_TRUE(waitUntil([&] { return GetParam().isUnderWay(rig); }));
         rig.library.unplugDrive();

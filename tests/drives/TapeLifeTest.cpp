@@ -139,7 +139,7 @@ TEST_F(TapeLife, NothingMovesUntilTheIndexIsWritten)
     EXPECT_EQ(drive->state(), State::Mounted);
 
     std::optional<Result<void>> unmounted;
-    rig.manager.unmountDrive(drive, [&](Result<void> result) { unmounted = result; });
+    rig.manager.unmountDrive(drive, [&](const Result<void>& result) { unmounted = result; });
     ASSERT_TRUE(waitUntil([&] { return !mountAt(drive->mountPath()); }));
     EXPECT_TRUE(failedWith(rig.unload(drive), Code::StillMounted));
     EXPECT_TRUE(failedWith(rig.move(drive, sim::inDrive(), sim::inSlot(0)), Code::DriveBusy));
@@ -172,7 +172,7 @@ TEST_F(TapeLife, AnUnmountFailsWhileAFileIsOpenOrTheIndexTakesTooLong)
 
     rig.library.setIndexDelay(kTape, sim::untilCleared);
     const auto late = awaitResult<void>([&](Completion<> done) {
-        rig.manager.unmountDrive(drive, done);
+        rig.manager.unmountDrive(drive, std::move(done));
         EXPECT_TRUE(waitUntil([&] { return !mountAt(path); }));
         Clock::advance(900s);
     });
@@ -308,11 +308,11 @@ TEST_F(TapeLife, AFailedToolGivesAnErrorAndTheStateBack)
     EXPECT_TRUE(failedWith(rig.mount(drive), Code::CommandFailed));
     EXPECT_THAT(rig.printedErrorCodes(), ElementsAre(kLTFSTapeNotFormattedCode, 14013));
     EXPECT_EQ(drive->state(), State::Unformatted);
-    EXPECT_TRUE(
-        failedWith(awaitResult<void>([&](Completion<> done) {
-                       rig.manager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, "X"}}, done);
-                   }),
-                   Code::Rename));
+    EXPECT_TRUE(failedWith(
+        awaitResult<void>([&](Completion<> done) {
+            rig.manager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, "X"}}, std::move(done));
+        }),
+        Code::Rename));
 
     rig.library.inject({.tool = sim::Tool::Format,
                         .line = "LTFS15012E Cannot format",
@@ -331,11 +331,12 @@ TEST_F(TapeLife, AFailedToolGivesAnErrorAndTheStateBack)
     rig.library.inject({.tool = sim::Tool::Check, .exitStatus = 4});
     EXPECT_TRUE(failedWith(rig.repair(drive), Code::FullRecover));
     rig.library.inject({.tool = sim::Tool::Mount, .exitStatus = 1, .count = 2});
-    EXPECT_TRUE(failedWith(
-        awaitResult<void>([&](Completion<> done) { rig.manager.syncDrive(drive, {}, {}, done); }),
-        Code::SyncType));
     EXPECT_TRUE(failedWith(awaitResult<void>([&](Completion<> done) {
-                               rig.manager.enableEjectDrive(drive, {}, done);
+                               rig.manager.syncDrive(drive, {}, {}, std::move(done));
+                           }),
+                           Code::SyncType));
+    EXPECT_TRUE(failedWith(awaitResult<void>([&](Completion<> done) {
+                               rig.manager.enableEjectDrive(drive, {}, std::move(done));
                            }),
                            Code::EnableEject));
 
@@ -357,7 +358,7 @@ TEST_F(TapeLife, AToolWaitsForThePollInFlightAndHasTheDriveToItself)
         waitUntil([&] { return !rig.library.commands(sim::Opcode::ReadAttribute).empty(); }));
 
     const auto mounted = awaitResult<void>([&](Completion<> done) {
-        rig.manager.mountDrive(drive, {}, {}, done);
+        rig.manager.mountDrive(drive, {}, {}, std::move(done));
         EXPECT_TRUE(failedWith(rig.repair(drive), Code::DriveBusy));
         EXPECT_THAT(rig.library.toolRuns(sim::Tool::Mount), IsEmpty());
         rig.library.clearFaults();
@@ -373,7 +374,7 @@ TEST_F(TapeLife, SettingTheSyncTypeMountsThisDrivesTape)
     DriveRig rig(formattedTape());
     const auto drive = rig.drive();
     EXPECT_TRUE(succeeded(awaitResult<void>([&](Completion<> done) {
-        rig.manager.syncDrive(drive, {{kQVTLTOLTFSArgumentSyncTypeKey, 1}}, {}, done);
+        rig.manager.syncDrive(drive, {{kQVTLTOLTFSArgumentSyncTypeKey, 1}}, {}, std::move(done));
     })));
     waitForState(drive, State::Mounted);
 
@@ -390,7 +391,7 @@ TEST_F(TapeLife, AnUnsupportedVolumeIsReportedAndUnmounted)
     const auto drive = rig.drive();
 
     EXPECT_TRUE(succeeded(awaitResult<void>(
-        [&](Completion<> done) { rig.manager.mountDrive(drive, {}, {}, done); })));
+        [&](Completion<> done) { rig.manager.mountDrive(drive, {}, {}, std::move(done)); })));
     waitForState(drive, State::NotMounted);
     ASSERT_TRUE(waitUntil([&] { return errors.count() == 1; }));
     EXPECT_EQ(errors.received()[0].error->code, 101);
@@ -458,7 +459,7 @@ TEST_F(TapeLife, ARenameShowsInTheNextReportAndInTheCatalog)
     const std::string before = catalogOf(drive);
     const auto rename = [&](const QString& name) {
         return awaitResult<void>([&](Completion<> done) {
-            rig.manager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, name}}, done);
+            rig.manager.renameDrive(drive, {{kQVTLTORenameArgumentNameKey, name}}, std::move(done));
         });
     };
 

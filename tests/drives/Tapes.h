@@ -75,7 +75,8 @@ public:
 
     static void serveMainQueue()
     {
-        awaitResult<void>([](Completion<> done) { runOnMain([done] { done({}); }); });
+        awaitResult<void>(
+            [](Completion<> done) { runOnMain([done = std::move(done)] { done({}); }); });
     }
 
 private:

@@ -39,7 +39,7 @@ TEST(ChildProcess, CompletesOnceAfterItsLastLine)
         {
             const OneShot<bool> done;
             const ChildProcess process(
-                command, [&](OutputChannel, std::string line) { events.push_back(line); },
+                command, [&](OutputChannel, const std::string& line) { events.push_back(line); },
                 [&](const Result<ExitStatus>& exit) {
                     events.push_back(describe(exit));
                     done.set(true);

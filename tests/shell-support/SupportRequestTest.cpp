@@ -62,7 +62,7 @@ protected:
     Result<QString> send(const GXMailMessageOperation& operation)
     {
         std::optional<Result<QString>> outcome;
-        session.sendMessage(operation, [&](Result<QString> result) { outcome = result; });
+        session.sendMessage(operation, [&](const Result<QString>& result) { outcome = result; });
         waitFor("the mail's outcome", [&] { return outcome.has_value(); });
         return *outcome;
     }

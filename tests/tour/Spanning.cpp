@@ -14,6 +14,7 @@ constexpr qint64 kRoomForThreeClips = 15'000'000;
 void writeClips(const TemporaryFolder& disk, const std::string& folder, const std::string& reel)
 {
     for (unsigned clip = 1; clip <= 5; ++clip)
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): five short names, once.
         disk.write(folder + "/" + reel + "C00" + std::to_string(clip) + ".mov",
                    randomBytes(kClipSize, clip));
 }

@@ -94,21 +94,23 @@ Result<void> DriveRig::format(const QVTLTODrivePtr& drive, const QString& name,
     const QString serial = barcode.left(kQVTLTOLTFSArgumentTapeBarcodeLength);
     const QVariantMap arguments{{kQVTLTOLTFSArgumentTapeNameKey, name},
                                 {kQVTLTOLTFSArgumentTapeBarcodeKey, serial}};
-    const auto formatted = awaitResult<void>(
-        [&](Completion<> done) { manager.formatDrive(drive, arguments, keepOutput(), done); });
+    const auto formatted = awaitResult<void>([&](Completion<> done) {
+        manager.formatDrive(drive, arguments, keepOutput(), std::move(done));
+    });
     if (!formatted)
         return formatted;
 
     drive->updateTapeName(name, serial);
     return awaitResult<void>([&](Completion<> done) {
-        manager.saveOrvaneAsApplicationVendorSynchronously(drive, done);
+        manager.saveOrvaneAsApplicationVendorSynchronously(drive, std::move(done));
     });
 }
 
 Result<void> DriveRig::mount(const QVTLTODrivePtr& drive, const QVariantMap& arguments)
 {
-    const auto mounted = awaitResult<void>(
-        [&](Completion<> done) { manager.mountDrive(drive, arguments, keepOutput(), done); });
+    const auto mounted = awaitResult<void>([&](Completion<> done) {
+        manager.mountDrive(drive, arguments, keepOutput(), std::move(done));
+    });
     if (mounted)
         waitForState(drive, State::Mounted);
     return mounted;
@@ -116,30 +118,33 @@ Result<void> DriveRig::mount(const QVTLTODrivePtr& drive, const QVariantMap& arg
 
 Result<void> DriveRig::unmount(const QVTLTODrivePtr& drive)
 {
-    return awaitResult<void>([&](Completion<> done) { manager.unmountDrive(drive, done); });
+    return awaitResult<void>(
+        [&](Completion<> done) { manager.unmountDrive(drive, std::move(done)); });
 }
 
 Result<void> DriveRig::repair(const QVTLTODrivePtr& drive)
 {
-    return awaitResult<void>(
-        [&](Completion<> done) { manager.fullRecoverDrive(drive, {}, keepOutput(), done); });
+    return awaitResult<void>([&](Completion<> done) {
+        manager.fullRecoverDrive(drive, {}, keepOutput(), std::move(done));
+    });
 }
 
 Result<void> DriveRig::load(const QVTLTODrivePtr& drive)
 {
-    return awaitResult<void>([&](Completion<> done) { manager.loadDrive(drive, done); });
+    return awaitResult<void>([&](Completion<> done) { manager.loadDrive(drive, std::move(done)); });
 }
 
 Result<void> DriveRig::unload(const QVTLTODrivePtr& drive)
 {
-    return awaitResult<void>([&](Completion<> done) { manager.unloadDrive(drive, done); });
+    return awaitResult<void>(
+        [&](Completion<> done) { manager.unloadDrive(drive, std::move(done)); });
 }
 
 Result<void> DriveRig::move(const QVTLTODrivePtr& drive, sim::Place from, sim::Place to)
 {
     return awaitResult<void>([&](Completion<> done) {
         manager.moveLibraryElementOnDrive(drive, library.elementAddress(from),
-                                          library.elementAddress(to), done);
+                                          library.elementAddress(to), std::move(done));
     });
 }
 
