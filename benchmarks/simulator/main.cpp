@@ -53,9 +53,7 @@ void measure(Rates& best, const std::optional<QString>& tools)
     best.reading = std::max(best.reading, speedOf([&] { sim::checked(file.read(buffer)); }));
 }
 
-} // namespace
-
-int main()
+int run()
 {
     const bool comparesRealTools = hasRealTools();
     Rates simulated;
@@ -81,4 +79,17 @@ int main()
     scorecard.show({"Reading a tape, the real LTFS tools beside the simulator's", simulated.reading,
                     "real tools, file backend", real.reading, "MB/s", "simulator"});
     return scorecard.exitStatus();
+}
+
+} // namespace
+
+/// An error unwinds before it ends the run, so that what the run started stops and its files go.
+int main()
+{
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "bench_simulator: {}\n", error.what());
+        return EXIT_FAILURE;
+    }
 }

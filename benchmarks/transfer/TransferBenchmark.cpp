@@ -195,7 +195,8 @@ void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
 /// tape's re-index that it used to wait for.
 void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
 {
-    const FilledVolume& volume = fullTape(kItemsOnAFullTape / divisor);
+    const std::size_t filled = kItemsOnAFullTape / divisor;
+    const FilledVolume& volume = fullTape(filled);
     const std::size_t items = volume.items();
     const test::TemporaryFolder source;
     fill(source, 100, kSmallFileSize);
@@ -203,7 +204,7 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         onAFullTape("100 files of 4 KiB", items), {}, "the same onto an empty tape", {}, "s"};
     std::vector<double> reindex;
     std::vector<double> wholeTape;
-    const double itemsPerDivisor = static_cast<double>(kItemsOnAFullTape / divisor) / 1e6;
+    const double itemsPerDivisor = static_cast<double>(filled) / 1e6;
     // Each opening beside the limit, so that their spread shows.
     PairedRuns opening{
         fmt::format("Opening the tape of {} items", items), {}, "the limit", {}, "s"};
@@ -288,9 +289,7 @@ void growth(Scorecard& scorecard, std::size_t divisor)
             "MB"});
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     const test::TestHome home;
     const QCoreApplication application(argc, argv);
@@ -322,4 +321,17 @@ int main(int argc, char** argv)
     if (wanted("memory"))
         growth(scorecard, divisor);
     return scorecard.exitStatus();
+}
+
+} // namespace
+
+/// An error unwinds before it ends the run, so that what the run started stops and its files go.
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "bench_transfer: {}\n", error.what());
+        return EXIT_FAILURE;
+    }
 }

@@ -134,9 +134,7 @@ void browseLargeTape(Scorecard& scorecard, int folderSize)
             meter.longestMilliseconds(), "limit", 200, "ms"});
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     const TestHome home;
     const QApplication application(argc, argv);
@@ -146,4 +144,17 @@ int main(int argc, char** argv)
     archiveSmallFiles(scorecard, kFolderSize / divisor);
     browseLargeTape(scorecard, kFolderSize / divisor);
     return scorecard.exitStatus();
+}
+
+} // namespace
+
+/// An error unwinds before it ends the run, so that what the run started stops and its files go.
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "bench_window: {}\n", error.what());
+        return EXIT_FAILURE;
+    }
 }
