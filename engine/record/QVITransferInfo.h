@@ -8,6 +8,7 @@
 #include "engine/record/SpannedArchive.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
+#include "tapekit/content/CatalogListing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -219,6 +220,14 @@ public:
     /// Whether this transfer has unmounted the tape and ltfs has ended well.
     bool didUnmountTape() const { return m_didUnmountTape; }
     void setDidUnmountTape() { m_didUnmountTape = true; }
+    /// The folders of the tape's catalogue that the re-index was to bring up to date, as they were
+    /// before it: what the catalogue goes back to when the tape's index turns out not to hold
+    /// anything of this part. Set by the re-index step, read by the later steps.
+    const catalog::CatalogListing& catalogBeforeReindex() const { return m_catalogBeforeReindex; }
+    void setCatalogBeforeReindex(catalog::CatalogListing listing)
+    {
+        m_catalogBeforeReindex = std::move(listing);
+    }
 
     QString clarivoScore() const { return status().clarivoScore; }
     double clarivoRawScore() const { return status().clarivoRawScore; }
@@ -263,6 +272,7 @@ private:
     std::atomic<std::uint64_t> m_bytesSkippedInSpan = 0;
     std::atomic<bool> m_moreTransfersAreQueued = false;
     std::atomic<bool> m_didUnmountTape = false;
+    catalog::CatalogListing m_catalogBeforeReindex;
 
     mutable std::recursive_mutex m_mutex; // Guards all that follows.
     Status m_status;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/content/CatalogListing.h"
 #include "tapekit/content/FolderIcon.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVLCatalogMountController.h"
@@ -19,8 +20,9 @@ void QVLReIndexAndCatalogOperation::main()
 
     sendInfoLog();
     initialiseTapeCatalogDirectory();
-    if (const auto result =
-            driveManager().synchronousUpdateIndexAndCatalogDrive(drive(), changedFolders());
+    const std::vector<std::string> folders = changedFolders();
+    keepCatalogOf(folders);
+    if (const auto result = driveManager().synchronousUpdateIndexAndCatalogDrive(drive(), folders);
         !result) {
         log("Couldn't Catalog: " + result.error().description);
         return;
@@ -41,6 +43,19 @@ std::vector<std::string> QVLReIndexAndCatalogOperation::changedFolders()
             folders.emplace(destination);
     });
     return {folders.begin(), folders.end()};
+}
+
+/// What the volume shows of the archive may never reach the tape's index, and then must leave the
+/// catalogue again; the rest of the folders must stay as they are.
+void QVLReIndexAndCatalogOperation::keepCatalogOf(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> tapeFolders;
+    for (const std::string& folder : folders) {
+        if (auto relative = pathRelativeTo(folder, transferInfo().tapeMountPath()))
+            tapeFolders.push_back(std::move(*relative));
+    }
+    transferInfo().setCatalogBeforeReindex(
+        catalog::CatalogListing::take(tapeCatalogPath(), tapeFolders));
 }
 
 std::string QVLReIndexAndCatalogOperation::tapeCatalogPath() const

@@ -19,6 +19,7 @@ protected:
 private:
     /// The folders on the tape that the transfer may have changed.
     std::vector<std::string> changedFolders();
+    void keepCatalogOf(const std::vector<std::string>& folders);
     std::string tapeCatalogPath() const;
     void initialiseTapeCatalogDirectory() const;
     void addToMediaPool() const;

@@ -56,9 +56,8 @@ void QVLUnmountDriveOperation::writeIndex()
     log(error.description);
     transferInfo().addError(error);
     // The files are on the mounted volume, but the tape holds none of them until an index does.
-    withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; },
-                           tr("The tape's index wasn't written. Unmount the tape, "
-                              "repair it if it asks for that, then archive again."));
+    withdrawEverything(tr("The tape's index wasn't written. Unmount the tape, "
+                          "repair it if it asks for that, then archive again."));
 }
 
 void QVLUnmountDriveOperation::unmount()
@@ -92,8 +91,7 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
     record.addError(error);
     const auto root = record.openTapeRoot();
     if (!root) {
-        withdrawItemsNotOnTape(
-            [](const QVIFileInfoStruct&) { return false; },
+        withdrawEverything(
             isDriveGone(error)
                 ? tr("The drive went away before the tape's index was written. Connect it again, "
                      "choose Repair... in its menu, which writes a new index from what is on the "
@@ -136,6 +134,14 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
     }
 }
 
+/// The index holds what it held before the archive. The re-index catalogued all that the volume
+/// showed, items that failed or were set aside included, so the catalogue goes back to that too.
+void QVLUnmountDriveOperation::withdrawEverything(const QString& reason)
+{
+    withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; }, reason);
+    transferInfo().catalogBeforeReindex().restore(catalogPath());
+}
+
 /// The catalogue was brought up to date from the mounted volume before its index was lost, so the
 /// items that the index lacks leave the catalogue too.
 void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
@@ -148,13 +154,15 @@ void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
             relative && !relative->empty())
             tapePaths.push_back(std::move(*relative));
     }
-    if (tapePaths.empty())
-        return;
-    const QVariantMap tape = record.userInfo();
-    QVLCatalogManager::removeCatalogElementsForTapePaths(
-        QVLCatalogManager::catalogPathForTape(tape.value(kQVTLTOTapeNameKey).toString(),
-                                              tape.value(kQVTLTOSerialNameKey).toString()),
-        std::move(tapePaths));
+    if (!tapePaths.empty())
+        QVLCatalogManager::removeCatalogElementsForTapePaths(catalogPath(), std::move(tapePaths));
+}
+
+std::string QVLUnmountDriveOperation::catalogPath() const
+{
+    const QVariantMap tape = transferInfo().userInfo();
+    return QVLCatalogManager::catalogPathForTape(tape.value(kQVTLTOTapeNameKey).toString(),
+                                                 tape.value(kQVTLTOSerialNameKey).toString());
 }
 
 bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const

@@ -24,8 +24,10 @@ private:
     bool userWantsRetry(const Error& error) const;
     void tellIndexIsLost(const Error& error) const;
     void withdrawWhatTheIndexLacks(const Error& error);
+    void withdrawEverything(const QString& reason);
     void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
                                 const QString& reason);
+    std::string catalogPath() const;
 };
 
 } // namespace orvane

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <fmt/format.h>
+
 #include <sys/xattr.h>
 
 namespace orvane::test {
@@ -131,6 +133,81 @@ TEST_P(IndexNotWritten, TheCatalogueAndTheLogShowTheTapeAsItsIndexHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(Interruption, IndexNotWritten, testing::Bool(),
                          [](const auto& info) { return info.param ? "Ejected" : "StaysMounted"; });
+
+/// Every element of a catalogue folder, with its kind and date.
+std::vector<std::string> catalogueAt(const std::string& folder)
+{
+    std::vector<std::string> lines;
+    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
+        const char* kind = S_ISDIR(status.st_mode) ? "folder" : "file";
+        lines.push_back(
+            fmt::format("{} | {} | {}", *pathRelativeTo(path, folder), kind, status.st_mtime));
+    });
+    std::ranges::sort(lines);
+    return lines;
+}
+
+/// How an archive ends in the middle of its copy, with the tape's index lost. Each lets the held
+/// copy go on.
+struct CopyEnd {
+    const char* name;
+    void (*end)(SimulatedLibrary&, const QString& tape, WatchedTransfer&);
+};
+
+class EndInTheCopy : public Interruption, public testing::WithParamInterface<CopyEnd> {};
+
+TEST_P(EndInTheCopy, TheCatalogueKeepsWhatTheIndexHoldsAndNothingOfTheArchive)
+{
+    startWithTape({{"Day/earlier.mov", "earlier"}, {"Day/a.mov", "first take"}});
+    const std::string catalogue =
+        QVLCatalogManager::catalogPathForTape(rig().drive()->name(), rig().drive()->barcode());
+    const Paths before = catalogueAt(catalogue);
+    // The new take sets the old one aside, and the copy ends once a folder has been made too.
+    source.write("Day/a.mov", "second take");
+    source.write("Day/b.mov", "b");
+    source.write("Day/Sub/big.mov", randomBytes(8 * kMebibyte));
+    library().failAfterWriting(kTape, 3 * kMebibyte, sim::Effect::Pause);
+
+    auto& transfer = rig().queueArchive({source / "Day"});
+    ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
+    GetParam().end(library(), kTape, transfer);
+    ASSERT_TRUE(waitUntil([&] {
+        while (rig().warningCount() > 0)
+            rig().answer(rig().takeWarning(), kSecondButtonReturnCode);
+        return transfer.controller->isFinished();
+    }));
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Failed);
+    EXPECT_EQ(transfer.itemsArchived(), 0);
+    EXPECT_EQ(catalogueAt(catalogue), before);
+}
+
+void unplugDrive(SimulatedLibrary& library, const QString&, WatchedTransfer&)
+{
+    library.unplugDrive();
+    library.clearFaults();
+}
+
+void killLtfs(SimulatedLibrary& library, const QString&, WatchedTransfer&)
+{
+    library.killTool();
+    library.clearFaults();
+}
+
+/// The volume stays, so the re-index surely sees what the copy left on it.
+void cancelAndLoseTheIndex(SimulatedLibrary& library, const QString& tape,
+                           WatchedTransfer& transfer)
+{
+    transfer.controller->cancel();
+    library.clearFaults();
+    library.setIndexFails(tape, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruption, EndInTheCopy,
+                         testing::Values(CopyEnd{"DriveUnplugged", unplugDrive},
+                                         CopyEnd{"LtfsKilled", killLtfs},
+                                         CopyEnd{"Cancelled", cancelAndLoseTheIndex}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
 {

@@ -1,0 +1,151 @@
+#include "tapekit/content/CatalogListing.h"
+
+#include "platform/Directory.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tapekit/content/CatalogElements.h"
+#include "tapekit/content/LTFSEncoding.h"
+
+#include <set>
+
+namespace orvane::catalog {
+namespace {
+
+using Names = std::vector<std::string>;
+
+/// The decoded names of a path below the tape's root; nothing when one cannot be an element's.
+std::optional<Names> catalogNames(const std::string& tapePath)
+{
+    Names names;
+    for (const std::string& name : pathComponents(tapePath)) {
+        if (name == "." || name == "/")
+            continue;
+        names.push_back(decodedString(name));
+        if (!isSinglePathComponent(names.back()))
+            return std::nullopt;
+    }
+    return names;
+}
+
+/// Opens the folder afresh from the catalogue's own, following no link below that.
+Result<Directory> openListed(const std::string& catalogPath, const Names& names)
+{
+    auto folder = Directory::open(catalogPath);
+    for (auto name = names.begin(); folder && name != names.end(); ++name)
+        folder = folder->openDirectory(*name);
+    return folder;
+}
+
+std::string pathOf(const std::string& catalogPath, const Names& names, const std::string& name)
+{
+    std::string path = catalogPath;
+    for (const std::string& folder : names)
+        path = joinPath(path, folder);
+    return joinPath(path, name);
+}
+
+bool isSame(const struct stat& before, const struct stat& now, const std::string& targetBefore,
+            const Directory& folder, const std::string& name)
+{
+    if ((before.st_mode & S_IFMT) != (now.st_mode & S_IFMT))
+        return false;
+    if (S_ISDIR(now.st_mode))
+        return true;
+    if (before.st_mtime != now.st_mtime)
+        return false;
+    return !S_ISLNK(now.st_mode) || folder.readLink(name).value_or(std::string()) == targetBefore;
+}
+
+void remove(const Directory& folder, const std::string& path, const std::string& name,
+            const struct stat& status)
+{
+    const auto removed =
+        S_ISDIR(status.st_mode) ? removeRecursively(path) : folder.removeFile(name);
+    if (!removed)
+        logFailure("Error removing an element", removed.error());
+}
+
+} // namespace
+
+CatalogListing CatalogListing::take(const std::string& catalogPath,
+                                    const std::vector<std::string>& tapeFolders)
+{
+    std::set<Names> wanted;
+    for (const std::string& tapeFolder : tapeFolders) {
+        auto names = catalogNames(tapeFolder);
+        if (!names)
+            continue;
+        // A new folder may have come on the way to one that changed.
+        for (;;) {
+            wanted.insert(*names);
+            if (names->empty())
+                break;
+            names->pop_back();
+        }
+    }
+
+    CatalogListing listing;
+    for (const Names& names : wanted) {
+        const auto folder = openListed(catalogPath, names);
+        const auto entries = folder.and_then(&Directory::entries);
+        if (!entries)
+            continue;
+        Folder& listed = listing.m_folders[names];
+        for (const std::string& name : *entries) {
+            const auto status = folder->status(name);
+            if (!status)
+                continue;
+            Element& element = listed[name];
+            element.status = *status;
+            if (S_ISLNK(status->st_mode))
+                element.target = folder->readLink(name).value_or(std::string());
+        }
+    }
+    return listing;
+}
+
+void CatalogListing::restore(const std::string& catalogPath) const
+{
+    // Parents come first, so a folder that has come since is gone before its own turn.
+    for (const auto& [names, listed] : m_folders) {
+        const auto folder = openListed(catalogPath, names);
+        const auto entries = folder.and_then(&Directory::entries);
+        if (!entries)
+            continue;
+        for (const std::string& name : *entries) {
+            const auto status = folder->status(name);
+            if (!status)
+                continue;
+            const auto before = listed.find(name);
+            if (before == listed.end()
+                || !isSame(before->second.status, *status, before->second.target, *folder, name)) {
+                remove(*folder, pathOf(catalogPath, names, name), name, *status);
+            }
+        }
+        for (const auto& [name, element] : listed) {
+            const bool canBeMade =
+                S_ISREG(element.status.st_mode) || S_ISLNK(element.status.st_mode);
+            if (!canBeMade || folder->status(name))
+                continue;
+            const auto made = S_ISLNK(element.status.st_mode)
+                                  ? folder->createLink(name, element.target)
+                                  : createPlaceholder(*folder, name);
+            if (made)
+                setTimes(*folder, name, element.status);
+        }
+    }
+    // Taking elements out of a folder dates it, so the folders' own times come last.
+    for (const auto& [names, listed] : m_folders) {
+        const auto folder = openListed(catalogPath, names);
+        if (!folder)
+            continue;
+        for (const auto& [name, element] : listed) {
+            const auto status = folder->status(name);
+            if (status && S_ISDIR(element.status.st_mode) && S_ISDIR(status->st_mode)
+                && status->st_mtime != element.status.st_mtime)
+                setTimes(*folder, name, element.status);
+        }
+    }
+}
+
+} // namespace orvane::catalog
