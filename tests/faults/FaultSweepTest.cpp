@@ -1,6 +1,7 @@
 #include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/content/QVLCatalogManager.h"
 #include "tests/faults/FolderContent.h"
 #include "tests/support/transfers/TransferRig.h"
 
@@ -40,11 +41,15 @@ public:
 
         library().addFolder(kTape, isArchive() ? m_destination.path() : m_source.path());
         m_rig.changeTape(kTape);
+        m_catalogue =
+            QVLCatalogManager::catalogPathForTape(m_rig.drive()->name(), m_rig.drive()->barcode());
     }
 
     SimulatedLibrary& library() { return m_rig.library(); }
     FolderContent source() { return isArchive() ? contentOf(m_source.path()) : tape(); }
     FolderContent destination() { return isArchive() ? tape() : contentOf(m_destination.path()); }
+    FolderContent tape() { return contentOf(library(), kTape); }
+    FolderContent catalogue() const { return contentOf(m_catalogue); }
 
     /// Answers every question with Stop.
     const WatchedTransfer& run()
@@ -109,12 +114,11 @@ private:
         return transfer;
     }
 
-    FolderContent tape() { return contentOf(library(), kTape); }
-
     const Type m_type;
     const TemporaryFolder m_source;
     const TemporaryFolder m_destination;
     TransferRig m_rig;
+    std::string m_catalogue;
 };
 
 /// What the transfer log and the hash list say has arrived is at the destination, as the source has
@@ -184,6 +188,23 @@ retrievesOnlyWhatWasVerified(const WatchedTransfer& retrieved, const std::string
     return testing::AssertionSuccess();
 }
 
+/// Whether each element of the catalogue is an item of the tape's written index, of the same kind.
+testing::AssertionResult cataloguesOnlyWhatItHolds(const FolderContent& catalogue,
+                                                   const FolderContent& tape)
+{
+    const auto kind = [](const std::string& item) {
+        return item == "folder" || item.starts_with("-> ") ? item : std::string("file");
+    };
+    for (const auto& [path, element] : catalogue) {
+        const auto item = tape.find(path);
+        if (item == tape.end() || kind(item->second) != kind(element))
+            return testing::AssertionFailure()
+                   << "The catalogue lists " << path << ", but the tape holds "
+                   << testing::PrintToString(tape);
+    }
+    return testing::AssertionSuccess();
+}
+
 struct Fault {
     const char* name;
     sim::Effect effect;
@@ -214,6 +235,7 @@ protected:
             EXPECT_EQ(spoiled.state, State::Success);
         }
         EXPECT_TRUE(recordsOnlyWhatArrived(spoiled, job.destination(), source));
+        EXPECT_TRUE(cataloguesOnlyWhatItHolds(job.catalogue(), job.tape()));
         job.recover();
         expectNothingLost();
         if (job.isArchive()) {
