@@ -58,7 +58,9 @@ PrerequisiteChecksViewModel::PrerequisiteChecksViewModel(QVTLTODriveManager& dri
     m_driveRemovedBlockID = driveManager.addDriveRemovedBlock(announce);
 
     // Started first, so that those already there do not count as a change.
-    m_enclosureWatcher.start();
+    if (const auto started = m_enclosureWatcher.start(); !started)
+        systemLog("PrerequisiteChecksViewModel can't watch for enclosures: "
+                  + started.error().toString());
     connect(&m_enclosureWatcher, &DeviceWatcher::enclosureAdded, this,
             &PrerequisiteChecksViewModel::drivesChanged);
     connect(&m_enclosureWatcher, &DeviceWatcher::enclosureRemoved, this,

@@ -66,8 +66,11 @@ void QVLUpdateTapeCatalogOperation::catalogCopiedItems()
 void QVLUpdateTapeCatalogOperation::linkIntoMediaPool() const
 {
     const QString pool = transferInfo().spanningMediaPoolName();
-    if (QVLCatalogManager::createMediaPoolWithName(pool))
-        QVLCatalogManager::updateMediaPool(pool, tapeCatalogPath());
+    if (QVLCatalogManager::createMediaPoolWithName(pool)) {
+        const auto linked = QVLCatalogManager::updateMediaPool(pool, tapeCatalogPath());
+        if (!linked && !linked.error().isPosix(EEXIST)) // EEXIST: an earlier pass linked it
+            sendLogMessage("Couldn't add to Media Pool: " + linked.error().description, logName());
+    }
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Queues.h"
@@ -36,12 +37,14 @@ std::string ContentSegments::contentSegmentBinariesDirectory()
 
 void ContentSegments::createContentSegmentBinariesDirectory()
 {
-    createDirectories(contentSegmentBinariesDirectory());
+    if (const auto created = createDirectories(contentSegmentBinariesDirectory()); !created)
+        systemLog("ContentSegments can't create its folder: " + created.error().toString());
 }
 
 void ContentSegments::tearDownContentSegmentBinariesDirectory()
 {
-    removeRecursively(contentSegmentBinariesDirectory());
+    if (const auto removed = removeRecursively(contentSegmentBinariesDirectory()); !removed)
+        systemLog("ContentSegments can't remove its folder: " + removed.error().toString());
 }
 
 void ContentSegments::resetContentSegment()

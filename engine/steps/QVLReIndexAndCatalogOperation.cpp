@@ -75,8 +75,11 @@ void QVLReIndexAndCatalogOperation::initialiseTapeCatalogDirectory() const
 void QVLReIndexAndCatalogOperation::addToMediaPool() const
 {
     const QString pool = transferInfo().spanningMediaPoolName();
-    if (QVLCatalogManager::createMediaPoolWithName(pool))
-        QVLCatalogManager::updateMediaPool(pool, tapeCatalogPath());
+    if (QVLCatalogManager::createMediaPoolWithName(pool)) {
+        const auto linked = QVLCatalogManager::updateMediaPool(pool, tapeCatalogPath());
+        if (!linked && !linked.error().isPosix(EEXIST)) // EEXIST: an earlier pass linked it
+            log("Couldn't add to Media Pool: " + linked.error().description);
+    }
 }
 
 } // namespace orvane

@@ -4,6 +4,8 @@
 #include "platform/MountTable.h"
 #include "simulator/model/Refusal.h"
 
+#include <tuple>
+
 namespace orvane::sim {
 
 namespace {
@@ -108,9 +110,10 @@ void ToolRuns::finishAll()
     // Our own ltfs leaves when its connection closes; a real one when its volume is unmounted.
     if (m_library.description().tools) {
         for (const auto& [connection, run] : m_runs) {
-            if (!run.mountPoint.isEmpty())
-                runProcess({.program = "fusermount3",
-                            .arguments = {"-uq", "--", run.mountPoint.toStdString()}});
+            if (!run.mountPoint.isEmpty()) // failing, the kill below ends the tool
+                std::ignore =
+                    runProcess({.program = "fusermount3",
+                                .arguments = {"-uq", "--", run.mountPoint.toStdString()}});
         }
     }
     for (const auto& [connection, run] : m_runs)
@@ -121,7 +124,9 @@ void ToolRuns::finishAll()
     const std::string realSources = "ltfs:" + (m_folder.root / "cartridges" / "").string();
     for (const Mount& mount : mountTable()) {
         if (mount.source.starts_with(ourSources) || mount.source.starts_with(realSources))
-            runProcess({.program = "fusermount3", .arguments = {"-uzq", "--", mount.mountPoint}});
+            // Failing, the mount is still there, and the test program that made it fails for it.
+            std::ignore = runProcess(
+                {.program = "fusermount3", .arguments = {"-uzq", "--", mount.mountPoint}});
     }
 }
 

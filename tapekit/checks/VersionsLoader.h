@@ -3,6 +3,7 @@
 #include "platform/Download.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
 
@@ -45,8 +46,10 @@ public:
     {
         const std::string body = readFile(file).value_or("");
         const auto document = decode(body);
-        if (document && createDirectories(parentPath(cacheFile)))
-            writeFileAtomically(cacheFile, body);
+        if (document && createDirectories(parentPath(cacheFile))) {
+            if (const auto written = writeFileAtomically(cacheFile, body); !written)
+                systemLog("VersionsLoader can't cache a manifest: " + written.error().toString());
+        }
         return document;
     }
 

@@ -7,6 +7,7 @@
 #include "tapekit/content/LTFSEncoding.h"
 
 #include <set>
+#include <tuple>
 
 namespace orvane::catalog {
 namespace {
@@ -131,7 +132,7 @@ void CatalogListing::restore(const std::string& catalogPath) const
                                   ? folder->createLink(name, element.target)
                                   : createPlaceholder(*folder, name);
             if (made)
-                setTimes(*folder, name, element.status);
+                std::ignore = setTimes(*folder, name, element.status); // logs its failure
         }
     }
     // Taking elements out of a folder dates it, so the folders' own times come last.
@@ -143,7 +144,7 @@ void CatalogListing::restore(const std::string& catalogPath) const
             const auto status = folder->status(name);
             if (status && S_ISDIR(element.status.st_mode) && S_ISDIR(status->st_mode)
                 && status->st_mtime != element.status.st_mtime)
-                setTimes(*folder, name, element.status);
+                std::ignore = setTimes(*folder, name, element.status); // logs its failure
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "tapekit/content/LTFSEncoding.h"
 #include "tapekit/content/MirrorWriter.h"
 
+#include <tuple>
+
 namespace orvane::catalog {
 namespace {
 
@@ -85,8 +87,8 @@ void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
                 onLeaf();
             made = mirrorItem(*item, mirror, onLeaf);
         }
-        if (made)
-            setTimes(mirror, name, item->status());
+        if (made) // setTimes logs a failure; the element stands without the tape's times
+            std::ignore = setTimes(mirror, name, item->status());
     }
 }
 

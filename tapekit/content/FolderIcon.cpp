@@ -2,6 +2,8 @@
 
 #include "platform/ChildProcess.h"
 
+#include <tuple>
+
 namespace orvane {
 namespace {
 
@@ -12,7 +14,7 @@ void runGio(std::vector<std::string> arguments)
 {
     // Without a session bus there is no metadata store, and gio would try to start one.
     if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        runProcess({"gio", std::move(arguments)}, kTimeLimit);
+        std::ignore = runProcess({"gio", std::move(arguments)}, kTimeLimit); // only decoration
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tapekit/content/CatalogElements.h"
 
 #include <thread>
+#include <tuple>
 
 namespace orvane::catalog {
 
@@ -49,7 +50,7 @@ void MirrorWriter::fill(const Folder& folder)
         return;
     writeContent(folder.item, std::make_shared<const Directory>(std::move(*opened)));
     // Last, because making the folder's elements changes its times.
-    setTimes(*folder.parent, name, folder.item.status());
+    std::ignore = setTimes(*folder.parent, name, folder.item.status()); // logs its failure
 }
 
 void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
@@ -72,7 +73,7 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
         if (made && item.hasChildren())
             folders.push_back({item, mirror});
         else if (made)
-            setTimes(*mirror, name, item.status());
+            std::ignore = setTimes(*mirror, name, item.status()); // logs its failure
     }
     countLeaves(leaves);
     if (folders.empty())

@@ -9,6 +9,7 @@
 #include "tapekit/content/QVLCatalogManager.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -50,7 +51,8 @@ void QVLCatalogIconPruner::pruneCatalogIcons(const std::vector<std::string>& nam
 
 void QVLCatalogIconPruner::createPruneFile() const
 {
-    QVLCatalogManager::createCatalogFileForPath(inCatalogRoot(kMarkerName));
+    // Without the marker the icons are pruned once more next time, which changes nothing.
+    std::ignore = QVLCatalogManager::createCatalogFileForPath(inCatalogRoot(kMarkerName));
 }
 
 bool QVLCatalogIconPruner::pruneFileFoundInDirectoryContents(const std::vector<std::string>& names)

@@ -55,6 +55,13 @@ Result<void> makeElement(const std::string& path, Missing missing,
     return attributes ? catalog::setTimes(*parent, name, *attributes) : Result<void>();
 }
 
+/// A history that cannot be hidden is only in view: logged, and the catalogue goes on.
+void hide(const std::string& path, bool hidden)
+{
+    if (const auto set = setHidden(path, hidden); !set)
+        catalog::logFailure("Error updating hidden names", set.error());
+}
+
 Result<void> renameHistory(const std::string& oldCatalog, const std::string& newCatalog)
 {
     const std::string from = catalog::historyPath(oldCatalog);
@@ -62,8 +69,8 @@ Result<void> renameHistory(const std::string& oldCatalog, const std::string& new
     if (!isDirectory(from))
         return {};
     return renameWithoutReplacing(from, to).map([&] {
-        setHidden(from, false);
-        setHidden(to, true);
+        hide(from, false);
+        hide(to, true);
     });
 }
 
@@ -76,9 +83,10 @@ void repointMediaPoolLinks(const std::string& oldCatalog, const std::string& new
         if (!pool || pool->readLink(oldName) != oldCatalog)
             continue;
         const auto linked = pool->createLink(lastPathComponent(newCatalog), newCatalog);
-        if (linked || linked.error().isPosix(EEXIST))
-            pool->removeFile(oldName);
-        else
+        if (linked || linked.error().isPosix(EEXIST)) {
+            if (const auto removed = pool->removeFile(oldName); !removed)
+                catalog::logFailure("Error removing symlink", removed.error());
+        } else
             catalog::logFailure("Error creating symlink", linked.error());
     }
 }
@@ -94,7 +102,7 @@ Result<void> moveIntoHistory(const std::string& current)
     const std::string history = catalog::historyPath(current);
     if (auto created = createDirectories(history); !created)
         return created;
-    setHidden(history, true);
+    hide(history, true);
 
     const std::string version =
         catalog::freeVersionPath(history, lastPathComponent(current), *stamp);

@@ -12,6 +12,8 @@
 
 #include <QUuid>
 
+#include <tuple>
+
 namespace orvane {
 namespace {
 
@@ -60,7 +62,7 @@ QVTLTODriveManager::QVTLTODriveManager()
                 [this](const QVTLTODrivePtr& drive) { callOnMain(&Blocks::unmounted, drive); },
         });
 
-    createMountsDirectory();
+    std::ignore = createMountsDirectory(); // it logs; each mount makes its folder again, or fails
     m_deviceListObserver =
         NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSRequestDeviceList, [this] {
             runOnMain(m_lifetime.guard([this] { requestLTFSDeviceList(); }));
@@ -155,7 +157,7 @@ QVTLTODriveManager::Blocks QVTLTODriveManager::blocks() const
 
 void QVTLTODriveManager::driveAdded(const QVTLTODrivePtr& drive)
 {
-    createMountDirectoryForDrive(*drive);
+    std::ignore = createMountDirectoryForDrive(*drive); // it logs; a mount tries again, or fails
     drive->setActivityBlock(
         m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveActivityChanged, this)));
     {

@@ -38,7 +38,8 @@ CrashReporter::CrashReporter(QWidget* window)
     : m_recorder(newReportPath(), reportHeading())
 {
     const std::string folder = reportsFolder();
-    createDirectories(folder);
+    if (const auto created = createDirectories(folder); !created)
+        systemLog("CrashReporter can't keep reports: " + created.error().toString());
 
     const auto service = serviceAddress(Service::crashReports);
     for (const std::string& name : listDirectory(folder).value_or(std::vector<std::string>())) {

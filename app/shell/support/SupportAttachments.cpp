@@ -2,6 +2,7 @@
 
 #include "app/shell/console/QVLSystemProfiler.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
 
@@ -54,8 +55,10 @@ Result<void> zipConsoleLogSynchronous(const std::string& source, const std::stri
 void makeSureEmptyFileIsAccountedFor(const std::string& path)
 {
     const auto status = linkStatus(path);
-    if (!status || status->st_size == 0)
-        writeFileAtomically(path, "Device Not Found\n");
+    if (!status || status->st_size == 0) {
+        if (const auto written = writeFileAtomically(path, "Device Not Found\n"); !written)
+            systemLog("Support attachment left out: " + written.error().toString());
+    }
 }
 
 } // namespace
