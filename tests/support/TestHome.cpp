@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/Testing.h"
 
 #include <QLocale>
 
@@ -33,6 +34,7 @@ TestHome::TestHome()
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
 
+    EXPECT_TRUE(succeeded(createDirectories(m_folder / "desktop", 0700)));
     for (const char* tool : {"xdg-open", "xdg-email"})
         writeFileAtomically(joinPath(m_folder / "desktop", tool), "#!/bin/sh\nexit 0\n", 0755);
     qputenv("PATH", QByteArray::fromStdString(m_folder / "desktop") + ':' + m_earlierPath);
