@@ -41,7 +41,7 @@ TEST(LogFolder, ShowsFoldersAndLogsInNumericOrderAndFollowsNoLink)
          {"b10.txt", "b9.txt", "b009.txt", "b99999999999999999999999.txt", "a.txt", "B.txt",
           "é.txt", ".hidden.txt", "other.log", ".folder/in.txt", "rejected/.only"})
         folder.write(name);
-    createDirectories(folder / "empty");
+    ASSERT_TRUE(succeeded(createDirectories(folder / "empty")));
     ASSERT_EQ(::symlink(".", (folder / "loop").c_str()), 0);
 
     const QVIDirectoryMonitor monitor(folder.path(), {});
@@ -75,7 +75,7 @@ TEST(LogFolder, ChangesComeInBatchesAlsoFromFoldersThatAppearLater)
     }
     EXPECT_THAT(endBatch(), ElementsAre(disk / "logs/day/a.txt"));
 
-    removeRecursively(disk / "logs");
+    ASSERT_TRUE(succeeded(removeRecursively(disk / "logs")));
     endBatch();
     disk.write("logs/b.txt");
     EXPECT_THAT(endBatch(), ElementsAre(disk / "logs/b.txt"));

@@ -302,7 +302,7 @@ const Breakage kBreakages[] = {
     {"FuseDeviceDenied",
      [](auto& t) {
          t.setAside(t.root() / "dev/fuse");
-         writeFileAtomically(t.root() / "dev/fuse", "", 0);
+         ASSERT_TRUE(succeeded(writeFileAtomically(t.root() / "dev/fuse", "", 0)));
      },
      [](auto& t) { t.putBack(t.root() / "dev/fuse"); }, "fuse", "Installed,", "/dev/fuse",
      "sudo chmod 0666 /dev/fuse"},

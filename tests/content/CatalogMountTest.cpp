@@ -68,7 +68,7 @@ TEST_F(CatalogMount, IsReadOnlyMadeOnceAndRemovedAtTearDown)
 
 TEST_F(CatalogMount, ReplacesTheDeadMountOfACrash)
 {
-    createDirectories(mountPoint);
+    ASSERT_TRUE(succeeded(createDirectories(mountPoint)));
     {
         const ChildProcess killedAtTheEnd(
             {places::programFolder() + "/catalogfs", {"-f", "-ouse_ino", root, mountPoint}},

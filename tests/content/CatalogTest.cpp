@@ -87,7 +87,7 @@ TEST_F(Catalog, MirrorsNamesLinksAndTimesWithEmptyFiles)
 {
     const std::string longTarget(3000, 'x');
     tape.write("day%3A1/clip.mov", "content");
-    createDirectories(tape / "empty");
+    ASSERT_TRUE(succeeded(createDirectories(tape / "empty")));
     makeLink(tape / "link", longTarget);
     for (const auto* path : {"day%3A1/clip.mov", "day%3A1", "empty", "link"})
         setTime(tape / path, kMoment);
@@ -147,7 +147,7 @@ TEST_F(Catalog, AWideAndDeepTreeIsMirroredWholeAndEachLeafIsCountedOnceInTurn)
 TEST_F(Catalog, AHostileTapeChangesNothingOutsideItsFolder)
 {
     const TemporaryFolder outside;
-    createDirectories(outside / "catalogs");
+    ASSERT_TRUE(succeeded(createDirectories(outside / "catalogs")));
     setCatalogLocation(outside / "catalogs");
     const auto victim = outside.write("home/victim", "precious");
     setTime(victim, kMoment);
@@ -180,7 +180,7 @@ TEST_F(Catalog, AHostileTapeChangesNothingOutsideItsFolder)
 TEST_F(Catalog, ItemsTakenBackLeaveTheirEmptiedFoldersAndNothingOutside)
 {
     const TemporaryFolder outside;
-    createDirectories(outside / "catalogs");
+    ASSERT_TRUE(succeeded(createDirectories(outside / "catalogs")));
     setCatalogLocation(outside / "catalogs");
     const auto victim = outside.write("home/victim", "precious");
     const auto before = snapshot(outside / "home");
@@ -210,7 +210,7 @@ TEST_F(Catalog, EachPassMovesTheLastIntoAHiddenHistory)
     for (const auto* name : {"first", "second", "third"}) {
         const auto file = tape.write(name);
         setTime(write("T", "B"), kMoment);
-        removeRecursively(file);
+        ASSERT_TRUE(succeeded(removeRecursively(file)));
     }
     const auto history = root + "/T (B).history";
     EXPECT_THAT(namesIn(root + "/T (B)"), ElementsAre("third"));
@@ -296,7 +296,7 @@ TEST_F(LegacyCatalog, LeftoversAreKeptInPlaceAfterAnErrorAndOtherwiseHidden)
     EXPECT_NE(migrate(), std::nullopt);
     ASSERT_TRUE(itemExists(legacy + "/stray"));
 
-    removeRecursively(legacy + "/stray");
+    ASSERT_TRUE(succeeded(removeRecursively(legacy + "/stray")));
     EXPECT_EQ(migrate(), std::nullopt);
     const auto retired = parentPath(legacy) + "/LegacyCatalogs.history -- remove if empty --";
     EXPECT_TRUE(itemExists(retired + "/a/T.history/T.1/left"));

@@ -341,7 +341,7 @@ TEST_F(TapeLife, AFailedToolGivesAnErrorAndTheStateBack)
                            Code::EnableEject));
 
     const LogSpy log;
-    removeRecursively(QVTLTODriveManager::mountsPath());
+    ASSERT_TRUE(succeeded(removeRecursively(QVTLTODriveManager::mountsPath())));
     writeFile(QVTLTODriveManager::mountsPath());
     EXPECT_FALSE(rig.mount(drive));
     EXPECT_TRUE(log.contains("Can't create a temporary directory for drive IBM"));
@@ -424,7 +424,7 @@ TEST_F(TapeLife, TheIndexCountsAndFiltersAndAFailedWalkLeavesTheCatalogAlone)
     EXPECT_TRUE(itemExists(catalogOf(drive) + "/frame999"));
 
     rig.library.clearFaults();
-    removeRecursively(catalogOf(drive));
+    ASSERT_TRUE(succeeded(removeRecursively(catalogOf(drive))));
     writeFile(catalogOf(drive));
     EXPECT_FALSE(offMain([&] { return rig.manager.synchronousIndexAndCatalogDrive(drive); }));
 }

@@ -75,7 +75,8 @@ public:
 
     static void serveMainQueue()
     {
-        awaitResult<void>(
+        // Nothing fails here: what counts is that the main thread came round to it.
+        std::ignore = awaitResult<void>(
             [](Completion<> done) { runOnMain([done = std::move(done)] { done({}); }); });
     }
 

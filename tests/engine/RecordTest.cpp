@@ -99,7 +99,7 @@ TEST_F(Record, FailsWhenARewrittenSegmentCannotTakeTheOldOnesPlace)
 {
     saveSegments({1});
     const std::string segment = segmentFile(0);
-    const auto cleanUp = qScopeGuard([&] { removeRecursively(segment); });
+    const auto cleanUp = qScopeGuard([&] { EXPECT_TRUE(succeeded(removeRecursively(segment))); });
 
     testing::internal::CaptureStdout();
     EXPECT_TRUE(record->modifyContent([&](auto&&...) {

@@ -27,8 +27,8 @@ std::string besideUs(const std::string& name)
 [[noreturn]] void dieLeavingAMountAndAProcess(const std::string& report)
 {
     const std::string root = std::filesystem::temp_directory_path();
-    createDirectories(root + "/source", 0700);
-    createDirectories(root + "/mount", 0700);
+    sim::checked(createDirectories(root + "/source", 0700));
+    sim::checked(createDirectories(root + "/mount", 0700));
     sim::checked(runProcess(
         {.program = besideUs("catalogfs"), .arguments = {root + "/source", root + "/mount"}}));
     sim::checked(runProcess({.program = "setsid", .arguments = {"-f", "sleep", "600"}}));

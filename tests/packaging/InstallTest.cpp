@@ -40,8 +40,8 @@ TEST(Installation, RunsFromAnyFolderWithoutTheBuildAndAnswersALink)
     EXPECT_THAT(readFile("/proc/" + std::to_string(running.processId()) + "/maps").value(),
                 Not(HasSubstr(build)));
 
-    runProcess(
-        {.program = program, .arguments = {"orvane://gettapes?path=" + prefix / "tapes.json"}});
+    ASSERT_TRUE(succeeded(runProcess(
+        {.program = program, .arguments = {"orvane://gettapes?path=" + prefix / "tapes.json"}})));
     ASSERT_TRUE(waitUntil([&] { return itemExists(prefix / "tapes.json"); }));
 
     running.sendSignal(SIGTERM);

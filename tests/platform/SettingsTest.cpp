@@ -55,8 +55,8 @@ TEST(UserDefaults, ADamagedFileGivesFactoryValuesAndCanBeWrittenAgain)
         EXPECT_EQ(defaults.stringForKey("ChecksumType"), "None");
     }
 
-    removeRecursively(settingsFile());
-    createDirectories(settingsFile());
+    ASSERT_TRUE(succeeded(removeRecursively(settingsFile())));
+    ASSERT_TRUE(succeeded(createDirectories(settingsFile())));
     defaults.reload();
     EXPECT_EQ(defaults.stringForKey("ChecksumType"), "xxhash64be");
     defaults.setValue("ChecksumType", "md5");

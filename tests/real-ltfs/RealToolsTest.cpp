@@ -546,7 +546,7 @@ TEST_F(RealTools, ATapeThatFillsClaimsNoFileThatItDoesNotHold)
 
     EXPECT_NE(archived.state, State::Success);
     const QString transferred = archived.logSection("Transferred items");
-    rig().unmount();
+    ASSERT_TRUE(succeeded(rig().unmount()));
     rig().mount();
     const std::map<QString, std::string> onTape = filesIn(rig().drive()->mountPath() + "/Day 1");
     const std::map<QString, std::string> sources = filesIn(source / "Day 1");

@@ -66,7 +66,7 @@ auto readElements(ScsiTransport& device)
 TEST(Commands, AreExactOnTheWire)
 {
     const struct {
-        std::function<void(ScsiTransport&)> send;
+        std::function<void(ScsiTransport&)> send; ///< Its answer is dropped: the wire is the test.
         const char* cdb;
         std::uint32_t dataIn;
         int milliseconds;
@@ -74,39 +74,42 @@ TEST(Commands, AreExactOnTheWire)
     } cases[] = {
         {SCSILibSendTestUnitReadyCommand, "000000000000", 0, 120000},
         {DetectRemovableMedia, "120000002400", 36, 120000},
-        {[](auto& d) { GetDeviceSense(d, true); }, "030000006000", 96, 1000},
-        {[](auto& d) { SCSILibSendLoadUnloadCommand(d, true); }, "1b0000000100", 0, 120000},
-        {[](auto& d) { SCSILibSendLoadUnloadCommand(d, false); }, "1b0000000000", 0, 120000},
-        {[](auto& d) { SCSILibSendReadLogSenseCommand(d, 0x17, 2, 1); }, "4d005702000000ffff00",
-         65535, 1000},
-        {[](auto& d) { SCSILibSendReadAttributesCommand(d); }, "8c000000000000000000000100000000",
-         65536, 1000},
+        {[](auto& d) { return GetDeviceSense(d, true); }, "030000006000", 96, 1000},
+        {[](auto& d) { return SCSILibSendLoadUnloadCommand(d, true); }, "1b0000000100", 0, 120000},
+        {[](auto& d) { return SCSILibSendLoadUnloadCommand(d, false); }, "1b0000000000", 0, 120000},
+        {[](auto& d) { return SCSILibSendReadLogSenseCommand(d, 0x17, 2, 1); },
+         "4d005702000000ffff00", 65535, 1000},
+        {[](auto& d) { return SCSILibSendReadAttributesCommand(d); },
+         "8c000000000000000000000100000000", 65536, 1000},
         {[](auto& d) {
-             SCSILibSendReadAttributesCommand(d, MAMServiceAction::SupportedAttributes, 1, true);
+             return SCSILibSendReadAttributesCommand(d, MAMServiceAction::SupportedAttributes, 1,
+                                                     true);
          },
          "8c050000000000010000000100000100", 65536, 1000},
-        {[](auto& d) { SendMoveMediumCommand(d, 0x1001, 0x0100); }, "a50000001001010000000000", 0,
-         780000},
+        {[](auto& d) { return SendMoveMediumCommand(d, 0x1001, 0x0100); },
+         "a50000001001010000000000", 0, 780000},
         {readElements, "b810000004000000ffff0000", 65535, 120000},
         {[](auto& d) {
-             SendReadElementStatusCommand(d, false, SCSILibraryElementType::Unknown, true);
+             return SendReadElementStatusCommand(d, false, SCSILibraryElementType::Unknown, true);
          },
          "b800000004000100ffff0000", 65535, 120000},
-        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0800, "twelve chars"); },
+        {[](auto& d) { return SCSILibSendWriteAttributeCommand(d, 0x0800, "twelve chars"); },
          "8d000000000000000000000000110000", 0, 120000, hex("00000011 0800 01 0008") + "twelve c"},
-        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x0803, QString(159, 'a') + "é"); },
+        {[](auto& d) {
+             return SCSILibSendWriteAttributeCommand(d, 0x0803, QString(159, 'a') + "é");
+         },
          "8d000000000000000000000000a90000", 0, 120000,
          hex("000000a9 0803 02 00a0") + QByteArray(159, 'a') + hex("00")},
-        {[](auto& d) { SCSILibSendWriteAttributeCommand(d, 0x080C, "binary"); },
+        {[](auto& d) { return SCSILibSendWriteAttributeCommand(d, 0x080C, "binary"); },
          "8d000000000000000000000001080000", 0, 120000,
          hex("00000108 080c 00 00ff") + QByteArray(255, 0)},
         {[](auto& d) {
-             SCSILibSendWriteAttributeCommandClarivo(d, 0x1602, QByteArray(256, '\xEE'));
+             return SCSILibSendWriteAttributeCommandClarivo(d, 0x1602, QByteArray(256, '\xEE'));
          },
          "8d000000000000000000000000f90000", 0, 5000,
          hex("000000f9 1602 01 00f0") + QByteArray(240, '\xEE')},
         {[](auto& d) {
-             WriteMAMAttributes(d, {{1, "é"}, {2, hex("ff")}, {3, 258}}, 1, true);
+             return WriteMAMAttributes(d, {{1, "é"}, {2, hex("ff")}, {3, 258}}, 1, true);
          },
          "8d0100000000000100000000001d0000", 0, 120000,
          hex("00000019 0001 01 0001 e9 0002 00 0001 ff 0003 00 0008 0000000000000102")},
@@ -130,10 +133,11 @@ TEST(Commands, TakeTheSettingsTimeOutUnlessTheyHaveTheirOwn)
     ScriptedDevice device;
     const auto sendAll = [&] {
         SCSILib::initVarsAndProperties();
-        SCSILibSendTestUnitReadyCommand(device);
-        SCSILibSendLoadUnloadCommand(device, true);
-        SCSILibSendReadLogSenseCommand(device, 0x17);
-        readElements(device);
+        // Only the time-outs they are sent with count, not the answers.
+        std::ignore = SCSILibSendTestUnitReadyCommand(device);
+        std::ignore = SCSILibSendLoadUnloadCommand(device, true);
+        std::ignore = SCSILibSendReadLogSenseCommand(device, 0x17);
+        std::ignore = readElements(device);
     };
     UserDefaults::standard().setValue(kSCSIDefaultsTimeout, 30000);
     sendAll();

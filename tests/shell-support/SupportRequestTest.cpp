@@ -199,7 +199,7 @@ TEST(SupportAttachments, AFailedZipSendsNothingStaleAndSpoilsNoLaterOne)
     };
     EXPECT_THAT(unzipped(zip()), ElementsAre(Pair("history.txt", "first")));
 
-    removeRecursively(history);
+    ASSERT_TRUE(succeeded(removeRecursively(history)));
     EXPECT_EQ(zip(), "Device Not Found\n");
 
     writeFile(history, "second");

@@ -118,7 +118,7 @@ TEST(Program, ASecondLaunchUnmountsNothing)
     REQUIRE_FUSE();
     RunningApp app(oneTape());
     SingleInstance instance;
-    instance.claim({});
+    ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::first);
     int launches = 0;
     QObject::connect(&instance, &SingleInstance::launched, [&] { ++launches; });
     app.clickTab(MainTab::retrieve);

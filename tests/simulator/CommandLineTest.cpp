@@ -56,8 +56,9 @@ TEST(SimulatorCommandLine, EndsWithItsOwnerAndLeavesNoMount)
     simulator({folder, "start", "owner=" + std::to_string(owner.processId())});
     simulator({folder, "insert", "barcode=SIM002L8", "place=drive:1"});
     for (const auto& [mountPoint, node] : {std::pair(living.path(), "sg1"), {dead.path(), "sg2"}}) {
-        runProcess({.program = folder + "/usr/local/orvane/bin/ltfs",
-                    .arguments = {mountPoint, "-o", "devname=" + folder + "/dev/" + node}});
+        ASSERT_TRUE(succeeded(
+            runProcess({.program = folder + "/usr/local/orvane/bin/ltfs",
+                        .arguments = {mountPoint, "-o", "devname=" + folder + "/dev/" + node}})));
         ASSERT_TRUE(mountAt(mountPoint));
         ASSERT_TRUE(succeeded(listDirectory(mountPoint)));
     }

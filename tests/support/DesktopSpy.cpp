@@ -1,6 +1,7 @@
 #include "tests/support/DesktopSpy.h"
 
 #include "platform/Files.h"
+#include "tests/support/Testing.h"
 
 #include <sstream>
 
@@ -18,8 +19,8 @@ DesktopSpy::DesktopSpy(Tools tools)
                                   "exit 3\n"
                                 : "";
     for (const char* tool : {"xdg-open", "xdg-email"}) {
-        writeFileAtomically(m_tools / tool,
-                            "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$0.calls\"\n" + failure, 0755);
+        EXPECT_TRUE(succeeded(writeFileAtomically(
+            m_tools / tool, "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$0.calls\"\n" + failure, 0755)));
     }
     qputenv("PATH", QByteArray::fromStdString(m_tools.path()) + ':' + m_earlierPath);
 }

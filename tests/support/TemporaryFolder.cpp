@@ -24,8 +24,10 @@ TemporaryFolder::~TemporaryFolder()
         forceUnmount(mountPoint); // fusermount3 may be the thing that is missing.
     if (removeRecursively(m_path))
         return;
-    runProcess({.program = "chmod", .arguments = {"-R", "u+rwX", m_path}});
-    removeRecursively(m_path);
+    // A folder made unreadable by its test: whatever still stands after this, the check for
+    // leftovers reports.
+    std::ignore = runProcess({.program = "chmod", .arguments = {"-R", "u+rwX", m_path}});
+    std::ignore = removeRecursively(m_path);
 }
 
 std::string TemporaryFolder::operator/(std::string_view relativePath) const

@@ -20,7 +20,7 @@ TestHome::TestHome()
         {"ORVANE_SYSROOT", "root"},
     };
     for (const auto& [variable, name] : folders) {
-        createDirectories(m_folder / name, 0700);
+        EXPECT_TRUE(succeeded(createDirectories(m_folder / name, 0700)));
         qputenv(variable, (m_folder / name).c_str());
     }
 
@@ -36,7 +36,8 @@ TestHome::TestHome()
 
     EXPECT_TRUE(succeeded(createDirectories(m_folder / "desktop", 0700)));
     for (const char* tool : {"xdg-open", "xdg-email"})
-        writeFileAtomically(joinPath(m_folder / "desktop", tool), "#!/bin/sh\nexit 0\n", 0755);
+        EXPECT_TRUE(succeeded(writeFileAtomically(joinPath(m_folder / "desktop", tool),
+                                                  "#!/bin/sh\nexit 0\n", 0755)));
     qputenv("PATH", QByteArray::fromStdString(m_folder / "desktop") + ':' + m_earlierPath);
 
     QLocale::setDefault(QLocale::c());

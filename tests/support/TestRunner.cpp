@@ -93,7 +93,7 @@ char lastWordBeforeExit(int reading)
             forceUnmount(mount);
     }
     if (mountsBelow(root).empty())
-        removeRecursively(root);
+        std::ignore = removeRecursively(root); // ./check looks again for what is left
     ::_exit(0);
 }
 

@@ -110,7 +110,7 @@ TEST(Tour, ArchiveAndRetrieve)
     REQUIRE_FUSE();
     const TemporaryFolder disk;
     const std::string card = makeCameraCard(disk);
-    createDirectories(disk / "Restored");
+    ASSERT_TRUE(succeeded(createDirectories(disk / "Restored")));
 
     RunningApp app({.drives = {{}, {.changer = sim::ChangerDescription{}}},
                     .cartridges = {{.barcode = kCartridge, .place = sim::inDrive()}}});

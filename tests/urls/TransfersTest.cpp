@@ -148,7 +148,7 @@ TEST_F(URLTransfers, ASecondProcessCarriesOddNamesThereAndBack)
     start(oneTape());
     app->mount();
     SingleInstance instance;
-    instance.claim({});
+    ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::first);
     QObject::connect(&instance, &SingleInstance::launched, &app->delegate(),
                      &AppDelegate::openURLs);
     const LogSpy log;
@@ -355,7 +355,7 @@ TEST_F(URLTransfers, AMalformedBatchWritesNothingHereAndHoldsUpNothing)
           {{"a.mov", "a"}});
     app->mount();
     SingleInstance instance;
-    instance.claim({});
+    ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::first);
     QObject::connect(&instance, &SingleInstance::launched, &app->delegate(),
                      &AppDelegate::openURLs);
     const LogSpy log;

@@ -85,8 +85,9 @@ TransferRig::~TransferRig()
 
 void TransferRig::changeTape(const QString& barcode, int number)
 {
-    if (drive(number)->isMounted())
-        unmount(number);
+    if (drive(number)->isMounted()) {
+        ASSERT_TRUE(succeeded(unmount(number)));
+    }
     if (const QString present = library().drive(number).barcode; !present.isEmpty())
         library().remove(present);
     waitForState(drive(number), QVTLTODriveState::NotLoaded);
