@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/Expected.h"
 
 #include <QCoreApplication>
-
-#include <tl/expected.hpp>
 
 #include <optional>
 

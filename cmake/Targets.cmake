@@ -7,9 +7,11 @@ function(orvane_add_precompiled_headers name)
     target_precompile_headers(pch_${name} PRIVATE ${arg_HEADERS})
 endfunction()
 
+# Our own header for tl::expected stands in for the library's, so that its types stay [[nodiscard]].
 set(ORVANE_CORE_HEADERS
     <algorithm> <atomic> <chrono> <condition_variable> <deque> <functional> <map> <memory> <mutex>
-    <optional> <span> <string> <thread> <unordered_map> <vector> <tl/expected.hpp>
+    <optional> <span> <string> <thread> <unordered_map> <vector>
+    ${PROJECT_SOURCE_DIR}/platform/Expected.h
     <QCoreApplication> <QDateTime> <QJsonArray> <QJsonDocument> <QJsonObject> <QObject> <QPointer>
     <QRegularExpression> <QTimer> <QUrl> <QVariantMap>)
 set(ORVANE_WIDGET_HEADERS

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QStringList>
 #include <QVariantMap>
-#include <tl/expected.hpp>
 
 #include <cerrno>
 #include <functional>

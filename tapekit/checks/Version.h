@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/Expected.h"
 
-#include <tl/expected.hpp>
+#include <QString>
 
 #include <compare>
 #include <optional>
