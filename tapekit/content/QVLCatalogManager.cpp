@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "tapekit/content/CatalogClone.h"
 #include "tapekit/content/CatalogElements.h"
 #include "tapekit/content/CatalogHistory.h"
 #include "tapekit/content/CatalogMirror.h"
@@ -111,6 +112,36 @@ Result<void> moveIntoHistory(const std::string& current)
     return renameWithoutReplacing(current, version);
 }
 
+/// Before an archive's changes reach the catalogue, the catalogue as it was becomes a version, as
+/// it would before a whole walk, except that a version of the same time is taken to be this one:
+/// the catalogue is then brought up to date in place. The current catalogue is made again from the
+/// version, sharing its files, and every element that the update touches is replaced, never
+/// changed, so that the version stays as it was taken. Fails with the catalogue untouched, or, when
+/// it could not be made again, gone.
+Result<void> keepVersionBeforeUpdate(const std::string& current)
+{
+    const auto stamp = catalog::timestamp(current);
+    if (!stamp)
+        return failure(stamp.error());
+    const std::string history = catalog::historyPath(current);
+    if (auto created = createDirectories(history); !created)
+        return created;
+    setHidden(history, true);
+
+    const std::string version = joinPath(history, lastPathComponent(current) + '.' + *stamp);
+    if (isDirectory(version))
+        return {};
+    removeFolderIcon(current);
+    if (auto moved = renameWithoutReplacing(current, version); !moved)
+        return moved;
+    auto cloned = catalog::cloneCatalogFolder(version, current);
+    if (!cloned) {
+        catalog::logFailure("Error making the catalogue again from its version", cloned.error());
+        removeRecursively(current);
+    }
+    return cloned;
+}
+
 /// A pool holds links to tape folders beside it, each named like its target. An empty folder is
 /// no pool: it is the catalogue of an empty tape.
 bool isMediaPool(const std::string& path)
@@ -191,6 +222,11 @@ QVLCatalogManager::updateCatalog(const QVTLTFSFileItem& tapeRoot, const std::str
 {
     if (!isDirectory(catalogPath))
         return writeCatalog(tapeRoot, catalogPath, onLeaf);
+    if (auto kept = keepVersionBeforeUpdate(catalogPath); !kept) {
+        if (isDirectory(catalogPath))
+            return kept;
+        return writeCatalog(tapeRoot, catalogPath, onLeaf);
+    }
     return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
         catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders, rewrittenFolders,
                                onLeaf);

@@ -63,8 +63,9 @@ public:
 
     /// Brings a catalogue that was written from an earlier tree of the tape up to date, where the
     /// tape has changed since: `changedFolders` and `rewrittenFolders` are as for an update of the
-    /// tree (QVTLTOTapeContentEnumerator). The catalogue stays in place, since it is the same one
-    /// with more in it; without one, it is written whole.
+    /// tree (QVTLTOTapeContentEnumerator). The catalogue as it was becomes a version in its history
+    /// first, unless one of its time is there already; without a catalogue, it is written whole.
+    /// Fails when no version could be taken.
     static Result<void> updateCatalog(const QVTLTFSFileItem& tapeRoot,
                                       const std::string& catalogPath,
                                       const std::unordered_set<std::string>& changedFolders,

@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
+#include "tapekit/content/CatalogHistory.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tests/engine/TransferFixture.h"
 
@@ -180,6 +181,10 @@ TEST_P(EndInTheCopy, TheCatalogueKeepsWhatTheIndexHoldsAndNothingOfTheArchive)
     EXPECT_EQ(rig().finish(transfer).state, State::Failed);
     EXPECT_EQ(transfer.itemsArchived(), 0);
     EXPECT_EQ(catalogueAt(catalogue), before);
+    // Nor does putting the catalogue back change the version that the archive took.
+    const std::string history = catalog::historyPath(catalogue);
+    for (const auto& version : listDirectory(history).value_or(Paths{}))
+        EXPECT_EQ(catalogueAt(joinPath(history, version)), before) << version;
 }
 
 void unplugDrive(SimulatedLibrary& library, const QString&, WatchedTransfer&)

@@ -53,12 +53,35 @@ protected:
                                                      rig().drive()->barcode());
     }
 
-    std::size_t versionCount()
+    Lines versions()
     {
-        return listDirectory(catalog::historyPath(cataloguePath()))
-            .value_or(std::vector<std::string>())
-            .size();
+        auto names = listDirectory(catalog::historyPath(cataloguePath())).value_or(Lines());
+        std::ranges::sort(names);
+        return names;
     }
+
+    /// Archives as a later moment would: the catalogue was last changed at `date`, which names the
+    /// version that the archive takes. Returns the catalogue as it was, and the new version's path.
+    std::pair<Lines, std::string> archiveLater(const Paths& sources, time_t date,
+                                               const std::string& folderOnTape = {})
+    {
+        const timespec times[] = {{date, 0}, {date, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, cataloguePath().c_str(), times, 0), 0);
+        Lines before = catalogueAt(cataloguePath());
+        const Lines earlier = versions();
+        m_last = &archive(sources, folderOnTape);
+        Lines added;
+        std::ranges::set_difference(versions(), earlier, std::back_inserter(added));
+        EXPECT_EQ(added.size(), 1U) << "the catalogue as it was is kept in the history";
+        const QString stamp = QDateTime::fromSecsSinceEpoch(date).toString("yyyyMMddHHmmss");
+        EXPECT_THAT(added, testing::ElementsAre(lastPathComponent(cataloguePath()) + '.'
+                                                + stamp.toStdString()));
+        const std::string version = joinPath(catalog::historyPath(cataloguePath()),
+                                             added.empty() ? std::string() : added.front());
+        return {std::move(before), version};
+    }
+
+    const WatchedTransfer& lastTransfer() const { return *m_last; }
 
     /// Checks that the archive's tree and catalogue are those that a walk of the whole tape makes,
     /// and that the archive walked less than that.
@@ -79,6 +102,9 @@ protected:
         EXPECT_EQ(catalogue, catalogueAt(cataloguePath()));
         EXPECT_LT(walked, drive->indexCounter());
     }
+
+private:
+    const WatchedTransfer* m_last = nullptr;
 };
 
 TEST_F(Reindex, AfterAnArchiveTheTreeAndCatalogueAreThoseOfAWholeWalk)
@@ -100,28 +126,51 @@ TEST_F(Reindex, AfterAnArchiveTheTreeAndCatalogueAreThoseOfAWholeWalk)
     for (int number = 0; number < 30; ++number)
         onTheTape[fmt::format("Earlier/Folder {}/clip {}.mov", number % 3, number)] = "old";
     startWithTape(onTheTape);
-    const std::size_t versions = versionCount();
     library().failPath(kTape, "Day/bad.mov", sim::Operation::Close);
     library().flipStoredByte(kTape, "Day/flipped.mov", 100);
 
-    const auto& first = archive({source / "Day"});
+    const auto [asItWas, first] = archiveLater({source / "Day"}, kOldDate);
 
     library().clearFaults();
-    ASSERT_EQ(first.state, State::Warnings);
-    EXPECT_THAT(listed(first, "Failed items"), testing::SizeIs(3));
+    ASSERT_EQ(lastTransfer().state, State::Warnings);
+    EXPECT_THAT(listed(lastTransfer(), "Failed items"), testing::SizeIs(3));
     Lines setAside;
     for (const auto& [path, content] : library().storedFiles(kTape)) {
         if (path.find('-') != std::string::npos)
             setAside.push_back(path.substr(0, path.find('-')));
     }
     EXPECT_THAT(setAside, testing::ElementsAre("Day/clip", "Day/flipped", "Day/take", "Day/take"));
-    EXPECT_EQ(versionCount(), versions) << "the catalogue is kept in place";
+    EXPECT_EQ(catalogueAt(first), asItWas);
     expectAsAfterAWholeWalk("after adding, replacing, moving aside and failing items");
 
     source.write("Later/a.mov", "a");
     source.write("Later/deeper/b.mov", "b");
-    ASSERT_EQ(archive({source / "Later"}, "Earlier/Folder 1/New").state, State::Success);
+    const auto [beforeSecond, second] =
+        archiveLater({source / "Later"}, kOldDate + 60, "Earlier/Folder 1/New");
+    ASSERT_EQ(lastTransfer().state, State::Success);
+    EXPECT_EQ(catalogueAt(second), beforeSecond);
+    EXPECT_EQ(catalogueAt(first), asItWas) << "a later archive leaves a version as it was";
     expectAsAfterAWholeWalk("after an archive into a folder deep in the tape");
+}
+
+TEST_F(Reindex, AVersionOfTheSameTimeIsKeptAndTheCatalogueUpdatedInPlace)
+{
+    startWithTape({{"Day/clip.mov", "first cut"}, {"Day/kept.mov", "kept"}, {"Else/x.mov", "x"}});
+    source.write("Day/a.mov", "a");
+    const std::string version = archiveLater({source / "Day"}, kOldDate).second;
+    const Lines taken = catalogueAt(version);
+    const timespec times[] = {{kOldDate, 0}, {kOldDate, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, cataloguePath().c_str(), times, 0), 0);
+    const Lines earlier = versions();
+    // The current catalogue shares the version's files; this replaces one of them.
+    aged(source.write("Day/clip.mov", "second cut"));
+    source.write("Day/b.mov", "b");
+
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    EXPECT_EQ(versions(), earlier);
+    EXPECT_EQ(catalogueAt(version), taken);
+    expectAsAfterAWholeWalk("after an update in place");
 }
 
 } // namespace
