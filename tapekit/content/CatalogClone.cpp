@@ -1,17 +1,15 @@
 #include "tapekit/content/CatalogClone.h"
 
-#include "platform/Directory.h"
-#include "platform/Files.h"
 #include "tapekit/content/CatalogElements.h"
 
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace orvane::catalog {
@@ -20,25 +18,29 @@ namespace {
 /// As many as write a catalogue: a local disk makes entries in different folders at once.
 constexpr unsigned kThreads = 8;
 constexpr mode_t kFolderMode = 0755;
+constexpr std::size_t kEntryBufferBytes = 64 * 1024;
 
-using SharedFolder = std::shared_ptr<const Directory>;
+using Folder = CatalogClone::Folder;
+
+/// An entry as the kernel lists it.
+struct ListedEntry {
+    ino64_t inode;
+    off64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1]; // NOLINT(modernize-avoid-c-arrays): the kernel's layout, as long as the name
+};
 
 class Cloner {
 public:
-    /// A folder whose element is made in the copy, to be filled.
-    struct Folder {
-        SharedFolder from;
-        SharedFolder to;
-        std::string name;
-        struct stat status {};
-    };
-
-    Result<void> run(const Directory& from, const Directory& to)
+    explicit Cloner(std::vector<Folder> folders)
+        : m_queued(std::move(folders))
     {
-        // Both outlive the run, so the pointers do not own them.
-        fill(SharedFolder(std::shared_ptr<void>(), &from),
-             SharedFolder(std::shared_ptr<void>(), &to));
-        if (!m_queued.empty()) {
+    }
+
+    Result<void> run()
+    {
+        {
             std::vector<std::jthread> helpers;
             for (unsigned count = 1; count < kThreads; ++count)
                 helpers.emplace_back([this] { work(); });
@@ -82,35 +84,55 @@ private:
             fail(set.error());
     }
 
-    /// Makes the folder's elements in the copy, and queues the folders among them.
+    /// Makes the folder's elements in the copy, and queues the folders among them. The kernel's
+    /// listing says the kind of each entry, so that only folders need their status read.
     void fill(const SharedFolder& from, const SharedFolder& to)
     {
-        const auto names = from->entries();
-        if (!names)
-            return fail(names.error());
+        const int listing = ::openat(from->descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (listing < 0)
+            return fail(Error::posix(errno, "."));
         std::vector<Folder> folders;
-        for (const std::string& name : *names) {
-            const auto status = from->status(name);
-            if (!status) {
-                fail(status.error());
-                continue;
-            }
-            if (S_ISDIR(status->st_mode)) {
-                if (::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
-                    fail(Error::posix(errno, name));
-                else
-                    folders.push_back({from, to, name, *status});
-            } else if (::linkat(from->descriptor(), name.c_str(), to->descriptor(), name.c_str(), 0)
-                       != 0) {
-                fail(Error::posix(errno, name));
+        std::vector<char> buffer(kEntryBufferBytes);
+        for (;;) {
+            const long read = ::syscall(SYS_getdents64, listing, buffer.data(), buffer.size());
+            if (read < 0)
+                fail(Error::posix(errno, "."));
+            if (read <= 0)
+                break;
+            for (long offset = 0; offset < read;) {
+                const auto* entry = reinterpret_cast<const ListedEntry*>(buffer.data() + offset);
+                offset += entry->length;
+                const std::string_view name(static_cast<const char*>(entry->name));
+                if (name == "." || name == "..")
+                    continue;
+                linkOrQueue(from, to, std::string(name), entry->type, folders);
             }
         }
+        ::close(listing);
         if (folders.empty())
             return;
         const std::scoped_lock lock(m_mutex);
         m_queued.insert(m_queued.end(), std::make_move_iterator(folders.begin()),
                         std::make_move_iterator(folders.end()));
         m_changed.notify_all();
+    }
+
+    void linkOrQueue(const SharedFolder& from, const SharedFolder& to, std::string name,
+                     unsigned char type, std::vector<Folder>& folders)
+    {
+        if (type == DT_DIR || type == DT_UNKNOWN) {
+            const auto status = from->status(name);
+            if (!status)
+                return fail(status.error());
+            if (S_ISDIR(status->st_mode)) {
+                if (::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
+                    return fail(Error::posix(errno, name));
+                folders.push_back({from, to, std::move(name), *status});
+                return;
+            }
+        }
+        if (::linkat(from->descriptor(), name.c_str(), to->descriptor(), name.c_str(), 0) != 0)
+            fail(Error::posix(errno, name));
     }
 
     void fail(const Error& error)
@@ -130,17 +152,17 @@ private:
 
 } // namespace
 
-Result<void> cloneCatalogFolder(const std::string& from, const std::string& to)
+void CatalogClone::add(SharedFolder from, SharedFolder to, std::string name,
+                       const struct stat& status)
 {
-    const auto source = Directory::open(from);
-    if (!source)
-        return failure(source.error());
-    if (::mkdir(to.c_str(), kFolderMode) != 0)
-        return posixFailure(errno, to);
-    const auto target = Directory::open(to);
-    if (!target)
-        return failure(target.error());
-    return Cloner().run(*source, *target);
+    m_folders.push_back({std::move(from), std::move(to), std::move(name), status});
+}
+
+Result<void> CatalogClone::run() &&
+{
+    if (m_folders.empty())
+        return {};
+    return Cloner(std::move(m_folders)).run();
 }
 
 } // namespace orvane::catalog

@@ -92,6 +92,59 @@ void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
     }
 }
 
+void updateContentFromVersion(const QVTLTFSFileItem& tapeFolder, const SharedFolder& version,
+                              const SharedFolder& mirror,
+                              const std::unordered_set<std::string>& changed,
+                              const std::unordered_set<std::string>& rewritten,
+                              const std::function<void()>& onLeaf, CatalogClone& clone)
+{
+    const auto isFolderOfVersion = [&](const std::string& name) {
+        if (!version)
+            return false;
+        const auto status = version->status(name);
+        return status && S_ISDIR(status->st_mode);
+    };
+    for (const auto* item : tapeFolder.children()) {
+        if (item->isStub())
+            continue;
+        const std::string& name = item->encodedName();
+        const std::string path = item->isDirectory() ? item->path() : std::string();
+        bool made = false;
+        if (!path.empty() && changed.contains(path) && !item->containsError()
+            && isSinglePathComponent(name)) {
+            auto folder = createFolder(*mirror, name);
+            if (folder) {
+                const SharedFolder earlier =
+                    isFolderOfVersion(name)
+                        ? version->openDirectory(name)
+                              .transform([](Directory opened) {
+                                  return std::make_shared<const Directory>(std::move(opened));
+                              })
+                              .value_or(nullptr)
+                        : nullptr;
+                updateContentFromVersion(*item, earlier,
+                                         std::make_shared<const Directory>(std::move(*folder)),
+                                         changed, rewritten, onLeaf, clone);
+            }
+            made = folder.has_value();
+        } else if (!path.empty() && !rewritten.contains(path) && !item->containsError()
+                   && isSinglePathComponent(name) && isFolderOfVersion(name)) {
+            // Its times are set once it is filled, since filling it changes them.
+            if (const auto folder = createFolder(*mirror, name)) {
+                clone.add(version, mirror, name, item->status());
+                continue;
+            }
+        }
+        if (!made) {
+            if (onLeaf && !item->hasChildren())
+                onLeaf();
+            made = mirrorItem(*item, *mirror, onLeaf);
+        }
+        if (made)
+            setTimes(*mirror, name, item->status());
+    }
+}
+
 void mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
                    const std::function<void()>& onLeaf)
 {

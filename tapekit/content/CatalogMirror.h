@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Directory.h"
+#include "tapekit/content/CatalogClone.h"
 #include "tapekit/content/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
@@ -21,5 +22,15 @@ void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
                    const std::string& mirrorPath, const std::unordered_set<std::string>& changed,
                    const std::unordered_set<std::string>& rewritten,
                    const std::function<void()>& onLeaf);
+
+/// Writes into `mirror`, a new empty folder, what `updateContent` would make of `version`, the
+/// mirror of an earlier tree of the tape, which stays as it is: the changed folders are written
+/// here, and each other folder is made empty and left in `clone`, to be filled from the version's.
+/// `version` is null for a folder that the earlier tree lacked.
+void updateContentFromVersion(const QVTLTFSFileItem& tapeFolder, const SharedFolder& version,
+                              const SharedFolder& mirror,
+                              const std::unordered_set<std::string>& changed,
+                              const std::unordered_set<std::string>& rewritten,
+                              const std::function<void()>& onLeaf, CatalogClone& clone);
 
 } // namespace orvane::catalog

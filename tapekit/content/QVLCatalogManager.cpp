@@ -112,34 +112,27 @@ Result<void> moveIntoHistory(const std::string& current)
     return renameWithoutReplacing(current, version);
 }
 
-/// Before an archive's changes reach the catalogue, the catalogue as it was becomes a version, as
-/// it would before a whole walk, except that a version of the same time is taken to be this one:
-/// the catalogue is then brought up to date in place. The current catalogue is made again from the
-/// version, sharing its files, and every element that the update touches is replaced, never
-/// changed, so that the version stays as it was taken. Fails with the catalogue untouched, or, when
-/// it could not be made again, gone.
-Result<void> keepVersionBeforeUpdate(const std::string& current)
+/// Where the catalogue as it was goes before an archive's changes reach it: the version that a
+/// whole walk would take, except that a version of the same time is taken to be this one, which
+/// gives an empty path: the catalogue is then brought up to date in place.
+Result<std::string> versionBeforeUpdate(const std::string& current)
 {
     const auto stamp = catalog::timestamp(current);
     if (!stamp)
         return failure(stamp.error());
     const std::string history = catalog::historyPath(current);
     if (auto created = createDirectories(history); !created)
-        return created;
+        return failure(created.error());
     setHidden(history, true);
-
     const std::string version = joinPath(history, lastPathComponent(current) + '.' + *stamp);
-    if (isDirectory(version))
-        return {};
-    removeFolderIcon(current);
-    if (auto moved = renameWithoutReplacing(current, version); !moved)
-        return moved;
-    auto cloned = catalog::cloneCatalogFolder(version, current);
-    if (!cloned) {
-        catalog::logFailure("Error making the catalogue again from its version", cloned.error());
-        removeRecursively(current);
-    }
-    return cloned;
+    return isDirectory(version) ? std::string() : version;
+}
+
+Result<catalog::SharedFolder> openShared(const std::string& path, Missing missing)
+{
+    return catalog::openFolder(path, missing).transform([](Directory folder) {
+        return std::make_shared<const Directory>(std::move(folder));
+    });
 }
 
 /// A pool holds links to tape folders beside it, each named like its target. An empty folder is
@@ -220,19 +213,69 @@ QVLCatalogManager::updateCatalog(const QVTLTFSFileItem& tapeRoot, const std::str
                                  const std::unordered_set<std::string>& rewrittenFolders,
                                  const std::function<void()>& onLeaf)
 {
+    return beginCatalogUpdate(tapeRoot, nullptr, catalogPath, changedFolders, rewrittenFolders,
+                              onLeaf)
+        .and_then([](const catalog::PendingCatalog& pending) { return pending.wait(); });
+}
+
+Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
+    const QVTLTFSFileItem& tapeRoot, std::shared_ptr<const void> keepsTree,
+    const std::string& catalogPath, const std::unordered_set<std::string>& changedFolders,
+    const std::unordered_set<std::string>& rewrittenFolders, const std::function<void()>& onLeaf)
+{
+    using catalog::PendingCatalog;
+    const auto whole = [&] {
+        return writeCatalog(tapeRoot, catalogPath, onLeaf).transform([] { return PendingCatalog(); });
+    };
     if (!isDirectory(catalogPath))
-        return writeCatalog(tapeRoot, catalogPath, onLeaf);
-    if (auto kept = keepVersionBeforeUpdate(catalogPath); !kept) {
-        if (isDirectory(catalogPath))
-            return kept;
-        return writeCatalog(tapeRoot, catalogPath, onLeaf);
+        return whole();
+    const auto version = versionBeforeUpdate(catalogPath);
+    if (!version)
+        return failure(version.error());
+    if (version->empty()) {
+        return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
+            catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders,
+                                   rewrittenFolders, onLeaf);
+            if (tapeRoot.hasChildren())
+                setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
+            return PendingCatalog();
+        });
     }
-    return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
-        catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders, rewrittenFolders,
-                               onLeaf);
-        if (tapeRoot.hasChildren())
+
+    // Icons are kept by path, so the version has none; the old path is the one to clear.
+    removeFolderIcon(catalogPath);
+    if (auto moved = renameWithoutReplacing(catalogPath, *version); !moved)
+        return failure(moved.error());
+    const auto earlier = openShared(*version, Missing::Fail);
+    const auto mirror = earlier.and_then(
+        [&](const catalog::SharedFolder&) { return openShared(catalogPath, Missing::Create); });
+    if (!mirror) {
+        catalog::logFailure("Error making the catalogue again from its version", mirror.error());
+        removeRecursively(catalogPath);
+        return whole();
+    }
+    // The changed folders are written now, while the tape is there to read links from; the rest
+    // is the version's, and is linked in after this returns.
+    catalog::CatalogClone clone;
+    catalog::updateContentFromVersion(tapeRoot, *earlier, *mirror, changedFolders,
+                                      rewrittenFolders, onLeaf, clone);
+    const bool hasItems = tapeRoot.hasChildren();
+    const auto finish = [&tapeRoot, keepsTree = std::move(keepsTree), catalogPath, hasItems,
+                         clone = std::move(clone)]() mutable -> Result<void> {
+        auto filled = std::move(clone).run();
+        if (!filled) {
+            catalog::logFailure("Error making the catalogue again from its version",
+                                filled.error());
+            removeRecursively(catalogPath);
+            filled = writeCatalog(tapeRoot, catalogPath, {});
+        }
+        if (filled && hasItems)
             setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
-    });
+        return filled;
+    };
+    if (!keepsTree)
+        return PendingCatalog(std::async(std::launch::deferred, std::move(finish)).share());
+    return PendingCatalog(std::async(std::launch::async, std::move(finish)).share());
 }
 
 void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/content/CatalogClone.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -71,6 +74,17 @@ public:
                                       const std::unordered_set<std::string>& changedFolders,
                                       const std::unordered_set<std::string>& rewrittenFolders,
                                       const std::function<void()>& onLeaf = {});
+
+    /// As updateCatalog(), but only the changed folders are written before it returns: what the
+    /// catalogue keeps of its version is linked in on a thread of its own, and the work that
+    /// goes on is returned. `keepsTree` keeps `tapeRoot` until then, which a failure of the
+    /// links needs for writing the catalogue whole; null has the rest done on waiting.
+    static Result<catalog::PendingCatalog>
+    beginCatalogUpdate(const QVTLTFSFileItem& tapeRoot, std::shared_ptr<const void> keepsTree,
+                       const std::string& catalogPath,
+                       const std::unordered_set<std::string>& changedFolders,
+                       const std::unordered_set<std::string>& rewrittenFolders,
+                       const std::function<void()>& onLeaf = {});
 
     /// Takes out of a tape's catalogue the items that the tape turned out not to hold, by their
     /// paths below the tape's root as it stores them: the element of each file or link, and each

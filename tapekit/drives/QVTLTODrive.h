@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Volumes.h"
+#include "tapekit/content/CatalogClone.h"
 #include "tapekit/base/DriveKeys.h"
 #include "tapekit/base/QVTLTODrivePtr.h"
 #include "tapekit/base/QVTLTODriveState.h"
@@ -246,12 +247,17 @@ public:
     /// only what QVTLTOTapeContentEnumerator::update() walks, keeping the rest of the tree, then
     /// brings the catalogue up to date where it changed, on the calling thread. `beginCataloging`
     /// comes between the two passes, and ends the work when it returns false. The new tree is
-    /// taken once its catalogue is written; after an error the old one stays.
+    /// taken once the changed folders' catalogue is written; after an error the old one stays.
+    /// What the catalogue keeps of its earlier version is linked in afterwards, on a thread of
+    /// its own, which needs no volume: waitForCatalog() waits for that.
     Result<void> updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
                                        const PathFilter& isValidPath, const Block& indexUpdate,
                                        const Block& catalogUpdate,
                                        const std::function<bool()>& beginCataloging,
                                        const std::stop_token& stop = {});
+    /// Waits for the catalogue work that updateIndexAndCatalog() left going, and gives its result
+    /// once; without any, succeeds at once.
+    Result<void> waitForCatalog();
 
 signals:
     void stateChanged(orvane::QVTLTODriveState state);
@@ -368,6 +374,8 @@ private:
     /// What the catalogue pass reads, since the main thread changes the tree meanwhile.
     std::shared_ptr<const catalog::CatalogSnapshot> m_snapshotToCatalog;
     std::optional<TapeContent> m_lastIndexedContent;
+    std::mutex m_pendingCatalogMutex;
+    catalog::PendingCatalog m_pendingCatalog;
     quint64 m_fileSystemSize = 0;
     quint64 m_fileSystemFreeSize = 0;
     mutable quint64 m_contentSize = 0; // The tree's answer, for the threads that may not ask it.

@@ -151,6 +151,9 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
                                                      const Block& update,
                                                      const std::stop_token& stop)
 {
+    // The last update's catalogue work is over before this one reads the catalogue; it has
+    // logged any failure of its own.
+    static_cast<void>(waitForCatalog());
     m_indexCounter = 0;
     announce(&QVTLTODrive::indexCounterCoarseChanged, quint64{0});
 
@@ -191,6 +194,7 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
 
 Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update)
 {
+    static_cast<void>(waitForCatalog());
     auto locked = lock();
     const auto snapshot = std::exchange(m_snapshotToCatalog, nullptr);
     const QString tapeName = name();
@@ -252,13 +256,17 @@ Result<void> QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& 
     locked.unlock();
     m_catalogCounter = 0;
     announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
-    const auto cataloged = QVLCatalogManager::updateCatalog(
-        *tree, QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode), walk.listedFolders(),
-        walk.walkedFolders(), [&] {
+    auto cataloged = QVLCatalogManager::beginCatalogUpdate(
+        *tree, tree, QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode),
+        walk.listedFolders(), walk.walkedFolders(), [&] {
             countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
             if (catalogUpdate)
                 catalogUpdate(self);
         });
+    if (cataloged) {
+        const std::scoped_lock pending(m_pendingCatalogMutex);
+        m_pendingCatalog = std::move(*cataloged);
+    }
     const TapeContent content = contentOf(*tree);
     contentSizeOf(tree);
     computeFileSystemSizeAndFreeSizeForMountPath(path);
@@ -269,7 +277,13 @@ Result<void> QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& 
     m_lastIndexedContent = content;
     setRootFileItem(std::move(tree));
     contentSelectionChanged();
-    return cataloged;
+    return cataloged.transform([](const catalog::PendingCatalog&) {});
+}
+
+Result<void> QVTLTODrive::waitForCatalog()
+{
+    const std::scoped_lock pending(m_pendingCatalogMutex);
+    return std::exchange(m_pendingCatalog, {}).wait();
 }
 
 } // namespace orvane
