@@ -35,8 +35,7 @@ class Cloner {
 public:
     explicit Cloner(std::vector<Folder> folders)
         : m_queued(std::move(folders))
-    {
-    }
+    {}
 
     Result<void> run()
     {

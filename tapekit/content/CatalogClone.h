@@ -47,8 +47,7 @@ public:
     PendingCatalog() = default;
     explicit PendingCatalog(std::shared_future<Result<void>> work)
         : m_work(std::move(work))
-    {
-    }
+    {}
 
     Result<void> wait() const { return m_work.valid() ? m_work.get() : Result<void>(); }
 

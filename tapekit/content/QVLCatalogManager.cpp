@@ -225,7 +225,9 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
 {
     using catalog::PendingCatalog;
     const auto whole = [&] {
-        return writeCatalog(tapeRoot, catalogPath, onLeaf).transform([] { return PendingCatalog(); });
+        return writeCatalog(tapeRoot, catalogPath, onLeaf).transform([] {
+            return PendingCatalog();
+        });
     };
     if (!isDirectory(catalogPath))
         return whole();
@@ -234,8 +236,8 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
         return failure(version.error());
     if (version->empty()) {
         return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
-            catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders,
-                                   rewrittenFolders, onLeaf);
+            catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders, rewrittenFolders,
+                                   onLeaf);
             if (tapeRoot.hasChildren())
                 setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
             return PendingCatalog();
@@ -257,8 +259,8 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
     // The changed folders are written now, while the tape is there to read links from; the rest
     // is the version's, and is linked in after this returns.
     catalog::CatalogClone clone;
-    catalog::updateContentFromVersion(tapeRoot, *earlier, *mirror, changedFolders,
-                                      rewrittenFolders, onLeaf, clone);
+    catalog::updateContentFromVersion(tapeRoot, *earlier, *mirror, changedFolders, rewrittenFolders,
+                                      onLeaf, clone);
     const bool hasItems = tapeRoot.hasChildren();
     const auto finish = [&tapeRoot, keepsTree = std::move(keepsTree), catalogPath, hasItems,
                          clone = std::move(clone)]() mutable -> Result<void> {

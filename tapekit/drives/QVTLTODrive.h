@@ -2,10 +2,10 @@
 
 #include "platform/Error.h"
 #include "platform/Volumes.h"
-#include "tapekit/content/CatalogClone.h"
 #include "tapekit/base/DriveKeys.h"
 #include "tapekit/base/QVTLTODrivePtr.h"
 #include "tapekit/base/QVTLTODriveState.h"
+#include "tapekit/content/CatalogClone.h"
 #include "tapekit/scsi/DeviceReport.h"
 
 #include <QObject>
