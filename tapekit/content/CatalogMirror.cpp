@@ -141,7 +141,7 @@ void updateContentFromVersion(const QVTLTFSFileItem& tapeFolder, const SharedFol
             made = mirrorItem(*item, *mirror, onLeaf);
         }
         if (made)
-            setTimes(*mirror, name, item->status());
+            std::ignore = setTimes(*mirror, name, item->status()); // logs its failure
     }
 }
 

@@ -63,6 +63,14 @@ void hide(const std::string& path, bool hidden)
         catalog::logFailure("Error updating hidden names", set.error());
 }
 
+/// Makes room for the whole catalogue after a rebuild from its version failed; what cannot be
+/// removed is overwritten by that write, or makes it fail in turn.
+void discardUnfinished(const std::string& catalogPath)
+{
+    if (const auto removed = removeRecursively(catalogPath); !removed)
+        catalog::logFailure("Error removing an unfinished catalogue", removed.error());
+}
+
 Result<void> renameHistory(const std::string& oldCatalog, const std::string& newCatalog)
 {
     const std::string from = catalog::historyPath(oldCatalog);
@@ -123,7 +131,7 @@ Result<std::string> versionBeforeUpdate(const std::string& current)
     const std::string history = catalog::historyPath(current);
     if (auto created = createDirectories(history); !created)
         return failure(created.error());
-    setHidden(history, true);
+    hide(history, true);
     const std::string version = joinPath(history, lastPathComponent(current) + '.' + *stamp);
     return isDirectory(version) ? std::string() : version;
 }
@@ -253,7 +261,7 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
         [&](const catalog::SharedFolder&) { return openShared(catalogPath, Missing::Create); });
     if (!mirror) {
         catalog::logFailure("Error making the catalogue again from its version", mirror.error());
-        removeRecursively(catalogPath);
+        discardUnfinished(catalogPath);
         return whole();
     }
     // The changed folders are written now, while the tape is there to read links from; the rest
@@ -268,7 +276,7 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
         if (!filled) {
             catalog::logFailure("Error making the catalogue again from its version",
                                 filled.error());
-            removeRecursively(catalogPath);
+            discardUnfinished(catalogPath);
             filled = writeCatalog(tapeRoot, catalogPath, {});
         }
         if (filled && hasItems)
