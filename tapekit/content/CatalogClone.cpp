@@ -1,11 +1,10 @@
 #include "tapekit/content/CatalogClone.h"
 
 #include "tapekit/content/CatalogElements.h"
+#include "tapekit/content/FolderStack.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,42 +32,17 @@ struct ListedEntry {
 
 class Cloner {
 public:
-    explicit Cloner(std::vector<Folder> folders)
-        : m_queued(std::move(folders))
-    {}
+    explicit Cloner(std::vector<Folder> folders) { m_folders.push(std::move(folders)); }
 
     Result<void> run()
     {
-        {
-            std::vector<std::jthread> helpers;
-            for (unsigned count = 1; count < kThreads; ++count)
-                helpers.emplace_back([this] { work(); });
-            work();
-        }
+        m_folders.run(kThreads, [this](const Folder& folder) { fillFolder(folder); });
         if (m_error)
             return failure(*m_error);
         return {};
     }
 
 private:
-    void work()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return !m_queued.empty() || m_busy == 0; });
-            if (m_queued.empty())
-                return;
-            const Folder folder = std::move(m_queued.back());
-            m_queued.pop_back();
-            ++m_busy;
-            lock.unlock();
-            fillFolder(folder);
-            lock.lock();
-            if (--m_busy == 0 && m_queued.empty())
-                m_changed.notify_all();
-        }
-    }
-
     void fillFolder(const Folder& folder)
     {
         auto from = folder.from->openDirectory(folder.name);
@@ -108,12 +82,8 @@ private:
             }
         }
         ::close(listing);
-        if (folders.empty())
-            return;
-        const std::scoped_lock lock(m_mutex);
-        m_queued.insert(m_queued.end(), std::make_move_iterator(folders.begin()),
-                        std::make_move_iterator(folders.end()));
-        m_changed.notify_all();
+        if (!folders.empty())
+            m_folders.push(std::move(folders));
     }
 
     void linkOrQueue(const SharedFolder& from, const SharedFolder& to, std::string name,
@@ -141,10 +111,7 @@ private:
             m_error = error;
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Folder> m_queued; ///< A stack, so that the threads go deep first.
-    std::size_t m_busy = 0;
+    FolderStack<Folder> m_folders;
     std::mutex m_errorMutex;
     std::optional<Error> m_error;
 };

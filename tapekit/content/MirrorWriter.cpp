@@ -2,7 +2,7 @@
 
 #include "tapekit/content/CatalogElements.h"
 
-#include <thread>
+#include <algorithm>
 #include <tuple>
 
 namespace orvane::catalog {
@@ -16,30 +16,8 @@ void MirrorWriter::write(const CatalogSnapshot& tape, const Directory& mirror)
 {
     // The caller's folder outlives the write, so the pointer does not own it.
     writeContent(tape.root(), std::shared_ptr<const Directory>(std::shared_ptr<void>(), &mirror));
-    if (m_queued.empty())
-        return;
-    std::vector<std::jthread> helpers;
-    for (unsigned count = 1; count < m_threadCount; ++count)
-        helpers.emplace_back([this] { work(); });
-    work();
-}
-
-void MirrorWriter::work()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return !m_queued.empty() || m_busy == 0; });
-        if (m_queued.empty())
-            return;
-        const Folder folder = std::move(m_queued.back());
-        m_queued.pop_back();
-        ++m_busy;
-        lock.unlock();
-        fill(folder);
-        lock.lock();
-        if (--m_busy == 0 && m_queued.empty())
-            m_changed.notify_all();
-    }
+    if (!m_folders.empty())
+        m_folders.run(m_threadCount, [this](const Folder& folder) { fill(folder); });
 }
 
 void MirrorWriter::fill(const Folder& folder)
@@ -79,11 +57,9 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
     if (folders.empty())
         return;
 
-    const std::scoped_lock lock(m_mutex);
     // The first folder goes on top.
-    m_queued.insert(m_queued.end(), std::make_move_iterator(folders.rbegin()),
-                    std::make_move_iterator(folders.rend()));
-    m_changed.notify_all();
+    std::ranges::reverse(folders);
+    m_folders.push(std::move(folders));
 }
 
 void MirrorWriter::countLeaves(std::size_t count)

@@ -2,8 +2,8 @@
 
 #include "platform/Directory.h"
 #include "tapekit/content/CatalogSnapshot.h"
+#include "tapekit/content/FolderStack.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,7 +34,6 @@ private:
         std::shared_ptr<const Directory> parent;
     };
 
-    void work();
     void fill(const Folder& folder);
     /// Makes the folder's own elements, and queues the folders among them.
     void writeContent(const CatalogSnapshot::Item& tapeFolder,
@@ -43,10 +42,7 @@ private:
 
     const std::function<void()> m_onLeaf;
     const unsigned m_threadCount;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Folder> m_queued; ///< A stack, so that the threads go deep first.
-    std::size_t m_busy = 0;
+    FolderStack<Folder> m_folders;
     std::mutex m_leafMutex;
 };
 
