@@ -1,6 +1,7 @@
 #include "tapekit/content/CatalogClone.h"
 
 #include "tapekit/content/CatalogElements.h"
+#include "tapekit/content/FolderEntries.h"
 #include "tapekit/content/FolderStack.h"
 
 #include <mutex>
@@ -8,7 +9,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace orvane::catalog {
@@ -17,22 +17,16 @@ namespace {
 /// As many as write a catalogue: a local disk makes entries in different folders at once.
 constexpr unsigned kThreads = 8;
 constexpr mode_t kFolderMode = 0755;
-constexpr std::size_t kEntryBufferBytes = 64 * 1024;
 
 using Folder = CatalogClone::Folder;
 
-/// An entry as the kernel lists it.
-struct ListedEntry {
-    ino64_t inode;
-    off64_t offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1]; // NOLINT(modernize-avoid-c-arrays): the kernel's layout, as long as the name
-};
-
 class Cloner {
 public:
-    explicit Cloner(std::vector<Folder> folders) { m_folders.push(std::move(folders)); }
+    Cloner(std::vector<Folder> folders, std::stop_token stop)
+        : m_stop(std::move(stop))
+    {
+        m_folders.push(std::move(folders));
+    }
 
     Result<void> run()
     {
@@ -45,6 +39,8 @@ public:
 private:
     void fillFolder(const Folder& folder)
     {
+        if (m_stop.stop_requested())
+            return fail(Error::posix(ECANCELED, folder.name));
         auto from = folder.from->openDirectory(folder.name);
         auto to =
             from.and_then([&](const Directory&) { return folder.to->openDirectory(folder.name); });
@@ -61,27 +57,12 @@ private:
     /// listing says the kind of each entry, so that only folders need their status read.
     void fill(const SharedFolder& from, const SharedFolder& to)
     {
-        const int listing = ::openat(from->descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (listing < 0)
-            return fail(Error::posix(errno, "."));
         std::vector<Folder> folders;
-        std::vector<char> buffer(kEntryBufferBytes);
-        for (;;) {
-            const long read = ::syscall(SYS_getdents64, listing, buffer.data(), buffer.size());
-            if (read < 0)
-                fail(Error::posix(errno, "."));
-            if (read <= 0)
-                break;
-            for (long offset = 0; offset < read;) {
-                const auto* entry = reinterpret_cast<const ListedEntry*>(buffer.data() + offset);
-                offset += entry->length;
-                const std::string_view name(static_cast<const char*>(entry->name));
-                if (name == "." || name == "..")
-                    continue;
-                linkOrQueue(from, to, std::string(name), entry->type, folders);
-            }
-        }
-        ::close(listing);
+        const auto listed = forEachEntry(from->descriptor(), [&](const FolderEntry& entry) {
+            linkOrQueue(from, to, std::string(entry.name), entry.type, folders);
+        });
+        if (!listed)
+            fail(listed.error());
         if (!folders.empty())
             m_folders.push(std::move(folders));
     }
@@ -111,6 +92,7 @@ private:
             m_error = error;
     }
 
+    std::stop_token m_stop;
     FolderStack<Folder> m_folders;
     std::mutex m_errorMutex;
     std::optional<Error> m_error;
@@ -124,11 +106,11 @@ void CatalogClone::add(SharedFolder from, SharedFolder to, std::string name,
     m_folders.push_back({std::move(from), std::move(to), std::move(name), status});
 }
 
-Result<void> CatalogClone::run() &&
+Result<void> CatalogClone::run(const std::stop_token& stop) &&
 {
     if (m_folders.empty())
         return {};
-    return Cloner(std::move(m_folders)).run();
+    return Cloner(std::move(m_folders), stop).run();
 }
 
 } // namespace orvane::catalog

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@ public:
 
     bool empty() const { return m_folders.empty(); }
 
-    /// Fills the folders on several threads, a folder at a time, and returns once all is made.
-    /// Fails when any element could not be made, and leaves what it made.
-    Result<void> run() &&;
+    /// Fills the folders on several threads, a folder at a time, and returns once all is made or
+    /// `stop` is asked for. Fails when any element could not be made, or on the stop, and leaves
+    /// what it made.
+    Result<void> run(const std::stop_token& stop = {}) &&;
 
     struct Folder {
         SharedFolder from;
