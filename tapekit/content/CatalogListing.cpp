@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "tapekit/content/CatalogElements.h"
 #include "tapekit/content/LTFSEncoding.h"
+#include "tapekit/content/SpareCatalog.h"
 
 #include <set>
 #include <tuple>
@@ -107,6 +108,7 @@ CatalogListing CatalogListing::take(const std::string& catalogPath,
 
 void CatalogListing::restore(const std::string& catalogPath) const
 {
+    const CatalogChange change(catalogPath);
     // Parents come first, so a folder that has come since is gone before its own turn.
     for (const auto& [names, listed] : m_folders) {
         const auto folder = openListed(catalogPath, names);

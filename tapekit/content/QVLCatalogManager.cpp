@@ -12,6 +12,7 @@
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/LTFSEncoding.h"
 #include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/content/SpareCatalog.h"
 
 #include <QCoreApplication>
 
@@ -120,6 +121,13 @@ Result<void> moveIntoHistory(const std::string& current)
     return renameWithoutReplacing(current, version);
 }
 
+/// A spare is of no use to a tape that was erased.
+Result<void> retire(const std::string& current)
+{
+    catalog::discardSpare(current);
+    return moveIntoHistory(current);
+}
+
 /// Where the catalogue as it was goes before an archive's changes reach it: the version that a
 /// whole walk would take, except that a version of the same time is taken to be this one, which
 /// gives an empty path: the catalogue is then brought up to date in place.
@@ -208,6 +216,7 @@ Result<void> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tap
                                              const std::string& catalogPath,
                                              const std::function<void()>& onLeaf)
 {
+    const catalog::CatalogChange change(catalogPath);
     return catalog::openFolder(catalogPath, Missing::Create).map([&](const Directory& mirror) {
         catalog::mirrorContent(tape, mirror, onLeaf);
         if (tape.root().hasChildren())
@@ -242,7 +251,8 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
     const auto version = versionBeforeUpdate(catalogPath);
     if (!version)
         return failure(version.error());
-    if (version->empty()) {
+    const auto inPlace = [&] {
+        const catalog::CatalogChange change(catalogPath);
         return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
             catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders, rewrittenFolders,
                                    onLeaf);
@@ -250,12 +260,26 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
                 setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
             return PendingCatalog();
         });
-    }
+    };
+    if (version->empty())
+        return inPlace();
 
+    // A spare that holds what the catalogue holds becomes the catalogue once that is the version,
+    // and only the changed folders are written into it; it is dated now, as a catalogue made anew.
+    const bool spare = catalog::spareMatches(catalogPath);
     // Icons are kept by path, so the version has none; the old path is the one to clear.
     removeFolderIcon(catalogPath);
     if (auto moved = renameWithoutReplacing(catalogPath, *version); !moved)
         return failure(moved.error());
+    if (spare) {
+        auto swapped = renameWithoutReplacing(catalog::sparePath(catalogPath), catalogPath);
+        if (swapped) {
+            if (::utimensat(AT_FDCWD, catalogPath.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0)
+                catalog::logFailure("Error setting attributes", Error::posix(errno, catalogPath));
+            return inPlace();
+        }
+        catalog::logFailure("Error putting the catalogue's spare in its place", swapped.error());
+    }
     const auto earlier = openShared(*version, Missing::Fail);
     const auto mirror = earlier.and_then(
         [&](const catalog::SharedFolder&) { return openShared(catalogPath, Missing::Create); });
@@ -273,7 +297,9 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
     const auto finish = [&tapeRoot, keepsTree = std::move(keepsTree), catalogPath, hasItems,
                          clone = std::move(clone)]() mutable -> Result<void> {
         auto filled = std::move(clone).run();
-        if (!filled) {
+        if (filled) {
+            catalog::prepareSpare(catalogPath);
+        } else {
             catalog::logFailure("Error making the catalogue again from its version",
                                 filled.error());
             discardUnfinished(catalogPath);
@@ -291,6 +317,7 @@ Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
 void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,
                                                           std::vector<std::string> tapePaths)
 {
+    const catalog::CatalogChange change(catalogPath);
     const auto mirror = catalog::openFolder(catalogPath, Missing::Fail);
     if (!mirror)
         return;
@@ -388,13 +415,16 @@ Result<void> QVLCatalogManager::modifyFileAttributesAtPath(const std::string& pa
 Result<void> QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(const QString& name,
                                                                          const QString& barcode)
 {
-    return moveIntoHistory(catalogPathForTape(name, barcode));
+    // The whole catalogue that follows makes the spare anew.
+    const std::string current = catalogPathForTape(name, barcode);
+    catalog::stopSpare(current);
+    return moveIntoHistory(current);
 }
 
 Result<void> QVLCatalogManager::retireCatalogsOfTape(const QString& name, const QString& barcode)
 {
     if (barcode.isEmpty())
-        return name.isEmpty() ? Result<void>() : moveIntoHistory(catalogPathForTape(name, {}));
+        return name.isEmpty() ? Result<void>() : retire(catalogPathForTape(name, {}));
 
     // The barcode is the tape's own, so it finds the folders of every name it has had.
     const std::string root = catalogsRootPath();
@@ -404,7 +434,7 @@ Result<void> QVLCatalogManager::retireCatalogsOfTape(const QString& name, const 
         const std::string path = joinPath(root, folder);
         if (folder.size() <= ending.size() || !folder.ends_with(ending) || isMediaPool(path))
             continue;
-        if (auto moved = moveIntoHistory(path); !moved && result)
+        if (auto moved = retire(path); !moved && result)
             result = std::move(moved);
     }
     return result;
@@ -418,9 +448,12 @@ Result<void> QVLCatalogManager::renameCatalogFolderForDriveBarcode(const QString
     const std::string to = catalogPathForTape(newName, barcode);
     if (from == to || !itemExists(from))
         return {};
+    // The spare goes with the history, and is made again where it goes.
+    catalog::stopSpare(from);
     if (auto moved = renameWithoutReplacing(from, to); !moved)
         return moved;
 
+    const catalog::CatalogChange change(to);
     setFolderIcon(to, QVLCatalogMountController::tapeImage());
     repointMediaPoolLinks(from, to);
     return renameHistory(from, to);

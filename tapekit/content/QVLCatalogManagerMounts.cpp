@@ -6,6 +6,7 @@
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/content/SpareCatalog.h"
 
 namespace orvane {
 namespace {
@@ -68,6 +69,7 @@ void QVLCatalogManager::unmountAllCatalogs()
 
 void QVLCatalogManager::tearDown()
 {
+    catalog::stopSpares();
     unmountAllCatalogs();
 }
 

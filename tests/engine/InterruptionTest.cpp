@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "tapekit/content/CatalogHistory.h"
 #include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/content/SpareCatalog.h"
 #include "tests/engine/TransferFixture.h"
 
 #include <QRegularExpression>
@@ -183,8 +184,11 @@ TEST_P(EndInTheCopy, TheCatalogueKeepsWhatTheIndexHoldsAndNothingOfTheArchive)
     EXPECT_EQ(catalogueAt(catalogue), before);
     // Nor does putting the catalogue back change the version that the archive took.
     const std::string history = catalog::historyPath(catalogue);
-    for (const auto& version : listDirectory(history).value_or(Paths{}))
-        EXPECT_EQ(catalogueAt(joinPath(history, version)), before) << version;
+    for (const auto& version : listDirectory(history).value_or(Paths{})) {
+        if (version != catalog::kSpareName) {
+            EXPECT_EQ(catalogueAt(joinPath(history, version)), before) << version;
+        }
+    }
 }
 
 void unplugDrive(SimulatedLibrary& library, const QString&, WatchedTransfer&)

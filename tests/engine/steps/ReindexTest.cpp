@@ -1,6 +1,8 @@
+#include "platform/Queues.h"
 #include "tapekit/content/CatalogHistory.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+#include "tapekit/content/SpareCatalog.h"
 #include "tests/engine/steps/StepsFixture.h"
 
 #include <fmt/format.h>
@@ -53,9 +55,11 @@ protected:
                                                      rig().drive()->barcode());
     }
 
+    /// The history's versions, without the spare that is kept beside them.
     Lines versions()
     {
         auto names = listDirectory(catalog::historyPath(cataloguePath())).value_or(Lines());
+        std::erase(names, catalog::kSpareName);
         std::ranges::sort(names);
         return names;
     }
@@ -143,14 +147,39 @@ TEST_F(Reindex, AfterAnArchiveTheTreeAndCatalogueAreThoseOfAWholeWalk)
     EXPECT_EQ(catalogueAt(first), asItWas);
     expectAsAfterAWholeWalk("after adding, replacing, moving aside and failing items");
 
+    // A spare of the catalogue is made meanwhile, and it is what the next archive makes current.
+    waitForBackgroundWork();
+    const auto spare = linkStatus(catalog::sparePath(cataloguePath()));
+    ASSERT_TRUE(spare);
     source.write("Later/a.mov", "a");
     source.write("Later/deeper/b.mov", "b");
     const auto [beforeSecond, second] =
         archiveLater({source / "Later"}, kOldDate + 60, "Earlier/Folder 1/New");
     ASSERT_EQ(lastTransfer().state, State::Success);
+    EXPECT_EQ(linkStatus(cataloguePath())->st_ino, spare->st_ino);
     EXPECT_EQ(catalogueAt(second), beforeSecond);
     EXPECT_EQ(catalogueAt(first), asItWas) << "a later archive leaves a version as it was";
     expectAsAfterAWholeWalk("after an archive into a folder deep in the tape");
+}
+
+TEST_F(Reindex, ASpareThatNoLongerMatchesTheCatalogueIsNotTaken)
+{
+    startWithTape({{"Day/clip.mov", "first cut"}, {"Else/x.mov", "x"}});
+    source.write("Day/a.mov", "a");
+    archiveLater({source / "Day"}, kOldDate);
+    waitForBackgroundWork();
+    ASSERT_TRUE(itemExists(catalog::sparePath(cataloguePath())));
+    // The catalogue changes after its spare was made.
+    writeFile(cataloguePath() + "/Else/by hand.mov");
+    source.write("Day/b.mov", "b");
+
+    const auto [before, version] = archiveLater({source / "Day"}, kOldDate + 60);
+
+    ASSERT_EQ(lastTransfer().state, State::Success);
+    EXPECT_EQ(catalogueAt(version), before);
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Else/by hand.mov"))
+        << "the catalogue is made from its version, not from the spare";
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Day/b.mov"));
 }
 
 TEST_F(Reindex, AVersionOfTheSameTimeIsKeptAndTheCatalogueUpdatedInPlace)
