@@ -1,5 +1,7 @@
 #include "tapekit/catalogfs/ReadOnlyView.h"
 
+#include "tapekit/content/SpareCatalog.h"
+
 #include <fuse.h>
 
 #include <algorithm>
@@ -30,6 +32,12 @@ const char* relative(const char* path)
     return path[1] == '\0' ? "." : path + 1;
 }
 
+/// Whether the path is one that the view does not show.
+bool isLeftOut(const char* path)
+{
+    return view().arguments.withoutSpares && catalog::isInSpare(relative(path));
+}
+
 int answer(ssize_t result)
 {
     return result < 0 ? -errno : static_cast<int>(result);
@@ -44,11 +52,15 @@ void* start(fuse_conn_info*, fuse_config* config)
 
 int readStatus(const char* path, struct stat* status, fuse_file_info*)
 {
+    if (isLeftOut(path))
+        return -ENOENT;
     return answer(::fstatat(view().source, relative(path), status, AT_SYMLINK_NOFOLLOW));
 }
 
 int readLink(const char* path, char* target, std::size_t capacity)
 {
+    if (isLeftOut(path))
+        return -ENOENT;
     const ssize_t length = ::readlinkat(view().source, relative(path), target, capacity - 1);
     if (length < 0)
         return -errno;
@@ -59,6 +71,8 @@ int readLink(const char* path, char* target, std::size_t capacity)
 int listFolder(const char* path, void* listing, fuse_fill_dir_t add, off_t, fuse_file_info*,
                fuse_readdir_flags)
 {
+    if (isLeftOut(path))
+        return -ENOENT;
     const int descriptor =
         ::openat(view().source, relative(path), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (descriptor < 0)
@@ -69,7 +83,10 @@ int listFolder(const char* path, void* listing, fuse_fill_dir_t add, off_t, fuse
         return -ENOMEM;
     }
 
+    const std::string folderPath = relative(path) + std::string("/");
     for (errno = 0; const dirent* entry = ::readdir(folder.get()); errno = 0) {
+        if (view().arguments.withoutSpares && catalog::isInSpare(folderPath + entry->d_name))
+            continue;
         struct stat status {};
         status.st_ino = entry->d_ino;
         status.st_mode = DTTOIF(entry->d_type);
@@ -81,6 +98,8 @@ int listFolder(const char* path, void* listing, fuse_fill_dir_t add, off_t, fuse
 
 int openFile(const char* path, fuse_file_info* file)
 {
+    if (isLeftOut(path))
+        return -ENOENT;
     if ((file->flags & O_ACCMODE) != O_RDONLY)
         return -EROFS;
     const int descriptor = ::openat(view().source, relative(path), O_RDONLY | O_NOFOLLOW);

@@ -9,6 +9,7 @@
 #include "platform/Places.h"
 #include "platform/Text.h"
 #include "platform/UserDefaults.h"
+#include "tapekit/content/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 #include "tapekit/ltfs/QVTLTOPrerequisites.h"
 
@@ -56,11 +57,16 @@ bool unmount(const std::string& mountPoint)
 
 Command toolCommand(const std::string& path, const std::string& name, const std::string& mountPoint)
 {
-    return {.program = QVTLTOPrerequisites::catalogFSPath().value_or(""),
-            .arguments = {"-f", "-r", "-odirect_io", "-ouse_ino", "-oauto_cache", "-onoappledouble",
-                          "-odaemon_timeout=60", "-olocal", "-oblocksize=65536",
-                          "-ovolname=" + name, "-ovolicon=AppIcon", path, mountPoint},
-            .detached = true};
+    Command command{.program = QVTLTOPrerequisites::catalogFSPath().value_or(""),
+                    .arguments = {"-f", "-r", "-odirect_io", "-ouse_ino", "-oauto_cache",
+                                  "-onoappledouble", "-odaemon_timeout=60", "-olocal",
+                                  "-oblocksize=65536", "-ovolname=" + name, "-ovolicon=AppIcon",
+                                  path, mountPoint},
+                    .detached = true};
+    // The root holds the histories, and with them the spares that are the program's own.
+    if (path == catalogLocation())
+        command.arguments.emplace_back("--without-spares");
+    return command;
 }
 
 /// The tool serves the mount until it is unmounted, so it outlives this call.

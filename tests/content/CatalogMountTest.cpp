@@ -7,6 +7,7 @@
 #include "tapekit/content/CatalogPreferences.h"
 #include "tapekit/content/QVLCatalogManager.h"
 #include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/content/SpareCatalog.h"
 #include "tests/support/Testing.h"
 
 #include <future>
@@ -64,6 +65,26 @@ TEST_F(CatalogMount, IsReadOnlyMadeOnceAndRemovedAtTearDown)
     Manager::tearDown();
     EXPECT_EQ(mountCount(), 0);
     EXPECT_FALSE(itemExists(mountPoint));
+}
+
+TEST_F(CatalogMount, ShowsTheHistoriesWithoutTheirSpares)
+{
+    const std::string spare = catalog::sparePath(root + "/T");
+    for (const std::string& file :
+         {spare + "/clip", root + "/T.history/T.20240131235959/clip", root + "/T/a.history/.spare"})
+        writeFile(file, "");
+    ASSERT_TRUE(Manager::mountCatalogRoot());
+
+    EXPECT_EQ(listDirectory(mountPoint + "/T.history"),
+              std::vector<std::string>{"T.20240131235959"});
+    for (const auto* path : {"/T.history/.spare", "/T.history/.spare/catalog/clip"}) {
+        const auto status = linkStatus(mountPoint + path);
+        EXPECT_TRUE(!status && status.error().isPosix(ENOENT)) << path;
+        const auto file = FileDescriptor::open(mountPoint + path, O_RDONLY);
+        EXPECT_TRUE(!file && file.error().isPosix(ENOENT)) << path;
+    }
+    // Only the root's histories hold spares: a tape may have folders of any name.
+    EXPECT_EQ(listDirectory(mountPoint + "/T/a.history"), std::vector<std::string>{".spare"});
 }
 
 TEST_F(CatalogMount, ReplacesTheDeadMountOfACrash)
