@@ -96,7 +96,8 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
                      std::to_string(request.bytesPerSecond), std::to_string(request.repeats),
                      request.timesWholeTape ? "whole" : "part",
                      request.onTape ? std::to_string(request.onTape->items()) : "0",
-                     request.onTape ? request.onTape->path() : ""}});
+                     request.onTape ? request.onTape->path() : "",
+                     request.afterAPause ? "pause" : "at once"}});
     ArchiveFigures figures;
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
@@ -119,6 +120,7 @@ int runMeasuredArchive(const QStringList& arguments)
     const bool timesWholeTape = arguments.at(4) == "whole";
     const auto itemsOnTape = arguments.at(5).toULongLong();
     const std::string filledVolume = arguments.at(6).toStdString();
+    const bool afterAPause = arguments.at(7) == "pause";
 
     sim::LibraryDescription description{.drives = {{}}};
     for (int number = 0; number < repeats; ++number)
@@ -161,6 +163,8 @@ int runMeasuredArchive(const QStringList& arguments)
                 throw std::runtime_error("The whole tape could not be indexed");
         }
 
+        if (afterAPause)
+            waitForBackgroundWork();
         std::map<QVLTransferState, Steady::time_point> entered;
         std::vector<QVLTransferState> order;
         start = Steady::now();

@@ -38,6 +38,9 @@ struct ArchiveRequest {
     const FilledVolume* onTape = nullptr;
     /// Whether a re-index of that whole tape is timed too, before the archive.
     bool timesWholeTape = false;
+    /// Whether the archive is asked for once the catalogue's work in the background is done, as
+    /// after a user has looked for what to archive, rather than at once.
+    bool afterAPause = false;
     /// How many times the folder is archived, each time onto a tape of its own.
     int repeats = 1;
 };

@@ -192,7 +192,8 @@ void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
 }
 
 /// What a small archive costs on a full tape, beside the same onto an empty one, and the whole
-/// tape's re-index that it used to wait for.
+/// tape's re-index that it used to wait for. The archive is asked for once the tape has been open
+/// for a while, as a user who looks for what to archive asks for it, and also at once.
 void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
 {
     const std::size_t filled = kItemsOnAFullTape / divisor;
@@ -202,6 +203,11 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     fill(source, 100, kSmallFileSize);
     PairedRuns runs{
         onAFullTape("100 files of 4 KiB", items), {}, "the same onto an empty tape", {}, "s"};
+    PairedRuns atOnce{onAFullTape("100 files of 4 KiB, asked for at once", items),
+                      {},
+                      "the same onto an empty tape",
+                      {},
+                      "s"};
     std::vector<double> reindex;
     std::vector<double> wholeTape;
     const double itemsPerDivisor = static_cast<double>(filled) / 1e6;
@@ -211,8 +217,10 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     std::vector<double> bytesPerItem;
     std::vector<double> peakBytesPerItem;
     for (int pair = 0; pair < kPairs; ++pair) {
-        const auto full = measureArchive(
-            {.folder = cold(source.path()), .onTape = &volume, .timesWholeTape = true});
+        const auto full = measureArchive({.folder = cold(source.path()),
+                                          .onTape = &volume,
+                                          .timesWholeTape = true,
+                                          .afterAPause = true});
         runs.ours.push_back(full.totalSeconds);
         reindex.push_back(full.reindexSeconds);
         wholeTape.push_back(full.wholeTapeSeconds);
@@ -220,10 +228,17 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         opening.reference.push_back(30 * itemsPerDivisor);
         bytesPerItem.push_back(full.bytesPerItemOnTape);
         peakBytesPerItem.push_back(full.peakBytesPerItemOnTape);
-        runs.reference.push_back(measureArchive({.folder = cold(source.path())}).totalSeconds);
+        const double empty = measureArchive({.folder = cold(source.path())}).totalSeconds;
+        runs.reference.push_back(empty);
+        atOnce.ours.push_back(
+            measureArchive(
+                {.folder = cold(source.path()), .onTape = &volume, .timesWholeTape = true})
+                .totalSeconds);
+        atOnce.reference.push_back(empty);
     }
     // Unmounting writes the tape's whole index, which is the tape's own cost.
     scorecard.expectMedianRatioAtMost(0, runs);
+    scorecard.expectMedianRatioAtMost(0, atOnce);
     scorecard.expectRatioAtMost(0.05, {"Its re-index", median(reindex),
                                        "a re-index of the whole tape", median(wholeTape), "s"});
     scorecard.expectMedianRatioAtMost(1, opening);
