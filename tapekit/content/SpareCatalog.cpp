@@ -80,13 +80,17 @@ public:
         : m_stop(std::move(stop))
     {}
 
-    /// Whether all of it is gone.
-    bool run(const std::string& path)
+    /// Whether all of the folder `name` in `parent`, at `path`, is gone. A link there is not
+    /// followed.
+    bool run(const Directory& parent, const std::string& name, const std::string& path)
     {
-        auto root = Directory::open(path);
+        const auto kind = parent.status(name);
+        if (kind && !S_ISDIR(kind->st_mode))
+            return ::unlinkat(parent.descriptor(), name.c_str(), 0) == 0;
+        auto root = parent.openDirectory(name);
         struct stat status {};
         if (!root || ::fstat(root->descriptor(), &status) != 0)
-            return !itemExists(path);
+            return !parent.status(name);
         m_device = status.st_dev;
         m_folders.push({{share(*std::move(root)), path}});
         m_folders.run(comparingThreads(), [this](const Folder& folder) { empty(folder); });
@@ -141,11 +145,15 @@ private:
 bool removeDiscarded(const std::string& catalogPath, const std::stop_token& stop)
 {
     const std::string work = workFolder(catalogPath);
-    for (const std::string& name : listDirectory(work).value_or(std::vector<std::string>())) {
-        if (name != kSpareFolderName && !Removal(stop).run(joinPath(work, name)))
-            return false;
-    }
-    return true;
+    if (!isDirectory(work))
+        return true;
+    const auto folder = openFolder(work, Missing::Fail);
+    const auto names = folder.and_then(&Directory::entries);
+    if (!names)
+        return false;
+    return std::ranges::all_of(*names, [&](const std::string& name) {
+        return name == kSpareFolderName || Removal(stop).run(*folder, name, joinPath(work, name));
+    });
 }
 
 /// A folder's change time in the catalogue and in the spare, by its path below their roots.
@@ -350,7 +358,7 @@ std::shared_ptr<const Stamps> stamp(const std::string& catalogPath, const std::s
 /// Makes the spare, or none, and gives its stamps. An earlier one is set aside at once and
 /// removed first, and so is an unfinished one, on the next making if this one was stopped.
 std::shared_ptr<const Stamps> make(const std::string& catalogPath, Making making,
-                                   const std::stop_token& stop)
+                                   const std::stop_token& stop, std::atomic<bool>& copying)
 {
     discard(catalogPath);
     if (!removeDiscarded(catalogPath, stop) || making == Making::Nothing)
@@ -360,6 +368,7 @@ std::shared_ptr<const Stamps> make(const std::string& catalogPath, Making making
     if (stop.stop_requested() || !status || !S_ISDIR(status->st_mode)
         || !isDirectory(historyPath(catalogPath)))
         return nullptr;
+    copying = true;
     auto made = openFolder(catalogPath, Missing::Fail).and_then([&](Directory from) {
         return openFolder(sparePath(catalogPath), Missing::Create).and_then([&](Directory to) {
             CatalogClone clone;
@@ -389,12 +398,13 @@ public:
         stop(catalogPath);
         std::stop_source stop;
         auto done = std::make_shared<std::promise<std::shared_ptr<const Stamps>>>();
+        auto copying = std::make_shared<std::atomic<bool>>(false);
         {
             const std::scoped_lock lock(m_mutex);
-            m_makings[catalogPath] = {stop, done->get_future().share()};
+            m_makings[catalogPath] = {stop, done->get_future().share(), copying};
         }
-        runInBackground([catalogPath, making, token = stop.get_token(), done] {
-            done->set_value(make(catalogPath, making, token));
+        runInBackground([catalogPath, making, token = stop.get_token(), done, copying] {
+            done->set_value(make(catalogPath, making, token, *copying));
         });
     }
 
@@ -414,20 +424,30 @@ public:
         done.wait();
     }
 
-    /// Whether no making is under way, and the stamps of the last one, if it made a spare; a
-    /// making under way is stopped.
+    /// The stamps of the last making, null where it made no spare, once it is done. A making
+    /// that is copying already is waited for, since what is left of it is less than a new copy;
+    /// one that has yet to remove what went before is stopped, and gives nothing.
     std::optional<std::shared_ptr<const Stamps>> made(const std::string& catalogPath)
     {
+        Done done;
+        bool stopped = false;
         {
             const std::scoped_lock lock(m_mutex);
             const auto found = m_makings.find(catalogPath);
             if (found == m_makings.end())
                 return nullptr;
-            if (found->second.done.wait_for(0s) == std::future_status::ready)
-                return found->second.done.get();
+            done = found->second.done;
+            if (done.wait_for(0s) != std::future_status::ready && !*found->second.copying) {
+                found->second.stop.request_stop();
+                m_makings.erase(found);
+                stopped = true;
+            }
         }
-        stop(catalogPath);
-        return std::nullopt;
+        if (stopped) {
+            done.wait();
+            return std::nullopt;
+        }
+        return done.get();
     }
 
     void stopAll()
@@ -450,6 +470,7 @@ private:
     struct Work {
         std::stop_source stop;
         Done done;
+        std::shared_ptr<const std::atomic<bool>> copying;
     };
 
     std::mutex m_mutex;

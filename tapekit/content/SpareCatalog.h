@@ -61,10 +61,10 @@ private:
     std::string m_catalogPath;
 };
 
-/// Whether the spare holds just what the catalogue holds, which a spare still being made does
-/// not: that making is stopped, so that it costs no more than making the catalogue anew. It holds
-/// it when it has below its root the same names and kinds, each folder with the same modification
-/// date, and each file and link the catalogue's own, not a copy of it.
+/// Whether the spare holds just what the catalogue holds: below its root the same names and kinds,
+/// each folder with the same modification date, and each file and link the catalogue's own, not a
+/// copy of it. A making that is copying already is waited for, since less of it is left than a
+/// new copy would take; one that has yet to remove an earlier spare is stopped, and gives none.
 bool spareMatches(const std::string& catalogPath);
 
 } // namespace orvane::catalog

@@ -118,18 +118,32 @@ TEST_F(SpareCatalog, IsNotMadeForACatalogueWithoutHistoryAndGoesWhenTheTapeIsEra
     EXPECT_FALSE(itemExists(catalog::historyPath(other)));
 }
 
-TEST_F(SpareCatalog, IsNotTakenWhileItIsMadeAndAStoppedMakingLeavesNoneBehind)
+TEST_F(SpareCatalog, ClearsItsFolderButNothingThatALinkThereLeadsTo)
+{
+    const TemporaryFolder outside;
+    const auto precious = outside.write("keep/clip.mov", "precious");
+    const std::string work = joinPath(catalog::historyPath(catalog), catalog::kSpareName);
+    writeFile(work + "/discarded 2/deep/file");
+    ASSERT_EQ(::symlink((outside / "keep").c_str(), (work + "/discarded 1").c_str()), 0);
+
+    ASSERT_TRUE(madeAndMatches());
+
+    EXPECT_EQ(readFile(precious), "precious");
+    EXPECT_THAT(listDirectory(work), testing::Optional(testing::ElementsAre("catalog")));
+}
+
+TEST_F(SpareCatalog, IsWholeOrNotThereWhenLookedAtOrStoppedWhileItIsMade)
 {
     for (int folder = 0; folder < 200; ++folder) {
         for (int file = 0; file < 20; ++file)
             writeFile(catalog + "/Many/" + std::to_string(folder) + '/' + std::to_string(file), "");
     }
+    // Looked at while it is made, it is waited for or stopped; stopped, it is gone or whole.
     const std::string spare = catalog::sparePath(catalog);
     catalog::prepareSpare(catalog);
-    EXPECT_FALSE(catalog::spareMatches(catalog)) << "still being made";
+    EXPECT_EQ(catalog::spareMatches(catalog), itemExists(spare));
     catalog::prepareSpare(catalog);
     catalog::stopSpare(catalog);
-    // Stopped at once or finished first, the spare is whole or not there.
     EXPECT_EQ(catalog::spareMatches(catalog), itemExists(spare));
     catalog::prepareSpare(catalog);
     catalog::stopSpares();
