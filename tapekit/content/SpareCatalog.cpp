@@ -30,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 
 /// Comparing and removing wait on nothing but the processor, which lists and unlinks.
-unsigned comparingThreads()
+unsigned processorThreads()
 {
     return std::max(2U, std::thread::hardware_concurrency());
 }
@@ -93,7 +93,7 @@ public:
             return !parent.status(name);
         m_device = status.st_dev;
         m_folders.push({{share(*std::move(root)), path}});
-        m_folders.run(comparingThreads(), [this](const Folder& folder) { empty(folder); });
+        m_folders.run(processorThreads(), [this](const Folder& folder) { empty(folder); });
         if (m_stop.stop_requested())
             return false;
         std::ranges::sort(m_emptied, std::ranges::greater{}, &std::string::size);
@@ -113,13 +113,11 @@ private:
             return;
         std::vector<Folder> folders;
         const int descriptor = folder.folder->descriptor();
+        // A folder that cannot be listed keeps its entries, and its own removal says so.
         std::ignore = forEachEntry(descriptor, [&](const FolderEntry& entry) {
             const std::string name(entry.name);
-            if (entry.type != DT_DIR && entry.type != DT_UNKNOWN) {
-                ::unlinkat(descriptor, name.c_str(), 0);
-                return;
-            }
-            if (::unlinkat(descriptor, name.c_str(), 0) == 0)
+            // Only a folder resists being unlinked; a link goes itself, never what it leads to.
+            if (entry.type != DT_DIR && ::unlinkat(descriptor, name.c_str(), 0) == 0)
                 return;
             auto below = folder.folder->openDirectory(name);
             struct stat status {};
@@ -238,7 +236,7 @@ public:
     {
         m_stamps = stamps;
         m_pairs.push({std::move(root)});
-        m_pairs.run(comparingThreads(), [this](const Pair& pair) {
+        m_pairs.run(processorThreads(), [this](const Pair& pair) {
             if (!m_differs && !compare(pair))
                 m_differs = true;
         });
