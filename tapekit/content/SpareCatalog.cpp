@@ -29,11 +29,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Comparing and removing wait on nothing but the processor, which lists and unlinks.
+/// Comparing, which an archive may wait for, waits on nothing but the processor, which lists.
 unsigned processorThreads()
 {
     return std::max(2U, std::thread::hardware_concurrency());
 }
+
+/// Removing an earlier spare is waited for by nobody, so it takes no more threads than a copy.
+constexpr unsigned kRemovingThreads = 8;
 
 SharedFolder share(Directory folder)
 {
@@ -93,7 +96,7 @@ public:
             return !parent.status(name);
         m_device = status.st_dev;
         m_folders.push({{share(*std::move(root)), path}});
-        m_folders.run(processorThreads(), [this](const Folder& folder) { empty(folder); });
+        m_folders.run(kRemovingThreads, [this](const Folder& folder) { empty(folder); });
         if (m_stop.stop_requested())
             return false;
         std::ranges::sort(m_emptied, std::ranges::greater{}, &std::string::size);
@@ -278,10 +281,9 @@ private:
                 continue;
             }
             auto folder = sameFolder(pair, std::string(name));
-            if (folder)
-                folder->path = pair.path == "." ? std::string(name) : joinPath(pair.path, name);
             if (!folder)
                 return false;
+            folder->path = pair.path == "." ? std::string(name) : joinPath(pair.path, name);
             folders.push_back(std::move(*folder));
         }
         if (!folders.empty())
