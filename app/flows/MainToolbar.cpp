@@ -5,7 +5,7 @@
 #include "app/widgets/QVLThemeController.h"
 #include "engine/record/QVLTransferState.h"
 #include "platform/Text.h"
-#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogPreferences.h"
 
 #include <QGridLayout>
 

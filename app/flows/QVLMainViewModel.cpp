@@ -5,10 +5,10 @@
 #include "engine/record/TransferErrors.h"
 #include "platform/OneShot.h"
 #include "platform/Queues.h"
+#include "tapekit/catalog/QVLCatalogIconPruner.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogRecreator.h"
 #include "tapekit/checks/LTFSInfo.h"
-#include "tapekit/content/QVLCatalogIconPruner.h"
-#include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/QVLCatalogRecreator.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 namespace orvane {

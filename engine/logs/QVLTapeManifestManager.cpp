@@ -10,7 +10,7 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/content/TreeSnapshot.h"
 #include "tapekit/drives/QVTLTODrive.h"
 

@@ -3,9 +3,9 @@
 #include "engine/logs/QVLDriveIndexUpdater.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/FolderIcon.h"
-#include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/catalog/FolderIcon.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/drives/QVTLTODrive.h"
 

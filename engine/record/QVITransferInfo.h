@@ -8,7 +8,7 @@
 #include "engine/record/SpannedArchive.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
-#include "tapekit/content/CatalogListing.h"
+#include "tapekit/catalog/CatalogListing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

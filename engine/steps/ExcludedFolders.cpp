@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
-#include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/CatalogListing.h"
-#include "tapekit/content/FolderIcon.h"
-#include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/catalog/CatalogListing.h"
+#include "tapekit/catalog/FolderIcon.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <set>

@@ -3,7 +3,7 @@
 #include "engine/record/EngineNotifications.h"
 #include "platform/Paths.h"
 #include "tapekit/base/DriveErrors.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 

@@ -1,6 +1,6 @@
 #include "tapekit/catalogfs/ReadOnlyView.h"
 
-#include "tapekit/content/SpareCatalog.h"
+#include "tapekit/catalog/SpareCatalog.h"
 
 #include <fuse.h>
 

@@ -3,9 +3,9 @@
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
 #include "tapekit/checks/Shell.h"
 #include "tapekit/checks/SystemFacts.h"
-#include "tapekit/content/QVLCatalogMountController.h"
 #include "tapekit/ltfs/MountsDirectory.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 

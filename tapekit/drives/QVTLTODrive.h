@@ -5,7 +5,7 @@
 #include "tapekit/base/DriveKeys.h"
 #include "tapekit/base/QVTLTODrivePtr.h"
 #include "tapekit/base/QVTLTODriveState.h"
-#include "tapekit/content/CatalogClone.h"
+#include "tapekit/catalog/CatalogClone.h"
 #include "tapekit/scsi/DeviceReport.h"
 
 #include <QObject>

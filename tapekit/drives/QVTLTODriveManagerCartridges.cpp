@@ -1,7 +1,7 @@
 // The manager's SCSI commands: on the cartridge in a drive, and on the library around it.
 
 #include "platform/Log.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/drives/DriveControl.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/LTFSDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Memory.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/drives/DriveTools.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/MountsDirectory.h"

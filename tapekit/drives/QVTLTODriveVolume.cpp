@@ -2,8 +2,8 @@
 
 #include "platform/Queues.h"
 #include "tapekit/base/DriveErrors.h"
-#include "tapekit/content/CatalogSnapshot.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/CatalogSnapshot.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
 #include "tapekit/content/TreeSnapshot.h"
 #include "tapekit/drives/QVTLTODrive.h"

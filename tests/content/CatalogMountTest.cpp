@@ -4,10 +4,10 @@
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/content/CatalogPreferences.h"
-#include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/QVLCatalogMountController.h"
-#include "tapekit/content/SpareCatalog.h"
+#include "tapekit/catalog/CatalogPreferences.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "tests/support/Testing.h"
 
 #include <future>

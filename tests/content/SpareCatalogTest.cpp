@@ -1,9 +1,9 @@
-#include "tapekit/content/SpareCatalog.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"
-#include "tapekit/content/CatalogHistory.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/support/Testing.h"
 
 #include <fcntl.h>

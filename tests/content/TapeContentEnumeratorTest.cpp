@@ -1,6 +1,6 @@
 #include "platform/Files.h"
 #include "platform/MountTable.h"
-#include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
 #include "tests/content/Trees.h"
 #include "tests/support/SimulatedLibrary.h"

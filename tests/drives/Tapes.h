@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/MountTable.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/support/drives/DriveRig.h"
 
 // What the tests of the drive manager share.

@@ -2,9 +2,9 @@
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
-#include "tapekit/content/CatalogHistory.h"
-#include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/SpareCatalog.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "tests/engine/TransferFixture.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/engine/TransferFixture.h"
 
 #include <QXmlStreamReader>

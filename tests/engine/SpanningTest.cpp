@@ -1,6 +1,6 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/engine/TransferFixture.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/faults/FolderContent.h"
 #include "tests/support/transfers/TransferRig.h"
 

@@ -3,7 +3,7 @@
 #include "engine/record/TransferPreferences.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/windows/CartridgeDrag.h"
 #include "tests/support/windows/DriveTiles.h"

@@ -4,7 +4,7 @@
 #include "platform/Queues.h"
 #include "platform/ValueTransformers.h"
 #include "tapekit/base/LTFSArguments.h"
-#include "tapekit/content/CatalogedContent.h"
+#include "tapekit/catalog/CatalogedContent.h"
 
 #include <QDate>
 #include <QLocale>

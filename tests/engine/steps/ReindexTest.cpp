@@ -1,8 +1,8 @@
 #include "platform/Queues.h"
-#include "tapekit/content/CatalogHistory.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
-#include "tapekit/content/SpareCatalog.h"
 #include "tests/engine/steps/StepsFixture.h"
 
 #include <fmt/format.h>

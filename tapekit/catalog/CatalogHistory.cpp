@@ -1,4 +1,4 @@
-#include "tapekit/content/CatalogHistory.h"
+#include "tapekit/catalog/CatalogHistory.h"
 
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -1,12 +1,12 @@
-#include "tapekit/content/QVLCatalogRecreator.h"
+#include "tapekit/catalog/QVLCatalogRecreator.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
-#include "tapekit/content/CatalogHistory.h"
-#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/NameComparison.h"
 

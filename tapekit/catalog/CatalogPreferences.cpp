@@ -1,4 +1,4 @@
-#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogPreferences.h"
 
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "tapekit/content/CatalogSnapshot.h"
+#include "tapekit/catalog/CatalogSnapshot.h"
 
 #include "platform/Paths.h"
 

@@ -1,10 +1,10 @@
-#include "tapekit/content/CatalogedContent.h"
+#include "tapekit/catalog/CatalogedContent.h"
 
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/CatalogPreferences.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/CatalogPreferences.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 
 #include <algorithm>
 #include <string>

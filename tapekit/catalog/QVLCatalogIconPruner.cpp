@@ -1,12 +1,12 @@
-#include "tapekit/content/QVLCatalogIconPruner.h"
+#include "tapekit/catalog/QVLCatalogIconPruner.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/content/CatalogHistory.h"
-#include "tapekit/content/FolderIcon.h"
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/FolderIcon.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,18 +1,18 @@
-#include "tapekit/content/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/content/CatalogClone.h"
-#include "tapekit/content/CatalogElements.h"
-#include "tapekit/content/CatalogHistory.h"
-#include "tapekit/content/CatalogMirror.h"
-#include "tapekit/content/CatalogPreferences.h"
-#include "tapekit/content/FolderIcon.h"
+#include "tapekit/catalog/CatalogClone.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/CatalogMirror.h"
+#include "tapekit/catalog/CatalogPreferences.h"
+#include "tapekit/catalog/FolderIcon.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/LTFSEncoding.h"
-#include "tapekit/content/QVLCatalogMountController.h"
-#include "tapekit/content/SpareCatalog.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
-#include "tapekit/content/CatalogElements.h"
+#include "tapekit/catalog/CatalogElements.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 
 #include <array>

@@ -3,10 +3,10 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/HiddenNames.h"
-#include "tapekit/content/QVLCatalogManager.h"
-#include "tapekit/content/QVLCatalogMountController.h"
-#include "tapekit/content/SpareCatalog.h"
 
 namespace orvane {
 namespace {

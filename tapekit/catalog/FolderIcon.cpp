@@ -1,4 +1,4 @@
-#include "tapekit/content/FolderIcon.h"
+#include "tapekit/catalog/FolderIcon.h"
 
 #include "platform/ChildProcess.h"
 

@@ -1,8 +1,8 @@
-#include "tapekit/content/CatalogClone.h"
+#include "tapekit/catalog/CatalogClone.h"
 
-#include "tapekit/content/CatalogElements.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/FolderStack.h"
 #include "tapekit/content/FolderEntries.h"
-#include "tapekit/content/FolderStack.h"
 
 #include <mutex>
 #include <optional>

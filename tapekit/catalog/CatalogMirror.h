@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Directory.h"
-#include "tapekit/content/CatalogClone.h"
-#include "tapekit/content/CatalogSnapshot.h"
+#include "tapekit/catalog/CatalogClone.h"
+#include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 #include <unordered_set>

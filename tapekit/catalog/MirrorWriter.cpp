@@ -1,6 +1,6 @@
-#include "tapekit/content/MirrorWriter.h"
+#include "tapekit/catalog/MirrorWriter.h"
 
-#include "tapekit/content/CatalogElements.h"
+#include "tapekit/catalog/CatalogElements.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "tapekit/content/QVLCatalogMountController.h"
+#include "tapekit/catalog/QVLCatalogMountController.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
@@ -9,7 +9,7 @@
 #include "platform/Places.h"
 #include "platform/Text.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/content/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 #include "tapekit/ltfs/QVTLTOPrerequisites.h"
 

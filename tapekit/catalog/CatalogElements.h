@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Directory.h"
-#include "tapekit/content/CatalogSnapshot.h"
+#include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 // The single steps of writing a catalogue. Names and links come from a tape that anyone may have

@@ -1,11 +1,11 @@
-#include "tapekit/content/CatalogListing.h"
+#include "tapekit/catalog/CatalogListing.h"
 
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/content/CatalogElements.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/LTFSEncoding.h"
-#include "tapekit/content/SpareCatalog.h"
 
 #include <set>
 #include <tuple>

@@ -1,14 +1,14 @@
-#include "tapekit/content/SpareCatalog.h"
+#include "tapekit/catalog/SpareCatalog.h"
 
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Queues.h"
-#include "tapekit/content/CatalogClone.h"
-#include "tapekit/content/CatalogElements.h"
-#include "tapekit/content/CatalogHistory.h"
+#include "tapekit/catalog/CatalogClone.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/FolderStack.h"
 #include "tapekit/content/FolderEntries.h"
-#include "tapekit/content/FolderStack.h"
 
 #include <algorithm>
 #include <atomic>

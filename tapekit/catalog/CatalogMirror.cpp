@@ -1,12 +1,12 @@
-#include "tapekit/content/CatalogMirror.h"
+#include "tapekit/catalog/CatalogMirror.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/content/CatalogElements.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/MirrorWriter.h"
 #include "tapekit/content/LTFSEncoding.h"
-#include "tapekit/content/MirrorWriter.h"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
-#include "tapekit/content/CatalogClone.h"
+#include "tapekit/catalog/CatalogClone.h"
 
 #include <functional>
 #include <memory>
