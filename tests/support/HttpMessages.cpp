@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QtEndian>
 
 namespace orvane::test {
 namespace {
@@ -71,6 +72,25 @@ QList<HttpFormField> HttpRequest::formFields() const
     return fields;
 }
 
+QByteArray gzipped(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    const auto littleEndian = [](quint32 value) {
+        QByteArray word(4, '\0');
+        qToLittleEndian(value, word.data());
+        return word;
+    };
+    // qCompress() adds a length of its own and the zlib stream's head and check around the data.
+    const QByteArray zlib = qCompress(bytes, 9);
+    return QByteArray("\x1f\x8b\x08\0\0\0\0\0\x02\xff", 10) + zlib.sliced(6, zlib.size() - 10)
+           + littleEndian(~crc) + littleEndian(static_cast<quint32>(bytes.size()));
+}
+
 HttpReply HttpReply::ok(const QByteArray& body)
 {
     return {.body = body};
@@ -110,6 +130,17 @@ HttpReply HttpReply::trickled(qsizetype size, std::chrono::milliseconds gap)
 HttpReply HttpReply::unannounced(const QByteArray& body)
 {
     return {.body = body, .delivery = Delivery::unannounced};
+}
+
+HttpReply HttpReply::endless(std::optional<qint64> announced)
+{
+    const HttpReply reply{.body = QByteArray(64 * 1024, 'e'), .delivery = Delivery::endless};
+    return announced ? reply.withHeader("Content-Length", QByteArray::number(*announced)) : reply;
+}
+
+HttpReply HttpReply::chunked(const QByteArray& chunks)
+{
+    return unannounced(chunks).withHeader("Transfer-Encoding", "chunked");
 }
 
 HttpReply HttpReply::withHeader(const QByteArray& name, const QByteArray& value) const

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace orvane::test {
@@ -47,6 +48,8 @@ struct HttpReply {
         truncated,   ///< Closed after half of the announced body.
         trickled,    ///< The body a byte at a time, `delay` apart, for as long as the server lives.
         unannounced, ///< The body without a Content-Length, ended by closing the connection.
+        endless,     ///< The body again and again, for as long as the client reads; in chunks
+                     ///< where the fields say so.
     };
 
     int status = 200;
@@ -64,10 +67,17 @@ struct HttpReply {
     /// Announces `size` bytes and sends one every `gap`, from the first on.
     static HttpReply trickled(qsizetype size, std::chrono::milliseconds gap);
     static HttpReply unannounced(const QByteArray& body);
+    /// Without end, announcing `announced` bytes or nothing.
+    static HttpReply endless(std::optional<qint64> announced);
+    /// `chunks` as they stand after a head that announces chunks, then the connection is closed.
+    static HttpReply chunked(const QByteArray& chunks);
 
     HttpReply withHeader(const QByteArray& name, const QByteArray& value) const;
     HttpReply after(std::chrono::milliseconds wait) const;
 };
+
+/// `bytes` as a gzip stream, for answers that come compressed.
+QByteArray gzipped(const QByteArray& bytes);
 
 /// Splits "Name: value" lines.
 HttpHeaders parseHttpHeaders(const QByteArray& lines);

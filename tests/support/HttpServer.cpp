@@ -38,9 +38,10 @@ bool awaitSocket(int socket, short events, int stopEvent, int milliseconds = kFo
 /// One exchange with a client. No wait in it outlasts the server.
 class Connection {
 public:
-    Connection(int socket, int stopEvent)
+    Connection(int socket, int stopEvent, std::atomic<qint64>& bytesSent)
         : m_socket(socket)
         , m_stopEvent(stopEvent)
+        , m_bytesSent(bytesSent)
     {}
     Connection(const Connection&) = delete;
     ~Connection() { ::close(m_socket); }
@@ -67,11 +68,13 @@ public:
         if (!awaitSocket(m_socket, 0, m_stopEvent, static_cast<int>(reply.delay.count())))
             return;
         switch (reply.delivery) {
-        case HttpReply::Delivery::complete: return transmit(headOf(reply) + reply.body);
+        case HttpReply::Delivery::complete: transmit(headOf(reply) + reply.body); return;
         case HttpReply::Delivery::trickled: return trickle(reply);
-        case HttpReply::Delivery::unannounced: return transmit(headOf(reply, false) + reply.body);
+        case HttpReply::Delivery::endless: return repeat(reply);
+        case HttpReply::Delivery::unannounced: transmit(headOf(reply, false) + reply.body); return;
         case HttpReply::Delivery::truncated:
-            return transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
+            transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
+            return;
         case HttpReply::Delivery::silence:
             while (receive()) {
             }
@@ -111,6 +114,19 @@ private:
         }
     }
 
+    /// Until the client stops reading or the server ends.
+    void repeat(const HttpReply& reply)
+    {
+        const bool isChunked = reply.headers.contains({"Transfer-Encoding", "chunked"});
+        const QByteArray piece =
+            isChunked ? QByteArray::number(reply.body.size(), 16) + "\r\n" + reply.body + "\r\n"
+                      : reply.body;
+        if (!transmit(headOf(reply, false)))
+            return;
+        while (transmit(piece)) {
+        }
+    }
+
     bool receive()
     {
         if (!awaitSocket(m_socket, POLLIN, m_stopEvent))
@@ -122,19 +138,25 @@ private:
         return count > 0;
     }
 
-    void transmit(QByteArrayView bytes)
+    /// False once the client or the server has gone.
+    bool transmit(QByteArrayView bytes)
     {
-        while (!bytes.empty() && awaitSocket(m_socket, POLLOUT, m_stopEvent)) {
+        while (!bytes.empty()) {
+            if (!awaitSocket(m_socket, POLLOUT, m_stopEvent))
+                return false;
             const ssize_t count = ::send(m_socket, bytes.data(), static_cast<size_t>(bytes.size()),
                                          MSG_NOSIGNAL | MSG_DONTWAIT);
             if (count < 0 && errno != EAGAIN)
-                return;
+                return false;
+            m_bytesSent += std::max<ssize_t>(count, 0);
             bytes = bytes.sliced(std::max<ssize_t>(count, 0));
         }
+        return true;
     }
 
     int m_socket;
     int m_stopEvent;
+    std::atomic<qint64>& m_bytesSent;
     QByteArray m_input;
 };
 
@@ -221,7 +243,7 @@ void HttpServer::acceptConnections()
 
 void HttpServer::serve(int socket)
 {
-    Connection connection(socket, m_stopEvent);
+    Connection connection(socket, m_stopEvent, m_bytesSent);
     const std::optional<HttpRequest> request = connection.readRequest();
     if (!request)
         return;

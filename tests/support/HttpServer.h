@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -39,6 +40,9 @@ public:
     QStringList requestLines() const;
     void clearRequests();
 
+    /// Every byte written to a client so far, heads included.
+    qint64 bytesSent() const { return m_bytesSent; }
+
 private:
     struct Rule {
         QString pattern;
@@ -52,6 +56,7 @@ private:
     int m_listener;
     int m_stopEvent;
     int m_port = 0;
+    std::atomic<qint64> m_bytesSent = 0;
     mutable std::mutex m_mutex;
     std::mutex m_handlerMutex;
     std::vector<Rule> m_routes;
