@@ -98,6 +98,8 @@ RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
     if (isOversized(reply))
         return transportFailure(QNetworkReply::UnknownContentError,
                                 oversizeError(kLargestAnswer).description);
+    if (const auto unreadable = unreadableAnswer(reply))
+        return transportFailure(QNetworkReply::ProtocolFailure, unreadable->description);
     if (Deadline::hasPassed(reply))
         return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     if (reply.error() == QNetworkReply::OperationCanceledError) {
@@ -109,7 +111,7 @@ RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
         return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     }
     if (const auto status = statusOfAnswer(reply))
-        return HTTPResponse{*status, reply.rawHeaderPairs(), reply.readAll()};
+        return HTTPResponse{*status, reply.rawHeaderPairs(), bodyOfReply(reply)};
     if (reply.error() != QNetworkReply::NoError)
         return transportFailure(reply.error(), reply.errorString());
     return tl::unexpected(RequestError(RequestError::Kind::invalidResponse));

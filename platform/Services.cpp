@@ -4,9 +4,12 @@
 
 #include <QHostAddress>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 
 namespace orvane {
 
@@ -21,18 +24,55 @@ bool isLocalName(const QString& host)
     });
 }
 
+/// The IPv4 address that an IPv6 address carries: mapped or compatible (in either spelling),
+/// translated, or through NAT64 or 6to4.
+std::optional<QHostAddress> embeddedIPv4(const QHostAddress& ip)
+{
+    if (ip.protocol() != QAbstractSocket::IPv6Protocol)
+        return std::nullopt;
+    const Q_IPV6ADDR address = ip.toIPv6Address();
+    const std::span<const quint8, 16> bytes(address.c);
+    const auto ipv4At = [&](std::size_t offset) {
+        return QHostAddress(qFromBigEndian<quint32>(bytes.subspan(offset, 4).data()));
+    };
+    const auto startsWith = [&](std::initializer_list<quint8> prefix) {
+        return std::ranges::equal(prefix, bytes.first(prefix.size()));
+    };
+    if (startsWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) // ::a.b.c.d and ::ffff:a.b.c.d
+        return bytes[10] == bytes[11] && (bytes[10] == 0 || bytes[10] == 0xff)
+                   ? std::optional(ipv4At(12))
+                   : std::nullopt;
+    if (startsWith({0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0, 0})) // ::ffff:0:a.b.c.d
+        return ipv4At(12);
+    if (startsWith({0, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0})) // 64:ff9b::a.b.c.d
+        return ipv4At(12);
+    if (startsWith({0x20, 0x02})) // 2002:AABB:CCDD::
+        return ipv4At(2);
+    return std::nullopt;
+}
+
 bool isLocalIpAddress(QHostAddress ip)
 {
-    bool isMappedIPv4 = false;
-    if (const quint32 ipv4 = ip.toIPv4Address(&isMappedIPv4); isMappedIPv4)
-        ip = QHostAddress(ipv4);
-    // Qt counts the networks of RFC 1918 and the unique local addresses as global.
-    static const std::array<std::pair<QHostAddress, int>, 5> kLocalNetworks{{
+    if (const auto ipv4 = embeddedIPv4(ip))
+        ip = *ipv4;
+    // Qt counts the networks of RFC 1918, the unique local addresses and the ranges for tests,
+    // documentation and protocols as global.
+    static const std::array<std::pair<QHostAddress, int>, 15> kLocalNetworks{{
         QHostAddress::parseSubnet("0.0.0.0/8"),
         QHostAddress::parseSubnet("10.0.0.0/8"),
         QHostAddress::parseSubnet("100.64.0.0/10"),
         QHostAddress::parseSubnet("172.16.0.0/12"),
+        QHostAddress::parseSubnet("192.0.0.0/24"),
+        QHostAddress::parseSubnet("192.0.2.0/24"),
         QHostAddress::parseSubnet("192.168.0.0/16"),
+        QHostAddress::parseSubnet("198.18.0.0/15"),
+        QHostAddress::parseSubnet("198.51.100.0/24"),
+        QHostAddress::parseSubnet("203.0.113.0/24"),
+        QHostAddress::parseSubnet("64:ff9b:1::/48"),
+        QHostAddress::parseSubnet("100::/64"),
+        QHostAddress::parseSubnet("2001::/23"),
+        QHostAddress::parseSubnet("2001:db8::/32"),
+        QHostAddress::parseSubnet("fec0::/10"),
     }};
     return !ip.isGlobal() || ip.isUniqueLocalUnicast() || ip.isMulticast() || ip.isBroadcast()
            || std::ranges::any_of(kLocalNetworks,

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace orvane::test {
 namespace {
 
@@ -174,6 +178,45 @@ TEST_F(NetworkTest, AnAnswerLargerThanTheLimitFailsTheRequest)
         EXPECT_EQ(outcome(reply), "Request error. The answer is larger than 4 MiB.");
 }
 
+TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerThanItsLimitAndOneReadBuffer)
+{
+    // What the loopback connection's buffers in both directions can hold besides.
+    constexpr qint64 kInFlight = 16 * kMebibyte;
+    for (const auto announced : {std::optional<qint64>(qint64(1) << 30), std::optional<qint64>()}) {
+        HttpServer endless;
+        endless.route("*", HttpReply::endless(announced));
+        EXPECT_EQ(get(endless.url()), "Request error. The answer is larger than 4 MiB.");
+        EXPECT_LT(endless.bytesSent(), Network::kLargestAnswer + kReplyReadBuffer + kInFlight)
+            << announced.value_or(-1);
+    }
+}
+
+TEST_F(NetworkTest, AnAnswerThatCannotBeReadWholeFailsWithItsReason)
+{
+    const QByteArray data = R"({"data":"hi"})";
+    const std::pair<HttpReply, const char*> cases[] = {
+        {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
+         "it came compressed (gzip)."},
+        {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
+             .withHeader("Content-Encoding", "gzip"),
+         "it came compressed (gzip)."},
+        {HttpReply::ok(gzipped(data)).withHeader("Content-Encoding", "GZIP"),
+         "it came compressed (gzip)."},
+        {HttpReply::chunked("5\r\n{\"dat\r\nzz\r\na\":\"hi\"}\r\n0\r\n\r\n"),
+         "it came in chunks, whose end cannot be told from a break."},
+        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
+         "it came in chunks, whose end cannot be told from a break."},
+    };
+    for (const auto& [reply, reason] : cases) {
+        EXPECT_EQ(getAnsweredWith(reply),
+                  QString("Request error. The answer could not be read: ") + reason);
+    }
+    for (const HttpRequest& request : server.requests())
+        EXPECT_EQ(request.header("Accept-Encoding"), "identity");
+    EXPECT_EQ(getAnsweredWith(HttpReply::ok(data).withHeader("Content-Encoding", "identity")),
+              "success");
+}
+
 TEST_F(NetworkTest, GoesNowhereInTheClearNotEvenWhenRedirected)
 {
     EXPECT_EQ(get({}), "Request error. No service is configured.");
@@ -186,6 +229,26 @@ TEST_F(NetworkTest, GoesNowhereInTheClearNotEvenWhenRedirected)
 
     server.script("GET /greeting", redirect("/moved"));
     EXPECT_EQ(getAnsweredWith(HttpReply::json({{"data", "hi"}})), "success");
+}
+
+TEST_F(NetworkTest, ARedirectToAnotherAddressOfThisComputerIsRefusedBeforeAnyConnection)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(0x7f000002);
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    ASSERT_EQ(::bind(listener, generic, size), 0) << strerror(errno);
+    ASSERT_EQ(::listen(listener, SOMAXCONN), 0);
+    ASSERT_EQ(::getsockname(listener, generic, &size), 0);
+    const QByteArray target = "https://127.0.0.2:" + QByteArray::number(ntohs(address.sin_port));
+
+    EXPECT_EQ(getAnsweredWith(HttpReply::withStatus(302).withHeader("Location", target + "/")),
+              "Request error. The address is not secure.");
+    EXPECT_EQ(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    ::close(listener);
 }
 
 TEST_F(NetworkTest, DestructionEndsARequestInFlightAtOnce)

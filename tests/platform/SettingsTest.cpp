@@ -78,16 +78,25 @@ TEST(UserDefaults, AFreshInstallationHasTheFactoryValues)
     EXPECT_FALSE(defaults.isStored("ChecksumType"));
 }
 
-TEST(Services, ARedirectNeverLowersSecurity)
+TEST(Services, ARedirectNeverLowersSecurityNorLeadsToThisComputerOrItsNetwork)
 {
     const QUrl remote("https://example.com/a");
     const QUrl local("http://127.0.0.1:631/admin");
     EXPECT_TRUE(isPermittedRedirect(remote, QUrl("https://example.org/b")));
     EXPECT_TRUE(isPermittedRedirect(local, remote));
     EXPECT_TRUE(isPermittedRedirect(local, local));
+    EXPECT_TRUE(isPermittedRedirect(local, QUrl("http://127.0.0.1:631/moved")));
     EXPECT_FALSE(isPermittedRedirect(remote, local));
     EXPECT_FALSE(isPermittedRedirect(local, QUrl("http://example.com/a")));
     EXPECT_FALSE(isPermittedRedirect(local, QUrl("file:///etc/passwd")));
+    for (const char* target :
+         {"https://127.0.0.1/", "https://[::1]/", "https://10.0.0.1/", "https://169.254.169.254/",
+          "https://[fe80::1]/", "https://localhost/", "https://127.0.0.2:18443/",
+          "https://[::127.0.0.1]/", "https://[64:ff9b::7f00:1]/", "http://127.0.0.1:632/",
+          "https://127.0.0.1:631/admin"}) {
+        EXPECT_FALSE(isPermittedRedirect(remote, QUrl(target))) << target;
+        EXPECT_FALSE(isPermittedRedirect(local, QUrl(target))) << target;
+    }
 }
 
 TEST(Services, OnlySecureOrLocalAddressesCount)

@@ -71,6 +71,26 @@ TEST(UpdateFeed, OffersOnlyASecurePageElsewhere)
         {"https://nas.local/", false},
         {"https://router.home.arpa/", false},
         {"https://build.internal/", false},
+        {"https://[::127.0.0.1]/", false},
+        {"https://[::7f00:1]/", false},
+        {"https://[::ffff:0:7f00:1]/", false},
+        {"https://[64:ff9b::7f00:1]/", false},
+        {"https://[64:ff9b::a00:1]/", false},
+        {"https://[64:ff9b:1::1]/", false},
+        {"https://[2002:7f00:1::]/", false},
+        {"https://[2002:c0a8:101::1]/", false},
+        {"https://[fec0::1]/", false},
+        {"https://[2001:db8::1]/", false},
+        {"https://[2001:2::1]/", false},
+        {"https://198.18.0.1/", false},
+        {"https://198.19.255.254/", false},
+        {"https://192.0.0.1/", false},
+        {"https://192.0.2.1/", false},
+        {"https://198.51.100.1/", false},
+        {"https://203.0.113.1/", false},
+        {"https://[64:ff9b::5db8:d70e]/99", true},
+        {"https://[2002:5db8:d70e::1]/99", true},
+        {"https://198.20.0.1/99", true},
     };
     for (const auto& [link, isOffered] : cases)
         EXPECT_EQ(newestReleaseIn("<rss>" + item("99", link) + "</rss>").has_value(), isOffered)
@@ -102,6 +122,15 @@ TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
         {feed(item("99", server.url("/admin?x=1").toString())), "could not be read"},
         {HttpReply::ok(QByteArray(GXURLSessionController::kLargestAnswer + 1, ' ')),
          "larger than 1 MiB"},
+        {HttpReply::endless(std::nullopt), "larger than 1 MiB"},
+        {HttpReply::endless(qint64(1) << 30), "larger than 1 MiB"},
+        {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
+         "The answer could not be read: it came compressed (gzip)."},
+        {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
+             .withHeader("Content-Encoding", "gzip"),
+         "The answer could not be read: it came compressed (gzip)."},
+        {HttpReply::chunked("5\r\n<rss>\r\nzz\r\n" + feed(item("0.1")).body + "\r\n0\r\n\r\n"),
+         "The answer could not be read: it came in chunks"},
     };
     for (const auto& [answer, text] : cases) {
         server.route("GET *", answer);

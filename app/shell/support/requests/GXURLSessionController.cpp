@@ -28,10 +28,12 @@ Result<HTTPResponse> responseOf(QNetworkReply& reply)
         return requestFailure(RequestFault::noAnswer,
                               oversizeError(GXURLSessionController::kLargestAnswer).description);
     }
+    if (const auto unreadable = unreadableAnswer(reply))
+        return requestFailure(RequestFault::noAnswer, unreadable->description);
     const auto status = statusOfAnswer(reply);
     if (!status)
         return requestFailure(RequestFault::noAnswer, reply.errorString());
-    return HTTPResponse{*status, reply.rawHeaderPairs(), reply.readAll()};
+    return HTTPResponse{*status, reply.rawHeaderPairs(), bodyOfReply(reply)};
 }
 
 } // namespace
