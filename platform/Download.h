@@ -9,9 +9,9 @@
 
 namespace orvane {
 
-/// Fetches `address` into a temporary file as the bytes come, and gives up after `limit` or beyond
-/// `largest` bytes. Only a complete 2xx reply from an address that isPermittedAddress() allows is a
-/// success.
+/// Fetches `address` into a temporary file as the bytes come, and gives up after `limit`, after a
+/// minute without a byte, or beyond `largest` bytes. Only a complete 2xx reply from an address that
+/// isPermittedAddress() allows is a success.
 ///
 /// Any thread may call it. The completion runs on a background thread; the file is removed when it
 /// returns.

@@ -116,28 +116,92 @@ TEST(Downloads, OnlyAWholeReplyIsSavedAndItIsNeverOpened)
     EXPECT_EQ(readFile(folder + "/IBM_LTFS.pkg").value_or(""), "A whole package");
 }
 
-TEST(Downloads, StopAtTheirLimitAndOtherwiseArriveWhole)
-{
-    HttpServer server;
-    const QByteArray largest(kMebibyte, 'p');
-    const auto download = [&](const HttpReply& reply) {
+class Download : public testing::Test {
+protected:
+    Result<std::string> download(const HttpReply& reply, Clock::Duration limit = 1h)
+    {
         server.route("*", reply);
         std::promise<Result<std::string>> content;
-        downloadToTemporaryFile(server.url("/package"), 1h, kMebibyte, [&](const auto& file) {
+        downloadToTemporaryFile(server.url("/package"), limit, kMebibyte, [&](const auto& file) {
             content.set_value(
                 file.and_then([](const std::string& path) { return readFile(path); }));
         });
         auto future = content.get_future();
         EXPECT_TRUE(waitUntil([&] { return future.wait_for(0s) == std::future_status::ready; }));
         return future.get();
+    }
+
+    /// The failure's words, or the content.
+    std::string outcome(const HttpReply& reply)
+    {
+        const auto content = download(reply);
+        return content ? *content : content.error().description.toStdString();
+    }
+
+    HttpServer server;
+};
+
+TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
+{
+    const std::string largest(kMebibyte, 'p');
+    const QByteArray whole = QByteArray::fromStdString(largest);
+    const std::pair<HttpReply, std::string> cases[] = {
+        {HttpReply::ok(whole), largest},
+        {HttpReply::unannounced(whole), largest},
+        {HttpReply::ok(whole + 'p'), "The answer is larger than 1 MiB."},
+        {HttpReply::unannounced(whole + 'p'), "The answer is larger than 1 MiB."},
+        {HttpReply::endless(qint64(1) << 31), "The answer is larger than 1 MiB."},
+        {HttpReply::endless(std::nullopt), "The answer is larger than 1 MiB."},
     };
-    EXPECT_EQ(download(HttpReply::ok(largest)), largest.toStdString());
-    EXPECT_EQ(download(HttpReply::unannounced(largest)), largest.toStdString());
-    for (const HttpReply& reply :
-         {HttpReply::ok(largest + 'p'), HttpReply::unannounced(largest + 'p')}) {
-        const auto outcome = download(reply);
-        ASSERT_FALSE(outcome);
-        EXPECT_EQ(outcome.error().description, "The answer is larger than 1 MiB.");
+    for (const auto& [reply, expected] : cases) {
+        const qint64 sentBefore = server.bytesSent();
+        EXPECT_EQ(outcome(reply), expected);
+        // Besides a read buffer, only what the loopback connection's buffers can hold.
+        EXPECT_LT(server.bytesSent() - sentBefore,
+                  2 * kMebibyte + kReplyReadBuffer + 16 * kMebibyte);
+    }
+}
+
+TEST_F(Download, ThatCannotBeReadWholeIsNeverSaved)
+{
+    const std::string compressed = "The answer could not be read: it came compressed (gzip).";
+    const std::pair<HttpReply, std::string> cases[] = {
+        {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
+         compressed},
+        {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
+             .withHeader("Content-Encoding", "gzip"),
+         compressed},
+        {HttpReply::chunked("4\r\nA wh\r\nzz\r\nole package\r\n0\r\n\r\n"),
+         "The answer could not be read: it came in chunks, whose end cannot be told from a break."},
+    };
+    for (const auto& [reply, expected] : cases)
+        EXPECT_EQ(outcome(reply), expected);
+}
+
+TEST_F(Download, SaysWhenItTimesOutAndEndsOnceTheBytesStop)
+{
+    Clock::setRate(0);
+    struct Case {
+        HttpReply reply;
+        Clock::Duration limit;
+        Clock::Duration wait;
+    };
+    // Silent throughout, within a manifest's time; then one byte and no more, within an hour.
+    for (const auto& [reply, limit, wait] :
+         {Case{HttpReply::silence(), 10s, 10s}, Case{HttpReply::trickled(100, 1h), 1h, 61s}}) {
+        std::promise<Result<std::string>> content;
+        server.route("*", reply);
+        downloadToTemporaryFile(server.url("/package"), limit, kMebibyte,
+                                [&](const auto& file) { content.set_value(file); });
+        auto future = content.get_future();
+        ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+        server.clearRequests();
+
+        Clock::advance(wait);
+        ASSERT_TRUE(waitUntil([&] { return future.wait_for(0s) == std::future_status::ready; }));
+        const auto file = future.get();
+        ASSERT_FALSE(file);
+        EXPECT_EQ(file.error().description, "The download timed out.");
     }
 }
 
