@@ -3,6 +3,7 @@
 #include "platform/Host.h"
 #include "platform/Text.h"
 
+#include <QChar>
 #include <QLocale>
 
 #include <array>
@@ -43,13 +44,19 @@ char32_t codePointOf(std::string_view character)
     return codePoint;
 }
 
-/// Characters that some readers take for the end of a line (the C1 controls, among them NEL, and
-/// the line and paragraph separators), and those that make a reader show what follows them in
-/// another order: the embeddings, overrides and isolates.
-constexpr bool isLineOrOrderControl(char32_t codePoint)
+/// Characters that some readers take for the end of a line (the controls, among them NEL, and the
+/// line and paragraph separators), and the format characters, which show as nothing or change how
+/// what follows them shows: the marks and embeddings of direction, the joiners and spaces of no
+/// width, the soft hyphen, the byte order mark, the tags and the annotation marks among them.
+bool isControlOrFormat(char32_t codePoint)
 {
-    return (codePoint >= 0x80 && codePoint <= 0x9F) || (codePoint >= 0x2028 && codePoint <= 0x202E)
-           || (codePoint >= 0x2066 && codePoint <= 0x2069);
+    switch (QChar::category(codePoint)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
 }
 
 QByteArray escapedBytes(std::string_view bytes)
@@ -113,7 +120,7 @@ QString printableName(std::string_view name)
         if (byte == '\\')
             printable += "\\\\";
         else if (byte < ' ' || byte == 0x7F || (byte > '~' && !isUtf8)
-                 || isLineOrOrderControl(codePointOf(character)))
+                 || isControlOrFormat(codePointOf(character)))
             printable += escapedBytes(character);
         else
             printable.append(character.data(), std::ssize(character));

@@ -23,10 +23,12 @@ QString fileSizeText(std::uint64_t bytes);
 QString textOrDash(const QVariantMap& info, const QString& key);
 
 /// A name as one line of UTF-8, whose characters show in the order in which they are stored.
-/// Control characters (C0, DEL and C1), the line and paragraph separators, the characters that
-/// embed, override or isolate a direction, and bytes that are not UTF-8 are written byte by byte
-/// as "\xNN" and a backslash as "\\", so that the item can still be found, its name cannot pass
-/// for further lines in any reader, and no two names print alike.
+/// Control characters (C0, DEL and C1), the line and paragraph separators, every format character
+/// (those that embed, override, isolate or mark a direction, the joiners and spaces of no width,
+/// the soft hyphen, the byte order mark, the tags and the rest of their category), and bytes that
+/// are not UTF-8 are written byte by byte as "\xNN" and a backslash as "\\", so that the item can
+/// still be found, its name cannot pass for further lines in any reader, and no two names print
+/// alike.
 QString printableName(std::string_view name);
 
 } // namespace orvane

@@ -77,7 +77,14 @@ TEST(LogTexts, NamesPrintOnOneLineAndNoTwoAlike)
         {"bidi\u202Egnp.exe", R"(bidi\xE2\x80\xAEgnp.exe)"},
         {"\u202A\u202B\u202C\u202D", R"(\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD)"},
         {"\u2066\u2067\u2068\u2069", R"(\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9)"},
-        {"\u00A0\u2027\u202F\u2065\u206A\U0001F3AC", "\u00A0\u2027\u202F\u2065\u206A\U0001F3AC"},
+        {"ar\u061Cab", R"(ar\xD8\x9Cab)"},
+        {"zero\u200Bwidth\u2060join", R"(zero\xE2\x80\x8Bwidth\xE2\x81\xA0join)"},
+        {"\u200E\u200Fmarks", R"(\xE2\x80\x8E\xE2\x80\x8Fmarks)"},
+        {"\uFEFFbom\u00ADshy", R"(\xEF\xBB\xBFbom\xC2\xADshy)"},
+        {"note\uFFF9\uFFFB", R"(note\xEF\xBF\xB9\xEF\xBF\xBB)"},
+        {"tag\U000E0001\U000E0041", R"(tag\xF3\xA0\x80\x81\xF3\xA0\x81\x81)"},
+        {"swap\u206A", R"(swap\xE2\x81\xAA)"},
+        {"\u00A0\u2027\u202F\u2065\U0001F3AC", "\u00A0\u2027\u202F\u2065\U0001F3AC"},
     };
     std::set<QString> printed;
     for (const auto& [name, text] : cases) {
