@@ -49,13 +49,16 @@ void dropLastCharacter(std::string& stem)
     stem.resize(start);
 }
 
-std::size_t lengthOn(Side side, std::string_view name)
+/// A tape counts the characters of a name as it stores them. Its names come from a Linux disk and
+/// go back to one, which counts the bytes of the plain name.
+bool fitsOn(Side side, std::string_view name, std::size_t longest)
 {
     if (side == Side::disk)
-        return name.size();
+        return name.size() <= longest;
     const std::string composed = composedName(name);
-    return static_cast<std::size_t>(
+    const auto characters = static_cast<std::size_t>(
         std::ranges::count_if(composed, [](char byte) { return !continuesCharacter(byte); }));
+    return characters <= longest && composedName(decodedString(name)).size() <= NAME_MAX;
 }
 
 std::size_t longestNameIn(const ItemPlace& place, Side side)
@@ -74,7 +77,7 @@ std::optional<std::string> fitted(std::string stem, std::string_view ending, std
                                   Side side)
 {
     const auto withEnding = [&] { return std::string(stem).append(ending); };
-    while (lengthOn(side, withEnding()) > longest) {
+    while (!fitsOn(side, withEnding(), longest)) {
         if (stem.empty())
             return std::nullopt;
         dropLastCharacter(stem);

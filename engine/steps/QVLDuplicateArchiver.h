@@ -14,7 +14,8 @@ public:
     /// Whether duplicate detection found a different item of the record's name.
     static bool shouldArchive(const QVIFileInfoStruct& info);
 
-    /// Where the item is. A tape counts the characters of a name, a disk its bytes.
+    /// Where the item is. A tape counts the characters of a name, a disk its bytes; a name on a
+    /// tape must also fit a disk once it is retrieved.
     enum class Side { disk, tape };
 
     /// Moves the item aside and returns its new name; nothing when there is no item. Where the

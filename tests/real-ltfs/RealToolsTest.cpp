@@ -358,7 +358,8 @@ TEST_F(RealTools, NamesLikeOurOwnEscapesComeBackAndAreFoundAgain)
 
 TEST_F(RealTools, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
 {
-    // 244 characters once encoded; set aside, only 236 of them leave room for the timestamp.
+    // 244 characters once encoded; set aside, only 235 bytes of its plain name leave room for the
+    // timestamp on a disk that the old version is retrieved to.
     std::string accents;
     for (int count = 0; count < 10; ++count)
         accents += "\u00e9";
@@ -377,7 +378,7 @@ TEST_F(RealTools, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
     ASSERT_TRUE(succeeded(rig().unmount()));
     const std::string stamp =
         QDateTime::fromSecsSinceEpoch(date).toString("yyyyMMddHHmmss").toStdString();
-    const std::string setAside = stem.substr(0, stem.size() - 2) + '-' + stamp + ".mov";
+    const std::string setAside = stem.substr(0, 227 + 4 * 2) + '-' + stamp + ".mov";
     EXPECT_THAT(lastIndexOn(tape()), testing::HasSubstr("<name>" + setAside + "</name>"));
     rig().mount();
     EXPECT_EQ(filesIn(rig().drive()->mountPath() + "/Day"),

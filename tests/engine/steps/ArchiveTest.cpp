@@ -421,7 +421,8 @@ TEST_F(Archive, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
     startWithTape();
     ASSERT_EQ(archive({source / "Day"}).state, State::Success);
 
-    // The tape takes 255 characters: the escape goes whole, then as many letters as need be.
+    // The escape goes whole, then as many letters as leave 255 bytes for the plain name, which a
+    // disk takes back.
     for (const std::string content : {"second", "third"}) {
         aged(source.write(clip, content));
         const auto& changed = archive({source / "Day"});
@@ -429,10 +430,15 @@ TEST_F(Archive, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
     }
 
     const std::string kept = "Day/" + std::string(227, 'z');
+    const std::string first = kept + repeated("\u00e9", 4) + setAside("", ".mov");
+    const std::string second = kept + repeated("\u00e9", 3) + setAside("", " 2.mov");
     EXPECT_EQ(library().storedFiles(kTape),
-              (Files{{onTape, "third"},
-                     {kept + repeated("\u00e9", 9) + setAside("", ".mov"), "first"},
-                     {kept + repeated("\u00e9", 7) + setAside("", " 2.mov"), "second"}}));
+              (Files{{onTape, "third"}, {first, "first"}, {second, "second"}}));
+
+    const auto& retrieved = retrieve({"Day"});
+    EXPECT_EQ(retrieved.state, State::Success) << retrieved.log.toStdString();
+    EXPECT_EQ(filesIn(destination.path()),
+              (Files{{clip, "third"}, {first, "first"}, {second, "second"}}));
 }
 
 } // namespace
