@@ -2,6 +2,7 @@
 
 #include "engine/logs/LogTexts.h"
 #include "engine/logs/TransferLogHeader.h"
+#include "engine/record/TransferPreferences.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -84,9 +85,21 @@ void QVLTransferLogCreator::appendItemLogWithPath(std::string_view path, std::ui
 /// A side that was not read, as for every link, has an empty slot and shows "-".
 void QVLTransferLogCreator::appendChecksums(const QVIFileInfoStruct& info)
 {
-    addLogWithKey("Source hash:", m_checksumClass.stringForBytes(info.digests[info.kSourceDigest]));
-    addLogWithKey("Destination hash:",
-                  m_checksumClass.stringForBytes(info.digests[info.kDestinationDigest]));
+    const ChecksumClass& kind = checksumClassOfDigests(info);
+    addLogWithKey("Source hash:", kind.stringForBytes(info.digests[info.kSourceDigest]));
+    addLogWithKey("Destination hash:", kind.stringForBytes(info.digests[info.kDestinationDigest]));
+}
+
+const ChecksumClass&
+QVLTransferLogCreator::checksumClassOfDigests(const QVIFileInfoStruct& info) const
+{
+    if (info.digestLength == m_checksumClass.length)
+        return m_checksumClass;
+    for (const ChecksumClass* candidate : preferences::allChecksumClasses()) {
+        if (candidate->length == info.digestLength && !candidate->valueIsText)
+            return *candidate;
+    }
+    return m_checksumClass;
 }
 
 } // namespace orvane

@@ -36,6 +36,8 @@ private:
     void appendNameAndPath(std::string_view path);
     void appendItemLogWithPath(std::string_view path, std::uint64_t size);
     void appendChecksums(const QVIFileInfoStruct& info);
+    /// The transfer's, unless the record's digests are of the kind that its archive took.
+    const ChecksumClass& checksumClassOfDigests(const QVIFileInfoStruct& info) const;
 
     LogFile m_file;
     const ChecksumClass& m_checksumClass;

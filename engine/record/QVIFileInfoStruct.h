@@ -62,6 +62,8 @@ struct QVIFileInfoStruct {
     std::uint32_t padding;
     FileStatus status;
     std::array<std::array<std::byte, 16>, 2> digests;
+    /// Of the transfer's checksum; of the archive's, where a retrieve found that the tape no longer
+    /// matches what an archive of another kind verified.
     std::uint32_t digestLength;
     std::uint32_t morePadding;
     std::int64_t modificationTime;

@@ -21,6 +21,13 @@ namespace {
 constexpr auto kVerify = TransferAction::Verify;
 constexpr std::uint64_t kFilesPerLogLine = 10'000;
 
+void storeInSlot(QVIFileInfoStruct& info, std::size_t slot, const QByteArray& value)
+{
+    auto& digest = info.digests[slot];
+    digest.fill(std::byte{0});
+    std::memcpy(digest.data(), value.data(), std::min<std::size_t>(value.size(), digest.size()));
+}
+
 bool isBadCopy(const QVIFileInfoStruct& info)
 {
     return info.status == fileStatusFor(QVLErrorCode::ChecksumMismatch)
@@ -227,9 +234,8 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
     QVITransferInfo& record = transferInfo();
     const bool isSource = side == Side::source;
     if (result.checksum->errorCode() == 0) {
-        const QByteArray value = result.checksum->value().value_or(QByteArray());
-        auto& slot = info.digests[isSource ? info.kSourceDigest : info.kDestinationDigest];
-        std::memcpy(slot.data(), value.data(), std::min<std::size_t>(value.size(), slot.size()));
+        storeInSlot(info, isSource ? info.kSourceDigest : info.kDestinationDigest,
+                    result.checksum->value().value_or(QByteArray()));
         if (isSource)
             info.hashCreationTime = result.hashCreationTime;
         return true;
@@ -354,14 +360,14 @@ void QVLVerifySourceAndDestination::holdToArchivedMark(QVIFileInfoStruct& info,
     if (info.status == FileStatus::Done)
         transferInfo().transferSize().withdrawCopiedItems(1, info.isDirectory ? 0 : info.size);
     info.status = fileStatusFor(QVLErrorCode::ChecksumMismatch);
-    // The source's column shows what the source was, so that the log names both values. Its
-    // slots hold the chosen kind alone.
-    if (isChosenKind && !chosen.valueIsText) {
-        const QByteArray archived = QByteArray::fromHex(mark.checksum.toLatin1());
-        auto& slot = info.digests[info.kSourceDigest];
-        slot.fill(std::byte{0});
-        std::memcpy(slot.data(), archived.data(),
-                    std::min<std::size_t>(archived.size(), slot.size()));
+    // The log's columns show the difference that fails it: what the source was, and what the
+    // tape gives now, both of the archive's kind.
+    if (!checksum->checksumClass().valueIsText) {
+        storeInSlot(info, info.kSourceDigest, QByteArray::fromHex(mark.checksum.toLatin1()));
+        if (!isChosenKind) {
+            storeInSlot(info, info.kDestinationDigest, checksum->value().value_or(QByteArray()));
+            info.digestLength = checksum->length();
+        }
     }
     Error error = transferErrorWithQVLErrorCode(QVLErrorCode::ChecksumMismatch,
                                                 transferInfo().sourceOrigin(), kVerify);

@@ -175,6 +175,11 @@ TEST_P(ChecksumChanged, ARetrieveStillHoldsTheTapeToTheArchivedChecksumInOneRead
                 ElementsAre("Day/clip.mov: Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
+    // The log's columns show the difference, in the archive's kind.
+    const std::string failed = retrieved.logSection("Failed items").toStdString();
+    EXPECT_THAT(failed, testing::ContainsRegex("Source hash: +" + digestOf(*archived, content)));
+    EXPECT_THAT(failed,
+                testing::ContainsRegex("Destination hash: +" + digestOf(*archived, spoilt)));
     EXPECT_TRUE(std::ranges::any_of(retrieved.errors, [&](const Error& error) {
         return error.code == 20009
                && error.description.contains(QString::fromStdString(digestOf(*archived, content)))
