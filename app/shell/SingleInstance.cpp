@@ -2,8 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
+#include "platform/Queues.h"
 #include "platform/Text.h"
 
 #include <QDataStream>
@@ -21,6 +23,9 @@ namespace {
 constexpr auto kLongestWait = 20min;
 constexpr auto kRetryInterval = 100ms;
 constexpr char kReceived = '+';
+/// A list of URLs a few MiB long is plenty; a sender that stops in mid-message is stuck or hostile.
+constexpr qint64 kLargestMessage = 4 << 20;
+constexpr auto kIdleLimit = 5s;
 
 /// The lock lies beside what it protects, and holds the socket's path: a launch from cron or ssh
 /// has another runtime folder, and must find the running instance all the same.
@@ -35,6 +40,32 @@ bool isSameUser(const QLocalSocket& socket)
     socklen_t size = sizeof peer;
     return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
            && peer.uid == ::geteuid();
+}
+
+/// How many bytes the list that `message` begins announces, so far as its start shows. It reads
+/// what QDataStream writes of a QByteArrayList: a count, and each array's length before its bytes.
+qint64 announcedSize(const QByteArray& message)
+{
+    QDataStream stream(message);
+    quint32 count = 0;
+    stream >> count;
+    qint64 size = sizeof count;
+    for (quint32 index = 0; index < count && size <= kLargestMessage; ++index) {
+        quint32 length = 0;
+        stream >> length;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        size += sizeof length;
+        qint64 bytes = length == 0xFFFFFFFF ? 0 : length;
+        if (length == 0xFFFFFFFE) {
+            stream >> bytes;
+            size += sizeof bytes;
+        }
+        size += bytes;
+        if (bytes > kLargestMessage || stream.skipRawData(int(bytes)) < bytes)
+            break;
+    }
+    return size;
 }
 
 } // namespace
@@ -107,16 +138,33 @@ void SingleInstance::receive(QLocalSocket* socket)
     if (!isSameUser(*socket))
         return socket->abort();
 
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+    // What Qt holds of a message stays within what a message may be, and a stuck sender is let go.
+    socket->setReadBufferSize(kLargestMessage + 1);
+    const auto idle = std::make_shared<DelayedWork>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
         if (!m_server.isListening())
             return socket->abort();
+        if (announcedSize(socket->peek(kLargestMessage + 1)) > kLargestMessage) {
+            sendLogMessage(QString("URL Scheme - Dropped a later launch's message, which is larger "
+                                   "than %1 MiB")
+                               .arg(kLargestMessage >> 20));
+            return socket->abort();
+        }
 
         QDataStream stream(socket);
         QByteArrayList urls;
         stream.startTransaction();
         stream >> urls;
-        if (!stream.commitTransaction())
+        if (!stream.commitTransaction()) {
+            *idle = runOnMainAfter(kIdleLimit, [socket] {
+                sendLogMessage(QString("URL Scheme - Dropped a later launch that stopped for %1 "
+                                       "seconds in the middle of its message")
+                                   .arg(std::chrono::seconds(kIdleLimit).count()));
+                socket->abort();
+            });
             return;
+        }
+        idle->cancel();
         socket->putChar(kReceived);
         socket->flush();
         emit launched(urls);

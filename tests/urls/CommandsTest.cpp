@@ -1,12 +1,17 @@
+#include "app/shell/SingleInstance.h"
 #include "app/urls/DriveRequestController.h"
 #include "app/urls/QVLURLSchemeErrorReporter.h"
 #include "app/urls/URLSchemeController.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Places.h"
+#include "platform/Text.h"
 #include "tests/support/Testing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 
 #include <random>
 
@@ -298,6 +303,64 @@ TEST_F(Commands, TapeListReplacesOnlyAnEmptyFileOrAnEarlierList)
     for (const QByteArray query : {"path", "path=", "path=\"\""})
         EXPECT_EQ(outcomeOf("orvane://gettapes?" + query),
                   "! error: gettapes path parameter is empty");
+}
+
+TEST(LaterLaunches, AreDroppedWhenTheirMessageIsTooLargeOrStopsHalfWay)
+{
+    SingleInstance instance;
+    ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::first);
+    QList<QByteArrayList> launches;
+    QObject::connect(&instance, &SingleInstance::launched,
+                     [&](const QByteArrayList& urls) { launches.append(urls); });
+    const LogSpy log;
+    const QString socketPath =
+        toQString(readFile(joinPath(places::dataFolder(), ".instance.lock")).value());
+    const auto connected = [&](QLocalSocket& socket) {
+        socket.connectToServer(socketPath);
+        return socket.waitForConnected();
+    };
+
+    // A message that announces 4 GiB, and then a little more than the largest one, both streamed.
+    const QByteArray chunk(64 * 1024, 'u');
+    for (const quint32 announced : {0xFFFFFFF0U, (4U << 20) - 4}) {
+        QLocalSocket sender;
+        ASSERT_TRUE(connected(sender));
+        QByteArray head;
+        QDataStream(&head, QIODevice::WriteOnly) << quint32(1) << announced;
+        sender.write(head);
+        qint64 sent = 0;
+        EXPECT_TRUE(waitUntil([&] {
+            if (sender.bytesToWrite() < chunk.size()
+                && sender.state() == QLocalSocket::ConnectedState)
+                sent += sender.write(chunk);
+            return sender.state() == QLocalSocket::UnconnectedState;
+        }));
+        EXPECT_LT(sent, qint64(8) << 20) << announced;
+    }
+    EXPECT_EQ(log.lines().filter("which is larger than 4 MiB").size(), 2);
+
+    Clock::setRate(0);
+    QByteArray message;
+    QDataStream writer(&message, QIODevice::WriteOnly);
+    writer << QByteArrayList{"orvane://open"};
+    QLocalSocket stalled;
+    ASSERT_TRUE(connected(stalled));
+    stalled.write(message.chopped(3));
+    EXPECT_TRUE(waitUntil([&] {
+        Clock::advance(1s);
+        return stalled.state() == QLocalSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(
+        log.contains("URL Scheme - Dropped a later launch that stopped for 5 seconds in the "
+                     "middle of its message"));
+
+    QLocalSocket whole;
+    ASSERT_TRUE(connected(whole));
+    whole.write(message.first(4));
+    Clock::advance(4s);
+    whole.write(message.sliced(4));
+    EXPECT_TRUE(waitUntil([&] { return !launches.isEmpty(); }));
+    EXPECT_EQ(launches, QList<QByteArrayList>{{"orvane://open"}});
 }
 
 TEST(ErrorReporter, HasATextForEveryReason)
