@@ -12,13 +12,24 @@ ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent)
     setTextFormat(Qt::PlainText);
 }
 
-QSize ElidedLabel::minimumSizeHint() const
+void ElidedLabel::setShowsWholeText(bool showsWholeText)
 {
-    return {0, fontMetrics().height()};
+    if (showsWholeText == wordWrap())
+        return;
+    setWordWrap(showsWholeText);
+    updateGeometry();
+    update();
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*)
+QSize ElidedLabel::minimumSizeHint() const
 {
+    return showsWholeText() ? QLabel::minimumSizeHint() : QSize(0, fontMetrics().height());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* event)
+{
+    if (showsWholeText())
+        return QLabel::paintEvent(event);
     // A file's name may hold line breaks.
     const QString line = text().replace('\n', ' ');
     const QRect area = contentsRect();

@@ -1,3 +1,4 @@
+#include "app/base/ElidedLabel.h"
 #include "app/base/QVLActivityTracker.h"
 #include "app/drawing/Look.h"
 #include "app/drives/base/SpanningInfo.h"
@@ -170,6 +171,31 @@ TEST_F(TransfersList, ARunningRowStaysWhileItIsCancelled)
             [&] { return find<QLabel>("subTextField", row)->text() == "Canceling"; });
     rig.library.clearFaults();
     findTransferRow(0, "Canceled");
+}
+
+TEST_F(TransfersList, AFailedRowShowsItsWholeReasonOverAsManyLinesAsItTakes)
+{
+    const auto observer = NotificationCenter::defaultCenter().observe(
+        QVLNotificationAppWarningOccurred,
+        [](const AppWarning& question) { question.continueBlock({.returnCode = kFirstButton}); });
+    show();
+    holdTheCopy();
+    archive("Card A");
+    QWidget* row = findTransferRow(0, "Copying");
+    const auto* line = find<ElidedLabel>("subTextField", row);
+    const int oneLine = line->fontMetrics().height();
+    EXPECT_FALSE(line->showsWholeText());
+    EXPECT_LE(line->height(), 2 * oneLine);
+
+    rig.library.unplugDrive();
+    rig.library.clearFaults();
+    findTransferRow(0, "Failed - The drive went away");
+    saveScreenshot(&*view, "transfers-failed");
+    EXPECT_TRUE(line->showsWholeText());
+    QCoreApplication::processEvents();
+    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+    EXPECT_GT(line->height(), 2 * oneLine) << "the reason is several lines long at this width";
+    EXPECT_TRUE(line->text().endsWith("then archive again."));
 }
 
 TEST_F(TransfersList, ShowsTheTimeAndTheSpeedOnceTheyAreMeasured)

@@ -15,13 +15,14 @@ namespace orvane {
 
 namespace {
 
-constexpr int kRowHeight = 110;
+constexpr int kLeastRowHeight = 110;
 constexpr int kSideMargin = 20;
+constexpr int kLeastVerticalMargin = 10;
 constexpr QSize kImageSize(90, 90);
 constexpr QSize kArrowSize(16, 16);
 constexpr QSize kButtonSize(20, 20);
 
-QLabel* makeField(const QString& objectName, const QFont& font, const QColor& color)
+ElidedLabel* makeField(const QString& objectName, const QFont& font, const QColor& color)
 {
     auto* label = new ElidedLabel;
     label->setObjectName(objectName);
@@ -35,7 +36,7 @@ QLabel* makeNameField(const QString& objectName)
     return makeField(objectName, systemFont(14, QFont::DemiBold), QVUIStyleKit::textNormalColor());
 }
 
-QLabel* makeDetailField(const QString& objectName)
+ElidedLabel* makeDetailField(const QString& objectName)
 {
     return makeField(objectName, systemFont(12), QVUIStyleKit::textSecondaryColor());
 }
@@ -65,7 +66,8 @@ QVCOperationTableCellView::QVCOperationTableCellView()
     , m_logButton(makeButton("logButton", QVUIStyleKit::imageOfIconLogWithSize))
     , m_cancelButton(makeButton("cancelButton", QVIStyleKit::imageOfIconCancelWithSize))
 {
-    setFixedHeight(kRowHeight);
+    // A row grows for a state line that is shown whole.
+    setMinimumHeight(kLeastRowHeight);
     m_imageView->setObjectName("imageView");
     m_imageView->setFixedSize(kImageSize);
     m_progressIndicator->setObjectName("progressIndicator");
@@ -80,7 +82,8 @@ QVCOperationTableCellView::QVCOperationTableCellView()
     lines->addStretch();
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    layout->setContentsMargins(kSideMargin, kLeastVerticalMargin, kSideMargin,
+                               kLeastVerticalMargin);
     layout->setSpacing(16);
     layout->addWidget(m_imageView);
     layout->addLayout(lines, 1);

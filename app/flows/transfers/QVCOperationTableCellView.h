@@ -7,6 +7,7 @@ class QLabel;
 
 namespace orvane {
 
+class ElidedLabel;
 class ImageButton;
 class ImageView;
 class QVIProgressIndicator;
@@ -26,7 +27,7 @@ protected:
     QLabel* const m_sourceTextField;
     QLabel* const m_destinationTextField;
     QLabel* const m_pathTextField;
-    QLabel* const m_subTextField;
+    ElidedLabel* const m_subTextField;
     QLabel* const m_progressTextField;
     QVIProgressIndicator* const m_progressIndicator;
     ImageButton* const m_logButton;

@@ -1,6 +1,7 @@
 #include "app/flows/transfers/QVLTransferTableCellView.h"
 
 #include "app/base/AlertSheet.h"
+#include "app/base/ElidedLabel.h"
 #include "app/widgets/ImageButton.h"
 #include "app/widgets/ImageView.h"
 #include "engine/QVLTransferController.h"
@@ -49,8 +50,9 @@ void QVLTransferTableCellView::refreshState()
     const QVLTransferTableCellViewModel& model = viewModel();
     const bool hasEnded = isFinalState(model.transferController()->state());
     m_subTextField->setText(model.subString());
-    // The reason for a failure is often longer than the line.
-    m_subTextField->setToolTip(hasEnded ? "<p>" + model.subString().toHtmlEscaped() + "</p>" : "");
+    // How a transfer ended, and above all why it failed, is read whole; a running one keeps to a
+    // line that changes as it goes.
+    m_subTextField->setShowsWholeText(hasEnded);
     m_progressIndicator->setTheme(model.progressTheme());
     m_logButton->setHidden(model.hidesLogButton());
     m_cancelButton->setEnabled(model.enablesCancelButton());

@@ -19,7 +19,8 @@ QVLTransfersViewController::QVLTransfersViewController(QVLTransfersViewModel& vi
 {
     m_rowLayout->setContentsMargins({});
     m_rowLayout->setSpacing(0);
-    m_rowLayout->addStretch();
+    // Rows keep the height they need, however much room is left below them.
+    m_rowLayout->addStretch(1);
 
     m_tableView->setObjectName("tableView");
     m_tableView->setFrameShape(QFrame::NoFrame);
