@@ -22,6 +22,8 @@ constexpr QMargins kFrameAllowance(4, 32, 4, 4);
 /// its remembered size.
 constexpr auto kShownSizeProperty = "orvaneShownSize";
 constexpr auto kPlacedProperty = "orvanePlaced";
+/// Where the corner of the frame went when the window was put in the middle.
+constexpr auto kMiddleProperty = "orvaneMiddle";
 
 bool isPlaced(const QWidget* window)
 {
@@ -39,15 +41,36 @@ QString sizeKey(const QWidget* window)
     return QString("WindowSize %1").arg(window->metaObject()->className());
 }
 
+bool hasKnownFrame(const QWidget* window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
 QMargins frameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
-    if (frame != inside) {
+    if (hasKnownFrame(window)) {
         return {inside.left() - frame.left(), inside.top() - frame.top(),
                 frame.right() - inside.right(), frame.bottom() - inside.bottom()};
     }
     return QGuiApplication::platformName() == "offscreen" ? QMargins() : kFrameAllowance;
+}
+
+/// Where the frame's corner is, or would be once the window manager has drawn it.
+QPoint frameCorner(const QWidget* window)
+{
+    const QMargins frame = frameMargins(window);
+    return hasKnownFrame(window) ? window->pos()
+                                 : window->pos() - QPoint(frame.left(), frame.top());
+}
+
+/// Until the window manager has framed a window, a move places the inside of the window, and the
+/// manager puts the title bar above it: left at the top of the screen, that would be off it.
+void moveFrameTo(QWidget* window, QPoint corner)
+{
+    const QMargins frame = frameMargins(window);
+    window->move(hasKnownFrame(window) ? corner : corner + QPoint(frame.left(), frame.top()));
 }
 
 QScreen* screenOf(const QWidget* window)
@@ -88,24 +111,31 @@ void WindowPlacement::fitOnScreen(QWidget* window)
         window->resize(fitting);
 
     const QSize outside = window->size().grownBy(frame);
-    const QPoint corner = window->pos();
-    const QPoint placed(std::clamp(corner.x(), area.left(), area.right() + 1 - outside.width()),
-                        std::clamp(corner.y(), area.top(), area.bottom() + 1 - outside.height()));
+    const QPoint corner = frameCorner(window);
+    const QPoint placed(std::clamp(corner.x(), area.left(),
+                                   std::max(area.left(), area.right() + 1 - outside.width())),
+                        std::clamp(corner.y(), area.top(),
+                                   std::max(area.top(), area.bottom() + 1 - outside.height())));
     if (placed != corner)
-        window->move(placed);
+        moveFrameTo(window, placed);
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
     if (!watched->isWidgetType()
-        || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+        || (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move))
         return false;
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow() || !isPlaced(window))
         return false;
 
-    if (event->type() == QEvent::Hide) {
+    if (type == QEvent::Hide) {
         rememberSize(window);
+        return false;
+    }
+    if (type == QEvent::Move) {
+        keepTitleBarOnScreen(window);
         return false;
     }
     if (!window->property(kPlacedProperty).toBool()) {
@@ -121,6 +151,20 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     });
     window->setProperty(kShownSizeProperty, window->size());
     return false;
+}
+
+void WindowPlacement::keepTitleBarOnScreen(QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen || !window->isVisible() || !hasKnownFrame(window)
+        || window->frameGeometry().top() >= screen->availableGeometry().top())
+        return;
+    // A window whose size settles once it is mapped can be sent to the screen's corner, its title
+    // bar above the screen, where nobody can take hold of it. No user drags it there.
+    const QVariant middle = window->property(kMiddleProperty);
+    if (middle.isValid())
+        moveFrameTo(window, middle.toPoint());
+    fitOnScreen(window);
 }
 
 void WindowPlacement::restoreSize(QWidget* window)
@@ -147,7 +191,8 @@ void WindowPlacement::placeInTheMiddle(QWidget* window)
                               .grownBy(frameMargins(window));
     QRect placed({}, outside);
     placed.moveCenter(area.center());
-    window->move(placed.topLeft());
+    moveFrameTo(window, placed.topLeft());
+    window->setProperty(kMiddleProperty, placed.topLeft());
 }
 
 void WindowPlacement::rememberSize(QWidget* window)

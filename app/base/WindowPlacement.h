@@ -28,6 +28,7 @@ private:
     static void restoreSize(QWidget* window);
     /// Left to itself, a window manager may put a window partly off the screen.
     static void placeInTheMiddle(QWidget* window);
+    static void keepTitleBarOnScreen(QWidget* window);
     static void rememberSize(QWidget* window);
 };
 

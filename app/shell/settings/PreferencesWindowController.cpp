@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
 
@@ -83,6 +84,14 @@ void PreferencesWindowController::showPreferences(const QVariantMap& userInfo)
         selectPane(static_cast<int>(pane - m_panes.begin()));
     }
     showWindow(this);
+}
+
+void PreferencesWindowController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 QWidget* PreferencesWindowController::makeToolbar()

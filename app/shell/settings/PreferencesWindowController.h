@@ -10,7 +10,7 @@ namespace orvane {
 class QVIPreferencesViewController;
 
 /// The settings window: a toolbar item for each pane, above the selected pane, whose size it takes.
-/// The application delegate keeps it for the whole run.
+/// Ctrl+W and Escape close it. The application delegate keeps it for the whole run.
 class PreferencesWindowController : public QWidget {
     Q_OBJECT
 
@@ -22,6 +22,10 @@ public:
     PreferencesWindowController(QList<QVIPreferencesViewController*> panes, const QString& title);
 
     void showPreferences(const QVariantMap& userInfo = {});
+
+protected:
+    /// Escape closes the window, unless a control in it has used the key.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* makeToolbar();
