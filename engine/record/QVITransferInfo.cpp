@@ -454,9 +454,10 @@ void QVITransferInfo::settleSpanningPart()
     std::for_each(item, m_plannedItems.end(), std::mem_fn(&QVTLTFSFileItem::cleanupSpanning));
     transferSize().settlePart(itemsFailed, !diskFolder().rootFileItem().isOnSpanningPart());
 
-    const auto failedInTransfer = transferSize().failedItemCountInTransfer();
-    if (!continueSpanning() && failedInTransfer > 0) {
-        const QString text = tr("Items that failed on earlier tapes: %1").arg(failedInTransfer);
+    // This part's own failures are counted when its outcome is settled.
+    const auto failedEarlier = transferSize().failedItemCountInPreviousParts();
+    if (!continueSpanning() && failedEarlier > 0) {
+        const QString text = tr("Items that failed on earlier tapes: %1").arg(failedEarlier);
         turnSuccessIntoWarnings(programError(QVLErrorCode::CouldNotWriteData, text));
     }
 }

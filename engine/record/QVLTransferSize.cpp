@@ -115,9 +115,10 @@ std::uint64_t QVLTransferSize::processedItemCountInTransfer() const
     return sumOfParts(&QVLSpanningPart::processedItems);
 }
 
-std::uint64_t QVLTransferSize::failedItemCountInTransfer() const
+std::uint64_t QVLTransferSize::failedItemCountInPreviousParts() const
 {
-    return sumOfParts(&QVLSpanningPart::itemsFailed);
+    const std::scoped_lock lock(m_mutex);
+    return sumOfParts(&QVLSpanningPart::itemsFailed) - part().itemsFailed;
 }
 
 std::uint64_t QVLTransferSize::itemsProcessedInPreviousParts() const

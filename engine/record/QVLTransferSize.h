@@ -85,7 +85,7 @@ public:
 
     std::uint64_t processedByteCountInTransfer() const;
     std::uint64_t processedItemCountInTransfer() const;
-    std::uint64_t failedItemCountInTransfer() const;
+    std::uint64_t failedItemCountInPreviousParts() const;
     std::uint64_t itemsProcessedInPreviousParts() const;
     /// Whether items wait for a further tape: judged by the counts until the part is settled.
     bool isIncompleteTransfer() const;

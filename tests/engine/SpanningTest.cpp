@@ -157,11 +157,26 @@ TEST_F(Spanning, EndsWithWarningsWhenAnItemFailedOnAnEarlierTape)
     startWithClips(4);
     ASSERT_EQ(::mkfifo((source / "Shoot/a pipe").c_str(), 0600), 0);
 
-    const auto& last = runNextPart(runFirstPart(), tapes[1]);
+    const auto& first = runFirstPart();
+    EXPECT_EQ(first.detail, "1 of 4 items failed");
+    const auto& last = runNextPart(first, tapes[1]);
 
     EXPECT_EQ(last.state, State::Warnings);
+    EXPECT_EQ(last.detail, "Items that failed on earlier tapes: 1");
     EXPECT_EQ(last.spanningSource, nullptr);
     EXPECT_TRUE(everyFileIsOnOneTape());
+}
+
+TEST_F(Spanning, ALaterPartThatFailsAloneBlamesNoEarlierTape)
+{
+    startWithClips(4);
+    const auto& first = runFirstPart();
+    library().failPath(tapes[1], "50%25/Shoot/clip3.mov", sim::Operation::Close);
+
+    const auto& last = runNextPart(first, tapes[1]);
+
+    EXPECT_EQ(last.state, State::Failed);
+    EXPECT_EQ(last.detail, "No item arrived; 1 failed");
 }
 
 TEST_F(Spanning, AsksForAnotherTapeWhenNothingFitsOnALaterOne)
