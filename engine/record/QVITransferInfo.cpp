@@ -249,7 +249,7 @@ void QVITransferInfo::settleOutcome()
 {
     std::uint64_t planned = 0;
     std::uint64_t failed = 0;
-    std::uint64_t arrived = 0;
+    std::uint64_t onTape = 0;
     const bool goesOn = continueSpanning();
     enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
         if (goesOn && needsAnotherTape(info))
@@ -257,8 +257,8 @@ void QVITransferInfo::settleOutcome()
         ++planned;
         if (QVLFileInfoHasError(info))
             ++failed;
-        else if (info.status == FileStatus::Done && !info.isDirectory)
-            ++arrived;
+        else if (!info.isDirectory)
+            ++onTape; // copied now, or there already
     });
     if (failed == 0)
         return;
@@ -268,8 +268,8 @@ void QVITransferInfo::settleOutcome()
     // A transfer that failed has said why already.
     if (state != QVLTransferState::Success && state != QVLTransferState::Warnings)
         return;
-    // Folders that were made count for nothing when not one of the files or links got there.
-    const bool nothingArrived = arrived == 0;
+    // Folders count for nothing when the destination holds not one of the files or links.
+    const bool nothingArrived = onTape == 0;
     QString count = nothingArrived ? tr("No item arrived; %1 failed").arg(failed)
                                    : tr("%1 of %2 items failed").arg(failed).arg(planned);
     QStringList reasons{m_status.description, count};

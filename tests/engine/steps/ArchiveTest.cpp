@@ -237,6 +237,23 @@ TEST_F(Archive, FailsWhenNothingArrivedAndSaysHowManyFailedWhenSomeDid)
     EXPECT_THAT(none.hashedFiles(), testing::IsEmpty());
 }
 
+TEST_F(Archive, FailsOnlyWhenTheTapeHoldsNoneOfItsItems)
+{
+    aged(source.write("Day/a.mov", "a"));
+    aged(source.write("Day/b.mov", "b"));
+    startWithTape();
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+    // Names too long for the tape once escaped, beside items that are there already.
+    source.write("Day/" + std::string(90, ':'), "one");
+    source.write("Day/" + std::string(100, '*'), "two");
+
+    const auto& repeated = archive({source / "Day"});
+
+    EXPECT_EQ(repeated.state, State::Warnings);
+    EXPECT_EQ(repeated.detail, "2 of 4 items failed");
+    EXPECT_EQ(library().storedFiles(kTape), (Files{{"Day/a.mov", "a"}, {"Day/b.mov", "b"}}));
+}
+
 TEST_F(Archive, StopsWhenTheTapeTurnsReadOnly)
 {
     const Paths files{source.write("a.mov", randomBytes(2 * kMebibyte)),
