@@ -55,15 +55,12 @@ Result<void> QVLCreateMHLOperation::writeList()
     QVIMHLCreator creator(std::move(*draft), record.checksumClass(), record.destinationRootPath(),
                           namesOn(record));
     creator.addTapeInfo(record.userInfo());
-    std::uint64_t hashes = 0;
     const bool endedEarly =
         record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
             if (!isListed(info))
                 return;
-            if (creator.addHash({info.destinationPath, info.copiedSize, info.modificationTime,
-                                 info.digest(info.kSourceDigest), info.hashCreationTime})) {
-                ++hashes;
-            } else {
+            if (!creator.addHash({info.destinationPath, info.copiedSize, info.modificationTime,
+                                  info.digest(info.kSourceDigest), info.hashCreationTime})) {
                 sendLogMessage(QString("%1 - Left out '%2': XML cannot carry its name")
                                    .arg(logName(), printableName(info.relativePath)));
             }
@@ -71,11 +68,6 @@ Result<void> QVLCreateMHLOperation::writeList()
         });
     if (endedEarly)
         return failure({.description = record.stateDescription()});
-    // A hash list holds at least one hash. The transfer log says that no item was verified.
-    if (hashes == 0) {
-        sendLogMessage(logName() + " - Won't create MHL file: no item was verified");
-        return {};
-    }
     return creator.writeFile(logInfo().mhlLogFilePath());
 }
 

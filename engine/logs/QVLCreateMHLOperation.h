@@ -5,15 +5,12 @@
 
 namespace orvane {
 
-/// Writes the media hash list of a verified transfer: every file whose two checksums matched. With
-/// no such file, it writes none.
+/// Writes the media hash list of a verified transfer: every file whose two checksums matched.
 class QVLCreateMHLOperation : public QVLLogOperation {
 public:
     using QVLLogOperation::QVLLogOperation;
 
     static bool hasMatchedChecksum(const QVIFileInfoStruct& info);
-    /// Whether the file has a place in a hash list. A list without one is not written.
-    static bool isListed(const QVIFileInfoStruct& info);
 
     /// Why the record's hash list leaves out a file that it would list; nothing when it lists the
     /// file, or has no place for it.
@@ -29,6 +26,7 @@ protected:
 
 private:
     static QVIMHLCreator::Names namesOn(const QVITransferInfo& record);
+    static bool isListed(const QVIFileInfoStruct& info);
     Result<void> writeList();
 };
 

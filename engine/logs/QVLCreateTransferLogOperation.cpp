@@ -61,19 +61,15 @@ void QVLCreateTransferLogOperation::listFailedItems(QVLTransferLogCreator& creat
 void QVLCreateTransferLogOperation::listTransferredItems(QVLTransferLogCreator& creator)
 {
     const Checksums checksums = transferInfo().shouldVerify() ? Checksums::list : Checksums::omit;
-    bool anyVerified = false;
     creator.beginSection("Transferred items");
     transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
         // A copy that failed its verification is listed once, among the failed items.
         if (info.copiedSize != info.size || QVLFileInfoHasError(info))
             return;
-        anyVerified = anyVerified || QVLCreateMHLOperation::isListed(info);
         creator.addTransferLogForFile(info, checksums,
                                       QVLCreateMHLOperation::reasonLeftOut(transferInfo(), info));
         itemLogged();
     });
-    if (checksums == Checksums::list && !anyVerified)
-        creator.addNote("No item was verified, so there is no media hash list.");
 }
 
 void QVLCreateTransferLogOperation::listDuplicateItems(QVLTransferLogCreator& creator)

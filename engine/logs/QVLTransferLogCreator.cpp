@@ -58,11 +58,6 @@ void QVLTransferLogCreator::addSkippedFile(const SkippedFile& file)
     m_file.append(kEmptyLine);
 }
 
-void QVLTransferLogCreator::addNote(const QString& text)
-{
-    m_file.append(text + '\n');
-}
-
 void QVLTransferLogCreator::addLogWithKey(const QString& key, const QString& value)
 {
     m_file.append(stringByAppendingLine(key, value, kLogKeyWidth));

@@ -25,8 +25,6 @@ public:
                                const std::optional<QString>& whyNotInHashList = std::nullopt);
     void addWarningLogForFile(const QVIFileInfoStruct& info);
     void addSkippedFile(const SkippedFile& file);
-    /// A line of its own, in the section that it follows.
-    void addNote(const QString& text);
 
     /// Fails when any of the log could not be written.
     Result<void> finalizeLog() { return m_file.close(); }

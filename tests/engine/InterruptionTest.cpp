@@ -229,11 +229,7 @@ TEST_F(Interruption, NorIsItWhenTheTapeStaysMounted)
     EXPECT_EQ(transfer.state, State::Failed);
     EXPECT_TRUE(transfer.detail.contains("index"));
     EXPECT_EQ(transfer.itemsArchived(), 0);
-    // A hash list holds at least one hash.
-    EXPECT_EQ(transfer.hashListPath, "");
-    EXPECT_TRUE(
-        transfer.log.contains("\n-- Transferred items --\nNo item was verified, so there is "
-                              "no media hash list.\n"));
+    EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
 }
 
 TEST_F(Interruption, AFailedItemDoesNotHideThatTheIndexWasNotWritten)

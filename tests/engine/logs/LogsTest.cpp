@@ -231,6 +231,25 @@ TEST_F(Logs, TheHashListNamesFilesAsTheTapeDoesAndTheLogWhatItLeavesOut)
         EXPECT_EQ(linkStatus(file)->st_mode & ALLPERMS, 0600) << file;
 }
 
+TEST_F(Logs, AVerifiedTransferThatListsNoFileStillHasItsHashList)
+{
+    startWithTape();
+    library().failPath(kTape, "clip.mov", sim::Operation::Close);
+
+    const auto& transfer = archive({source.write("clip.mov", "never closed")});
+
+    ASSERT_EQ(transfer.state, State::Failed);
+    const std::string& list = transfer.hashListPath;
+    ASSERT_NE(list, "");
+    EXPECT_THAT(*readFile(list), testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                     "<hashlist version=\"1.1\">\n"));
+    // One child of each of the product's element, creatorinfo and tapeinfo.
+    for (const char* element : {"rootPath", "hostname", "serial"})
+        EXPECT_EQ(elementTexts(list, element).size(), 1) << element;
+    EXPECT_THAT(elementTexts(list, "file"), testing::IsEmpty());
+    EXPECT_TRUE(transfer.log.endsWith("\n-- Transferred items --\n")) << transfer.log.toStdString();
+}
+
 TEST_F(Logs, OneThatCannotBeWrittenTurnsSuccessIntoWarnings)
 {
     startWithTape();
