@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -86,7 +85,7 @@ Result<void> FolderCursor::enter(const std::vector<std::string>& names, Missing 
     for (const std::string& name : std::span(next, names.end())) {
         auto folder = innermost().openDirectory(name);
         if (!folder && folder.error().isPosix(ENOENT) && missing == Missing::create)
-            folder = innermost().openOrCreateDirectory(name, ACCESSPERMS); // as mkdir makes it
+            folder = innermost().openOrCreateDirectory(name);
         if (!folder)
             return failure(folder.error());
         m_open.push_back({name, std::move(*folder)});

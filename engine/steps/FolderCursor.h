@@ -28,8 +28,8 @@ public:
     /// Another cursor on the same open root, for another thread.
     Result<FolderCursor> duplicate() const;
 
-    /// The place stays valid until the next call. Folders that the cursor creates get the mode
-    /// that mkdir gives them under the umask.
+    /// The place stays valid until the next call. Folders that the cursor creates on the way are
+    /// the user's alone (0700); a folder of a transfer's own takes its source's mode when copied.
     Result<ItemPlace> locate(std::string_view path);
     Result<ItemPlace> locateCreatingParents(std::string_view path);
 

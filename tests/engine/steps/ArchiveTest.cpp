@@ -346,6 +346,7 @@ TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
     const auto clip = source.write("Day/clip.mov", "clip");
     source.write("Day/notes.txt", "notes");
     source.write("Day/Scene/take.mov", "take");
+    ASSERT_TRUE(createDirectories(source / "Day/Empty"));
     REQUIRE_FACILITY(setAttribute(clip, "user.scene", "12A"), "Extended attributes");
     ASSERT_TRUE(setAttribute(clip, "user.ltfs.volumeName", "Hijacked"));
     ASSERT_EQ(::chmod(aged(clip).c_str(), 0444), 0);
@@ -364,9 +365,10 @@ TEST_F(Archive, AttributesModesAndTimesComeBackFromTheTape)
     EXPECT_EQ(linkStatus(copy)->st_mtime, kOldDate);
     EXPECT_EQ(linkStatus(copy)->st_mode & ALLPERMS, 0550);
     EXPECT_EQ(linkStatus(destination / "Day/notes.txt")->st_mode & ALLPERMS, 0750);
-    // Folders come out as mkdir makes them, so that whoever shares the disk can open them too.
-    EXPECT_EQ(linkStatus(destination / "Day")->st_mode & ALLPERMS, 0750);
-    EXPECT_EQ(linkStatus(destination / "Day/Scene")->st_mode & ALLPERMS, 0750);
+    // Folders made on the way are the user's own; a folder of its own takes its source's mode.
+    EXPECT_EQ(linkStatus(destination / "Day")->st_mode & ALLPERMS, 0700);
+    EXPECT_EQ(linkStatus(destination / "Day/Scene")->st_mode & ALLPERMS, 0700);
+    EXPECT_EQ(linkStatus(destination / "Day/Empty")->st_mode & ALLPERMS, 0750);
 }
 
 TEST_F(Archive, OfTwoNamesThatTheTapeStoresAlikeTheSecondFailsBeforeTheCopy)
