@@ -1,7 +1,9 @@
 #include "engine/logs/LogTexts.h"
 
 #include "platform/Host.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
+#include "tapekit/content/NameComparison.h"
 
 #include <QChar>
 #include <QLocale>
@@ -68,6 +70,18 @@ QByteArray escapedBytes(std::string_view bytes)
 }
 
 } // namespace
+
+QString nameTakenText(std::string_view ownPath, std::string_view holderPath)
+{
+    const QString text = printableName(holderPath) + " took it";
+    const std::string own = lastPathComponent(ownPath);
+    const std::string holder = lastPathComponent(holderPath);
+    if (own == holder || composedName(own) != composedName(holder))
+        return text;
+    return composedName(holder) == holder
+               ? text + "; its name has its accents composed"
+               : text + "; its name has its accents as separate characters";
+}
 
 QString hostAndUserText()
 {

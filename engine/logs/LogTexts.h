@@ -31,4 +31,9 @@ QString textOrDash(const QVariantMap& info, const QString& key);
 /// alike.
 QString printableName(std::string_view name);
 
+/// Who took the name of an item on the tape, by the full path of its source: "/card/Day/café.txt
+/// took it". Where the two names differ only in how their accents are written, it says how the
+/// holder's are, since both print alike.
+QString nameTakenText(std::string_view ownPath, std::string_view holderPath);
+
 } // namespace orvane

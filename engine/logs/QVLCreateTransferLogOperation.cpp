@@ -1,5 +1,6 @@
 #include "engine/logs/QVLCreateTransferLogOperation.h"
 
+#include "engine/logs/LogTexts.h"
 #include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLTransferLogCreator.h"
 #include "engine/record/QVLFolder.h"
@@ -53,7 +54,11 @@ void QVLCreateTransferLogOperation::listFailedItems(QVLTransferLogCreator& creat
             return;
         if (!creator.isInSection())
             creator.beginSection("Failed items");
-        creator.addWarningLogForFile(info);
+        const auto holder = info.status == fileStatusFor(QVLErrorCode::SameNameOnTape)
+                                ? transferInfo().nameTakenBy(info.sourcePath)
+                                : std::nullopt;
+        creator.addWarningLogForFile(info,
+                                     holder ? nameTakenText(info.sourcePath, *holder) : QString());
         itemLogged();
     });
 }

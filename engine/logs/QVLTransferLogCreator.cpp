@@ -42,12 +42,16 @@ void QVLTransferLogCreator::addTransferLogForFile(const QVIFileInfoStruct& info,
     m_file.append(kEmptyLine);
 }
 
-void QVLTransferLogCreator::addWarningLogForFile(const QVIFileInfoStruct& info)
+void QVLTransferLogCreator::addWarningLogForFile(const QVIFileInfoStruct& info,
+                                                 const QString& errorDetail)
 {
     const std::uint64_t copied = info.copiedSize == info.kNotCopied ? 0 : info.copiedSize;
     appendNameAndPath(info.relativePath);
     addLogWithKey("Copied:", QString("%1 / %2 bytes").arg(copied).arg(info.size));
-    addLogWithKey("Error:", QVLStringFromFileStatus(info.status).replace("couldn’t", "could not"));
+    QString error = QVLStringFromFileStatus(info.status).replace("couldn’t", "could not");
+    if (!errorDetail.isEmpty())
+        error += ": " + errorDetail;
+    addLogWithKey("Error:", error);
     appendChecksums(info);
     m_file.append(kEmptyLine);
 }

@@ -23,7 +23,8 @@ public:
     /// With the reason why the hash list leaves the file out, when it does.
     void addTransferLogForFile(const QVIFileInfoStruct& info, Checksums checksums,
                                const std::optional<QString>& whyNotInHashList = std::nullopt);
-    void addWarningLogForFile(const QVIFileInfoStruct& info);
+    /// With what else there is to say of the failure, after its status's text.
+    void addWarningLogForFile(const QVIFileInfoStruct& info, const QString& errorDetail = {});
     void addSkippedFile(const SkippedFile& file);
 
     /// Fails when any of the log could not be written.

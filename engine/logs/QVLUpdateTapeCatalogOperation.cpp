@@ -6,6 +6,7 @@
 #include "tapekit/catalog/FolderIcon.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/content/NameComparison.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
@@ -55,8 +56,9 @@ void QVLUpdateTapeCatalogOperation::catalogCopiedItems()
         if (info.status != FileStatus::Done)
             return;
         const struct stat status = info.stat.toStat();
-        if (QVLCatalogManager::createCatalogElementForPath(joinPath(folder, info.relativePath),
-                                                           status, info.sourcePath))
+        // The catalogue names items as the tape does.
+        if (QVLCatalogManager::createCatalogElementForPath(
+                joinPath(folder, composedName(info.relativePath)), status, info.sourcePath))
             index.updateIndexWithPath(info.destinationPath, status, info.isHidden);
         itemLogged();
     });

@@ -377,6 +377,12 @@ void QVITransferInfo::failPlannedItem(QVIFileInfoStruct& info, int errorNumber)
     addError(transferErrorWithPosixCode(errorNumber, sourceOrigin(), TransferAction::Copy));
 }
 
+std::optional<std::string> QVITransferInfo::nameTakenBy(const std::string& sourcePath) const
+{
+    const auto taken = m_namesTaken.find(sourcePath);
+    return taken == m_namesTaken.end() ? std::nullopt : std::optional(taken->second);
+}
+
 std::uint64_t QVITransferInfo::itemsSelected() const
 {
     return differenceOrZero(itemsOnSource(),

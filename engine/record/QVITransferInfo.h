@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <map>
 
 namespace orvane {
 
@@ -133,6 +134,13 @@ public:
     QVIFileInfoStruct& addFileItem(QVTLTFSFileItem& item);
     const std::vector<SkippedFile>& skippedFiles() const { return m_skippedFiles; }
     void setSkippedFiles(std::vector<SkippedFile> files) { m_skippedFiles = std::move(files); }
+    /// Of an item that failed because another took its name on the tape, that other's source.
+    /// Such items are few, so each is kept for the log.
+    void setNameTakenBy(const std::string& sourcePath, std::string holderPath)
+    {
+        m_namesTaken.insert_or_assign(sourcePath, std::move(holderPath));
+    }
+    std::optional<std::string> nameTakenBy(const std::string& sourcePath) const;
 
     // Counters. They are about this tape's part unless they say otherwise.
 
@@ -268,6 +276,7 @@ private:
 
     std::vector<QVTLTFSFileItem*> m_plannedItems; ///< An archive's, in the order of their records.
     std::vector<SkippedFile> m_skippedFiles;
+    std::map<std::string, std::string> m_namesTaken;
     std::atomic<std::uint64_t> m_itemsSkippedInSpan = 0;
     std::atomic<std::uint64_t> m_bytesSkippedInSpan = 0;
     std::atomic<bool> m_moreTransfersAreQueued = false;

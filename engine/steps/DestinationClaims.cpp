@@ -8,15 +8,21 @@
 
 namespace orvane {
 
-bool DestinationClaims::claim(std::string_view path, Kind kind)
+tl::expected<void, DestinationClaims::Claimant>
+DestinationClaims::claim(std::string_view path, Kind kind, Claimant claimant)
 {
     const Key key = keyFor(path);
-    if (const auto earlier = m_claims.find(key); earlier != m_claims.end())
-        return kind == Kind::folder && earlier->second == Kind::folder;
-    if (const auto parent = parentPath(path); parent != path && !claim(parent, Kind::folder))
-        return false;
-    m_claims.emplace(key, kind);
-    return true;
+    if (const auto earlier = m_claims.find(key); earlier != m_claims.end()) {
+        if (kind == Kind::folder && earlier->second.kind == Kind::folder)
+            return {};
+        return tl::unexpected(earlier->second.claimant);
+    }
+    if (const auto parent = parentPath(path); parent != path) {
+        if (auto above = claim(parent, Kind::folder); !above)
+            return above;
+    }
+    m_claims.emplace(key, Claim{kind, claimant});
+    return {};
 }
 
 DestinationClaims::Key DestinationClaims::keyFor(std::string_view path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -12,17 +14,25 @@ namespace orvane {
 class DestinationClaims {
 public:
     enum class Kind { file, folder };
+    /// Whom a claim is for, so that a refusal can name the item that stands in the way. The folders
+    /// above a claimed path are claimed for nobody.
+    using Claimant = const void*;
 
-    /// Claims `path`, and the folders above it. False when an earlier claim stands in the way;
-    /// folders can be shared.
-    bool claim(std::string_view path, Kind kind);
+    /// Claims `path`, and the folders above it. Folders can be shared; when an earlier claim stands
+    /// in the way, this fails with that claim's claimant.
+    tl::expected<void, Claimant> claim(std::string_view path, Kind kind,
+                                       Claimant claimant = nullptr);
 
 private:
     using Key = std::array<std::uint64_t, 2>;
+    struct Claim {
+        Kind kind;
+        Claimant claimant;
+    };
 
     static Key keyFor(std::string_view path);
 
-    std::map<Key, Kind> m_claims;
+    std::map<Key, Claim> m_claims;
 };
 
 } // namespace orvane

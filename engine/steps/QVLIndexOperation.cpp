@@ -127,7 +127,7 @@ bool QVLIndexOperation::updateWithFileItem(QVTLTFSFileItem& item)
     if (isArchive())
         item.addToSpanningPart();
     QVIFileInfoStruct& info = transferInfo().addFileItem(item);
-    claimDestination(info);
+    claimDestination(info, item);
     countRecord(info);
     if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
         sendResultsLog();
@@ -139,7 +139,7 @@ bool QVLIndexOperation::updateWithFileItem(QVTLTFSFileItem& item)
     return isSaved;
 }
 
-void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info)
+void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info, const QVTLTFSFileItem& item)
 {
     if (info.status != FileStatus::NotReached && info.status != FileStatus::Duplicate)
         return;
@@ -151,14 +151,15 @@ void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info)
                       transferErrorWithPosixCode(EEXIST, ErrorOrigin::Disk, TransferAction::Copy));
         return;
     }
-    // A tape stores names composed, so there two spellings of a name are one item, and the log
-    // names it as the tape does.
-    if (!m_claims.claim(composedName(info.destinationPath), kind)) {
-        failClaim(info, transferErrorWithQVLErrorCode(QVLErrorCode::SameNameOnTape,
-                                                      ErrorOrigin::Tape, TransferAction::Copy));
+    // A tape stores names composed, so there two spellings of a name are one item. The log names
+    // each by its own spelling, and the one that failed by the one that took its place.
+    const auto claimed = m_claims.claim(composedName(info.destinationPath), kind, &item);
+    if (claimed)
         return;
-    }
-    info.setRelativePath(composedName(info.relativePath));
+    if (const auto* holder = static_cast<const QVTLTFSFileItem*>(claimed.error()))
+        transferInfo().setNameTakenBy(info.sourcePath, holder->path());
+    failClaim(info, transferErrorWithQVLErrorCode(QVLErrorCode::SameNameOnTape, ErrorOrigin::Tape,
+                                                  TransferAction::Copy));
 }
 
 void QVLIndexOperation::failClaim(QVIFileInfoStruct& info, const Error& error)

@@ -61,8 +61,9 @@ TEST_F(Archive, RepeatingItBringsOnlyWhatIsNewAndKeepsTheOldVersion)
     const auto& changed = archive({source / "Day"});
 
     EXPECT_EQ(changed.state, State::Success);
+    // The log names each by its source, the tape composes the accent.
     EXPECT_THAT(listed(changed, "Duplicate items"),
-                ElementsAre("Day/caf\u00e9 50%.txt", "Day/no bytes"));
+                ElementsAre("Day/cafe\u0301 50%.txt", "Day/no bytes"));
     EXPECT_EQ(library().storedFiles(kTape),
               (Files{{"Day/clip.mov", "cut"},
                      {"Day/" + setAside("clip", ".mov"), "name taken"},
@@ -157,7 +158,8 @@ TEST_F(Archive, OfTwoItemsWithOneDestinationTheLaterFails)
 
     EXPECT_EQ(transfer.state, State::Warnings);
     EXPECT_THAT(listed(transfer, "Failed items"),
-                ElementsAre("DCIM/a.jpg: another item has the same name on the tape"));
+                ElementsAre("DCIM/a.jpg: another item has the same name on the tape: "
+                            + (source / "card1/DCIM/a.jpg") + " took it"));
     EXPECT_EQ(
         filesIn(onTape("DCIM")),
         (Files{{"a.jpg", "first card"}, {setAside("a", ".jpg"), "old"}, {"b.jpg", "merges"}}));
@@ -384,22 +386,20 @@ TEST_F(Archive, OfTwoNamesThatTheTapeStoresAlikeTheSecondFailsBeforeTheCopy)
     const auto& transfer = archive({source / "Day"});
 
     EXPECT_EQ(transfer.state, State::Warnings);
-    const auto failed = listed(transfer, "Failed items");
-    ASSERT_EQ(failed.size(), 1);
-    const bool composedFirst = failed[0]
-                               == "Day/" + decomposed
-                                      + ": another item has the same "
-                                        "name on the tape";
-    EXPECT_TRUE(composedFirst
-                || failed[0] == "Day/" + composed + ": another item has the same name on the tape")
-        << failed[0];
+    const Files onTape = library().storedFiles(kTape);
+    const bool composedFirst = onTape.at("Day/" + composed) == "composed";
+    const std::string& held = composedFirst ? composed : decomposed;
+    const std::string& failed = composedFirst ? decomposed : composed;
+    // Each is named by its own bytes, and the one that failed says which source took its name.
+    EXPECT_THAT(listed(transfer, "Failed items"),
+                ElementsAre("Day/" + failed + ": another item has the same name on the tape: "
+                            + (source / ("Day/" + held)) + " took it; its name has its accents "
+                            + (composedFirst ? "composed" : "as separate characters")));
     EXPECT_THAT(
         listed(transfer, "Transferred items"),
-        UnorderedElementsAre("Day/" + composed, "Day/Sc\u00e8ne/a.txt", "Day/Sc\u00e8ne/b.txt"));
-    EXPECT_EQ(library().storedFiles(kTape),
-              (Files{{"Day/" + composed, composedFirst ? "composed" : "decomposed"},
-                     {"Day/Sc\u00e8ne/a.txt", "a"},
-                     {"Day/Sc\u00e8ne/b.txt", "b"}}));
+        UnorderedElementsAre("Day/" + held, "Day/Sce\u0300ne/a.txt", "Day/Sc\u00e8ne/b.txt"));
+    EXPECT_EQ(onTape.at("Day/Sc\u00e8ne/a.txt"), "a");
+    EXPECT_EQ(onTape.at("Day/Sc\u00e8ne/b.txt"), "b");
 }
 
 TEST_F(Archive, NamesLikeItsOwnEscapesComeBackAndAreFoundAgain)
