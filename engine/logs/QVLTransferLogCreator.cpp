@@ -37,6 +37,13 @@ void QVLTransferLogCreator::addTransferLogForFile(const QVIFileInfoStruct& info,
     appendItemLogWithPath(info.relativePath, info.size);
     if (checksums == Checksums::list && !info.isDirectory)
         appendChecksums(info);
+    if (info.hasNoArchiveMark) {
+        addLogWithKey("Archive checksum:",
+                      checksums == Checksums::list
+                          ? "none was kept when it was archived, so it was compared with the "
+                            "tape alone"
+                          : "none was kept when it was archived");
+    }
     if (whyNotInHashList)
         addLogWithKey("Hash list:", "not in the hash list: " + *whyNotInHashList);
     m_file.append(kEmptyLine);

@@ -59,7 +59,10 @@ struct QVIFileInfoStruct {
     bool isDirectory;
     bool hasExtendedAttributes;
     bool isSymLink;
-    std::uint32_t padding;
+    /// A retrieve's file whose tape copy carries no mark: no checksum was kept when it was
+    /// archived, so nothing but the tape vouches for it.
+    bool hasNoArchiveMark;
+    std::array<std::uint8_t, 3> padding;
     FileStatus status;
     std::array<std::array<std::byte, 16>, 2> digests;
     /// Of the transfer's checksum; of the archive's, where a retrieve found that the tape no longer

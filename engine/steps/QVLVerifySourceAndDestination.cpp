@@ -167,6 +167,8 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
         if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
             sendResultsLog();
         updateAndCompare(info, sources[index], destinations[index]);
+        if (isRetrieve() && QVLCreateChecksumOperation::shouldVerifyFile(info))
+            info.hasNoArchiveMark = marks[index].kind == copyMark::Mark::Kind::none;
         const bool hasPassed = QVLCreateChecksumOperation::shouldVerifyFile(info)
                                && sources[index].checksum && destinations[index].checksum;
         if (hasPassed && isArchive())
@@ -406,6 +408,7 @@ void QVLVerifySourceAndDestination::failCopiesNeverVerified()
         });
         if (mark && mark->kind == copyMark::Mark::Kind::unverified)
             failNeverVerified(info);
+        info.hasNoArchiveMark = mark && mark->kind == copyMark::Mark::Kind::none;
     });
 }
 

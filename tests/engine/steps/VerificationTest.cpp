@@ -216,6 +216,12 @@ TEST_P(NeverVerified, ACopyThatWasNeverReadBackComesBackAsAFailedItem)
                 ElementsAre("Day/clip.mov: This copy was never verified when it was archived, and "
                             "may be incomplete"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/other.mov"));
+    // Without a mark, nothing but the tape can vouch for it.
+    const bool compared = GetParam() != &QVCChecksumOff::kClass;
+    EXPECT_THAT(retrieved.logSection("Transferred items").toStdString(),
+                testing::HasSubstr(
+                    "\nArchive checksum:        none was kept when it was archived"
+                    + std::string(compared ? ", so it was compared with the tape alone\n" : "\n")));
     EXPECT_THAT(retrieved.hashedFiles(), testing::Not(testing::Contains("Day/clip.mov")));
     // It is still there for whoever needs what it holds.
     EXPECT_TRUE(readFile(destination / "Day/clip.mov") == partial);
@@ -240,6 +246,7 @@ TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
     EXPECT_THAT(listed(retrieved, "Failed items"),
                 ElementsAre("Day/clip.mov: Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
+    EXPECT_FALSE(retrieved.log.contains("Archive checksum:"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
 }
 
