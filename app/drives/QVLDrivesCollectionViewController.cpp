@@ -53,6 +53,10 @@ void QVLDrivesCollectionViewController::bindViewModel()
             &Panel::throwAlertForDrive);
     connect(&viewModel(), &QVLDrivesCollectionViewModel::formatSheetRequested, this,
             &Panel::openDriveFormatWindowForDrive);
+    connect(&viewModel(), &QVLDrivesCollectionViewModel::driveActionSucceeded, this,
+            [this](const QVTLTODrivePtr& drive, const Alert& outcome) {
+                beginSheetForDrive(new AlertSheet(outcome), drive);
+            });
     reloadTiles();
 }
 

@@ -6,6 +6,7 @@
 #include "app/drives/sheets/QVLDriveFormatWindowController.h"
 #include "engine/record/QVITransferInfo.h"
 #include "engine/record/QVLDriveFolder.h"
+#include "platform/FileDescriptor.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/base/LTFSArguments.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
@@ -238,6 +239,7 @@ TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
     }
     for (const char* code : {"11027", "11220"}) {
         clickButton("Repair", failMount(code));
+        clickButton("OK", findAlert("The tape “Day 1” needed no repair"));
         waitForState(panel.drive(), State::NotMounted);
     }
     EXPECT_EQ(panel.runs(Tool::Check), 2);
@@ -276,6 +278,26 @@ TEST_F(DrivePanel, AMountWhoseOptionFuseRefusesSaysWhatFuseSaid)
     saveScreenshot(alert, "mount-option-refused");
     clickButton("OK", alert);
     waitForState(panel.drive(), State::NotMounted);
+}
+
+TEST_F(DrivePanel, SaysWhatARepairMendedOnATapeWhoseIndexWasNotWritten)
+{
+    Panel panel(drivesWith({tape(0, "Day 1")}));
+    const QVTLTODrivePtr drive = panel.mountedDrive();
+    {
+        auto file = FileDescriptor::open(drive->mountPath() + "/clip.mov", O_WRONLY | O_CREAT);
+        ASSERT_TRUE(file && ::write(file->get(), "frames", 6) == 6);
+        panel.library.killTool();
+        waitForState(drive, State::NotMounted);
+    }
+    chooseFromMenu(panel.tile(), "Repair...");
+    clickButton("Continue");
+    AlertSheet* outcome = findAlert("The tape “Day 1” is repaired");
+    EXPECT_THAT(outcome->alert().informativeText.toStdString(),
+                HasSubstr("kept in the folder “_ltfs_lostandfound”"));
+    saveScreenshot(outcome, "drive-repaired");
+    clickButton("OK", outcome);
+    EXPECT_THAT(findAll<AlertSheet>(), IsEmpty());
 }
 
 TEST_F(DrivePanel, RepairsOnlyAfterAskingAndReportsASilentFailure)
