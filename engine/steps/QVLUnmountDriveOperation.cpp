@@ -104,11 +104,13 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
     if (!root) {
         withdrawEverything(
             isDriveGone(error)
-                ? tr("The drive went away before the tape's index was written. Connect it again, "
-                     "choose Repair... in its menu, which writes a new index from what is on the "
-                     "tape, then archive again.")
-                : tr("The tape's index wasn't written. Choose Repair... in the drive's menu, "
-                     "which writes a new index from what is on the tape, then archive again."));
+                ? tr("The drive went away before the tape's index was written, and a tape left "
+                     "without its index is what Repair... is for. Connect the drive again, choose "
+                     "Repair... in its menu, which writes a new index from what is on the tape, "
+                     "then archive again.")
+                : tr("The tape's index wasn't written, and a tape left without its index is what "
+                     "Repair... is for. Choose Repair... in the drive's menu, which writes a new "
+                     "index from what is on the tape, then archive again."));
         sendLogMessage(logName() + " - "
                        + tr("A repair keeps what was written after the last "
                             "index in the folder '%1' on the tape.")

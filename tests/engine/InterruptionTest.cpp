@@ -62,8 +62,9 @@ TEST_F(Interruption, AnIndexThatWasNotWrittenFailsTheArchiveAndCertifiesNothing)
 
     EXPECT_EQ(rig().finish(transfer).state, State::Failed);
     EXPECT_EQ(transfer.detail,
-              "The tape's index wasn't written. Choose Repair... in the drive's menu, which writes "
-              "a new index from what is on the tape, then archive again.");
+              "The tape's index wasn't written, and a tape left without its index is what "
+              "Repair... is for. Choose Repair... in the drive's menu, which writes a new index "
+              "from what is on the tape, then archive again.");
     EXPECT_THAT(library().storedFiles(kTape), IsEmpty());
     EXPECT_EQ(transfer.itemsArchived(), 0);
     EXPECT_THAT(transfer.pathsIn("Transferred items"), IsEmpty());
@@ -91,9 +92,9 @@ TEST_F(Interruption, APulledDriveIsNamedInTheQuestionAndTheRowSaysWhereRepairIs)
 
     EXPECT_EQ(rig().finish(transfer).state, State::Failed);
     EXPECT_EQ(transfer.detail,
-              "The drive went away before the tape's index was written. Connect it again, choose "
-              "Repair... in its menu, which writes a new index from what is on the tape, then "
-              "archive again.");
+              "The drive went away before the tape's index was written, and a tape left without "
+              "its index is what Repair... is for. Connect the drive again, choose Repair... in "
+              "its menu, which writes a new index from what is on the tape, then archive again.");
     EXPECT_EQ(transfer.itemsArchived(), 0);
 }
 
