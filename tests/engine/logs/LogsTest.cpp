@@ -94,6 +94,17 @@ TEST(LogTexts, NamesPrintOnOneLineAndNoTwoAlike)
     EXPECT_EQ(printed.size(), std::size(cases));
 }
 
+TEST(LogTexts, AFailedNameSaysWhoTookItAndHowItsAccentsAreWritten)
+{
+    EXPECT_EQ(nameTakenText("/b/caf\u00e9", "/a\x01/cafe\u0301"),
+              R"(/a\x01/cafe)" + QString("\u0301")
+                  + " took it; its name has its accents as "
+                    "separate characters");
+    EXPECT_EQ(nameTakenText("/b/cafe\u0301", "/a/caf\u00e9"),
+              "/a/caf\u00e9 took it; its name has its accents composed");
+    EXPECT_EQ(nameTakenText("/card2/a.jpg", "/card1/a.jpg"), "/card1/a.jpg took it");
+}
+
 TEST(LogFile, AFailedWriteIsReportedAndLeavesTheEarlierFileAlone)
 {
     const TemporaryFolder folder;
