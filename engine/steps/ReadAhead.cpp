@@ -11,8 +11,9 @@ constexpr std::size_t kBuffersWorthWaking = 4;
 
 } // namespace
 
-ReadAhead::ReadAhead(std::size_t fileCount, Opener open)
+ReadAhead::ReadAhead(std::size_t fileCount, Opener open, Ending ending)
     : m_open(std::move(open))
+    , m_ending(ending)
 {
     for (std::size_t count = 0; count < kBufferCount; ++count)
         m_free.push_back(std::make_unique_for_overwrite<std::byte[]>(kPieceSize));
@@ -25,6 +26,8 @@ ReadAhead::ReadAhead(std::size_t fileCount, Opener open)
 
 ReadAhead::Piece ReadAhead::next(std::size_t file)
 {
+    // One that the consumer did not close had no further use.
+    m_leftOpen.reset();
     std::unique_lock lock(m_mutex);
     m_wantedFile = file;
     while (true) {
@@ -37,9 +40,23 @@ ReadAhead::Piece ReadAhead::next(std::size_t file)
         Filled filled = std::move(m_filled.front());
         m_filled.pop_front();
         m_lent = std::move(filled.buffer);
-        if (filled.file == file)
-            return filled.piece;
+        if (filled.file != file)
+            continue;
+        if (filled.leftOpen) {
+            m_leftOpen = std::move(filled.leftOpen);
+            filled.piece.file = &m_leftOpen->descriptor();
+        }
+        return filled.piece;
     }
+}
+
+Result<void> ReadAhead::closeFile()
+{
+    if (!m_leftOpen)
+        return {};
+    auto closed = m_leftOpen->close();
+    m_leftOpen.reset();
+    return closed;
 }
 
 void ReadAhead::readFile(std::size_t file, const std::stop_token& stop)
@@ -58,12 +75,19 @@ void ReadAhead::readFile(std::size_t file, const std::stop_token& stop)
     for (; buffer; buffer = takeBuffer(file, stop)) {
         auto count = stream.read({buffer.get(), kPieceSize});
         const bool isLast = !count || *count < kPieceSize;
-        if (count && isLast)
+        const bool leavesOpen = count && isLast && m_ending == Ending::leftOpen;
+        if (count && isLast && !leavesOpen)
             count = stream.close().map([size = *count] { return size; });
 
         const Piece piece = count ? Piece{{buffer.get(), *count}, isLast}
                                   : Piece{{}, true, Fault::read, count.error().code};
-        deliver({file, std::move(buffer), piece});
+        Filled filled{file, std::move(buffer), piece};
+        if (leavesOpen) {
+            filled.leftOpen = std::move(stream);
+            deliver(std::move(filled));
+            return;
+        }
+        deliver(std::move(filled));
         if (isLast)
             return;
     }

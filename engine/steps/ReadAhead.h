@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace orvane {
@@ -22,21 +23,32 @@ public:
 
     enum class Fault { none, open, read };
 
+    /// Whether the reader closes each file after its last piece, or leaves that to the consumer,
+    /// which may still use the descriptor then.
+    enum class Ending { closed, leftOpen };
+
     struct Piece {
         std::span<const std::byte> bytes;
         bool isLast = true; ///< Every file ends in such a piece, which may be empty.
         Fault fault = Fault::none;
         int errorNumber = 0;
+        /// With Ending::leftOpen, on a last piece without a fault: the file, open until
+        /// closeFile() or the next call.
+        const FileDescriptor* file = nullptr;
     };
 
     /// Opens the file of that number. Called on the reading thread, before the file's first piece.
     using Opener = std::function<Result<FileDescriptor>(std::size_t file)>;
 
-    ReadAhead(std::size_t fileCount, Opener open);
+    ReadAhead(std::size_t fileCount, Opener open, Ending ending = Ending::closed);
 
     /// Waits for the next piece of `file`, which is valid until the next call. Whatever is left of
     /// earlier files is dropped. Never ask again for a file that has ended.
     Piece next(std::size_t file);
+
+    /// Closes the file that the last piece left open, and says whether that failed, which counts as
+    /// a failed read.
+    Result<void> closeFile();
 
 private:
     using Buffer = std::unique_ptr<std::byte[]>;
@@ -45,6 +57,7 @@ private:
         std::size_t file = 0;
         Buffer buffer;
         Piece piece;
+        std::optional<StreamingFile> leftOpen;
     };
 
     void readFile(std::size_t file, const std::stop_token& stop);
@@ -53,6 +66,7 @@ private:
     void deliver(Filled filled);
 
     const Opener m_open;
+    const Ending m_ending;
 
     std::mutex m_mutex;
     std::condition_variable_any m_bufferFreed;
@@ -60,6 +74,7 @@ private:
     std::vector<Buffer> m_free;
     std::deque<Filled> m_filled;
     Buffer m_lent;
+    std::optional<StreamingFile> m_leftOpen; ///< The consumer's alone.
     std::size_t m_wantedFile = 0;
 
     std::jthread m_reader; ///< Last, so that it ends first.
