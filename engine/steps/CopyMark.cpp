@@ -31,6 +31,11 @@ Mark parse(std::string_view value)
             .checksum = QString::fromUtf8(value.substr(blank + 1))};
 }
 
+QByteArray verifiedValue(const ChecksumClass& checksumClass, const QString& checksum)
+{
+    return QByteArray(checksumClass.name) + ' ' + checksum.toUtf8();
+}
+
 } // namespace
 
 Result<void> markUnverified(const FileDescriptor& file)
@@ -39,12 +44,26 @@ Result<void> markUnverified(const FileDescriptor& file)
         ::fsetxattr(file.get(), kAttributeName.data(), kUnverified.data(), kUnverified.size(), 0));
 }
 
+Result<void> markUnverified(const ItemPlace& place)
+{
+    return checkSystemCall(::lsetxattr(pathOf(place).c_str(), kAttributeName.data(),
+                                       kUnverified.data(), kUnverified.size(), 0));
+}
+
 Result<void> markVerified(const ItemPlace& place, const ChecksumClass& checksumClass,
                           const QString& checksum)
 {
-    const QByteArray value = QByteArray(checksumClass.name) + ' ' + checksum.toUtf8();
+    const QByteArray value = verifiedValue(checksumClass, checksum);
     return checkSystemCall(::lsetxattr(pathOf(place).c_str(), kAttributeName.data(),
                                        value.constData(), value.size(), 0));
+}
+
+Result<void> markVerified(const FileDescriptor& file, const ChecksumClass& checksumClass,
+                          const QString& checksum)
+{
+    const QByteArray value = verifiedValue(checksumClass, checksum);
+    return checkSystemCall(
+        ::fsetxattr(file.get(), kAttributeName.data(), value.constData(), value.size(), 0));
 }
 
 Result<void> removeMark(const ItemPlace& place)

@@ -28,6 +28,11 @@ Result<void> markUnverified(const FileDescriptor& file);
 /// Replaces the mark once the copy has been read back and matched its source.
 Result<void> markVerified(const ItemPlace& place, const ChecksumClass& checksumClass,
                           const QString& checksum);
+/// The same through a descriptor that is open on the copy, which costs the volume no lookup.
+Result<void> markVerified(const FileDescriptor& file, const ChecksumClass& checksumClass,
+                          const QString& checksum);
+/// Takes back a mark of a copy that turned out not to have been read back after all.
+Result<void> markUnverified(const ItemPlace& place);
 
 /// For a copy on a disk: once it is read back it is the user's file like any other.
 Result<void> removeMark(const ItemPlace& place);

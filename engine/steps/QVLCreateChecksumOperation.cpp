@@ -34,29 +34,32 @@ std::vector<QVLChecksumResult> QVLCreateChecksumOperation::run(FolderCursor& cur
         if (shouldVerifyFile(*m_fileInfos[index]))
             records.push_back(index);
     }
-    ReadAhead reader(records.size(), [&](std::size_t file) {
-        const QVIFileInfoStruct& info = *m_fileInfos[records[file]];
-        return cursor.locate(m_side == Side::source ? info.sourcePath : info.destinationPath)
-            .and_then([this](const ItemPlace& place) { return openRegularFile(place, m_passage); });
-    });
+    ReadAhead reader(
+        records.size(),
+        [&](std::size_t file) {
+            const QVIFileInfoStruct& info = *m_fileInfos[records[file]];
+            return cursor.locate(m_side == Side::source ? info.sourcePath : info.destinationPath)
+                .and_then(
+                    [this](const ItemPlace& place) { return openRegularFile(place, m_passage); });
+        },
+        m_observer.keepsFilesOpen ? ReadAhead::Ending::leftOpen : ReadAhead::Ending::closed);
 
     std::vector<QVLChecksumResult> results(m_fileInfos.size());
-    for (std::size_t file = 0; file < records.size(); ++file) {
+    for (std::size_t file = 0; file < records.size() && !stop.stop_requested(); ++file) {
         const std::size_t record = records[file];
         const ChecksumClass* second =
             record < m_secondClasses.size() ? m_secondClasses[record] : nullptr;
-        results[record] = hashFile(reader, file, *m_fileInfos[record], second, stop);
-        if (stop.stop_requested())
-            return {};
+        results[record] = hashFile(reader, file, record, second, stop);
     }
     return results;
 }
 
 QVLChecksumResult QVLCreateChecksumOperation::hashFile(ReadAhead& reader, std::size_t file,
-                                                       const QVIFileInfoStruct& info,
+                                                       std::size_t record,
                                                        const ChecksumClass* secondClass,
                                                        const std::stop_token& stop) const
 {
+    const QVIFileInfoStruct& info = *m_fileInfos[record];
     m_observer.update(info);
     QVLChecksumResult result{m_hashClass.create()};
     if (secondClass)
@@ -69,17 +72,26 @@ QVLChecksumResult QVLCreateChecksumOperation::hashFile(ReadAhead& reader, std::s
             result.secondChecksum->updateWithData(piece.bytes);
         m_observer.progress(piece.fault == ReadAhead::Fault::open ? info.size : piece.bytes.size());
     } while (!piece.isLast && !stop.stop_requested());
+    if (!piece.isLast)
+        return {};
 
-    if (piece.fault != ReadAhead::Fault::none) {
-        result.errorNumber = piece.errorNumber;
-        result.checksum->failWithErrorCode(
-            static_cast<int>(m_side == Side::source ? QVLErrorCode::SourceChecksum
-                                                    : QVLErrorCode::DestinationChecksum));
-        result.secondChecksum.reset();
-    } else if (m_side == Side::source) {
+    if (piece.fault != ReadAhead::Fault::none)
+        failResult(result, piece.errorNumber);
+    else if (m_side == Side::source)
         result.hashCreationTime = QDateTime::currentSecsSinceEpoch();
-    }
+    if (m_observer.hashed)
+        m_observer.hashed(record, info, result, piece.file);
+    if (const auto closed = reader.closeFile(); !closed)
+        failResult(result, closed.error().code);
     return result;
+}
+
+void QVLCreateChecksumOperation::failResult(QVLChecksumResult& result, int errorNumber) const
+{
+    result.errorNumber = errorNumber;
+    result.checksum->failWithErrorCode(static_cast<int>(
+        m_side == Side::source ? QVLErrorCode::SourceChecksum : QVLErrorCode::DestinationChecksum));
+    result.secondChecksum.reset();
 }
 
 } // namespace orvane

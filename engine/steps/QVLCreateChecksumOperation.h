@@ -24,6 +24,13 @@ public:
     struct Observer {
         std::function<void(const QVIFileInfoStruct&)> update; ///< A file begins.
         std::function<void(std::uint64_t bytes)> progress;
+        /// A file has been read to its end, or could not be read: its result, and where
+        /// `keepsFilesOpen` asks for it, the file itself, still open. Its closing can still fail
+        /// the result after this.
+        std::function<void(std::size_t record, const QVIFileInfoStruct&, const QVLChecksumResult&,
+                           const FileDescriptor* file)>
+            hashed;
+        bool keepsFilesOpen = false;
     };
 
     /// `passage` says how the side's medium is read: a tape's past the page cache.
@@ -38,12 +45,14 @@ public:
     static bool skipFile(const QVIFileInfoStruct& info);
     static bool shouldVerifyFile(const QVIFileInfoStruct& info);
 
-    /// One result per record, or none at all when it was stopped.
+    /// One result per record. A record that was not read to its end, as when it was stopped, has
+    /// no checksum.
     std::vector<QVLChecksumResult> run(FolderCursor& cursor, const std::stop_token& stop) const;
 
 private:
-    QVLChecksumResult hashFile(ReadAhead& reader, std::size_t file, const QVIFileInfoStruct& info,
+    QVLChecksumResult hashFile(ReadAhead& reader, std::size_t file, std::size_t record,
                                const ChecksumClass* secondClass, const std::stop_token& stop) const;
+    void failResult(QVLChecksumResult& result, int errorNumber) const;
 
     const Side m_side;
     const ChecksumClass& m_hashClass;

@@ -2,6 +2,7 @@
 
 #include "engine/record/TransferPreferences.h"
 #include "engine/steps/CopyMark.h"
+#include "engine/steps/PairedDigests.h"
 #include "engine/steps/QVICopyFileMetadata.h"
 #include "engine/steps/QVLDuplicateArchiver.h"
 #include "engine/steps/TransferEnds.h"
@@ -26,6 +27,13 @@ void storeInSlot(QVIFileInfoStruct& info, std::size_t slot, const QByteArray& va
     auto& digest = info.digests[slot];
     digest.fill(std::byte{0});
     std::memcpy(digest.data(), value.data(), std::min<std::size_t>(value.size(), digest.size()));
+}
+
+std::optional<QByteArray> digestOf(const QVLChecksumResult& result)
+{
+    if (!result.checksum || result.checksum->errorCode() != 0)
+        return std::nullopt;
+    return result.checksum->value();
 }
 
 bool isBadCopy(const QVIFileInfoStruct& info)
@@ -135,13 +143,42 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
     auto sides = record.fetchSourceAndDestinationContent([this] { return isCancelled(); },
                                                          &QVLCreateChecksumOperation::skipFile);
     const auto hash = [&](Side side, auto& fileInfos, FolderCursor& cursor,
+                          QVLCreateChecksumOperation::Observer observer,
                           std::vector<const ChecksumClass*> secondClasses = {}) {
         const bool isTape = isArchive() == (side == Side::destination);
         return QVLCreateChecksumOperation(
-                   side, record.checksumClass(), std::move(fileInfos), observerFor(side),
+                   side, record.checksumClass(), std::move(fileInfos), std::move(observer),
                    isTape ? Passage::direct : Passage::pageCache, std::move(secondClasses))
             .run(cursor, stopToken());
     };
+
+    // An archive marks each good copy as soon as both sides of it are hashed, so that marking
+    // overlaps the reading of the files after it.
+    std::vector<Marking> markings(sides.destination.size(), Marking::none);
+    auto sourceObserver = observerFor(Side::source);
+    auto destinationObserver = observerFor(Side::destination);
+    PairedDigests pairs(sides.destination.size());
+    // Where it cannot be had, such copies are marked after the comparison, as the rest would be.
+    std::optional<FolderCursor> tapeForSource;
+    if (isArchive()) {
+        if (auto cursor = ends.destination.duplicate())
+            tapeForSource = std::move(*cursor);
+        sourceObserver.hashed = [&](std::size_t index, const QVIFileInfoStruct& info,
+                                    const QVLChecksumResult& result, const FileDescriptor*) {
+            if (pairs.completesAMatch(index, Side::source, digestOf(result)) && tapeForSource)
+                markings[index] = markVerifiedCopy(info, *result.checksum, *tapeForSource);
+        };
+        destinationObserver.keepsFilesOpen = true;
+        destinationObserver.hashed = [&](std::size_t index, const QVIFileInfoStruct& info,
+                                         const QVLChecksumResult& result,
+                                         const FileDescriptor* file) {
+            if (pairs.completesAMatch(index, Side::destination, digestOf(result)) && file) {
+                markings[index] =
+                    markingOf(info, copyMark::markVerified(*file, record.checksumClass(),
+                                                           result.checksum->valueString()));
+            }
+        };
+    }
 
     m_isPreprocessing = true;
     // What the tape says of each copy decides which checksums its one reading takes.
@@ -152,27 +189,32 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
             marks = archivedMarks(sides.source, ends.source);
             secondClasses = secondClassesFor(marks);
         }
-        return hash(Side::source, sides.source, ends.source, std::move(secondClasses));
+        return hash(Side::source, sides.source, ends.source, std::move(sourceObserver),
+                    std::move(secondClasses));
     });
-    auto destinations = hash(Side::destination, sides.destination, ends.destination);
+    auto destinations = hash(Side::destination, sides.destination, ends.destination,
+                             std::move(destinationObserver));
     auto sources = hashingSources.get();
     if (shouldSendEndOfSegmentLog())
         sendResultsLog();
     m_isPreprocessing = false;
-    if (isCancelled())
-        return;
 
-    // A cancel is not looked at here: it would leave copies that are known to be bad in place.
+    // A cancel stops no comparison of copies that both sides have read, also so as not to leave
+    // copies that are known to be bad in place; a copy that was not read to its end on either side
+    // was not read back.
     record.enumerateCurrentContentSegment([&](QVIFileInfoStruct& info, std::size_t index, bool&) {
         if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
             sendResultsLog();
+        if (QVLCreateChecksumOperation::shouldVerifyFile(info)
+            && (!sources[index].checksum || !destinations[index].checksum))
+            return;
         updateAndCompare(info, sources[index], destinations[index]);
         if (isRetrieve() && QVLCreateChecksumOperation::shouldVerifyFile(info))
             info.hasNoArchiveMark = marks[index].kind == copyMark::Mark::Kind::none;
         const bool hasPassed = QVLCreateChecksumOperation::shouldVerifyFile(info)
                                && sources[index].checksum && destinations[index].checksum;
-        if (hasPassed && isArchive())
-            markVerifiedCopy(info, *destinations[index].checksum, ends.destination);
+        if (isArchive())
+            settleMark(info, hasPassed, markings[index], destinations[index], ends.destination);
         else if (hasPassed)
             holdToArchivedMark(info, sources[index], marks[index]);
         if (hasPassed && isRetrieve() && QVLCreateChecksumOperation::shouldVerifyFile(info)) {
@@ -285,18 +327,45 @@ std::optional<Error> QVLVerifySourceAndDestination::lostDiskSide(const QVIFileIn
 }
 
 /// Without it, a repeated archive copies the file again; so a failure here costs no data.
-void QVLVerifySourceAndDestination::markVerifiedCopy(const QVIFileInfoStruct& info,
-                                                     QVCChecksum& checksum,
-                                                     FolderCursor& tape) const
+QVLVerifySourceAndDestination::Marking
+QVLVerifySourceAndDestination::markingOf(const QVIFileInfoStruct& info,
+                                         const Result<void>& marked) const
 {
-    const QString value = checksum.valueString();
-    const auto marked = tape.locate(info.destinationPath).and_then([&](const ItemPlace& place) {
-        return copyMark::markVerified(place, transferInfo().checksumClass(), value);
-    });
-    if (!marked) {
-        sendLogMessage(
-            QString("%1 - Couldn't mark '%2' as verified: %3")
-                .arg(logName(), toQString(info.destinationPath), marked.error().description));
+    if (marked)
+        return Marking::marked;
+    sendLogMessage(
+        QString("%1 - Couldn't mark '%2' as verified: %3")
+            .arg(logName(), toQString(info.destinationPath), marked.error().description));
+    return Marking::failed;
+}
+
+QVLVerifySourceAndDestination::Marking
+QVLVerifySourceAndDestination::markVerifiedCopy(const QVIFileInfoStruct& info,
+                                                QVCChecksum& checksum, FolderCursor& tape) const
+{
+    return markingOf(info, tape.locate(info.destinationPath).and_then([&](const ItemPlace& place) {
+        return copyMark::markVerified(place, transferInfo().checksumClass(),
+                                      checksum.valueString());
+    }));
+}
+
+/// Marks a good copy that was not marked while it was hashed, and takes the mark back from one that
+/// failed after it was marked, when closing it on the tape failed.
+void QVLVerifySourceAndDestination::settleMark(const QVIFileInfoStruct& info, bool hasPassed,
+                                               Marking marking, QVLChecksumResult& onTape,
+                                               FolderCursor& tape) const
+{
+    if (hasPassed && marking == Marking::none) {
+        std::ignore = markVerifiedCopy(info, *onTape.checksum, tape);
+    } else if (!hasPassed && marking == Marking::marked) {
+        const auto taken = tape.locate(info.destinationPath).and_then([](const ItemPlace& place) {
+            return copyMark::markUnverified(place);
+        });
+        if (!taken) {
+            sendLogMessage(
+                QString("%1 - Couldn't mark '%2' as not verified: %3")
+                    .arg(logName(), toQString(info.destinationPath), taken.error().description));
+        }
     }
 }
 

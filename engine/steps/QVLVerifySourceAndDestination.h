@@ -50,8 +50,13 @@ private:
     /// The error of a disk's side that went away, when that is why the file could not be read.
     std::optional<Error> lostDiskSide(const QVIFileInfoStruct& info, Side side,
                                       int errorNumber) const;
-    void markVerifiedCopy(const QVIFileInfoStruct& info, QVCChecksum& checksum,
-                          FolderCursor& tape) const;
+    /// What became of marking a good copy on the tape.
+    enum class Marking : std::uint8_t { none, marked, failed };
+    Marking markingOf(const QVIFileInfoStruct& info, const Result<void>& marked) const;
+    Marking markVerifiedCopy(const QVIFileInfoStruct& info, QVCChecksum& checksum,
+                             FolderCursor& tape) const;
+    void settleMark(const QVIFileInfoStruct& info, bool hasPassed, Marking marking,
+                    QVLChecksumResult& onTape, FolderCursor& tape) const;
     /// The marks of a retrieve's files on the tape; none for a record that is not verified.
     std::vector<copyMark::Mark> archivedMarks(const std::vector<const QVIFileInfoStruct*>& onTape,
                                               FolderCursor& tape) const;

@@ -1,4 +1,5 @@
 #include "engine/record/QVLDiskFolder.h"
+#include "engine/steps/CopyMark.h"
 #include "platform/Files.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
@@ -25,6 +26,22 @@ protected:
     static constexpr qint64 kMebibyte = 1 << 20;
 
     std::string bigFile() { return source.write("big.mov", randomBytes(8 * kMebibyte)); }
+
+    /// Archives Day/a.mov, b.mov and c.mov onto a tape that stays mounted, and holds the
+    /// operation on `path` until the faults are cleared.
+    WatchedTransfer& archiveHeldAt(sim::Operation operation, const char* path)
+    {
+        keepTapesMounted();
+        for (const char* name : {"a.mov", "b.mov", "c.mov"})
+            source.write(std::string("Day/") + name, randomBytes(kMebibyte, name[0]));
+        startWithTape();
+        library().inject(kTape,
+                         {.effect = sim::Effect::Pause, .operation = operation, .path = path});
+        return rig().queueArchive({source / "Day"});
+    }
+
+    static constexpr const char* kNotVerified =
+        "Error:                   Not verified: the transfer was cancelled";
 };
 
 TEST_F(Interruption, AKilledLtfsFailsTheArchiveAndItsLogCertifiesNothing)
@@ -313,26 +330,9 @@ TEST_F(Interruption, CancellingInTheMiddleOfAFileLeavesTheOldVersion)
     EXPECT_TRUE(transfer.log.contains(QRegularExpression("Status: +Cancelled")));
 }
 
-/// Where an archive of Day/a.mov, b.mov and c.mov is held when it is cancelled.
-struct HeldAt {
-    const char* name;
-    sim::Operation operation;
-    const char* path;
-};
-
-class CancelledBeforeReadingBack : public Interruption,
-                                   public testing::WithParamInterface<HeldAt> {};
-
-TEST_P(CancelledBeforeReadingBack, CountsNoneOfTheCopiesAsArchived)
+TEST_F(Interruption, CancelledWhileCopyingItCountsNoneOfTheCopiesAsArchived)
 {
-    keepTapesMounted();
-    for (const char* name : {"a.mov", "b.mov", "c.mov"})
-        source.write(std::string("Day/") + name, randomBytes(kMebibyte, name[0]));
-    startWithTape();
-    library().inject(
-        kTape,
-        {.effect = sim::Effect::Pause, .operation = GetParam().operation, .path = GetParam().path});
-    auto& transfer = rig().queueArchive({source / "Day"});
+    auto& transfer = archiveHeldAt(sim::Operation::Write, "c.mov");
     ASSERT_TRUE(waitUntil([&] { return library().faultFired(kTape); }));
 
     transfer.controller->cancel();
@@ -344,16 +344,36 @@ TEST_P(CancelledBeforeReadingBack, CountsNoneOfTheCopiesAsArchived)
     const QString failed = transfer.logSection("Failed items");
     EXPECT_THAT(transfer.pathsIn("Failed items"),
                 testing::IsSupersetOf({"Day/a.mov", "Day/b.mov"}));
-    EXPECT_EQ(failed.count("Error:                   Not verified: the transfer was cancelled"),
-              GetParam().operation == sim::Operation::Read ? 3 : 2)
-        << failed.toStdString();
+    EXPECT_EQ(failed.count(kNotVerified), 2) << failed.toStdString();
     EXPECT_THAT(transfer.hashedFiles(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Interruption, CancelledBeforeReadingBack,
-                         testing::Values(HeldAt{"WhileVerifying", sim::Operation::Read, "b.mov"},
-                                         HeldAt{"WhileCopying", sim::Operation::Write, "c.mov"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(Interruption, ACopyIsMarkedOnceItIsComparedAndACancelCountsItAndNoOther)
+{
+    auto& transfer = archiveHeldAt(sim::Operation::Read, "b.mov");
+    const auto markOf = [&](const char* name) {
+        return copyMark::markOf(joinPath(rig().drive()->mountPath(), std::string("Day/") + name))
+            .kind;
+    };
+
+    // While the tape's reading of the next file is held.
+    ASSERT_TRUE(waitUntil([&] {
+        return library().faultFired(kTape) && markOf("a.mov") == copyMark::Mark::Kind::verified;
+    }));
+    transfer.controller->cancel();
+    library().clearFaults();
+
+    EXPECT_EQ(rig().finish(transfer).state, State::Cancelled);
+    EXPECT_EQ(transfer.itemsArchived(), 1);
+    EXPECT_THAT(transfer.pathsIn("Transferred items"), testing::ElementsAre("Day/a.mov"));
+    EXPECT_THAT(transfer.hashedFiles(), testing::ElementsAre("Day/a.mov"));
+    const QString failed = transfer.logSection("Failed items");
+    EXPECT_THAT(transfer.pathsIn("Failed items"),
+                testing::UnorderedElementsAre("Day/b.mov", "Day/c.mov"));
+    EXPECT_EQ(failed.count(kNotVerified), 2) << failed.toStdString();
+    EXPECT_EQ(markOf("b.mov"), copyMark::Mark::Kind::unverified);
+    EXPECT_EQ(markOf("c.mov"), copyMark::Mark::Kind::unverified);
+}
 
 TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
 {

@@ -2,6 +2,7 @@
 #include "Core/xxHash64/QVCChecksumXXHash64BE.h"
 #include "engine/record/QVCChecksumOff.h"
 #include "engine/record/QVLDiskFolder.h"
+#include "engine/steps/CopyMark.h"
 #include "engine/steps/QVLVerifySourceAndDestination.h"
 #include "tests/engine/steps/StepsFixture.h"
 
@@ -271,11 +272,14 @@ TEST_F(Verification, StopsWhenTheSourceIsGoneBeforeItIsReadAgain)
     EXPECT_THAT(transfer.hashedFiles(), testing::IsEmpty());
 }
 
-TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
+/// What fails as the tape's side is read back.
+class UnreadableCopy : public Verification, public testing::WithParamInterface<sim::MountFault> {};
+
+TEST_P(UnreadableCopy, DoesNotPassForADuplicate)
 {
     const auto clip = aged(source.write("clip.mov", "clip"));
     startWithTape();
-    library().failPath(kTape, "clip.mov", sim::Operation::Read);
+    library().inject(kTape, GetParam());
 
     const auto& transfer = archive({clip});
 
@@ -284,7 +288,23 @@ TEST_F(Verification, ACopyThatCannotBeReadBackDoesNotPassForADuplicate)
                 ElementsAre(setAside("clip", ".mov") + ": Couldn't create destination checksum"));
     EXPECT_THAT(listed(transfer, "Transferred items"), testing::IsEmpty());
     EXPECT_THAT(*listDirectory(onTape("")), ElementsAre(setAside("clip", ".mov")));
+    // Also where its bytes had all been read and matched before closing it failed.
+    EXPECT_EQ(copyMark::markOf(onTape(setAside("clip", ".mov"))).kind,
+              copyMark::Mark::Kind::unverified);
 }
+
+INSTANTIATE_TEST_SUITE_P(Verification, UnreadableCopy,
+                         testing::Values(sim::MountFault{.operation = sim::Operation::Read,
+                                                         .path = "clip.mov",
+                                                         .count = sim::always},
+                                         // The first close is the copy's.
+                                         sim::MountFault{.operation = sim::Operation::Close,
+                                                         .path = "clip.mov",
+                                                         .nth = 2,
+                                                         .count = sim::always}),
+                         [](const auto& info) {
+                             return info.param.operation == sim::Operation::Read ? "Read" : "Close";
+                         });
 
 TEST_F(Verification, FailsTheTransferWhenTheTapeIsLostMeanwhile)
 {
