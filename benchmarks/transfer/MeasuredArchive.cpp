@@ -91,7 +91,8 @@ void fillTape(test::SimulatedLibrary& library, const QString& barcode, const Fil
 ArchiveFigures measureArchive(const ArchiveRequest& request)
 {
     const auto run =
-        runProcess({QCoreApplication::applicationFilePath().toStdString(),
+        runProcess({request.program.empty() ? QCoreApplication::applicationFilePath().toStdString()
+                                            : request.program,
                     {kArchiveOption.toStdString(), request.folder, request.checksum,
                      std::to_string(request.bytesPerSecond), std::to_string(request.repeats),
                      request.timesWholeTape ? "whole" : "part",

@@ -32,6 +32,8 @@ private:
 
 struct ArchiveRequest {
     std::string folder;
+    /// Another build of this benchmark that archives in its stead; empty for this one.
+    std::string program;
     std::string checksum = "xxhash64be";
     qint64 bytesPerSecond = 0; ///< 0 means no limit.
     /// What the tape holds before the archive; null for nothing.

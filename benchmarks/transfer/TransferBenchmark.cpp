@@ -18,8 +18,9 @@
 // tools' pages are dropped, on the clock as Orvane's are, between their copy and their comparison.
 //
 // `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
-// named: large, small, hundred (files onto a full tape), full, drive, memory. The targets are set
-// for the whole.
+// named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
+// archives in turn with another build of this benchmark that ORVANE_BENCH_BEFORE names. The targets
+// are set for the whole.
 
 namespace {
 
@@ -304,6 +305,37 @@ void growth(Scorecard& scorecard, std::size_t divisor)
             "MB"});
 }
 
+/// Small files, in turn with another build, for a change to the work that each file costs.
+void smallFilesBeforeAndAfter(Scorecard& scorecard, std::size_t divisor)
+{
+    const std::string before = qEnvironmentVariable("ORVANE_BENCH_BEFORE").toStdString();
+    if (before.empty())
+        throw std::runtime_error("ORVANE_BENCH_BEFORE names no build to run in turn with");
+    constexpr int rounds = 5;
+    const std::size_t fileCount = 50'000 / divisor;
+    const test::TemporaryFolder source;
+    fill(source, fileCount, kSmallFileSize);
+    const std::string title = fmt::format("{} files of 4 KiB", fileCount);
+    PairedRuns verification{title + ", their verification", {}, "the other build", {}, "s"};
+    // Which the change may leave alone, to show how far the rounds vary by themselves.
+    PairedRuns copy{title + ", their copy", {}, "the other build", {}, "s"};
+    PairedRuns whole{title + ", the whole archive", {}, "the other build", {}, "s"};
+    for (int round = 0; round < rounds; ++round) {
+        // Each round starts with the other of the two, so that neither always follows the other.
+        for (const bool isOurs :
+             round % 2 == 0 ? std::array{true, false} : std::array{false, true}) {
+            const auto figures =
+                measureArchive({.folder = cold(source.path()), .program = isOurs ? "" : before});
+            (isOurs ? verification.ours : verification.reference).push_back(figures.verifySeconds);
+            (isOurs ? copy.ours : copy.reference).push_back(figures.copySeconds);
+            (isOurs ? whole.ours : whole.reference).push_back(figures.totalSeconds);
+        }
+    }
+    scorecard.expectMedianRatioAtMost(0, verification);
+    scorecard.expectMedianRatioAtMost(0, copy);
+    scorecard.expectMedianRatioAtMost(0, whole);
+}
+
 int run(int argc, char** argv)
 {
     const test::TestHome home;
@@ -335,6 +367,8 @@ int run(int argc, char** argv)
         driveRate(scorecard, divisor);
     if (wanted("memory"))
         growth(scorecard, divisor);
+    if (arguments.contains("before"))
+        smallFilesBeforeAndAfter(scorecard, divisor);
     return scorecard.exitStatus();
 }
 
