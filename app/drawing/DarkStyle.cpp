@@ -8,9 +8,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStyleOption>
 #include <QToolButton>
 
@@ -130,7 +132,10 @@ void DarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_FrameGroupBox: return drawGroupPanel(*painter, *option, widget);
     case PE_PanelScrollAreaCorner: return fillLikeViewport(*painter, option->rect, widget);
     case PE_FrameFocusRect: // The other controls show the focus in their own outline.
-        if (qobject_cast<const QToolButton*>(widget))
+        // A check box's or a radio button's box is too small to carry a ring that can be seen
+        // on a marked box, so the ring goes round its title.
+        if (qobject_cast<const QToolButton*>(widget) || qobject_cast<const QCheckBox*>(widget)
+            || qobject_cast<const QRadioButton*>(widget))
             drawFocusOutline(*painter, *option);
         return;
     case PE_FrameMenu:

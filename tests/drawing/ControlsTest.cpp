@@ -13,9 +13,12 @@
 #include "tests/drawing/Pixels.h"
 #include "tests/support/Testing.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTest>
 
 namespace orvane::test {
@@ -31,6 +34,34 @@ TEST(Controls, AnImageButtonSwapsItsImageWhilePressed)
     EXPECT_THAT(picture(button).pixelColor(2, 10), IsAbout(Qt::blue));
     QTest::mouseRelease(&button, Qt::LeftButton);
     EXPECT_THAT(picture(button).pixelColor(2, 10), IsAbout(Qt::red));
+}
+
+TEST(Controls, ACheckBoxShowsTheKeyboardFocusAroundItsTitleWhetherTickedOrNot)
+{
+    applyApplicationLook();
+    for (const bool ticked : {false, true}) {
+        QCheckBox box("Use compression");
+        box.setChecked(ticked);
+        box.resize(box.sizeHint() + QSize(8, 8));
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.setAttribute(Qt::WA_KeyboardFocusChange);
+        box.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box.hasFocus());
+        const QImage focused = picture(box);
+        box.clearFocus();
+        const QImage plain = picture(box);
+
+        // Beyond the box itself and its gap, where only the title is.
+        const int title = box.style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                          + box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        int changed = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = title; x < plain.width(); ++x)
+                changed += focused.pixel(x, y) != plain.pixel(x, y);
+        }
+        EXPECT_GT(changed, box.width() - title) << (ticked ? "ticked" : "not ticked");
+    }
 }
 
 TEST(Controls, TextFieldsActOnlyWhileTheirTargetLives)
