@@ -89,6 +89,9 @@ void QVLFlowViewController::bindViewModel()
     connect(&m_viewModel.drivesViewModel(),
             &QVLDrivesCollectionViewModel::updatedContentRequestSelectionSignal, this,
             &QVLFlowViewController::openBrowser);
+    // After the panel, which makes the tiles of new drives on the same signal.
+    connect(&m_viewModel.drivesViewModel(), &QVLDrivesCollectionViewModel::updatedContentSignal,
+            this, &QVLFlowViewController::keepButtonsLastInTabOrder);
 
     connect(m_previousButton, &ImageButton::clicked, this,
             [this] { transitionTo(m_viewModel.previousStep(), Slide::right); });
@@ -115,8 +118,24 @@ void QVLFlowViewController::refresh()
     m_actionButton->setHidden(m_viewModel.hideActionButton());
 }
 
+void QVLFlowViewController::keepButtonsLastInTabOrder()
+{
+    // What a step shows is made as drives, folders and transfers come, and Tab would otherwise
+    // reach it only after the buttons below it.
+    const QList<QWidget*> buttons = {m_transfersButton, m_previousButton, m_nextButton,
+                                     m_actionButton};
+    QWidget* last = window()->previousInFocusChain();
+    while (last != window() && (buttons.contains(last) || last->focusPolicy() == Qt::NoFocus))
+        last = last->previousInFocusChain();
+    if (last == window())
+        return;
+    for (QWidget* button : buttons)
+        setTabOrder(std::exchange(last, button), button);
+}
+
 void QVLFlowViewController::transitionTo(FlowStep step, Slide slide)
 {
+    keepButtonsLastInTabOrder();
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     QWidget* page = m_flowView->widget(int(step));
     m_flowView->slideTo(page, slide);

@@ -26,6 +26,7 @@ private:
     void bindViewModel();
     void refresh();
 
+    void keepButtonsLastInTabOrder();
     void transitionTo(FlowStep step, Slide slide);
     void gotoViewControllerAtIndex(FlowStep step);
     void switchToFromTransfersView();

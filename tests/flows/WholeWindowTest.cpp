@@ -271,6 +271,43 @@ TEST(WholeWindow, ReopenedBrowserKeepsTheDestinationFolder)
                 == (Files{{"B/old.mov", "old"}, {"C/old.mov", "old"}, {"B/A/clip.mov", "clip"}}));
 }
 
+/// The controls that Tab goes through, in their order from the first one.
+QList<QWidget*> tabStops(QWidget* window, QWidget* first)
+{
+    QApplication::setActiveWindow(window);
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> stops = {first};
+    for (;;) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        if (!window->focusWidget() || stops.contains(window->focusWidget()))
+            return stops;
+        stops << window->focusWidget();
+    }
+}
+
+TEST(WholeWindow, TabReachesTheDrivesBeforeTheButtonThatAddsTheTransfer)
+{
+    REQUIRE_FUSE();
+    const TemporaryFolder disk;
+    disk.write("Card/a.mov", "frames");
+    RunningApp app(oneTape());
+    app.clickTab(MainTab::archive);
+    dropPaths({disk / "Card"});
+    clickButton("nextButton");
+    app.mount();
+    click(app.tile());
+    QWidget* add = find("addTransfersButton");
+
+    const QList<QWidget*> stops = tabStops(app.window(), find("catalogButton"));
+    const auto isInTile = [&](const QWidget* stop) {
+        return stop == app.tile() || app.tile()->isAncestorOf(stop);
+    };
+    ASSERT_TRUE(stops.contains(add));
+    ASSERT_TRUE(std::ranges::any_of(stops, isInTile));
+    const auto lastInTile = std::ranges::find_if(stops.rbegin(), stops.rend(), isInTile);
+    EXPECT_GT(stops.indexOf(add), stops.indexOf(*lastInTile));
+}
+
 TEST(WholeWindow, TheKeysThatAddAnArchiveCannotCancelIt)
 {
     REQUIRE_FUSE();
