@@ -21,11 +21,14 @@ std::string realPath(const std::string& path)
     return parent ? joinPath(*parent, lastPathComponent(path)) : normalizedPath(path);
 }
 
-/// Desktops mount a volume on a folder that has its label.
+/// Desktops mount a volume on a folder that has its label. The system's own volume, on "/", has no
+/// such folder, and goes without a name.
 QString volumeName(const std::string& path)
 {
     const auto mountPoint = rootFilePath(path);
-    return mountPoint ? toQString(lastPathComponent(*mountPoint)) : "-";
+    if (!mountPoint)
+        return "-";
+    return *mountPoint == "/" ? QString() : toQString(lastPathComponent(*mountPoint));
 }
 
 std::uint64_t sizeOfItem(const std::string& item, const QVLStringCompare& blacklist,

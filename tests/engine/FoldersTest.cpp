@@ -37,6 +37,15 @@ TEST(DiskFolder, DescribesASelectionOfResolvedPaths)
     EXPECT_EQ(QVLDiskFolder::withPath(disk / "elsewhere.txt"), nullptr);
 }
 
+TEST(DiskFolder, IsNamedAfterTheFolderThatItsVolumeIsMountedOn)
+{
+    const TemporaryFolder disk;
+    const QString name = QVLDiskFolder::withPaths({disk.path()})->name();
+    EXPECT_FALSE(name.contains('/')) << name.toStdString();
+    // The system's own volume has no folder of its own, and no name.
+    EXPECT_EQ(QVLDiskFolder::withPaths({"/"})->name(), "");
+}
+
 TEST(DiskFolder, CountsWhatWillBeCopiedUntilItIsCancelled)
 {
     const TemporaryFolder disk;

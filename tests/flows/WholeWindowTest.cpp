@@ -173,8 +173,17 @@ TEST(WholeWindow, RetrievesExactlyWhatIsTicked)
     dropPaths({destination.path()});
     saveScreenshot(app.window(), "window-destination");
     clickButton("addTransfersButton");
-    findTransferRow(0, "Completed");
+    QWidget* row = findTransferRow(0, "Completed");
     saveScreenshot(app.window(), "window-retrieved");
+    // The folder lies on the system's own volume, which has no name to show before it.
+    const auto shown = [&](const char* field) {
+        const QLabel* label = row->findChild<QLabel*>(field);
+        return label->isVisible() ? label->text() : QString();
+    };
+    EXPECT_EQ(
+        QStringList(
+            {shown("sourceTextField"), shown("destinationTextField"), shown("pathTextField")}),
+        QStringList({"Rushes", "", QString::fromStdString(lastPathComponent(destination.path()))}));
 
     EXPECT_EQ(footage(filesIn(destination.path())),
               (Files{{"Day 1/A/one.mov", "1"}, {"Day 1/A/two.mov", "2"}, {"Day 2/five.mov", "5"}}));

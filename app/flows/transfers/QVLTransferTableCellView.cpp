@@ -20,6 +20,8 @@ QVLTransferTableCellView::QVLTransferTableCellView(
     m_imageView->setImage(model->image());
     m_sourceTextField->setText(model->sourceString());
     m_destinationTextField->setText(model->destinationString());
+    // A folder of the system's own volume has no volume name to show.
+    m_destinationTextField->setHidden(model->destinationString().isEmpty());
     m_pathTextField->setText(model->pathString());
 
     connect(m_cancelButton, &ImageButton::clicked, this, &QVLTransferTableCellView::cancelPressed);
