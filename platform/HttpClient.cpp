@@ -27,6 +27,10 @@ public:
     {
         setObjectName(kObjectName);
         reply.setReadBufferSize(kReplyReadBuffer);
+        // Qt forgets a size set before a request with a body starts, which it starts once it is
+        // back in its event loop.
+        QMetaObject::invokeMethod(
+            this, [&reply] { reply.setReadBufferSize(kReplyReadBuffer); }, Qt::QueuedConnection);
         connect(&reply, &QNetworkReply::metaDataChanged, this, &ReplyBody::judgeHeaders);
         connect(&reply, &QNetworkReply::readyRead, this, &ReplyBody::read);
         // Before the owner's own handler, which then finds the whole body.

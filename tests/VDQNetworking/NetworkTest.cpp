@@ -182,12 +182,19 @@ TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerThanItsLimitAndOneReadBuffer)
 {
     // What the loopback connection's buffers in both directions can hold besides.
     constexpr qint64 kInFlight = 16 * kMebibyte;
-    for (const auto announced : {std::optional<qint64>(qint64(1) << 30), std::optional<qint64>()}) {
+    const std::pair<HttpReply, const char*> cases[] = {
+        {HttpReply::endless(qint64(1) << 30), "Request error. The answer is larger than 4 MiB."},
+        {HttpReply::endless(std::nullopt), "Request error. The answer is larger than 4 MiB."},
+        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
+         "Request error. The answer could not be read: it came in chunks, whose end cannot be "
+         "told from a break."},
+    };
+    for (const auto& [reply, outcome] : cases) {
         HttpServer endless;
-        endless.route("*", HttpReply::endless(announced));
-        EXPECT_EQ(get(endless.url()), "Request error. The answer is larger than 4 MiB.");
+        endless.route("*", reply);
+        EXPECT_EQ(get(endless.url()), outcome);
         EXPECT_LT(endless.bytesSent(), Network::kLargestAnswer + kReplyReadBuffer + kInFlight)
-            << announced.value_or(-1);
+            << outcome;
     }
 }
 

@@ -100,6 +100,37 @@ TEST_F(Requests, RepliesTellWhatCameBackWithoutJudgingTheStatus)
     EXPECT_EQ(request.header("X-Gantrix-Cache-Tags"), "tag");
 }
 
+TEST_F(Requests, HoldNoMoreOfAnEndlessAnswerThanTheLimitWhileTheMainThreadIsBusy)
+{
+    server.route("*", HttpReply::endless(std::nullopt));
+    const std::pair<const char*, std::function<void(const Work&)>> requests[] = {
+        {"a GET",
+         [&](const Work& done) {
+             session.send(GXRequest{.url = server.url("/feed")}, [=](const auto&) { done(); });
+         }},
+        {"a PUT",
+         [&](const Work& done) {
+             session.sendURLRequest({"Test", "PUT", server.url("/thing"), {}, "", QVariantMap{}},
+                                    [=](const QVariantMap&) { done(); });
+         }},
+        {"a mail",
+         [&](const Work& done) { session.sendMessage(mail(), [=](const auto&) { done(); }); }},
+    };
+    for (const auto& [name, send] : requests) {
+        const qint64 sentBefore = server.bytesSent();
+        bool isDone = false;
+        send([&] { isDone = true; });
+        ASSERT_TRUE(waitUntil([&] { return server.bytesSent() > sentBefore + (64 << 10); }));
+        // Whatever keeps the main thread from the reply meanwhile.
+        std::this_thread::sleep_for(500ms);
+        waitFor("the request's end", [&] { return isDone; });
+        // Besides a read buffer, only what the loopback connection's buffers can hold.
+        EXPECT_LT(server.bytesSent() - sentBefore,
+                  GXURLSessionController::kLargestAnswer + kReplyReadBuffer + 16 * kMebibyte)
+            << name;
+    }
+}
+
 TEST_F(Requests, TakeTurnsAndASilentOneFailsOnceAfterAMinute)
 {
     server.route("*", HttpReply::silence());
