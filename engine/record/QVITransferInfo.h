@@ -132,6 +132,12 @@ public:
     /// Appends a record for the item to the segment in memory. An item that could not be read, or
     /// whose paths do not fit, has failed already: its status says so and the error is added.
     QVIFileInfoStruct& addFileItem(QVTLTFSFileItem& item);
+    /// An archive's items, in the order of their records, counted from 0.
+    std::size_t plannedItemCount() const { return m_plannedItems.size(); }
+    const QVTLTFSFileItem& plannedItem(std::size_t index) const
+    {
+        return *m_plannedItems.at(index);
+    }
     const std::vector<SkippedFile>& skippedFiles() const { return m_skippedFiles; }
     void setSkippedFiles(std::vector<SkippedFile> files) { m_skippedFiles = std::move(files); }
     /// Of an item that failed because another took its name on the tape, that other's source.

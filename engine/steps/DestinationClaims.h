@@ -13,15 +13,17 @@ namespace orvane {
 /// digest of each path instead of the path, as a plan can have millions. For one thread.
 class DestinationClaims {
 public:
-    enum class Kind { file, folder };
-    /// Whom a claim is for, so that a refusal can name the item that stands in the way. The folders
-    /// above a claimed path are claimed for nobody.
-    using Claimant = const void*;
+    enum class Kind : std::uint32_t { file, folder };
+    /// Whom a claim is for, such as the number of the plan's record, so that a refusal can name
+    /// the item that stands in the way. It is small, so that a claim takes no more room than its
+    /// key does. The folders above a claimed path are claimed for nobody.
+    using Claimant = std::uint32_t;
+    static constexpr Claimant kNobody = ~Claimant{0};
 
     /// Claims `path`, and the folders above it. Folders can be shared; when an earlier claim stands
     /// in the way, this fails with that claim's claimant.
     tl::expected<void, Claimant> claim(std::string_view path, Kind kind,
-                                       Claimant claimant = nullptr);
+                                       Claimant claimant = kNobody);
 
 private:
     using Key = std::array<std::uint64_t, 2>;

@@ -127,7 +127,7 @@ bool QVLIndexOperation::updateWithFileItem(QVTLTFSFileItem& item)
     if (isArchive())
         item.addToSpanningPart();
     QVIFileInfoStruct& info = transferInfo().addFileItem(item);
-    claimDestination(info, item);
+    claimDestination(info);
     countRecord(info);
     if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
         sendResultsLog();
@@ -139,7 +139,7 @@ bool QVLIndexOperation::updateWithFileItem(QVTLTFSFileItem& item)
     return isSaved;
 }
 
-void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info, const QVTLTFSFileItem& item)
+void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info)
 {
     if (info.status != FileStatus::NotReached && info.status != FileStatus::Duplicate)
         return;
@@ -153,11 +153,15 @@ void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info, const QVTLTFSF
     }
     // A tape stores names composed, so there two spellings of a name are one item. The log names
     // each by its own spelling, and the one that failed by the one that took its place.
-    const auto claimed = m_claims.claim(composedName(info.destinationPath), kind, &item);
+    QVITransferInfo& record = transferInfo();
+    const std::size_t number = record.plannedItemCount() - 1;
+    const auto claimant = static_cast<DestinationClaims::Claimant>(
+        std::min<std::size_t>(number, DestinationClaims::kNobody));
+    const auto claimed = m_claims.claim(composedName(info.destinationPath), kind, claimant);
     if (claimed)
         return;
-    if (const auto* holder = static_cast<const QVTLTFSFileItem*>(claimed.error()))
-        transferInfo().setNameTakenBy(info.sourcePath, holder->path());
+    if (const auto holder = claimed.error(); holder < number)
+        record.setNameTakenBy(info.sourcePath, record.plannedItem(holder).path());
     failClaim(info, transferErrorWithQVLErrorCode(QVLErrorCode::SameNameOnTape, ErrorOrigin::Tape,
                                                   TransferAction::Copy));
 }

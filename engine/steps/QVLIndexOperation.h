@@ -47,7 +47,7 @@ protected:
 private:
     bool isLeftOut(const QVTLTFSFileItem& item, const ExcludedFolders& excluded) const;
     bool isEmptyDirectoryAtPath(const std::string& path) const;
-    void claimDestination(QVIFileInfoStruct& info, const QVTLTFSFileItem& item);
+    void claimDestination(QVIFileInfoStruct& info);
     void failClaim(QVIFileInfoStruct& info, const Error& error);
     void countRecord(const QVIFileInfoStruct& info);
     bool saveSegment();
