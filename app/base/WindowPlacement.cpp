@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -17,6 +18,8 @@ namespace {
 
 /// Room for a title bar and borders that the window manager has not drawn yet.
 constexpr QMargins kFrameAllowance(4, 32, 4, 4);
+/// Less than this, a window is taken to be where it was put, its frame only guessed wrong.
+constexpr int kLeastUserMove = 40;
 
 /// The size a window had when it was shown, and whether it has been given its first place and
 /// its remembered size.
@@ -91,7 +94,7 @@ WindowPlacement::~WindowPlacement()
     qApp->removeEventFilter(this);
 }
 
-void WindowPlacement::fitOnScreen(QWidget* window)
+void WindowPlacement::fitOnScreen(QWidget* window, bool moves)
 {
     const QScreen* screen = screenOf(window);
     if (!screen)
@@ -110,6 +113,8 @@ void WindowPlacement::fitOnScreen(QWidget* window)
     if (const QSize fitting = window->size().boundedTo(room); fitting != window->size())
         window->resize(fitting);
 
+    if (!moves)
+        return;
     const QSize outside = window->size().grownBy(frame);
     const QPoint corner = frameCorner(window);
     const QPoint placed(std::clamp(corner.x(), area.left(),
@@ -124,7 +129,8 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (!watched->isWidgetType()
-        || (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move))
+        || (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move
+            && type != QEvent::Resize))
         return false;
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow() || !isPlaced(window))
@@ -138,12 +144,19 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         keepTitleBarOnScreen(window);
         return false;
     }
+    if (type == QEvent::Resize) {
+        keepInTheMiddle(window);
+        return false;
+    }
     if (!window->property(kPlacedProperty).toBool()) {
         window->setProperty(kPlacedProperty, true);
         restoreSize(window);
         placeInTheMiddle(window);
     }
-    fitOnScreen(window);
+    // A dialog is put over its parent only after this, and not at all once it has been moved.
+    const bool isPlacedByQt =
+        qobject_cast<QDialog*>(window) && !window->testAttribute(Qt::WA_Moved);
+    fitOnScreen(window, !isPlacedByQt);
     // A window may settle its size as it is shown, and its frame is known only once it is drawn.
     QTimer::singleShot(0, window, [window] {
         fitOnScreen(window);
@@ -151,6 +164,16 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     });
     window->setProperty(kShownSizeProperty, window->size());
     return false;
+}
+
+void WindowPlacement::keepInTheMiddle(QWidget* window)
+{
+    // A window of a fixed size that grows once it is shown, as its wrapped texts learn their
+    // width, stays in the middle, unless the user has moved it meanwhile.
+    const QVariant middle = window->property(kMiddleProperty);
+    if (window->isVisible() && !isResizable(window) && middle.isValid()
+        && (frameCorner(window) - middle.toPoint()).manhattanLength() <= kLeastUserMove)
+        moveToTheMiddle(window);
 }
 
 void WindowPlacement::keepTitleBarOnScreen(QWidget* window)
@@ -182,8 +205,15 @@ void WindowPlacement::restoreSize(QWidget* window)
 void WindowPlacement::placeInTheMiddle(QWidget* window)
 {
     // A dialog is put over its parent by Qt, and a window that was given a place keeps it.
+    if (window->parentWidget() || window->testAttribute(Qt::WA_Moved))
+        return;
+    moveToTheMiddle(window);
+}
+
+void WindowPlacement::moveToTheMiddle(QWidget* window)
+{
     const QScreen* screen = screenOf(window);
-    if (window->parentWidget() || window->testAttribute(Qt::WA_Moved) || !screen)
+    if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const QSize outside = window->size()

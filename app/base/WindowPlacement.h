@@ -18,8 +18,9 @@ public:
     WindowPlacement();
     ~WindowPlacement() override;
 
-    /// Shrinks and moves the window as far as it must to lie within its screen's available area.
-    static void fitOnScreen(QWidget* window);
+    /// Shrinks and moves the window as far as it must to lie within its screen's available area;
+    /// told not to move it, it only shrinks it.
+    static void fitOnScreen(QWidget* window, bool moves = true);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +29,8 @@ private:
     static void restoreSize(QWidget* window);
     /// Left to itself, a window manager may put a window partly off the screen.
     static void placeInTheMiddle(QWidget* window);
+    static void moveToTheMiddle(QWidget* window);
+    static void keepInTheMiddle(QWidget* window);
     static void keepTitleBarOnScreen(QWidget* window);
     static void rememberSize(QWidget* window);
 };

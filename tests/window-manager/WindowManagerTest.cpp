@@ -126,9 +126,13 @@ TEST(WindowManager, EveryWindowOpensInTheMiddleWithItsTitleBarOnTheScreenAndClos
         const QString name = item->text() + " (" + window->metaObject()->className() + ")";
         opened << name;
         EXPECT_EQ(placementFault(window, *frame), "") << name.toStdString();
-        // A sheet comes down from its window's title bar.
-        if (!qobject_cast<Sheet*>(window)) {
+        // A sheet stands over the window that it belongs to.
+        if (!qobject_cast<Sheet*>(window) || !window->parentWidget()) {
             EXPECT_TRUE(isInTheMiddle(window, *frame))
+                << name.toStdString() << " has its frame at " << frame->x() << "," << frame->y()
+                << ", " << frame->width() << " by " << frame->height();
+        } else {
+            EXPECT_TRUE(window->parentWidget()->frameGeometry().contains(frame->center()))
                 << name.toStdString() << " has its frame at " << frame->x() << "," << frame->y();
         }
 
