@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -103,6 +105,62 @@ void runInBackground(Work work)
         std::exchange(work, nullptr)();
         --backgroundWorkCount;
     }).detach();
+}
+
+struct BackgroundJob::State {
+    std::stop_source stop;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+BackgroundJob::BackgroundJob(std::function<void(std::stop_token)> work)
+    : m_state(std::make_shared<State>())
+{
+    runInBackground([state = m_state, work = std::move(work)] {
+        work(state->stop.get_token());
+        const std::scoped_lock lock(state->mutex);
+        state->done = true;
+        state->ended.notify_all();
+    });
+}
+
+BackgroundJob::~BackgroundJob()
+{
+    requestStop();
+    wait();
+}
+
+BackgroundJob& BackgroundJob::operator=(BackgroundJob&& other) noexcept
+{
+    if (this != &other) {
+        requestStop();
+        wait();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+void BackgroundJob::requestStop() const
+{
+    if (m_state)
+        m_state->stop.request_stop();
+}
+
+void BackgroundJob::wait() const
+{
+    if (!m_state)
+        return;
+    std::unique_lock lock(m_state->mutex);
+    m_state->ended.wait(lock, [this] { return m_state->done; });
+}
+
+bool BackgroundJob::isDone() const
+{
+    if (!m_state)
+        return true;
+    const std::scoped_lock lock(m_state->mutex);
+    return m_state->done;
 }
 
 void waitForBackgroundWork()

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+#include <stop_token>
+
 namespace orvane {
 
 bool isMainThread();
@@ -32,6 +35,27 @@ auto bindToMain(const QObject* context, Function function)
 
 /// Runs `work` on a thread of its own, so it may block for as long as it likes.
 void runInBackground(Work work);
+
+/// Work on a thread of its own, through runInBackground(), that its owner can ask to stop and
+/// wait for. Destroying the job asks it to stop and waits, so nothing it uses outlives its owner.
+/// Any thread may ask, wait or look; the work itself decides how soon it heeds a stop.
+class BackgroundJob {
+public:
+    BackgroundJob() = default;
+    explicit BackgroundJob(std::function<void(std::stop_token)> work);
+    ~BackgroundJob();
+    BackgroundJob(BackgroundJob&&) noexcept = default;
+    BackgroundJob& operator=(BackgroundJob&& other) noexcept;
+
+    void requestStop() const;
+    /// Returns once the work has ended; at once for a job that was never started.
+    void wait() const;
+    bool isDone() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 /// Returns when no background work is left. On the main thread, the main queue is served meanwhile.
 void waitForBackgroundWork();
