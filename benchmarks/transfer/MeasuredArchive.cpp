@@ -98,7 +98,7 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
                      request.timesWholeTape ? "whole" : "part",
                      request.onTape ? std::to_string(request.onTape->items()) : "0",
                      request.onTape ? request.onTape->path() : "",
-                     request.afterAPause ? "pause" : "at once"}});
+                     request.afterAPause ? "pause" : "at once", request.thenFolder}});
     ArchiveFigures figures;
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
@@ -107,14 +107,71 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
     for (double bytes = 0; output >> bytes;)
         figures.residentBytes.push_back(bytes);
     if (figures.residentBytes.size() != static_cast<std::size_t>(request.repeats))
-        throw std::runtime_error("The archive failed: " + (run ? run->standardOutput : ""));
+        throw std::runtime_error("The archive failed: "
+                                 + (run ? run->standardOutput + run->standardError
+                                        : run.error().toString().toStdString()));
     return figures;
 }
 
-int runMeasuredArchive(const QStringList& arguments)
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+/// Times an archive that was queued onto the tape in the drive, from `start` to its end, or, when
+/// it was queued behind `before`, from the end of that. False when either did not succeed.
+bool timeArchive(test::TransferRig& rig, test::WatchedTransfer& transfer,
+                 const test::WatchedTransfer* before, Steady::time_point start,
+                 const QString& barcode, ArchiveFigures& figures)
 {
     using enum QVLTransferState;
-    using Steady = std::chrono::steady_clock;
+    std::map<QVLTransferState, Steady::time_point> entered;
+    std::vector<QVLTransferState> order;
+    QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
+                     [&](QVLTransferState state) {
+                         entered.try_emplace(state, Steady::now());
+                         order.push_back(state);
+                         figures.peakBytes = residentBytes("VmHWM:");
+                     });
+    if (before) {
+        runEventLoopUntil([&] { return before->controller->isFinished(); });
+        if (before->state != Success)
+            return false;
+        start = Steady::now();
+    }
+    runEventLoopUntil([&] { return transfer.controller->isFinished(); });
+    const auto end = Steady::now();
+    if (transfer.state != Success) {
+        fmt::print("{} {}\n{}\n", QVLStringFromTransferState(transfer.state).toStdString(),
+                   transfer.detail.toStdString(), transfer.log.left(4000).toStdString());
+        return false;
+    }
+    // The rig keeps the log's text, which the program itself does not. The size is taken as
+    // the next archive would find it, once what the last one left to other threads is done.
+    transfer.log = QString();
+    const auto seconds = [](Steady::time_point from, Steady::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    const auto after = [&](QVLTransferState state) {
+        const auto next = std::ranges::find_if(
+            order, [&](QVLTransferState later) { return entered.at(later) > entered.at(state); });
+        return next == order.end() ? end : entered.at(*next);
+    };
+    // The drive writes out of its buffer after the last write was answered, and verification
+    // reads nothing until it has: the copy ends on the tape, not at the last answer.
+    const Steady::time_point writtenOut{std::chrono::duration_cast<Steady::duration>(
+        std::chrono::nanoseconds(rig.library().cartridge(barcode).writtenOutAt))};
+    const auto copied = std::max(entered.at(Verifying), writtenOut);
+    figures.totalSeconds = seconds(start, end);
+    figures.copySeconds = seconds(entered.at(Preparing), copied);
+    figures.verifySeconds = seconds(copied, after(Verifying));
+    figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
+    return true;
+}
+
+} // namespace
+
+int runMeasuredArchive(const QStringList& arguments)
+{
     limitFreeMemoryHeld(); // As the program does at its start.
     UserDefaults::standard().setValue("ChecksumType", arguments.at(1));
     const int repeats = std::max(1, arguments.at(3).toInt());
@@ -128,7 +185,6 @@ int runMeasuredArchive(const QStringList& arguments)
         description.cartridges.push_back(
             {.barcode = tapeNumber(number), .place = sim::onShelf(), .volumeName = kVolumeName});
     test::TransferRig rig(description);
-    Steady::time_point start;
 
     ArchiveFigures figures;
     for (int number = 0; number < repeats; ++number) {
@@ -166,51 +222,24 @@ int runMeasuredArchive(const QStringList& arguments)
 
         if (afterAPause)
             waitForBackgroundWork();
-        std::map<QVLTransferState, Steady::time_point> entered;
-        std::vector<QVLTransferState> order;
-        start = Steady::now();
-        auto& transfer = rig.queueArchive({arguments.at(0).toStdString()});
-        QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
-                         [&](QVLTransferState state) {
-                             entered.try_emplace(state, Steady::now());
-                             order.push_back(state);
-                             figures.peakBytes = residentBytes("VmHWM:");
-                         });
-        runEventLoopUntil([&] { return transfer.controller->isFinished(); });
-        const auto end = Steady::now();
-        if (transfer.state != Success) {
-            fmt::print("{}\n", transfer.log.left(4000).toStdString());
-            return 1;
+        const auto start = Steady::now();
+        auto* transfer = &rig.queueArchive({arguments.at(0).toStdString()});
+        const test::WatchedTransfer* ahead = nullptr;
+        // Queued behind the first, it begins once that has ended, on the tape it leaves mounted.
+        if (const std::string then = arguments.value(8).toStdString(); !then.empty()) {
+            ahead = transfer;
+            transfer = &rig.queueArchive({then});
         }
-        // The rig keeps the log's text, which the program itself does not. The size is taken as
-        // the next archive would find it, once what the last one left to other threads is done.
-        transfer.log = QString();
+        if (!timeArchive(rig, *transfer, ahead, start, barcode, figures))
+            return 1;
         waitForBackgroundWork();
         figures.residentBytes.push_back(residentBytes("VmRSS:"));
-
-        const auto seconds = [](Steady::time_point from, Steady::time_point to) {
-            return std::chrono::duration<double>(to - from).count();
-        };
-        const auto after = [&](QVLTransferState state) {
-            const auto next = std::ranges::find_if(order, [&](QVLTransferState later) {
-                return entered.at(later) > entered.at(state);
-            });
-            return next == order.end() ? end : entered.at(*next);
-        };
-        // The drive writes out of its buffer after the last write was answered, and verification
-        // reads nothing until it has: the copy ends on the tape, not at the last answer.
-        const Steady::time_point writtenOut{std::chrono::duration_cast<Steady::duration>(
-            std::chrono::nanoseconds(rig.library().cartridge(barcode).writtenOutAt))};
-        const auto copied = std::max(entered.at(Verifying), writtenOut);
-        figures.totalSeconds = seconds(start, end);
-        figures.copySeconds = seconds(entered.at(Preparing), copied);
-        figures.verifySeconds = seconds(copied, after(Verifying));
-        figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
     }
     fmt::print("{} {} {} {} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
                figures.verifySeconds, figures.reindexSeconds, figures.peakBytes,
                figures.wholeTapeSeconds, figures.openSeconds, figures.bytesPerItemOnTape,
                figures.peakBytesPerItemOnTape, fmt::join(figures.residentBytes, " "));
+    std::fflush(stdout);
     return 0;
 }
 

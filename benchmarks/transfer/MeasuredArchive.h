@@ -45,6 +45,9 @@ struct ArchiveRequest {
     bool afterAPause = false;
     /// How many times the folder is archived, each time onto a tape of its own.
     int repeats = 1;
+    /// When given, archived onto the same tape as soon as the first archive has ended, as a second
+    /// archive that was queued behind it; the figures are then this one's.
+    std::string thenFolder;
 };
 
 struct ArchiveFigures {

@@ -20,7 +20,8 @@
 // `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
 // named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
 // archives in turn with another build of this benchmark that ORVANE_BENCH_BEFORE names. The targets
-// are set for the whole.
+// are set for the whole. With such a build named, `hundred` runs each of its archives by that build
+// too, in turn.
 
 namespace {
 
@@ -192,54 +193,64 @@ void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
     compareInTurn(scorecard, onAFullTape(title, volume.items()), source.path(), &volume, 0);
 }
 
-/// What a small archive costs on a full tape, beside the same onto an empty one, and the whole
-/// tape's re-index that it used to wait for. The archive is asked for once the tape has been open
-/// for a while, as a user who looks for what to archive asks for it, and also at once.
+/// Three ways a user meets a small archive onto a full tape: once the tape has been open a while,
+/// as after looking for what to archive; at once after the tape's first mount; and queued right
+/// behind another. Each beside the same by the reference build in turn, or, without one, onto an
+/// empty tape. The first also gives its re-index beside the whole tape's, and the opening.
 void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
 {
-    const std::size_t filled = kItemsOnAFullTape / divisor;
-    const FilledVolume& volume = fullTape(filled);
+    const FilledVolume& volume = fullTape(kItemsOnAFullTape / divisor);
     const std::size_t items = volume.items();
     const test::TemporaryFolder source;
+    const test::TemporaryFolder later;
     fill(source, 100, kSmallFileSize);
-    PairedRuns runs{
-        onAFullTape("100 files of 4 KiB", items), {}, "the same onto an empty tape", {}, "s"};
-    PairedRuns atOnce{onAFullTape("100 files of 4 KiB, asked for at once", items),
-                      {},
-                      "the same onto an empty tape",
-                      {},
-                      "s"};
+    fill(later, 100, kSmallFileSize);
+    const std::string reference = qEnvironmentVariable("ORVANE_BENCH_BEFORE").toStdString();
+    const std::string against = reference.empty() ? "the same onto an empty tape"
+                                                  : "the same by the reference build, in turn";
+    const auto row = [&](const std::string& when) {
+        return PairedRuns{onAFullTape("100 files of 4 KiB, " + when, items), {}, against, {}, "s"};
+    };
+    PairedRuns settled = row("once the tape has been open a while");
+    PairedRuns first = row("at once after the tape's first mount");
+    PairedRuns second = row("queued right behind another");
     std::vector<double> reindex;
     std::vector<double> wholeTape;
-    const double itemsPerDivisor = static_cast<double>(filled) / 1e6;
-    // Each opening beside the limit, so that their spread shows.
     PairedRuns opening{
         fmt::format("Opening the tape of {} items", items), {}, "the limit", {}, "s"};
     std::vector<double> bytesPerItem;
     std::vector<double> peakBytesPerItem;
+    const auto measure = [&](ArchiveRequest request, const std::string& program) {
+        request.folder = cold(source.path());
+        if (!request.thenFolder.empty())
+            request.thenFolder = cold(later.path());
+        request.program = program;
+        return measureArchive(request);
+    };
+    const auto inTurn = [&](PairedRuns& runs, ArchiveRequest request) {
+        request.onTape = &volume;
+        const auto ours = measure(request, {});
+        runs.ours.push_back(ours.totalSeconds);
+        if (reference.empty())
+            request.onTape = nullptr;
+        runs.reference.push_back(measure(request, reference).totalSeconds);
+        return ours;
+    };
     for (int pair = 0; pair < kPairs; ++pair) {
-        const auto full = measureArchive({.folder = cold(source.path()),
-                                          .onTape = &volume,
-                                          .timesWholeTape = true,
-                                          .afterAPause = true});
-        runs.ours.push_back(full.totalSeconds);
+        const auto full = inTurn(settled, {.timesWholeTape = true, .afterAPause = true});
         reindex.push_back(full.reindexSeconds);
         wholeTape.push_back(full.wholeTapeSeconds);
         opening.ours.push_back(full.openSeconds);
-        opening.reference.push_back(30 * itemsPerDivisor);
+        opening.reference.push_back(30 * static_cast<double>(items) / 1e6);
         bytesPerItem.push_back(full.bytesPerItemOnTape);
         peakBytesPerItem.push_back(full.peakBytesPerItemOnTape);
-        const double empty = measureArchive({.folder = cold(source.path())}).totalSeconds;
-        runs.reference.push_back(empty);
-        atOnce.ours.push_back(
-            measureArchive(
-                {.folder = cold(source.path()), .onTape = &volume, .timesWholeTape = true})
-                .totalSeconds);
-        atOnce.reference.push_back(empty);
+        inTurn(first, {});
+        inTurn(second, {.afterAPause = true, .thenFolder = "later"});
     }
     // Unmounting writes the tape's whole index, which is the tape's own cost.
-    scorecard.expectMedianRatioAtMost(0, runs);
-    scorecard.expectMedianRatioAtMost(0, atOnce);
+    scorecard.expectMedianRatioAtMost(reference.empty() ? 0 : 1.2, settled);
+    scorecard.expectMedianRatioAtMost(reference.empty() ? 0 : 2.0, first);
+    scorecard.expectMedianRatioAtMost(reference.empty() ? 0 : 2.0, second);
     scorecard.expectRatioAtMost(0.05, {"Its re-index", median(reindex),
                                        "a re-index of the whole tape", median(wholeTape), "s"});
     scorecard.expectMedianRatioAtMost(1, opening);
