@@ -275,11 +275,6 @@ void QVLTransferController::continueWith(Step next, Step finished)
 void QVLTransferController::completedWithOperation(Step step)
 {
     const QVLOperation& last = *operation(step);
-    // The unmount waits for the catalogue work of the re-index, unless it was cancelled first.
-    if (m_drive) {
-        if (const auto cataloged = m_drive->waitForCatalog(); !cataloged)
-            sendLogMessage(logName() + " - Couldn't Catalog: " + cataloged.error().description);
-    }
     if (!isFinalState(m_transferInfo->transferState()))
         m_transferInfo->completedWithTransferState(State::FatalError, last.detail());
 

@@ -22,14 +22,28 @@ void QVLReIndexAndCatalogOperation::main()
     initialiseTapeCatalogDirectory();
     const std::vector<std::string> folders = changedFolders();
     keepCatalogOf(folders);
-    if (const auto result = driveManager().synchronousUpdateIndexAndCatalogDrive(drive(), folders);
-        !result) {
+    const auto result = driveManager().synchronousUpdateIndexAndCatalogDrive(drive(), folders);
+    if (!result) {
         log("Couldn't Catalog: " + result.error().description);
         return;
     }
+    if (result->versionMissed)
+        tellVersionMissed(*result->versionMissed);
     if (isSpanning())
         addToMediaPool();
     sendResultsLog();
+}
+
+/// The catalogue is up to date, but its history lacks the state before this archive: the outcome
+/// says so beside the log, since nothing else would.
+void QVLReIndexAndCatalogOperation::tellVersionMissed(Error error)
+{
+    error.description =
+        tr("The catalogue is up to date, but its history doesn't keep it as it was before this "
+           "archive: %1")
+            .arg(error.description);
+    log(error.description);
+    transferInfo().turnSuccessIntoWarnings(error);
 }
 
 std::vector<std::string> QVLReIndexAndCatalogOperation::changedFolders()

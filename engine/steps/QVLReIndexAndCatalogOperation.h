@@ -2,12 +2,17 @@
 
 #include "engine/steps/DriveOperation.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 /// After an archive, reads again the folders of the tape's tree that it changed, brings their part
 /// of the catalogue up to date and, when the archive spans tapes, links the catalogue into the
-/// media pool. A failure is only logged.
+/// media pool. A failure is only logged, and a catalogue whose earlier state could not be kept in
+/// its history is told in the transfer's errors as well.
 class QVLReIndexAndCatalogOperation : public DriveOperation {
+    Q_DECLARE_TR_FUNCTIONS(QVLReIndexAndCatalogOperation)
+
 public:
     using DriveOperation::DriveOperation;
 
@@ -23,6 +28,7 @@ private:
     std::string tapeCatalogPath() const;
     void initialiseTapeCatalogDirectory() const;
     void addToMediaPool() const;
+    void tellVersionMissed(Error error);
 };
 
 } // namespace orvane

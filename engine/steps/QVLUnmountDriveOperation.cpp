@@ -38,18 +38,7 @@ void QVLUnmountDriveOperation::main()
         sendInfoLog();
         unmount();
     }
-    finishCatalog();
     transferInfo().settleOutcome();
-}
-
-/// The catalogue work of the re-index needs no volume, so it goes on while the tape is unmounted,
-/// and ends before anything else touches the catalogue, and before the transfer does.
-void QVLUnmountDriveOperation::finishCatalog()
-{
-    if (!drive())
-        return;
-    if (const auto cataloged = drive()->waitForCatalog(); !cataloged)
-        log("Couldn't Catalog: " + cataloged.error().description);
 }
 
 void QVLUnmountDriveOperation::writeIndex()
@@ -151,7 +140,6 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
 /// showed, items that failed or were set aside included, so the catalogue goes back to that too.
 void QVLUnmountDriveOperation::withdrawEverything(const QString& reason)
 {
-    finishCatalog();
     withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; }, reason);
     transferInfo().catalogBeforeReindex().restore(catalogPath());
 }
@@ -161,7 +149,6 @@ void QVLUnmountDriveOperation::withdrawEverything(const QString& reason)
 void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
     const std::function<bool(const QVIFileInfoStruct&)>& isOnTape, const QString& reason)
 {
-    finishCatalog();
     QVITransferInfo& record = transferInfo();
     std::vector<std::string> tapePaths;
     for (const std::string& path : record.withdrawItemsNotOnTape(isOnTape, reason)) {

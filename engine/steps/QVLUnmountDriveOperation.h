@@ -23,7 +23,6 @@ private:
     void unmount();
     bool userWantsRetry(const Error& error) const;
     void tellIndexIsLost(const Error& error) const;
-    void finishCatalog();
     void withdrawWhatTheIndexLacks(const Error& error);
     void withdrawEverything(const QString& reason);
     void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
 
 #include <QDateTime>
 
@@ -15,6 +16,11 @@ std::string historyPath(const std::string& catalogPath)
 bool isHistoryPath(const std::string& path)
 {
     return pathExtension(path) == kHistoryExtension;
+}
+
+std::string unfinishedVersionsPath(const std::string& catalogPath)
+{
+    return joinPath(parentPath(catalogPath), std::string(kUnfinishedVersionsName));
 }
 
 Result<std::string> timestamp(const std::string& path)

@@ -14,6 +14,9 @@ inline const std::string kHistoryExtension = "history";
 std::string historyPath(const std::string& catalogPath);
 bool isHistoryPath(const std::string& path);
 
+/// The folder beside the catalogue in which its versions are made (kUnfinishedVersionsName).
+std::string unfinishedVersionsPath(const std::string& catalogPath);
+
 /// The item's modification time as "yyyyMMddHHmmss", in local time.
 Result<std::string> timestamp(const std::string& path);
 

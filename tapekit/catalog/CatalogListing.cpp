@@ -4,7 +4,6 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogElements.h"
-#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/LTFSEncoding.h"
 
 #include <set>
@@ -108,7 +107,6 @@ CatalogListing CatalogListing::take(const std::string& catalogPath,
 
 void CatalogListing::restore(const std::string& catalogPath) const
 {
-    const CatalogChange change(catalogPath);
     // Parents come first, so a folder that has come since is gone before its own turn.
     for (const auto& [names, listed] : m_folders) {
         const auto folder = openListed(catalogPath, names);

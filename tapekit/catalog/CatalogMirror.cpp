@@ -31,26 +31,40 @@ bool mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
 }
 
 /// Makes way for a new element, whatever the old one is.
-void removeElement(const Directory& mirror, const std::string& mirrorPath, const std::string& name)
+void removeElement(const Directory& mirror, const std::string& mirrorPath, const std::string& name,
+                   const BeforeChange& beforeChange)
 {
     if (!isSinglePathComponent(name))
         return;
     const auto status = mirror.status(name);
     if (!status)
         return;
-    const auto removed = S_ISDIR(status->st_mode) ? removeRecursively(joinPath(mirrorPath, name))
-                                                  : mirror.removeFile(name);
+    const std::string path = joinPath(mirrorPath, name);
+    if (S_ISDIR(status->st_mode) && beforeChange)
+        beforeChange(path, true);
+    const auto removed =
+        S_ISDIR(status->st_mode) ? removeRecursively(path) : mirror.removeFile(name);
     if (!removed)
         logFailure("Error removing an element", removed.error());
 }
 
-} // namespace
+struct Update {
+    const std::unordered_set<std::string>& changed;
+    const std::unordered_set<std::string>& rewritten;
+    const std::function<void()>& onLeaf;
+    const BeforeChange& beforeChange;
 
-void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
-                   const std::string& mirrorPath, const std::unordered_set<std::string>& changed,
-                   const std::unordered_set<std::string>& rewritten,
-                   const std::function<void()>& onLeaf)
+    void run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+             const std::string& mirrorPath) const;
+    bool writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
+                    const std::string& mirrorPath) const;
+};
+
+void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+                 const std::string& mirrorPath) const
 {
+    if (beforeChange)
+        beforeChange(mirrorPath, false);
     std::unordered_set<std::string> names;
     for (const auto* item : tapeFolder.children()) {
         if (!item->isStub())
@@ -58,91 +72,50 @@ void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
     }
     for (const std::string& name : mirror.entries().value_or(std::vector<std::string>())) {
         if (!names.contains(name))
-            removeElement(mirror, mirrorPath, name);
+            removeElement(mirror, mirrorPath, name, beforeChange);
     }
-
     for (const auto* item : tapeFolder.children()) {
-        if (item->isStub())
-            continue;
-        const std::string& name = item->encodedName();
-        const std::string path = item->isDirectory() ? item->path() : std::string();
-        bool made = false;
-        if (!path.empty() && changed.contains(path) && !item->containsError()
-            && isSinglePathComponent(name)) {
-            const auto status = mirror.status(name);
-            if (status && !S_ISDIR(status->st_mode))
-                removeElement(mirror, mirrorPath, name);
-            const auto folder = createFolder(mirror, name);
-            if (folder)
-                updateContent(*item, *folder, joinPath(mirrorPath, name), changed, rewritten,
-                              onLeaf);
-            made = folder.has_value();
-        } else if (!path.empty() && !rewritten.contains(path) && !item->containsError()) {
-            const auto status = mirror.status(name);
-            made = status && S_ISDIR(status->st_mode);
-        }
-        if (!made) {
-            removeElement(mirror, mirrorPath, name);
-            if (onLeaf && !item->hasChildren())
-                onLeaf();
-            made = mirrorItem(*item, mirror, onLeaf);
-        }
-        if (made) // setTimes logs a failure; the element stands without the tape's times
-            std::ignore = setTimes(mirror, name, item->status());
+        // setTimes logs a failure; the element stands without the tape's times
+        if (!item->isStub() && writeChild(*item, mirror, mirrorPath))
+            std::ignore = setTimes(mirror, item->encodedName(), item->status());
     }
 }
 
-void updateContentFromVersion(const QVTLTFSFileItem& tapeFolder, const SharedFolder& version,
-                              const SharedFolder& mirror,
-                              const std::unordered_set<std::string>& changed,
-                              const std::unordered_set<std::string>& rewritten,
-                              const std::function<void()>& onLeaf, CatalogClone& clone)
+/// Whether the child's element stands: a changed folder is walked, any other folder of the mirror
+/// kept as it is, and everything else written anew, replacing what was there.
+bool Update::writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
+                        const std::string& mirrorPath) const
 {
-    const auto isFolderOfVersion = [&](const std::string& name) {
-        if (!version)
-            return false;
-        const auto status = version->status(name);
-        return status && S_ISDIR(status->st_mode);
-    };
-    for (const auto* item : tapeFolder.children()) {
-        if (item->isStub())
-            continue;
-        const std::string& name = item->encodedName();
-        const std::string path = item->isDirectory() ? item->path() : std::string();
-        bool made = false;
-        if (!path.empty() && changed.contains(path) && !item->containsError()
-            && isSinglePathComponent(name)) {
-            auto folder = createFolder(*mirror, name);
-            if (folder) {
-                const SharedFolder earlier =
-                    isFolderOfVersion(name)
-                        ? version->openDirectory(name)
-                              .transform([](Directory opened) {
-                                  return std::make_shared<const Directory>(std::move(opened));
-                              })
-                              .value_or(nullptr)
-                        : nullptr;
-                updateContentFromVersion(*item, earlier,
-                                         std::make_shared<const Directory>(std::move(*folder)),
-                                         changed, rewritten, onLeaf, clone);
-            }
-            made = folder.has_value();
-        } else if (!path.empty() && !rewritten.contains(path) && !item->containsError()
-                   && isSinglePathComponent(name) && isFolderOfVersion(name)) {
-            // Its times are set once it is filled, since filling it changes them.
-            if (const auto folder = createFolder(*mirror, name)) {
-                clone.add(version, mirror, name, item->status());
-                continue;
-            }
+    const std::string& name = item.encodedName();
+    const std::string path = item.isDirectory() ? item.path() : std::string();
+    const bool usable = !path.empty() && !item.containsError() && isSinglePathComponent(name);
+    if (usable && changed.contains(path)) {
+        const auto status = mirror.status(name);
+        if (status && !S_ISDIR(status->st_mode))
+            removeElement(mirror, mirrorPath, name, beforeChange);
+        if (const auto folder = createFolder(mirror, name)) {
+            run(item, *folder, joinPath(mirrorPath, name));
+            return true;
         }
-        if (!made) {
-            if (onLeaf && !item->hasChildren())
-                onLeaf();
-            made = mirrorItem(*item, *mirror, onLeaf);
-        }
-        if (made)
-            std::ignore = setTimes(*mirror, name, item->status()); // logs its failure
+    } else if (usable && !rewritten.contains(path)) {
+        const auto status = mirror.status(name);
+        if (status && S_ISDIR(status->st_mode))
+            return true;
     }
+    removeElement(mirror, mirrorPath, name, beforeChange);
+    if (onLeaf && !item.hasChildren())
+        onLeaf();
+    return mirrorItem(item, mirror, onLeaf);
+}
+
+} // namespace
+
+void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+                   const std::string& mirrorPath, const std::unordered_set<std::string>& changed,
+                   const std::unordered_set<std::string>& rewritten,
+                   const std::function<void()>& onLeaf, const BeforeChange& beforeChange)
+{
+    Update{changed, rewritten, onLeaf, beforeChange}.run(tapeFolder, mirror, mirrorPath);
 }
 
 void mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,

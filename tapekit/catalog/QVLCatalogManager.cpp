@@ -3,14 +3,12 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "tapekit/catalog/CatalogClone.h"
 #include "tapekit/catalog/CatalogElements.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogMirror.h"
 #include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/catalog/FolderIcon.h"
 #include "tapekit/catalog/QVLCatalogMountController.h"
-#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/LTFSEncoding.h"
 
@@ -64,14 +62,6 @@ void hide(const std::string& path, bool hidden)
         catalog::logFailure("Error updating hidden names", set.error());
 }
 
-/// Makes room for the whole catalogue after a rebuild from its version failed; what cannot be
-/// removed is overwritten by that write, or makes it fail in turn.
-void discardUnfinished(const std::string& catalogPath)
-{
-    if (const auto removed = removeRecursively(catalogPath); !removed)
-        catalog::logFailure("Error removing an unfinished catalogue", removed.error());
-}
-
 Result<void> renameHistory(const std::string& oldCatalog, const std::string& newCatalog)
 {
     const std::string from = catalog::historyPath(oldCatalog);
@@ -121,33 +111,17 @@ Result<void> moveIntoHistory(const std::string& current)
     return renameWithoutReplacing(current, version);
 }
 
-/// A spare is of no use to a tape that was erased.
-Result<void> retire(const std::string& current)
+/// Gives a file or link that versions share a copy of its own, so that setting its times changes
+/// no version: an element is empty, so its kind and its link's target are all there is to copy.
+Result<void> replaceShared(const Directory& parent, const std::string& name)
 {
-    catalog::discardSpare(current);
-    return moveIntoHistory(current);
-}
-
-/// Where the catalogue as it was goes before an archive's changes reach it: the version that a
-/// whole walk would take, except that a version of the same time is taken to be this one, which
-/// gives an empty path: the catalogue is then brought up to date in place.
-Result<std::string> versionBeforeUpdate(const std::string& current)
-{
-    const auto stamp = catalog::timestamp(current);
-    if (!stamp)
-        return failure(stamp.error());
-    const std::string history = catalog::historyPath(current);
-    if (auto created = createDirectories(history); !created)
-        return failure(created.error());
-    hide(history, true);
-    const std::string version = joinPath(history, lastPathComponent(current) + '.' + *stamp);
-    return isDirectory(version) ? std::string() : version;
-}
-
-Result<catalog::SharedFolder> openShared(const std::string& path, Missing missing)
-{
-    return catalog::openFolder(path, missing).transform([](Directory folder) {
-        return std::make_shared<const Directory>(std::move(folder));
+    const auto status = parent.status(name);
+    if (!status || S_ISDIR(status->st_mode) || status->st_nlink < 2)
+        return status.transform([](const struct stat&) {});
+    if (!S_ISLNK(status->st_mode))
+        return parent.removeFile(name).and_then([&] { return parent.createEmptyFile(name); });
+    return parent.readLink(name).and_then([&](const std::string& target) {
+        return parent.removeFile(name).and_then([&] { return parent.createLink(name, target); });
     });
 }
 
@@ -216,7 +190,6 @@ Result<void> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tap
                                              const std::string& catalogPath,
                                              const std::function<void()>& onLeaf)
 {
-    const catalog::CatalogChange change(catalogPath);
     return catalog::openFolder(catalogPath, Missing::Create).map([&](const Directory& mirror) {
         catalog::mirrorContent(tape, mirror, onLeaf);
         if (tape.root().hasChildren())
@@ -224,100 +197,9 @@ Result<void> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tap
     });
 }
 
-Result<void>
-QVLCatalogManager::updateCatalog(const QVTLTFSFileItem& tapeRoot, const std::string& catalogPath,
-                                 const std::unordered_set<std::string>& changedFolders,
-                                 const std::unordered_set<std::string>& rewrittenFolders,
-                                 const std::function<void()>& onLeaf)
-{
-    return beginCatalogUpdate(tapeRoot, nullptr, catalogPath, changedFolders, rewrittenFolders,
-                              onLeaf)
-        .and_then([](const catalog::PendingCatalog& pending) { return pending.wait(); });
-}
-
-Result<catalog::PendingCatalog> QVLCatalogManager::beginCatalogUpdate(
-    const QVTLTFSFileItem& tapeRoot, std::shared_ptr<const void> keepsTree,
-    const std::string& catalogPath, const std::unordered_set<std::string>& changedFolders,
-    const std::unordered_set<std::string>& rewrittenFolders, const std::function<void()>& onLeaf)
-{
-    using catalog::PendingCatalog;
-    const auto whole = [&] {
-        return writeCatalog(tapeRoot, catalogPath, onLeaf).transform([] {
-            return PendingCatalog();
-        });
-    };
-    if (!isDirectory(catalogPath))
-        return whole();
-    const auto version = versionBeforeUpdate(catalogPath);
-    if (!version)
-        return failure(version.error());
-    const auto inPlace = [&] {
-        const catalog::CatalogChange change(catalogPath);
-        return catalog::openFolder(catalogPath, Missing::Fail).map([&](const Directory& mirror) {
-            catalog::updateContent(tapeRoot, mirror, catalogPath, changedFolders, rewrittenFolders,
-                                   onLeaf);
-            if (tapeRoot.hasChildren())
-                setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
-            return PendingCatalog();
-        });
-    };
-    if (version->empty())
-        return inPlace();
-
-    // A spare that holds what the catalogue holds becomes the catalogue once that is the version,
-    // and only the changed folders are written into it; it is dated now, as a catalogue made anew.
-    const bool spare = catalog::spareMatches(catalogPath);
-    // Icons are kept by path, so the version has none; the old path is the one to clear.
-    removeFolderIcon(catalogPath);
-    if (auto moved = renameWithoutReplacing(catalogPath, *version); !moved)
-        return failure(moved.error());
-    if (spare) {
-        auto swapped = renameWithoutReplacing(catalog::sparePath(catalogPath), catalogPath);
-        if (swapped) {
-            if (::utimensat(AT_FDCWD, catalogPath.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0)
-                catalog::logFailure("Error setting attributes", Error::posix(errno, catalogPath));
-            return inPlace();
-        }
-        catalog::logFailure("Error putting the catalogue's spare in its place", swapped.error());
-    }
-    const auto earlier = openShared(*version, Missing::Fail);
-    const auto mirror = earlier.and_then(
-        [&](const catalog::SharedFolder&) { return openShared(catalogPath, Missing::Create); });
-    if (!mirror) {
-        catalog::logFailure("Error making the catalogue again from its version", mirror.error());
-        discardUnfinished(catalogPath);
-        return whole();
-    }
-    // The changed folders are written now, while the tape is there to read links from; the rest
-    // is the version's, and is linked in after this returns.
-    catalog::CatalogClone clone;
-    catalog::updateContentFromVersion(tapeRoot, *earlier, *mirror, changedFolders, rewrittenFolders,
-                                      onLeaf, clone);
-    const bool hasItems = tapeRoot.hasChildren();
-    const auto finish = [&tapeRoot, keepsTree = std::move(keepsTree), catalogPath, hasItems,
-                         clone = std::move(clone)]() mutable -> Result<void> {
-        auto filled = std::move(clone).run();
-        if (filled) {
-            catalog::prepareSpare(catalogPath);
-        } else {
-            catalog::logFailure("Error making the catalogue again from its version",
-                                filled.error());
-            discardUnfinished(catalogPath);
-            filled = writeCatalog(tapeRoot, catalogPath, {});
-        }
-        if (filled && hasItems)
-            setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
-        return filled;
-    };
-    if (!keepsTree)
-        return PendingCatalog(std::async(std::launch::deferred, std::move(finish)).share());
-    return PendingCatalog(std::async(std::launch::async, std::move(finish)).share());
-}
-
 void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,
                                                           std::vector<std::string> tapePaths)
 {
-    const catalog::CatalogChange change(catalogPath);
     const auto mirror = catalog::openFolder(catalogPath, Missing::Fail);
     if (!mirror)
         return;
@@ -407,24 +289,24 @@ Result<struct stat> QVLCatalogManager::attributesForCatalogElementFromPath(const
 Result<void> QVLCatalogManager::modifyFileAttributesAtPath(const std::string& path,
                                                            const struct stat& info)
 {
-    return makeElement(
-        path, Missing::Fail, info,
-        [](const Directory& parent, const std::string& name) { return parent.status(name); });
+    return makeElement(path, Missing::Fail, info, replaceShared);
 }
 
 Result<void> QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(const QString& name,
                                                                          const QString& barcode)
 {
-    // The whole catalogue that follows makes the spare anew.
-    const std::string current = catalogPathForTape(name, barcode);
-    catalog::stopSpare(current);
-    return moveIntoHistory(current);
+    return keepCatalogInHistory(catalogPathForTape(name, barcode));
+}
+
+Result<void> QVLCatalogManager::keepCatalogInHistory(const std::string& catalogPath)
+{
+    return moveIntoHistory(catalogPath);
 }
 
 Result<void> QVLCatalogManager::retireCatalogsOfTape(const QString& name, const QString& barcode)
 {
     if (barcode.isEmpty())
-        return name.isEmpty() ? Result<void>() : retire(catalogPathForTape(name, {}));
+        return name.isEmpty() ? Result<void>() : moveIntoHistory(catalogPathForTape(name, {}));
 
     // The barcode is the tape's own, so it finds the folders of every name it has had.
     const std::string root = catalogsRootPath();
@@ -434,7 +316,7 @@ Result<void> QVLCatalogManager::retireCatalogsOfTape(const QString& name, const 
         const std::string path = joinPath(root, folder);
         if (folder.size() <= ending.size() || !folder.ends_with(ending) || isMediaPool(path))
             continue;
-        if (auto moved = retire(path); !moved && result)
+        if (auto moved = moveIntoHistory(path); !moved && result)
             result = std::move(moved);
     }
     return result;
@@ -448,12 +330,9 @@ Result<void> QVLCatalogManager::renameCatalogFolderForDriveBarcode(const QString
     const std::string to = catalogPathForTape(newName, barcode);
     if (from == to || !itemExists(from))
         return {};
-    // The spare goes with the history, and is made again where it goes.
-    catalog::stopSpare(from);
     if (auto moved = renameWithoutReplacing(from, to); !moved)
         return moved;
 
-    const catalog::CatalogChange change(to);
     setFolderIcon(to, QVLCatalogMountController::tapeImage());
     repointMediaPoolLinks(from, to);
     return renameHistory(from, to);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Error.h"
-#include "tapekit/catalog/CatalogClone.h"
 
 #include <functional>
 #include <memory>
@@ -64,28 +63,6 @@ public:
                                      const std::string& catalogPath,
                                      const std::function<void()>& onLeaf = {});
 
-    /// Brings a catalogue that was written from an earlier tree of the tape up to date, where the
-    /// tape has changed since: `changedFolders` and `rewrittenFolders` are as for an update of the
-    /// tree (QVTLTOTapeContentEnumerator). The catalogue as it was becomes a version in its history
-    /// first, unless one of its time is there already; without a catalogue, it is written whole.
-    /// Fails when no version could be taken.
-    static Result<void> updateCatalog(const QVTLTFSFileItem& tapeRoot,
-                                      const std::string& catalogPath,
-                                      const std::unordered_set<std::string>& changedFolders,
-                                      const std::unordered_set<std::string>& rewrittenFolders,
-                                      const std::function<void()>& onLeaf = {});
-
-    /// As updateCatalog(), but only the changed folders are written before it returns: what the
-    /// catalogue keeps of its version is linked in on a thread of its own, and the work that
-    /// goes on is returned. `keepsTree` keeps `tapeRoot` until then, which a failure of the
-    /// links needs for writing the catalogue whole; null has the rest done on waiting.
-    static Result<catalog::PendingCatalog>
-    beginCatalogUpdate(const QVTLTFSFileItem& tapeRoot, std::shared_ptr<const void> keepsTree,
-                       const std::string& catalogPath,
-                       const std::unordered_set<std::string>& changedFolders,
-                       const std::unordered_set<std::string>& rewrittenFolders,
-                       const std::function<void()>& onLeaf = {});
-
     /// Takes out of a tape's catalogue the items that the tape turned out not to hold, by their
     /// paths below the tape's root as it stores them: the element of each file or link, and each
     /// of these folders and of the folders that hold them that is then empty. A folder that still
@@ -107,7 +84,8 @@ public:
                                                     const struct stat& attributes,
                                                     const std::string& sourcePath = {});
     static Result<struct stat> attributesForCatalogElementFromPath(const std::string& path);
-    /// Sets the element's own times, never those of a link's target.
+    /// Sets the element's own times, never those of a link's target. A file or link that a version
+    /// shares is replaced first, so that the version keeps its times.
     static Result<void> modifyFileAttributesAtPath(const std::string& path,
                                                    const struct stat& info);
 
@@ -116,6 +94,8 @@ public:
     /// Moves the tape's current catalogue, if it has one, into its history.
     static Result<void> refreshCatalogRootFolderWithMountedDrive(const QString& name,
                                                                  const QString& barcode);
+    /// The same by the catalogue's folder: the version takes the first free name of its time.
+    static Result<void> keepCatalogInHistory(const std::string& catalogPath);
     /// Moves every catalogue of an erased tape into its history: each one with its barcode or,
     /// when it has none, the one of its name.
     static Result<void> retireCatalogsOfTape(const QString& name, const QString& barcode);

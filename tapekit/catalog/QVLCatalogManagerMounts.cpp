@@ -5,7 +5,6 @@
 #include "platform/Queues.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/QVLCatalogMountController.h"
-#include "tapekit/catalog/SpareCatalog.h"
 #include "tapekit/content/HiddenNames.h"
 
 namespace orvane {
@@ -69,7 +68,6 @@ void QVLCatalogManager::unmountAllCatalogs()
 
 void QVLCatalogManager::tearDown()
 {
-    catalog::stopSpares();
     unmountAllCatalogs();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/Places.h"
 #include "platform/Text.h"
 #include "platform/UserDefaults.h"
-#include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 #include "tapekit/ltfs/QVTLTOPrerequisites.h"
 
@@ -63,9 +62,6 @@ Command toolCommand(const std::string& path, const std::string& name, const std:
                                   "-oblocksize=65536", "-ovolname=" + name, "-ovolicon=AppIcon",
                                   path, mountPoint},
                     .detached = true};
-    // The root holds the histories, and with them the spares that are the program's own.
-    if (path == catalogLocation())
-        command.arguments.emplace_back("--without-spares");
     return command;
 }
 

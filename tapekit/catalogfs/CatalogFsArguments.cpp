@@ -34,8 +34,6 @@ std::optional<CatalogFsArguments> CatalogFsArguments::parse(std::span<char* cons
             arguments.directIo = true;
         else if (word == "-ouse_ino")
             arguments.useInodes = true;
-        else if (word == "--without-spares")
-            arguments.withoutSpares = true;
         else if (!isIgnored(word))
             arguments.fuseOptions.emplace_back(word);
     }

@@ -16,8 +16,6 @@ struct CatalogFsArguments {
     std::string mountPoint;
     bool directIo = false;
     bool useInodes = false;
-    /// `--without-spares`: the source is the catalogue root, whose histories' spares are not shown.
-    bool withoutSpares = false;
     /// The options that libfuse is to see.
     std::vector<std::string> fuseOptions;
 };

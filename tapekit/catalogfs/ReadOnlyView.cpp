@@ -1,6 +1,6 @@
 #include "tapekit/catalogfs/ReadOnlyView.h"
 
-#include "tapekit/catalog/SpareCatalog.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
 
 #include <fuse.h>
 
@@ -11,6 +11,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -32,10 +35,23 @@ const char* relative(const char* path)
     return path[1] == '\0' ? "." : path + 1;
 }
 
+/// Whether the source is a catalogue root whose versions are being made: their folder is the
+/// program's own, and nobody else's to read. A tape may have a folder of any name, but the
+/// program gives every folder of a catalogue to all to read.
+bool isUnfinishedVersions()
+{
+    struct stat status {};
+    const std::string name(catalog::kUnfinishedVersionsName);
+    return ::fstatat(view().source, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISDIR(status.st_mode) && (status.st_mode & 0077) == 0;
+}
+
 /// Whether the path is one that the view does not show.
 bool isLeftOut(const char* path)
 {
-    return view().arguments.withoutSpares && catalog::isInSpare(relative(path));
+    const std::string_view below = relative(path);
+    return below.substr(0, below.find('/')) == catalog::kUnfinishedVersionsName
+           && isUnfinishedVersions();
 }
 
 int answer(ssize_t result)
@@ -85,7 +101,8 @@ int listFolder(const char* path, void* listing, fuse_fill_dir_t add, off_t, fuse
 
     const std::string folderPath = relative(path) + std::string("/");
     for (errno = 0; const dirent* entry = ::readdir(folder.get()); errno = 0) {
-        if (view().arguments.withoutSpares && catalog::isInSpare(folderPath + entry->d_name))
+        if (folderPath == "./" && entry->d_name == catalog::kUnfinishedVersionsName
+            && isUnfinishedVersions())
             continue;
         struct stat status {};
         status.st_ino = entry->d_ino;

@@ -5,7 +5,7 @@
 #include "tapekit/base/DriveKeys.h"
 #include "tapekit/base/QVTLTODrivePtr.h"
 #include "tapekit/base/QVTLTODriveState.h"
-#include "tapekit/catalog/CatalogClone.h"
+#include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/scsi/DeviceReport.h"
 
 #include <QObject>
@@ -18,6 +18,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <unordered_set>
 
 namespace orvane {
 
@@ -242,22 +243,18 @@ public:
     Result<void> indexWithValidatePathBlock(const PathFilter& isValidPath, const Block& update,
                                             const std::stop_token& stop = {});
     /// Writes the tape's catalogue from the index just made, on the calling thread.
-    Result<void> createCatalogWithUpdateBlock(const Block& update);
+    Result<void> createCatalogWithUpdateBlock(const Block& update, catalog::TapeCatalog& catalog);
     /// For a tape that has changed in these folders alone, as after an archive into them: walks
     /// only what QVTLTOTapeContentEnumerator::update() walks, keeping the rest of the tree, then
-    /// brings the catalogue up to date where it changed, on the calling thread. `beginCataloging`
-    /// comes between the two passes, and ends the work when it returns false. The new tree is
-    /// taken once the changed folders' catalogue is written; after an error the old one stays.
-    /// What the catalogue keeps of its earlier version is linked in afterwards, on a thread of
-    /// its own, which needs no volume: waitForCatalog() waits for that.
-    Result<void> updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
-                                       const PathFilter& isValidPath, const Block& indexUpdate,
-                                       const Block& catalogUpdate,
-                                       const std::function<bool()>& beginCataloging,
-                                       const std::stop_token& stop = {});
-    /// Waits for the catalogue work that updateIndexAndCatalog() left going, and gives its result
-    /// once; without any, succeeds at once.
-    Result<void> waitForCatalog();
+    /// brings the catalogue up to date where it changed, on the calling thread; the version of the
+    /// catalogue as it was is made meanwhile by the catalogue itself. `beginCataloging` comes
+    /// between the two passes, and ends the work when it returns false. The new tree is taken once
+    /// the catalogue is written; after an error the old one stays.
+    Result<catalog::CatalogWrite>
+    updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
+                          const PathFilter& isValidPath, const Block& indexUpdate,
+                          const Block& catalogUpdate, const std::function<bool()>& beginCataloging,
+                          catalog::TapeCatalog& catalog, const std::stop_token& stop = {});
 
 signals:
     void stateChanged(orvane::QVTLTODriveState state);
@@ -322,6 +319,17 @@ private:
     static quint64 coarse(quint64 count) { return count - count % kCoarseStep; }
     void countItem(std::atomic<quint64>& counter, void (QVTLTODrive::*signal)(quint64));
 
+    /// The tree after a walk of the changed folders alone, and what that walk listed and walked.
+    struct ChangedTree {
+        std::string mountPath;
+        std::shared_ptr<QVTLTFSSelectableFileItem> tree;
+        std::unordered_set<std::string> listedFolders;
+        std::unordered_set<std::string> walkedFolders;
+    };
+    Result<ChangedTree> walkChangedFolders(const std::vector<std::string>& changedFolders,
+                                           const PathFilter& isValidPath, const Block& update,
+                                           const std::stop_token& stop);
+
     void applyRobotReport(const DeviceReport& report);
     void applyReportedState(const DeviceReport& report);
     void forgetCartridge();
@@ -374,8 +382,6 @@ private:
     /// What the catalogue pass reads, since the main thread changes the tree meanwhile.
     std::shared_ptr<const catalog::CatalogSnapshot> m_snapshotToCatalog;
     std::optional<TapeContent> m_lastIndexedContent;
-    std::mutex m_pendingCatalogMutex;
-    catalog::PendingCatalog m_pendingCatalog;
     quint64 m_fileSystemSize = 0;
     quint64 m_fileSystemFreeSize = 0;
     mutable quint64 m_contentSize = 0; // The tree's answer, for the threads that may not ask it.

@@ -134,9 +134,11 @@ public:
     Result<void> synchronousIndexAndCatalogDrive(const QVTLTODrivePtr& drive);
     /// The same for a tape that has changed in these folders alone, as after an archive into them:
     /// only what changed is walked and catalogued (QVTLTODrive::updateIndexAndCatalog()). When that
-    /// fails, the whole tape is.
-    Result<void> synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& drive,
-                                                       const std::vector<std::string>& folders);
+    /// fails, the whole tape is. Says when the catalogue as it was could not be kept in its
+    /// history.
+    Result<catalog::CatalogWrite>
+    synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& drive,
+                                          const std::vector<std::string>& folders);
 
     // The cartridge
 
@@ -271,6 +273,8 @@ private:
     std::set<quint64> m_activeDrives;
     Blocks m_blocks;
 
+    /// Before the lifetime, so that its versions in the making end after every call that began one.
+    catalog::TapeCatalogs m_catalogs;
     std::stop_source m_ending;
     Lifetime m_lifetime; // The destructor ends it first.
     std::unique_ptr<DriveControl> m_control;

@@ -94,17 +94,20 @@ void QVTLTODriveManager::renameDrive(const QVTLTODrivePtr& drive, const QVariant
     if (drive->hasVolume())
         return answer(failure(stillMountedError()));
 
-    writeAttribute(
-        *drive, MAMAttributeType::TapeName, name,
-        [=, oldName = drive->tapeName(), barcode = drive->barcode()](const Result<void>& written) {
-            if (!written)
-                return answer(written);
-            const auto renamed =
-                QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, name);
-            if (renamed)
-                sendLogMessage(QString("Renamed %1 (%2)").arg(name, barcode));
-            answer(renamed);
-        });
+    writeAttribute(*drive, MAMAttributeType::TapeName, name,
+                   [=, this, oldName = drive->tapeName(),
+                    barcode = drive->barcode()](const Result<void>& written) {
+                       if (!written)
+                           return answer(written);
+                       // A version in the making goes into the history of the name it was begun
+                       // under.
+                       m_catalogs.finish();
+                       const auto renamed = QVLCatalogManager::renameCatalogFolderForDriveBarcode(
+                           barcode, oldName, name);
+                       if (renamed)
+                           sendLogMessage(QString("Renamed %1 (%2)").arg(name, barcode));
+                       answer(renamed);
+                   });
 }
 
 void QVTLTODriveManager::saveOrvaneAsApplicationVendorSynchronously(const QVTLTODrivePtr& drive,

@@ -26,7 +26,8 @@ void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariant
                          answer = onMain(std::move(complete))](const Result<void>& formatted) {
         if (!formatted)
             return answer(formatted);
-        runInBackground(m_lifetime.guard([=] {
+        runInBackground(m_lifetime.guard([=, this] {
+            m_catalogs.finish();
             if (const auto retired = QVLCatalogManager::retireCatalogsOfTape(name, barcode);
                 !retired)
                 systemLog("QVTLTODriveManager Couldn't move the erased tape's Catalog into its "
@@ -141,18 +142,19 @@ Result<void> QVTLTODriveManager::synchronousIndexAndCatalogDrive(const QVTLTODri
     });
 }
 
-Result<void>
+Result<catalog::CatalogWrite>
 QVTLTODriveManager::synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& drive,
                                                           const std::vector<std::string>& folders)
 {
-    return await<void>([&](const Completion<>& complete) {
+    using catalog::CatalogWrite;
+    return await<CatalogWrite>([&](const Completion<CatalogWrite>& complete) {
         if (!drive->hasVolume() || !m_control->update(*drive, State::Mounted, State::Indexing))
             return complete(failure(indexAndCatalogDriveError()));
         const Blocks pass = blocks();
         const auto updated = drive->updateIndexAndCatalog(
             folders, pass.isValidIndexPath, pass.updateIndex, pass.updateCatalog,
             [&] { return m_control->update(*drive, State::Indexing, State::Cataloging); },
-            m_ending.get_token());
+            m_catalogs.forTape(drive->name(), drive->barcode()), m_ending.get_token());
         if (updated) {
             m_control->update(*drive, State::Cataloging, State::Mounted);
             return complete(updated);
@@ -164,7 +166,7 @@ QVTLTODriveManager::synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& 
             m_control->update(*drive, State::Indexing, State::Mounted);
             return complete(updated);
         }
-        complete(indexAndCatalog(drive, true));
+        complete(indexAndCatalog(drive, true).transform([] { return CatalogWrite(); }));
     });
 }
 
@@ -192,14 +194,10 @@ Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive,
 
 Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
 {
-    const auto refreshed = QVLCatalogManager::refreshCatalogRootFolderWithMountedDrive(
-        drive->name(), drive->barcode());
-    if (!refreshed) {
-        systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: "
-                  + refreshed.error().toString());
-        return refreshed;
-    }
-    return drive->createCatalogWithUpdateBlock(blocks().updateCatalog);
+    // The catalogue as it was moves into its history first; when it cannot, the catalogue is
+    // written all the same, and that says why.
+    return drive->createCatalogWithUpdateBlock(blocks().updateCatalog,
+                                               m_catalogs.forTape(drive->name(), drive->barcode()));
 }
 
 } // namespace orvane

@@ -151,9 +151,6 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
                                                      const Block& update,
                                                      const std::stop_token& stop)
 {
-    // The last update's catalogue work is over before this one reads the catalogue; it has
-    // logged any failure of its own.
-    static_cast<void>(waitForCatalog());
     m_indexCounter = 0;
     announce(&QVTLTODrive::indexCounterCoarseChanged, quint64{0});
 
@@ -192,38 +189,34 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
     return {};
 }
 
-Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update)
+Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update,
+                                                       catalog::TapeCatalog& catalog)
 {
-    static_cast<void>(waitForCatalog());
     auto locked = lock();
     const auto snapshot = std::exchange(m_snapshotToCatalog, nullptr);
-    const QString tapeName = name();
-    const QString tapeBarcode = barcode();
     if (!snapshot || !isMounted())
         return failure(indexAndCatalogDriveError());
     locked.unlock();
 
     m_catalogCounter = 0;
     announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
-    const std::string folder = QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode);
-    return QVLCatalogManager::writeCatalog(*snapshot, folder, [&, self = shared_from_this()] {
-        countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
-        if (update)
-            update(self);
-    });
+    return catalog
+        .rewrite(*snapshot,
+                 [&, self = shared_from_this()] {
+                     countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
+                     if (update)
+                         update(self);
+                 })
+        .transform([](const catalog::CatalogWrite&) {});
 }
 
-Result<void> QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
-                                                const PathFilter& isValidPath,
-                                                const Block& indexUpdate,
-                                                const Block& catalogUpdate,
-                                                const std::function<bool()>& beginCataloging,
-                                                const std::stop_token& stop)
+Result<QVTLTODrive::ChangedTree>
+QVTLTODrive::walkChangedFolders(const std::vector<std::string>& changedFolders,
+                                const PathFilter& isValidPath, const Block& update,
+                                const std::stop_token& stop)
 {
     m_indexCounter = 0;
     announce(&QVTLTODrive::indexCounterCoarseChanged, quint64{0});
-
-    const QVTLTODrivePtr self = shared_from_this();
     const std::string path = mountPath();
     const Tree published = rootFileItem();
     if (!published || path.empty())
@@ -235,55 +228,56 @@ Result<void> QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& 
     const auto keeps = [&](const std::string& item) {
         return !stop.stop_requested() && (!isValidPath || isValidPath(item));
     };
-    const auto count = [&](QVTLTFSSelectableFileItem&) {
+    const auto count = [&, self = shared_from_this()](QVTLTFSSelectableFileItem&) {
         countItem(m_indexCounter, &QVTLTODrive::indexCounterCoarseChanged);
-        if (indexUpdate)
-            indexUpdate(self);
+        if (update)
+            update(self);
     };
-    Tree tree;
+    ChangedTree changed{.mountPath = path};
     QVTLTOTapeContentEnumerator walk(path, keeps, count,
-                                     [&](Tree root) { tree = std::move(root); });
+                                     [&](Tree root) { changed.tree = std::move(root); });
     if (const auto walked = walk.update(std::move(known), changedFolders); !walked)
-        return walked;
+        return failure(walked.error());
     if (stop.stop_requested())
         return posixFailure(ECANCELED, path);
+    changed.listedFolders = walk.listedFolders();
+    changed.walkedFolders = walk.walkedFolders();
+    return changed;
+}
+
+Result<catalog::CatalogWrite>
+QVTLTODrive::updateIndexAndCatalog(const std::vector<std::string>& changedFolders,
+                                   const PathFilter& isValidPath, const Block& indexUpdate,
+                                   const Block& catalogUpdate,
+                                   const std::function<bool()>& beginCataloging,
+                                   catalog::TapeCatalog& catalog, const std::stop_token& stop)
+{
+    auto changed = walkChangedFolders(changedFolders, isValidPath, indexUpdate, stop);
+    if (!changed)
+        return failure(changed.error());
     if (!beginCataloging())
         return failure(indexAndCatalogDriveError());
 
-    auto locked = lock();
-    const QString tapeName = name();
-    const QString tapeBarcode = barcode();
-    locked.unlock();
     m_catalogCounter = 0;
     announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
-    auto cataloged = QVLCatalogManager::beginCatalogUpdate(
-        *tree, tree, QVLCatalogManager::catalogPathForTape(tapeName, tapeBarcode),
-        walk.listedFolders(), walk.walkedFolders(), [&] {
+    Tree& tree = changed->tree;
+    auto cataloged = catalog.update(
+        *tree, changed->listedFolders, changed->walkedFolders, [&, self = shared_from_this()] {
             countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
             if (catalogUpdate)
                 catalogUpdate(self);
         });
-    if (cataloged) {
-        const std::scoped_lock pending(m_pendingCatalogMutex);
-        m_pendingCatalog = std::move(*cataloged);
-    }
     const TapeContent content = contentOf(*tree);
     contentSizeOf(tree);
-    computeFileSystemSizeAndFreeSizeForMountPath(path);
+    computeFileSystemSizeAndFreeSizeForMountPath(changed->mountPath);
 
-    locked.lock();
-    if (m_mountPath != path)
+    const auto locked = lock();
+    if (m_mountPath != changed->mountPath)
         return failure(indexAndCatalogDriveError());
     m_lastIndexedContent = content;
     setRootFileItem(std::move(tree));
     contentSelectionChanged();
-    return cataloged.transform([](const catalog::PendingCatalog&) {});
-}
-
-Result<void> QVTLTODrive::waitForCatalog()
-{
-    const std::scoped_lock pending(m_pendingCatalogMutex);
-    return std::exchange(m_pendingCatalog, {}).wait();
+    return cataloged;
 }
 
 } // namespace orvane

@@ -7,7 +7,7 @@
 #include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/QVLCatalogMountController.h"
-#include "tapekit/catalog/SpareCatalog.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
 #include "tests/support/Testing.h"
 
 #include <future>
@@ -67,24 +67,30 @@ TEST_F(CatalogMount, IsReadOnlyMadeOnceAndRemovedAtTearDown)
     EXPECT_FALSE(itemExists(mountPoint));
 }
 
-TEST_F(CatalogMount, ShowsTheHistoriesWithoutTheirSpares)
+TEST_F(CatalogMount, ShowsTheHistoriesWithoutTheVersionsBeingMade)
 {
-    const std::string spare = catalog::sparePath(root + "/T");
+    const std::string unfinished = root + "/" + std::string(catalog::kUnfinishedVersionsName);
+    ASSERT_EQ(::mkdir(unfinished.c_str(), 0700), 0);
+    const std::string inTape = root + "/T/" + std::string(catalog::kUnfinishedVersionsName);
     for (const std::string& file :
-         {spare + "/clip", root + "/T.history/T.20240131235959/clip", root + "/T/a.history/.spare"})
+         {unfinished + "/T/clip", root + "/T.history/T.20240131235959/clip", inTape + "/clip"})
         writeFile(file, "");
     ASSERT_TRUE(Manager::mountCatalogRoot());
 
-    EXPECT_EQ(listDirectory(mountPoint + "/T.history"),
-              std::vector<std::string>{"T.20240131235959"});
-    for (const auto* path : {"/T.history/.spare", "/T.history/.spare/catalog/clip"}) {
-        const auto status = linkStatus(mountPoint + path);
+    EXPECT_THAT(listDirectory(mountPoint),
+                testing::Optional(testing::AllOf(testing::Contains("T.history"),
+                                                 testing::Not(testing::Contains(std::string(
+                                                     catalog::kUnfinishedVersionsName))))));
+    for (const std::string& path : {std::string(catalog::kUnfinishedVersionsName),
+                                    std::string(catalog::kUnfinishedVersionsName) + "/T/clip"}) {
+        const auto status = linkStatus(mountPoint + "/" + path);
         EXPECT_TRUE(!status && status.error().isPosix(ENOENT)) << path;
-        const auto file = FileDescriptor::open(mountPoint + path, O_RDONLY);
+        const auto file = FileDescriptor::open(mountPoint + "/" + path, O_RDONLY);
         EXPECT_TRUE(!file && file.error().isPosix(ENOENT)) << path;
     }
-    // Only the root's histories hold spares: a tape may have folders of any name.
-    EXPECT_EQ(listDirectory(mountPoint + "/T/a.history"), std::vector<std::string>{".spare"});
+    // A tape may have a folder of any name; the program's own is private.
+    EXPECT_EQ(listDirectory(mountPoint + "/T/" + std::string(catalog::kUnfinishedVersionsName)),
+              std::vector<std::string>{"clip"});
 }
 
 TEST_F(CatalogMount, ReplacesTheDeadMountOfACrash)

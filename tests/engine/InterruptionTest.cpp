@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
-#include "tapekit/catalog/SpareCatalog.h"
 #include "tests/engine/TransferFixture.h"
 
 #include <QRegularExpression>
@@ -202,11 +201,8 @@ TEST_P(EndInTheCopy, TheCatalogueKeepsWhatTheIndexHoldsAndNothingOfTheArchive)
     EXPECT_EQ(catalogueAt(catalogue), before);
     // Nor does putting the catalogue back change the version that the archive took.
     const std::string history = catalog::historyPath(catalogue);
-    for (const auto& version : listDirectory(history).value_or(Paths{})) {
-        if (version != catalog::kSpareName) {
-            EXPECT_EQ(catalogueAt(joinPath(history, version)), before) << version;
-        }
-    }
+    for (const auto& version : listDirectory(history).value_or(Paths{}))
+        EXPECT_EQ(catalogueAt(joinPath(history, version)), before) << version;
 }
 
 void unplugDrive(SimulatedLibrary& library, const QString&, WatchedTransfer&)

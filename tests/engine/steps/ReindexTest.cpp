@@ -1,7 +1,7 @@
 #include "platform/Queues.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
-#include "tapekit/catalog/SpareCatalog.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tests/engine/steps/StepsFixture.h"
 
@@ -31,17 +31,19 @@ Lines treeOf(const QVTLTODrive& drive)
     return lines;
 }
 
-/// Every element of a catalogue folder, with its kind, date and target.
-Lines catalogueAt(const std::string& folder)
+/// Every element of a catalogue folder, with its kind, date and target, and with `inodes` each
+/// file's and link's inode.
+Lines catalogueAt(const std::string& folder, bool inodes = false)
 {
     Lines lines;
     qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
         const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
                                  : S_ISDIR(status.st_mode) ? "folder"
                                                            : "file";
+        const auto inode = inodes && !S_ISDIR(status.st_mode) ? status.st_ino : 0;
         // Reading a folder changes its access time.
-        lines.push_back(
-            fmt::format("{} | {} | {}", *pathRelativeTo(path, folder), kind, status.st_mtime));
+        lines.push_back(fmt::format("{} | {} | {} | {}", *pathRelativeTo(path, folder), kind,
+                                    status.st_mtime, inode));
     });
     std::ranges::sort(lines);
     return lines;
@@ -55,22 +57,28 @@ protected:
                                                      rig().drive()->barcode());
     }
 
-    /// The history's versions, without the spare that is kept beside them.
+    /// The history's versions, once those that are being made are there.
     Lines versions()
     {
+        waitForBackgroundWork();
         auto names = listDirectory(catalog::historyPath(cataloguePath())).value_or(Lines());
-        std::erase(names, catalog::kSpareName);
         std::ranges::sort(names);
         return names;
+    }
+
+    void dateCatalogue(time_t date)
+    {
+        const timespec times[] = {{date, 0}, {date, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, cataloguePath().c_str(), times, 0), 0);
     }
 
     /// Archives as a later moment would: the catalogue was last changed at `date`, which names the
     /// version that the archive takes. Returns the catalogue as it was, and the new version's path.
     std::pair<Lines, std::string> archiveLater(const Paths& sources, time_t date,
-                                               const std::string& folderOnTape = {})
+                                               const std::string& folderOnTape = {},
+                                               const std::string& suffix = {})
     {
-        const timespec times[] = {{date, 0}, {date, 0}};
-        EXPECT_EQ(::utimensat(AT_FDCWD, cataloguePath().c_str(), times, 0), 0);
+        dateCatalogue(date);
         Lines before = catalogueAt(cataloguePath());
         const Lines earlier = versions();
         m_last = &archive(sources, folderOnTape);
@@ -79,13 +87,19 @@ protected:
         EXPECT_EQ(added.size(), 1U) << "the catalogue as it was is kept in the history";
         const QString stamp = QDateTime::fromSecsSinceEpoch(date).toString("yyyyMMddHHmmss");
         EXPECT_THAT(added, testing::ElementsAre(lastPathComponent(cataloguePath()) + '.'
-                                                + stamp.toStdString()));
+                                                + stamp.toStdString() + suffix));
         const std::string version = joinPath(catalog::historyPath(cataloguePath()),
                                              added.empty() ? std::string() : added.front());
         return {std::move(before), version};
     }
 
     const WatchedTransfer& lastTransfer() const { return *m_last; }
+
+    std::string unfinishedVersions() const
+    {
+        return joinPath(QVLCatalogManager::catalogsRootPath(),
+                        std::string(catalog::kUnfinishedVersionsName));
+    }
 
     /// Checks that the archive's tree and catalogue are those that a walk of the whole tape makes,
     /// and that the archive walked less than that.
@@ -147,59 +161,58 @@ TEST_F(Reindex, AfterAnArchiveTheTreeAndCatalogueAreThoseOfAWholeWalk)
     EXPECT_EQ(catalogueAt(first), asItWas);
     expectAsAfterAWholeWalk("after adding, replacing, moving aside and failing items");
 
-    // A spare of the catalogue is made meanwhile, and it is what the next archive makes current.
-    waitForBackgroundWork();
-    const auto spare = linkStatus(catalog::sparePath(cataloguePath()));
-    ASSERT_TRUE(spare);
+    // A later archive keeps the catalogue as it is now, and changes no version made before it.
+    const Lines firstWithInodes = catalogueAt(first, true);
     source.write("Later/a.mov", "a");
     source.write("Later/deeper/b.mov", "b");
     const auto [beforeSecond, second] =
         archiveLater({source / "Later"}, kOldDate + 60, "Earlier/Folder 1/New");
     ASSERT_EQ(lastTransfer().state, State::Success);
-    EXPECT_EQ(linkStatus(cataloguePath())->st_ino, spare->st_ino);
     EXPECT_EQ(catalogueAt(second), beforeSecond);
-    EXPECT_EQ(catalogueAt(first), asItWas) << "a later archive leaves a version as it was";
+    EXPECT_EQ(catalogueAt(first, true), firstWithInodes)
+        << "a later archive leaves a version as it was";
+    EXPECT_THAT(listDirectory(unfinishedVersions()), testing::Optional(testing::IsEmpty()));
     expectAsAfterAWholeWalk("after an archive into a folder deep in the tape");
 }
 
-TEST_F(Reindex, ASpareThatNoLongerMatchesTheCatalogueIsNotTaken)
-{
-    startWithTape({{"Day/clip.mov", "first cut"}, {"Else/x.mov", "x"}});
-    source.write("Day/a.mov", "a");
-    archiveLater({source / "Day"}, kOldDate);
-    waitForBackgroundWork();
-    ASSERT_TRUE(itemExists(catalog::sparePath(cataloguePath())));
-    // The catalogue changes after its spare was made.
-    writeFile(cataloguePath() + "/Else/by hand.mov");
-    source.write("Day/b.mov", "b");
-
-    const auto [before, version] = archiveLater({source / "Day"}, kOldDate + 60);
-
-    ASSERT_EQ(lastTransfer().state, State::Success);
-    EXPECT_EQ(catalogueAt(version), before);
-    EXPECT_TRUE(itemExists(cataloguePath() + "/Else/by hand.mov"))
-        << "the catalogue is made from its version, not from the spare";
-    EXPECT_TRUE(itemExists(cataloguePath() + "/Day/b.mov"));
-}
-
-TEST_F(Reindex, AVersionOfTheSameTimeIsKeptAndTheCatalogueUpdatedInPlace)
+TEST_F(Reindex, EveryArchiveKeepsAVersionOfItsOwnAlsoWithinTheSameSecond)
 {
     startWithTape({{"Day/clip.mov", "first cut"}, {"Day/kept.mov", "kept"}, {"Else/x.mov", "x"}});
     source.write("Day/a.mov", "a");
-    const std::string version = archiveLater({source / "Day"}, kOldDate).second;
-    const Lines taken = catalogueAt(version);
-    const timespec times[] = {{kOldDate, 0}, {kOldDate, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, cataloguePath().c_str(), times, 0), 0);
-    const Lines earlier = versions();
+    const std::string first = archiveLater({source / "Day"}, kOldDate).second;
+    const Lines taken = catalogueAt(first, true);
+    // What a program that ended while it made a version left of it.
+    writeFile(joinPath(unfinishedVersions(), lastPathComponent(cataloguePath()) + "/left.mov"));
     // The current catalogue shares the version's files; this replaces one of them.
     aged(source.write("Day/clip.mov", "second cut"));
     source.write("Day/b.mov", "b");
 
-    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+    const auto [before, second] = archiveLater({source / "Day"}, kOldDate, {}, " 2");
 
-    EXPECT_EQ(versions(), earlier);
-    EXPECT_EQ(catalogueAt(version), taken);
-    expectAsAfterAWholeWalk("after an update in place");
+    ASSERT_EQ(lastTransfer().state, State::Success);
+    EXPECT_EQ(catalogueAt(second), before) << "the state after the first archive is kept too";
+    EXPECT_EQ(catalogueAt(first, true), taken);
+    EXPECT_THAT(listDirectory(unfinishedVersions()), testing::Optional(testing::IsEmpty()));
+    expectAsAfterAWholeWalk("after the second archive");
+}
+
+TEST_F(Reindex, AHistoryThatCannotBeMadeLeavesTheCatalogueUpToDateAndSaysSo)
+{
+    startWithTape({{"Day/clip.mov", "first cut"}, {"Else/x.mov", "x"}});
+    const std::string history = catalog::historyPath(cataloguePath());
+    ASSERT_FALSE(itemExists(history));
+    writeFile(history, "a file where the history would be");
+    source.write("Day/a.mov", "a");
+
+    const auto& transfer = archive({source / "Day"});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_TRUE(transfer.log.contains("its history doesn't keep it as it was before this archive"))
+        << transfer.log.toStdString();
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Day/a.mov"));
+    EXPECT_EQ(readFile(history), std::string("a file where the history would be"));
+    // Nor does a mount's whole walk leave the catalogue behind.
+    expectAsAfterAWholeWalk("without a history");
 }
 
 } // namespace

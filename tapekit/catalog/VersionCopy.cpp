@@ -1,0 +1,290 @@
+#include "tapekit/catalog/VersionCopy.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/content/FolderEntries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvane::catalog {
+namespace {
+
+/// As many as write a catalogue: a local disk makes entries in different folders at once.
+constexpr unsigned kThreads = 8;
+constexpr mode_t kFolderMode = 0755;
+constexpr auto kRoot = ".";
+
+SharedFolder share(Directory folder)
+{
+    return std::make_shared<const Directory>(std::move(folder));
+}
+
+/// The errors of a file system that makes no hard links at all.
+bool meansNoLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EMLINK;
+}
+
+/// The folder's key, and those of the folders on the way to it, from the root down.
+std::vector<std::string> keysOnTheWay(const std::string& relative)
+{
+    std::vector<std::string> keys{kRoot};
+    if (relative == kRoot)
+        return keys;
+    std::string key;
+    for (const std::string& name : pathComponents(relative)) {
+        key = key.empty() ? name : joinPath(key, name);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+/// Moves the whole copy into the history under the first free name of its time.
+Result<std::string> keepAs(const VersionPlace& place)
+{
+    const std::string name = lastPathComponent(place.catalogPath);
+    for (;;) {
+        std::string version = freeVersionPath(place.historyPath, name, place.stamp);
+        const auto moved = renameWithoutReplacing(place.workPath, version);
+        if (moved)
+            return version;
+        if (!moved.error().isPosix(EEXIST)) // another took the name meanwhile
+            return failure(moved.error());
+    }
+}
+
+} // namespace
+
+VersionCopy::VersionCopy(VersionPlace place, NoLinks noLinks)
+    : m_place(std::move(place))
+    , m_noLinks(std::move(noLinks))
+    , m_links(m_place.links)
+{}
+
+Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLinks noLinks)
+{
+    const auto catalog = linkStatus(place.catalogPath);
+    if (!catalog)
+        return failure(catalog.error());
+    auto from = Directory::open(place.catalogPath);
+    auto to = from.and_then([&](const Directory&) {
+        return createDirectories(parentPath(place.workPath)).and_then([&] {
+            return Directory::open(parentPath(place.workPath));
+        });
+    });
+    const std::string name = lastPathComponent(place.workPath);
+    if (to && ::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
+        return posixFailure(errno, place.workPath);
+    auto work = to.and_then([&](const Directory& parent) { return parent.openDirectory(name); });
+    if (!work)
+        return failure(work.error());
+
+    std::unique_ptr<VersionCopy> copy(new VersionCopy(std::move(place), std::move(noLinks)));
+    Folder root{.fromParent = share(*std::move(from)),
+                .toParent = share(*std::move(work)),
+                .name = kRoot,
+                .status = *catalog};
+    copy->m_folders.emplace(kRoot, std::move(root));
+    copy->m_queue.push({kRoot});
+    copy->m_job =
+        BackgroundJob([raw = copy.get()](const std::stop_token& stop) { raw->run(stop); });
+    return copy;
+}
+
+VersionCopy::~VersionCopy()
+{
+    m_job.requestStop();
+    m_job.wait();
+}
+
+void VersionCopy::run(const std::stop_token& stop)
+{
+    m_queue.run(kThreads, [&](const std::string& key) { take(key, stop); });
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+    auto kept = keep();
+    const std::scoped_lock lock(m_mutex);
+    m_result = std::move(kept);
+    m_changed.notify_all();
+}
+
+/// Copies the folder unless a settle() took it first or the copy has failed.
+void VersionCopy::take(const std::string& key, const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        return fail(Error::posix(ECANCELED, m_place.catalogPath));
+    Folder folder;
+    {
+        const std::scoped_lock lock(m_mutex);
+        auto& found = m_folders.at(key);
+        if (found.stage != Stage::Queued || m_error)
+            return;
+        found.stage = Stage::Copying;
+        folder = found;
+    }
+    copy(key, folder);
+}
+
+void VersionCopy::copy(const std::string& key, const Folder& folder)
+{
+    auto from = folder.fromParent->openDirectory(folder.name).transform(share);
+    auto to = from.and_then([&](const SharedFolder&) {
+        return folder.toParent->openDirectory(folder.name).transform(share);
+    });
+    std::vector<std::string> folders;
+    if (!to)
+        fail(to.error());
+    else if (auto listed = forEachEntry((*from)->descriptor(),
+                                        [&](const FolderEntry& entry) {
+                                            copyEntry(*from, *to, key, std::string(entry.name),
+                                                      entry.type, folders);
+                                        });
+             !listed)
+        fail(listed.error());
+    // Last, because making the folder's entries changes its times.
+    else if (auto set = setTimes(*folder.toParent, folder.name, folder.status); !set)
+        fail(set.error());
+
+    if (!folders.empty())
+        m_queue.push(folders);
+    const std::scoped_lock lock(m_mutex);
+    auto& copied = m_folders.at(key);
+    copied.stage = Stage::Copied;
+    copied.folders = std::move(folders);
+    m_changed.notify_all();
+}
+
+void VersionCopy::copyEntry(const SharedFolder& from, const SharedFolder& to,
+                            const std::string& key, const std::string& name, unsigned char type,
+                            std::vector<std::string>& folders)
+{
+    if (type == DT_DIR || type == DT_UNKNOWN) {
+        const auto status = from->status(name);
+        if (!status)
+            return fail(status.error());
+        if (S_ISDIR(status->st_mode)) {
+            if (::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
+                return fail(Error::posix(errno, name));
+            const std::string below = key == kRoot ? name : joinPath(key, name);
+            const std::scoped_lock lock(m_mutex);
+            m_folders.emplace(
+                below, Folder{.fromParent = from, .toParent = to, .name = name, .status = *status});
+            folders.push_back(below);
+            return;
+        }
+    }
+    copyLeaf(*from, *to, name);
+}
+
+void VersionCopy::copyLeaf(const Directory& from, const Directory& to, const std::string& name)
+{
+    if (m_links) {
+        if (::linkat(from.descriptor(), name.c_str(), to.descriptor(), name.c_str(), 0) == 0)
+            return;
+        if (!meansNoLinks(errno))
+            return fail(Error::posix(errno, name));
+        // Only the first copy to meet it says so.
+        if (m_links.exchange(false) && m_noLinks)
+            m_noLinks(Error::posix(errno, name));
+    }
+    const auto status = from.status(name);
+    if (!status)
+        return fail(status.error());
+    auto made = S_ISLNK(status->st_mode) ? from.readLink(name).and_then(
+                    [&](const std::string& target) { return to.createLink(name, target); })
+                                         : to.createEmptyFile(name);
+    made = made.and_then([&] { return setTimes(to, name, *status); });
+    if (!made)
+        fail(made.error());
+}
+
+Result<void> VersionCopy::settle(const std::string& path, bool whole)
+{
+    const auto relative = path == m_place.catalogPath ? std::optional<std::string>(kRoot)
+                                                      : pathRelativeTo(path, m_place.catalogPath);
+    if (!relative)
+        return posixFailure(EINVAL, path);
+    for (const std::string& key : keysOnTheWay(*relative)) {
+        if (auto settled = settleOne(key); !settled)
+            return settled;
+    }
+    if (!whole)
+        return {};
+    std::vector<std::string> below;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (const auto found = m_folders.find(*relative == kRoot ? kRoot : *relative);
+            found != m_folders.end())
+            below = found->second.folders;
+    }
+    for (const std::string& key : below) {
+        if (auto settled = settle(joinPath(m_place.catalogPath, key), true); !settled)
+            return settled;
+    }
+    return {};
+}
+
+/// Puts a folder that waits in the queue on top of it, and waits until it is copied.
+Result<void> VersionCopy::settleOne(const std::string& key)
+{
+    std::unique_lock lock(m_mutex);
+    bool asked = false;
+    for (;;) {
+        if (m_error)
+            return failure(*m_error);
+        const auto found = m_folders.find(key);
+        if (found == m_folders.end() || found->second.stage == Stage::Copied)
+            return {};
+        if (m_ended)
+            return posixFailure(ECANCELED, joinPath(m_place.catalogPath, key));
+        if (found->second.stage == Stage::Queued && !asked) {
+            lock.unlock();
+            m_queue.push({key});
+            lock.lock();
+            asked = true;
+            continue;
+        }
+        m_changed.wait(lock);
+    }
+}
+
+/// Moves the whole copy into the history, or removes what there is of it.
+Result<std::string> VersionCopy::keep()
+{
+    std::optional<Error> error;
+    {
+        const std::scoped_lock lock(m_mutex);
+        error = m_error;
+    }
+    Result<std::string> kept = error ? Result<std::string>(failure(*error)) : keepAs(m_place);
+    if (!kept) {
+        logFailure("Error keeping the catalogue's earlier version", kept.error());
+        if (const auto removed = removeRecursively(m_place.workPath); !removed)
+            logFailure("Error removing an unfinished version", removed.error());
+    }
+    return kept;
+}
+
+Result<std::string> VersionCopy::wait() const
+{
+    m_job.wait();
+    const std::scoped_lock lock(m_mutex);
+    return *m_result;
+}
+
+void VersionCopy::fail(const Error& error)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_error)
+        m_error = error;
+    m_changed.notify_all();
+}
+
+} // namespace orvane::catalog
