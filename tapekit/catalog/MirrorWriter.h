@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Directory.h"
+#include "platform/FolderStack.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
-#include "tapekit/catalog/FolderStack.h"
 
 #include <functional>
 #include <memory>

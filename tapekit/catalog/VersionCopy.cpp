@@ -1,10 +1,10 @@
 #include "tapekit/catalog/VersionCopy.h"
 
 #include "platform/Files.h"
+#include "platform/FolderEntries.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogElements.h"
 #include "tapekit/catalog/CatalogHistory.h"
-#include "tapekit/content/FolderEntries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +26,8 @@ SharedFolder share(Directory folder)
 /// The errors of a file system that makes no hard links at all.
 bool meansNoLinks(int error)
 {
-    return error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EMLINK;
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV
+           || error == EMLINK;
 }
 
 /// The folder's key, and those of the folders on the way to it, from the root down.

@@ -2,8 +2,8 @@
 
 #include "platform/Directory.h"
 #include "platform/Error.h"
+#include "platform/FolderStack.h"
 #include "platform/Queues.h"
-#include "tapekit/catalog/FolderStack.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-namespace orvane::catalog {
+namespace orvane {
 
 /// An entry of a folder as the kernel lists it, without reading its status.
 struct FolderEntry {
@@ -20,4 +20,4 @@ struct FolderEntry {
 /// The folder's own descriptor is left where it was: the listing reads through one of its own.
 Result<void> forEachEntry(int folder, const std::function<void(const FolderEntry&)>& visit);
 
-} // namespace orvane::catalog
+} // namespace orvane

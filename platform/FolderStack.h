@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-namespace orvane::catalog {
+namespace orvane {
 
-/// The folders still to be filled while a catalogue is written on several threads: a stack, so
-/// that the threads go deep first. Owned by one writer, whose threads share it.
+/// The folders still to be worked on while a tree is written or copied on several threads: a stack,
+/// so that the threads go deep first. Owned by one writer, whose threads share it.
 template <class Folder>
 class FolderStack {
 public:
@@ -64,4 +64,4 @@ private:
     std::size_t m_busy = 0;
 };
 
-} // namespace orvane::catalog
+} // namespace orvane

@@ -1,4 +1,4 @@
-#include "tapekit/content/FolderEntries.h"
+#include "platform/FolderEntries.h"
 
 #include "platform/FileDescriptor.h"
 
@@ -8,7 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace orvane::catalog {
+namespace orvane {
 namespace {
 
 constexpr std::size_t kEntryBufferBytes = 64 * 1024;
@@ -51,4 +51,4 @@ Result<void> forEachEntry(int folder, const std::function<void(const FolderEntry
     }
 }
 
-} // namespace orvane::catalog
+} // namespace orvane
