@@ -204,6 +204,19 @@ TapeCatalog& TapeCatalogs::forTape(const QString& name, const QString& barcode)
     return *catalog;
 }
 
+Result<void> TapeCatalogs::retireCatalogsOfTape(const QString& name, const QString& barcode)
+{
+    finish();
+    return QVLCatalogManager::retireCatalogsOfTape(name, barcode);
+}
+
+Result<void> TapeCatalogs::renameCatalogFolder(const QString& barcode, const QString& oldName,
+                                               const QString& newName)
+{
+    finish();
+    return QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, newName);
+}
+
 void TapeCatalogs::finish()
 {
     const std::scoped_lock lock(m_mutex);

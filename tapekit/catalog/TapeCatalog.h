@@ -94,10 +94,15 @@ public:
     TapeCatalogs& operator=(const TapeCatalogs&) = delete;
 
     TapeCatalog& forTape(const QString& name, const QString& barcode);
-    /// Waits for every catalogue's versions, as before catalogues are moved or renamed.
-    void finish();
+    /// As QVLCatalogManager's own, once every version in the making is in its history, which
+    /// these move.
+    Result<void> retireCatalogsOfTape(const QString& name, const QString& barcode);
+    Result<void> renameCatalogFolder(const QString& barcode, const QString& oldName,
+                                     const QString& newName);
 
 private:
+    void finish();
+
     std::mutex m_mutex;
     LinkSupport m_links;
     std::map<std::string, std::unique_ptr<TapeCatalog>> m_catalogs;

@@ -6,6 +6,7 @@
 #include "tapekit/base/DriveErrors.h"
 #include "tapekit/base/DriveNotifications.h"
 #include "tapekit/base/LTFSArguments.h"
+#include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/drives/LibraryElements.h"
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/QVTLTOCommandOutputLine.h"

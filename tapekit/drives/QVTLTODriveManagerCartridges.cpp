@@ -1,7 +1,6 @@
 // The manager's SCSI commands: on the cartridge in a drive, and on the library around it.
 
 #include "platform/Log.h"
-#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/drives/DriveControl.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
@@ -99,11 +98,7 @@ void QVTLTODriveManager::renameDrive(const QVTLTODrivePtr& drive, const QVariant
                     barcode = drive->barcode()](const Result<void>& written) {
                        if (!written)
                            return answer(written);
-                       // A version in the making goes into the history of the name it was begun
-                       // under.
-                       m_catalogs.finish();
-                       const auto renamed = QVLCatalogManager::renameCatalogFolderForDriveBarcode(
-                           barcode, oldName, name);
+                       const auto renamed = m_catalogs.renameCatalogFolder(barcode, oldName, name);
                        if (renamed)
                            sendLogMessage(QString("Renamed %1 (%2)").arg(name, barcode));
                        answer(renamed);

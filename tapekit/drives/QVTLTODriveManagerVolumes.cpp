@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/Memory.h"
-#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/drives/DriveTools.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/MountsDirectory.h"
@@ -27,9 +26,7 @@ void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariant
         if (!formatted)
             return answer(formatted);
         runInBackground(m_lifetime.guard([=, this] {
-            m_catalogs.finish();
-            if (const auto retired = QVLCatalogManager::retireCatalogsOfTape(name, barcode);
-                !retired)
+            if (const auto retired = m_catalogs.retireCatalogsOfTape(name, barcode); !retired)
                 systemLog("QVTLTODriveManager Couldn't move the erased tape's Catalog into its "
                           "history: "
                           + retired.error().toString());
