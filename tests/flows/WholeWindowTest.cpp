@@ -280,6 +280,18 @@ TEST(WholeWindow, ReopenedBrowserKeepsTheDestinationFolder)
                 == (Files{{"B/old.mov", "old"}, {"C/old.mov", "old"}, {"B/A/clip.mov", "clip"}}));
 }
 
+/// Goes through the archive flow with the source up to the drive step, picks the tape there, and
+/// returns the button that adds the transfer.
+QWidget* pickTheTape(RunningApp& app, const std::string& source)
+{
+    app.clickTab(MainTab::archive);
+    dropPaths({source});
+    clickButton("nextButton");
+    app.mount();
+    click(app.tile());
+    return find("addTransfersButton");
+}
+
 /// The controls that Tab goes through, in their order from the first one.
 QList<QWidget*> tabStops(QWidget* window, QWidget* first)
 {
@@ -300,12 +312,7 @@ TEST(WholeWindow, TabReachesTheDrivesBeforeTheButtonThatAddsTheTransfer)
     const TemporaryFolder disk;
     disk.write("Card/a.mov", "frames");
     RunningApp app(oneTape());
-    app.clickTab(MainTab::archive);
-    dropPaths({disk / "Card"});
-    clickButton("nextButton");
-    app.mount();
-    click(app.tile());
-    QWidget* add = find("addTransfersButton");
+    QWidget* add = pickTheTape(app, disk / "Card");
 
     const QList<QWidget*> stops = tabStops(app.window(), find("catalogButton"));
     const auto isInTile = [&](const QWidget* stop) {
@@ -324,12 +331,7 @@ TEST(WholeWindow, TheKeysThatAddAnArchiveCannotCancelIt)
     disk.write("Card/a.mov", randomBytes(8 * kMegabyte));
     RunningApp app(oneTape());
     app.library.failAfterWriting(kTape, 4 * kMegabyte, sim::Effect::Pause);
-    app.clickTab(MainTab::archive);
-    dropPaths({disk / "Card"});
-    clickButton("nextButton");
-    app.mount();
-    click(app.tile());
-    QWidget* add = find("addTransfersButton");
+    QWidget* add = pickTheTape(app, disk / "Card");
     QApplication::setActiveWindow(app.window());
     add->setFocus(Qt::TabFocusReason);
     QTest::keyClick(add, Qt::Key_Space);
