@@ -44,9 +44,18 @@ QString sizeKey(const QWidget* window)
     return QString("WindowSize %1").arg(window->metaObject()->className());
 }
 
+/// Qt may read the frame while the window manager is still putting it round the window, and keep
+/// what it read for a while: a frame that is not plausibly round the window is not taken as known.
 bool hasKnownFrame(const QWidget* window)
 {
-    return window->frameGeometry() != window->geometry();
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (frame == inside || !frame.contains(inside))
+        return false;
+    constexpr int widest = 64;
+    return inside.left() - frame.left() <= widest && inside.top() - frame.top() <= widest
+           && frame.right() - inside.right() <= widest
+           && frame.bottom() - inside.bottom() <= widest;
 }
 
 QMargins frameMargins(const QWidget* window)
@@ -183,10 +192,15 @@ void WindowPlacement::keepTitleBarOnScreen(QWidget* window)
         || window->frameGeometry().top() >= screen->availableGeometry().top())
         return;
     // A window whose size settles once it is mapped can be sent to the screen's corner, its title
-    // bar above the screen, where nobody can take hold of it. No user drags it there.
-    const QVariant middle = window->property(kMiddleProperty);
-    if (middle.isValid())
+    // bar above the screen, where nobody can take hold of it. No user drags it there, so it goes
+    // back to the middle, or over its window as Qt puts a dialog.
+    if (const QVariant middle = window->property(kMiddleProperty); middle.isValid()) {
         moveFrameTo(window, middle.toPoint());
+    } else if (window->parentWidget()) {
+        QRect over({}, window->frameGeometry().size());
+        over.moveCenter(window->parentWidget()->window()->frameGeometry().center());
+        moveFrameTo(window, over.topLeft());
+    }
     fitOnScreen(window);
 }
 
