@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -105,6 +108,25 @@ void runInBackground(Work work)
         std::exchange(work, nullptr)();
         --backgroundWorkCount;
     }).detach();
+}
+
+void giveWayToOtherWork()
+{
+    // Both take a thread's own id, so the rest of the process keeps its priorities.
+    constexpr int kNiceness = 10;
+    const pid_t thread = gettid();
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+    if (errno != 0 || niceness >= kNiceness)
+        return; // as low already, or the system will not say
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), kNiceness);
+    // The lowest of the ordinary class, as for a program started with "ionice -c 2 -n 7"; the
+    // idle class could keep it from the disk for as long as anything else reads or writes.
+    constexpr int kWhoProcess = 1;
+    constexpr int kClassShift = 13;
+    constexpr int kBestEffort = 2;
+    constexpr int kLowest = 7;
+    ::syscall(SYS_ioprio_set, kWhoProcess, thread, (kBestEffort << kClassShift) | kLowest);
 }
 
 struct BackgroundJob::State {

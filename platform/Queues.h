@@ -36,6 +36,11 @@ auto bindToMain(const QObject* context, Function function)
 /// Runs `work` on a thread of its own, so it may block for as long as it likes.
 void runInBackground(Work work);
 
+/// Lets the calling thread, and no other, give way for the processor and the disk to the rest of
+/// the program and of the machine; for long work that is not waited for. Where the system refuses,
+/// the thread goes on as it was.
+void giveWayToOtherWork();
+
 /// Work on a thread of its own, through runInBackground(), that its owner can ask to stop and
 /// wait for. Destroying the job asks it to stop and waits, so nothing it uses outlives its owner.
 /// Any thread may ask, wait or look; the work itself decides how soon it heeds a stop.

@@ -13,8 +13,10 @@
 namespace orvane::catalog {
 namespace {
 
-/// As many as write a catalogue: a local disk makes entries in different folders at once.
-constexpr unsigned kThreads = 8;
+/// Fewer than write a catalogue, and at a lower priority (run()): the copy goes on while the tape
+/// unmounts, which writes the tape's whole index, and while the transfer ends, and on eight threads
+/// it took cores and the disk from both. Its first folders, which the re-index waits for, are few.
+constexpr unsigned kThreads = 4;
 constexpr mode_t kFolderMode = 0755;
 constexpr auto kRoot = ".";
 
@@ -104,7 +106,10 @@ VersionCopy::~VersionCopy()
 
 void VersionCopy::run(const std::stop_token& stop)
 {
-    m_queue.run(kThreads, [&](const std::string& key) { take(key, stop); });
+    m_queue.run(kThreads, [&](const std::string& key) {
+        giveWayToOtherWork(); // for each thread, the helpers as they start
+        take(key, stop);
+    });
     {
         const std::scoped_lock lock(m_mutex);
         m_ended = true;
