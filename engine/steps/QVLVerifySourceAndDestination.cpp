@@ -514,12 +514,10 @@ void QVLVerifySourceAndDestination::noteNewName(QVIFileInfoStruct& info,
     const std::string_view relative = info.relativePath;
     const std::string original = lastPathComponent(destination);
     const std::string newDestination = joinPath(parentPath(destination), name);
-    // The log names an item as its source does: a retrieve's by its name on the tape.
+    // The log names the bad copy where it now lies, in the form in which its source writes names.
     const std::string newRelative =
-        isArchive()
-            ? joinPath(parentPath(relative), QVLDuplicateArchiver::renamedLike(
-                                                 lastPathComponent(relative), original, name))
-            : std::string(relative);
+        joinPath(parentPath(relative),
+                 QVLDuplicateArchiver::renamedLike(lastPathComponent(relative), original, name));
     if (std::max(newDestination.size(), newRelative.size()) >= QVIFileInfoStruct::kPathCapacity) {
         sendLogMessage(QString("%1 - The bad copy '%2' is now called '%3'")
                            .arg(logName(), toQString(destination), toQString(name)));

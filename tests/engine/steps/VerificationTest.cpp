@@ -127,9 +127,11 @@ TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt
     };
     // Its only file failed, so nothing arrived.
     EXPECT_EQ(retrieved.state, State::Failed);
-    // By its name on the tape, not that of the bad copy that was set aside.
+    // The log names the bad copy where it was set aside, as an archive's log does.
+    const std::string keptAs = setAside("clip", ".mov");
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("clip.mov: Checksum comparison failed"));
+                ElementsAre(keptAs + ": Checksum comparison failed"));
+    EXPECT_EQ(filesIn(destination.path()), (Files{{keptAs, spoilt}}));
     const std::string failed = retrieved.logSection("Failed items").toStdString();
     EXPECT_THAT(failed, testing::ContainsRegex("Source hash: +" + hash(content)));
     EXPECT_THAT(failed, testing::ContainsRegex("Destination hash: +" + hash(spoilt)));
@@ -173,7 +175,7 @@ TEST_P(ChecksumChanged, ARetrieveStillHoldsTheTapeToTheArchivedChecksumInOneRead
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/clip.mov: Checksum comparison failed"));
+                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
     // The log's columns show the difference, in the archive's kind.
@@ -245,7 +247,7 @@ TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/clip.mov: Checksum comparison failed"));
+                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_FALSE(retrieved.log.contains("Archive checksum:"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
