@@ -64,8 +64,11 @@ std::string QVLLogInfo::mhlLogFilePath() const
 
 std::string QVLLogInfo::fileName(const QString& kind, const QStringList& names) const
 {
-    const QStringList parts =
-        QStringList{program::displayName() + ' ' + kind, prettyDate()} + names;
+    QStringList parts{program::displayName() + ' ' + kind, prettyDate()};
+    // A side without a name, such as a folder on the system's own volume, reads as one whose name
+    // could not be read.
+    for (const QString& name : names)
+        parts << (name.isEmpty() ? QString("-") : name);
     return safeFileName(parts.join(" - "), kLongestName);
 }
 

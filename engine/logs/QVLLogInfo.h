@@ -30,7 +30,8 @@ public:
     const QDateTime& date() const { return m_date; }
     QString prettyDate() const;
 
-    /// Each is one safe path component, with room left for an extension and a counter.
+    /// Each is one safe path component, with room left for an extension and a counter. An empty
+    /// name is written as "-".
     std::string logFileName() const;
     std::string mhlLogFileName() const;
     std::string warningLogFileName() const;

@@ -42,6 +42,11 @@ TEST(LogNames, StayInTheirFolderAndFitWhateverTheSidesAreCalled)
     EXPECT_EQ(QVLLogInfo("Day 1", "../../50%2", date).logFilePath(),
               QVLLogInfo::transferLogsFolder()
                   + "/Orvane Log - 2024-03-05 at 14.07.09 - Day 1 - ..-..-50%2.txt");
+    // A folder on the system's own volume has no volume name.
+    EXPECT_EQ(QVLLogInfo("Shoot", "", date).logFileName(),
+              "Orvane Log - 2024-03-05 at 14.07.09 - Shoot - -");
+    EXPECT_EQ(QVLLogInfo("Shoot", "", date).mhlLogFileName(),
+              "Orvane Media Hash List - 2024-03-05 at 14.07.09 - Shoot - -");
 
     const std::string path = QVLLogInfo(QString(300, QChar(0xE9)), "Tape", date).mhlLogFilePath();
     ASSERT_TRUE(createDirectories(QVLLogInfo::mediaHashListsFolder()));
