@@ -105,7 +105,8 @@ void QVLCreateTransferLogOperation::listSkippedItems(QVLTransferLogCreator& crea
 
 namespace orvane {
 
-/// The source tree keeps the marks of every part: an item without one waited for a further tape.
+/// The source tree keeps the marks of every part: an item without one waited for a further tape,
+/// and one that failed on an earlier part says which. This part's own failures are its records.
 void QVLCreateTransferLogOperation::listItemsOnNoTape(QVLTransferLogCreator& creator)
 {
     if (transferInfo().spanningOutcome() != SpannedArchive::Outcome::Incomplete)
@@ -117,9 +118,15 @@ void QVLCreateTransferLogOperation::listItemsOnNoTape(QVLTransferLogCreator& cre
         creator.addSkippedFile({.path = info.relativePath, .size = info.size});
         itemLogged();
     });
+    const std::size_t part = transferInfo().transferSize().partNumber();
+    const auto failedEarlier = [part](const QVTLTFSFileItem& item) {
+        const std::size_t failedOn = item.spanningPartFailedOn();
+        return failedOn != 0 && failedOn < part;
+    };
     QVTLTFSSelectableFileItem& root = transferInfo().diskFolder().rootFileItem();
     root.enumerateSorted([&](QVTLTFSFileItem& item, bool&) {
-        if (&item == static_cast<QVTLTFSFileItem*>(&root) || item.isOnSpanningPart())
+        if (&item == static_cast<QVTLTFSFileItem*>(&root)
+            || (item.isOnSpanningPart() && !failedEarlier(item)))
             return;
         creator.addSkippedFile(
             {.path = item.relativePathToCopy().value_or(item.path()), .size = item.size()});

@@ -448,12 +448,15 @@ void QVITransferInfo::settleSpanningPart()
         return;
 
     std::uint64_t itemsFailed = 0;
+    const std::size_t part = transferSize().partNumber();
     auto item = m_plannedItems.begin();
     enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
-        if (needsAnotherTape(info))
+        if (needsAnotherTape(info)) {
             (*item)->cleanupSpanning();
-        else if (QVLFileInfoHasError(info))
+        } else if (QVLFileInfoHasError(info)) {
             ++itemsFailed;
+            (*item)->failOnSpanningPart(part);
+        }
         ++item;
     });
     // These were planned, but their records were never saved.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 #include <tuple>
 #include <unordered_set>
@@ -391,7 +392,19 @@ bool QVTLTFSFileItem::isOnSpanningPart() const
 
 void QVTLTFSFileItem::cleanupSpanning()
 {
-    enumerateLeaves([](QVTLTFSFileItem& leaf, bool&) { leaf.m_spanningPart = false; });
+    enumerateLeaves([](QVTLTFSFileItem& leaf, bool&) {
+        leaf.m_spanningPart = false;
+        leaf.m_spanningFailure = 0;
+    });
+}
+
+void QVTLTFSFileItem::failOnSpanningPart(std::size_t part)
+{
+    if (hasChildren())
+        return;
+    m_spanningPart = true;
+    m_spanningFailure = static_cast<std::uint16_t>(
+        std::min<std::size_t>(part, std::numeric_limits<std::uint16_t>::max()));
 }
 
 std::unique_ptr<QVIFileItem>

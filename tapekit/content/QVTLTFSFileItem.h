@@ -3,6 +3,7 @@
 #include "tapekit/content/QVIFileItem.h"
 #include "tapekit/content/QVLLTFSStringEncoder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <sys/stat.h>
 
@@ -153,8 +154,13 @@ public:
     void addToSpanningPart();
     /// For a folder: whether all its leaves are.
     bool isOnSpanningPart() const;
-    /// Clears the mark of a leaf, or of every leaf of a folder.
+    /// Clears the marks of a leaf, or of every leaf of a folder.
     void cleanupSpanning();
+    /// Marks a leaf that failed on that part, from 1. It stays on the part, so no later tape takes
+    /// it, and the last part can still name it among the items that are on no tape.
+    void failOnSpanningPart(std::size_t part);
+    /// The part on which the leaf failed; 0 when it has not.
+    std::size_t spanningPartFailedOn() const { return m_spanningFailure; }
 
     // Duplicates. Plain names are matched, in any Unicode form. A clash of a file with a folder
     // is SizeDiffers on the source node, which may be a folder with children.
@@ -218,6 +224,7 @@ private:
     bool m_selectionRoot = false;
     bool m_spanningPart = false;
     bool m_unverifiedCopy = false;
+    std::uint16_t m_spanningFailure = 0;
 };
 
 } // namespace orvane

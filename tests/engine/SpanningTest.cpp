@@ -167,6 +167,21 @@ TEST_F(Spanning, EndsWithWarningsWhenAnItemFailedOnAnEarlierTape)
     EXPECT_TRUE(everyFileIsOnOneTape());
 }
 
+TEST_F(Spanning, TheLastPartListsAsOnNoTapeWhatFailedOnEveryTape)
+{
+    startWithClips(4);
+    ASSERT_EQ(::mkfifo((source / "Shoot/a pipe").c_str(), 0600), 0);
+    const auto& first = runFirstPart();
+    library().failPath(tapes[1], "50%25/Shoot/clip3.mov", sim::Operation::Close);
+
+    const auto& last = runNextPart(first, tapes[1]);
+
+    EXPECT_EQ(last.state, State::Failed);
+    EXPECT_EQ(last.detail, "Items that failed on earlier tapes: 1; No item arrived; 1 failed");
+    EXPECT_THAT(last.pathsIn("Items on no tape"),
+                testing::ElementsAre("Shoot/clip3.mov", "Shoot/a pipe"));
+}
+
 TEST_F(Spanning, ALaterPartThatFailsAloneBlamesNoEarlierTape)
 {
     startWithClips(4);
