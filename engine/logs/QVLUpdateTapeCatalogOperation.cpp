@@ -1,16 +1,21 @@
 #include "engine/logs/QVLUpdateTapeCatalogOperation.h"
 
 #include "engine/logs/QVLDriveIndexUpdater.h"
-#include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/catalog/FolderIcon.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
-#include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/content/NameComparison.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/drives/QVTLTODrive.h"
 
 namespace orvane {
+
+QVLUpdateTapeCatalogOperation::QVLUpdateTapeCatalogOperation(QVITransferInfo& transferInfo,
+                                                             catalog::TapeCatalogs& catalogs,
+                                                             OperationCallbacks callbacks)
+    : QVLLogOperation(transferInfo, std::move(callbacks))
+    , m_catalogs(catalogs)
+{}
 
 std::string QVLUpdateTapeCatalogOperation::directoryPath() const
 {
@@ -19,16 +24,19 @@ std::string QVLUpdateTapeCatalogOperation::directoryPath() const
 
 std::string QVLUpdateTapeCatalogOperation::tapeCatalogPath() const
 {
-    const QVariantMap tape = transferInfo().userInfo();
-    return QVLCatalogManager::catalogPathForTape(tape.value(kQVTLTOTapeNameKey).toString(),
-                                                 tape.value(kQVTLTOSerialNameKey).toString());
+    return tapeCatalog().path();
+}
+
+catalog::TapeCatalog& QVLUpdateTapeCatalogOperation::tapeCatalog() const
+{
+    return m_catalogs.forTape(transferInfo().tape());
 }
 
 void QVLUpdateTapeCatalogOperation::main()
 {
     setState(QVLTransferState::UpdateTapeCatalog);
     sendInfoLog();
-    if (isArchive() && createRootDirectory() && createTapeCatalogFolder()) {
+    if (isArchive() && createRootDirectory()) {
         catalogCopiedItems();
         if (isSpanning())
             linkIntoMediaPool();
@@ -36,43 +44,37 @@ void QVLUpdateTapeCatalogOperation::main()
     logFinished();
 }
 
-Result<void> QVLUpdateTapeCatalogOperation::createTapeCatalogFolder() const
-{
-    const std::string path = tapeCatalogPath();
-    if (isDirectory(path))
-        return {};
-    return QVLCatalogManager::createCatalogFolderForPath(path).map(
-        [&] { setFolderIcon(path, QVLCatalogMountController::tapeImage()); });
-}
-
 void QVLUpdateTapeCatalogOperation::catalogCopiedItems()
 {
     QVITransferInfo& record = transferInfo();
-    const std::string folder = joinPath(tapeCatalogPath(), record.prettyTapeRelativeSubPath());
+    const std::string folder = record.prettyTapeRelativeSubPath();
     QVLDriveIndexUpdater index(record.tapeFolder().rootFileItem(),
                                record.tapeFolder().relativeSelectedPaths().back());
 
-    record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
-        if (info.status != FileStatus::Done)
-            return;
-        const struct stat status = info.stat.toStat();
-        // The catalogue names items as the tape does.
-        if (QVLCatalogManager::createCatalogElementForPath(
-                joinPath(folder, composedName(info.relativePath)), status, info.sourcePath))
-            index.updateIndexWithPath(info.destinationPath, status, info.isHidden);
-        itemLogged();
+    const auto written = tapeCatalog().add([&](const catalog::TapeCatalog::AddElement& add) {
+        record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+            if (info.status != FileStatus::Done)
+                return;
+            const struct stat status = info.stat.toStat();
+            // The catalogue names items as the tape does.
+            if (add(joinPath(folder, composedName(info.relativePath)), status, info.sourcePath))
+                index.updateIndexWithPath(info.destinationPath, status, info.isHidden);
+            itemLogged();
+        });
     });
+    if (!written)
+        reportFailure("Couldn't Catalog", written.error());
+    else if (written->versionMissed)
+        reportFailure("Couldn't keep the Catalog's earlier version", *written->versionMissed);
     record.drive()->computeFileSystemSizeAndFreeSizeForMountPath(record.drive()->mountPath());
 }
 
 void QVLUpdateTapeCatalogOperation::linkIntoMediaPool() const
 {
-    const QString pool = transferInfo().spanningMediaPoolName();
-    if (QVLCatalogManager::createMediaPoolWithName(pool)) {
-        const auto linked = QVLCatalogManager::updateMediaPool(pool, tapeCatalogPath());
-        if (!linked && !linked.error().isPosix(EEXIST)) // EEXIST: an earlier pass linked it
-            sendLogMessage("Couldn't add to Media Pool: " + linked.error().description, logName());
-    }
+    const auto added =
+        m_catalogs.addToMediaPool(transferInfo().spanningMediaPoolName(), transferInfo().tape());
+    if (!added)
+        sendLogMessage("Couldn't add to Media Pool: " + added.error().description, logName());
 }
 
 } // namespace orvane

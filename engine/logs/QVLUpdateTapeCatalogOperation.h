@@ -4,11 +4,18 @@
 
 namespace orvane {
 
+namespace catalog {
+class TapeCatalog;
+class TapeCatalogs;
+} // namespace catalog
+
 /// Adds an archive's items to the tape's catalogue and tree from the file records alone, without
 /// reading the tape. The transfer chains re-index the tape instead.
 class QVLUpdateTapeCatalogOperation : public QVLLogOperation {
 public:
-    using QVLLogOperation::QVLLogOperation;
+    /// The catalogues are the drive manager's, which write every tape's.
+    QVLUpdateTapeCatalogOperation(QVITransferInfo& transferInfo, catalog::TapeCatalogs& catalogs,
+                                  OperationCallbacks callbacks = {});
 
     std::string tapeCatalogPath() const;
 
@@ -19,9 +26,11 @@ protected:
     std::string directoryPath() const override;
 
 private:
-    Result<void> createTapeCatalogFolder() const;
+    catalog::TapeCatalog& tapeCatalog() const;
     void catalogCopiedItems();
     void linkIntoMediaPool() const;
+
+    catalog::TapeCatalogs& m_catalogs;
 };
 
 } // namespace orvane

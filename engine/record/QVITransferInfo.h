@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<QVTLTODrive>& drive() const { return m_tapeFolder.drive(); }
     /// The tape's information, as from QVTLTODrive::tapeInfo().
     QVariantMap userInfo() const { return m_tapeFolder.userInfo(); }
+    /// The tape's name and barcode, which find its catalogue.
+    const catalog::TapeIdentity& tape() const { return m_tapeFolder.tape(); }
     ErrorOrigin sourceOrigin() const { return isArchive() ? ErrorOrigin::Disk : ErrorOrigin::Tape; }
     ErrorOrigin destinationOrigin() const
     {

@@ -32,6 +32,7 @@ QVLDriveFolder::QVLDriveFolder(std::shared_ptr<QVTLTODrive> drive, QVariant tape
     , m_drive(std::move(drive))
     , m_tapeIcon(std::move(tapeIcon))
     , m_userInfo(m_drive->tapeInfo())
+    , m_tape(m_drive->tapeIdentity())
     , m_volumeSerialNumber(m_drive->volumeSerialNumber())
 {
     Item& root = *driveIndex();
@@ -45,6 +46,7 @@ QVLDriveFolder::QVLDriveFolder(const QVLDriveFolder& other, Paths selectedPaths)
     , m_drive(other.m_drive)
     , m_tapeIcon(other.m_tapeIcon)
     , m_userInfo(other.m_userInfo)
+    , m_tape(other.m_tape)
     , m_volumeSerialNumber(other.m_volumeSerialNumber)
     , m_prettyRelativePaths(other.m_prettyRelativePaths)
     , m_prettyRootFolderName(other.m_prettyRootFolderName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/record/QVLFolder.h"
+#include "tapekit/catalog/TapeIdentity.h"
 
 namespace orvane {
 
@@ -26,6 +27,8 @@ public:
     const std::shared_ptr<QVTLTODrive>& drive() const { return m_drive; }
     /// The drive's tape information as it was when the folder was made.
     QVariantMap userInfo() const override { return m_userInfo; }
+    /// The tape's name and barcode as they were when the folder was made, which name its catalogue.
+    const catalog::TapeIdentity& tape() const { return m_tape; }
     /// Whether the drive still holds the cartridge that the folder was made for.
     bool isCartridgeInDrive() const;
 
@@ -78,6 +81,7 @@ private:
     const std::shared_ptr<QVTLTODrive> m_drive;
     const QVariant m_tapeIcon;
     const QVariantMap m_userInfo;
+    const catalog::TapeIdentity m_tape;
     const QString m_volumeSerialNumber;
     Paths m_prettyRelativePaths;
     QString m_prettyRootFolderName;

@@ -1,11 +1,8 @@
 #include "engine/steps/QVLReIndexAndCatalogOperation.h"
 
-#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogListing.h"
-#include "tapekit/catalog/FolderIcon.h"
-#include "tapekit/catalog/QVLCatalogManager.h"
-#include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <set>
@@ -74,26 +71,27 @@ void QVLReIndexAndCatalogOperation::keepCatalogOf(const std::vector<std::string>
 
 std::string QVLReIndexAndCatalogOperation::tapeCatalogPath() const
 {
-    const QVariantMap tape = transferInfo().userInfo();
-    return QVLCatalogManager::catalogPathForTape(tape.value(kQVTLTOTapeNameKey).toString(),
-                                                 tape.value(kQVTLTOSerialNameKey).toString());
+    return tapeCatalog().path();
+}
+
+catalog::TapeCatalog& QVLReIndexAndCatalogOperation::tapeCatalog() const
+{
+    return driveManager().catalogs().forTape(transferInfo().tape());
 }
 
 void QVLReIndexAndCatalogOperation::initialiseTapeCatalogDirectory() const
 {
-    const std::string path = tapeCatalogPath();
-    if (!isDirectory(path) && createDirectories(path))
-        setFolderIcon(path, QVLCatalogMountController::tapeImage());
+    // The re-index writes the whole catalogue where it has no folder, and says so if it cannot.
+    if (const auto made = tapeCatalog().create(); !made)
+        log("Couldn't create the Tape Catalog folder: " + made.error().description);
 }
 
 void QVLReIndexAndCatalogOperation::addToMediaPool() const
 {
-    const QString pool = transferInfo().spanningMediaPoolName();
-    if (QVLCatalogManager::createMediaPoolWithName(pool)) {
-        const auto linked = QVLCatalogManager::updateMediaPool(pool, tapeCatalogPath());
-        if (!linked && !linked.error().isPosix(EEXIST)) // EEXIST: an earlier pass linked it
-            log("Couldn't add to Media Pool: " + linked.error().description);
-    }
+    const auto added = driveManager().catalogs().addToMediaPool(
+        transferInfo().spanningMediaPoolName(), transferInfo().tape());
+    if (!added)
+        log("Couldn't add to Media Pool: " + added.error().description);
 }
 
 } // namespace orvane

@@ -6,6 +6,10 @@
 
 namespace orvane {
 
+namespace catalog {
+class TapeCatalog;
+}
+
 /// After an archive, reads again the folders of the tape's tree that it changed, brings their part
 /// of the catalogue up to date and, when the archive spans tapes, links the catalogue into the
 /// media pool. A failure is only logged, and a catalogue whose earlier state could not be kept in
@@ -26,6 +30,7 @@ private:
     std::vector<std::string> changedFolders();
     void keepCatalogOf(const std::vector<std::string>& folders);
     std::string tapeCatalogPath() const;
+    catalog::TapeCatalog& tapeCatalog() const;
     void initialiseTapeCatalogDirectory() const;
     void addToMediaPool() const;
     void tellVersionMissed(Error error);

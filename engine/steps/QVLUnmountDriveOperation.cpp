@@ -3,7 +3,7 @@
 #include "engine/record/EngineNotifications.h"
 #include "platform/Paths.h"
 #include "tapekit/base/DriveErrors.h"
-#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 #include "tapekit/ltfs/VolumeAttributes.h"
 
@@ -141,7 +141,7 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
 void QVLUnmountDriveOperation::withdrawEverything(const QString& reason)
 {
     withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; }, reason);
-    transferInfo().catalogBeforeReindex().restore(catalogPath());
+    tapeCatalog().restore(transferInfo().catalogBeforeReindex());
 }
 
 /// The catalogue was brought up to date from the mounted volume before its index was lost, so the
@@ -157,14 +157,12 @@ void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
             tapePaths.push_back(std::move(*relative));
     }
     if (!tapePaths.empty())
-        QVLCatalogManager::removeCatalogElementsForTapePaths(catalogPath(), std::move(tapePaths));
+        tapeCatalog().withdraw(std::move(tapePaths));
 }
 
-std::string QVLUnmountDriveOperation::catalogPath() const
+catalog::TapeCatalog& QVLUnmountDriveOperation::tapeCatalog() const
 {
-    const QVariantMap tape = transferInfo().userInfo();
-    return QVLCatalogManager::catalogPathForTape(tape.value(kQVTLTOTapeNameKey).toString(),
-                                                 tape.value(kQVTLTOSerialNameKey).toString());
+    return driveManager().catalogs().forTape(transferInfo().tape());
 }
 
 bool QVLUnmountDriveOperation::userWantsRetry(const Error& error) const

@@ -4,6 +4,10 @@
 
 namespace orvane {
 
+namespace catalog {
+class TapeCatalog;
+}
+
 /// Gets an archive's index onto the tape: by unmounting, or on request when the tape is to stay
 /// mounted. An unmount that fails is the user's to retry; giving up means Warnings. An archive
 /// whose index was not written fails, and counts as archived only what the index holds.
@@ -27,7 +31,7 @@ private:
     void withdrawEverything(const QString& reason);
     void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
                                 const QString& reason);
-    std::string catalogPath() const;
+    catalog::TapeCatalog& tapeCatalog() const;
 };
 
 } // namespace orvane

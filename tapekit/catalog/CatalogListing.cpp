@@ -105,7 +105,7 @@ CatalogListing CatalogListing::take(const std::string& catalogPath,
     return listing;
 }
 
-void CatalogListing::restore(const std::string& catalogPath) const
+void CatalogListing::restore(const std::string& catalogPath, const BeforeChange& beforeChange) const
 {
     // Parents come first, so a folder that has come since is gone before its own turn.
     for (const auto& [names, listed] : m_folders) {
@@ -113,6 +113,7 @@ void CatalogListing::restore(const std::string& catalogPath) const
         const auto entries = folder.and_then(&Directory::entries);
         if (!entries)
             continue;
+        beforeChange(pathOf(catalogPath, names, {}), false);
         for (const std::string& name : *entries) {
             const auto status = folder->status(name);
             if (!status)
@@ -120,7 +121,10 @@ void CatalogListing::restore(const std::string& catalogPath) const
             const auto before = listed.find(name);
             if (before == listed.end()
                 || !isSame(before->second.status, *status, before->second.target, *folder, name)) {
-                remove(*folder, pathOf(catalogPath, names, name), name, *status);
+                const std::string path = pathOf(catalogPath, names, name);
+                if (S_ISDIR(status->st_mode))
+                    beforeChange(path, true);
+                remove(*folder, path, name, *status);
             }
         }
         for (const auto& [name, element] : listed) {
@@ -143,8 +147,10 @@ void CatalogListing::restore(const std::string& catalogPath) const
         for (const auto& [name, element] : listed) {
             const auto status = folder->status(name);
             if (status && S_ISDIR(element.status.st_mode) && S_ISDIR(status->st_mode)
-                && status->st_mtime != element.status.st_mtime)
+                && status->st_mtime != element.status.st_mtime) {
+                beforeChange(pathOf(catalogPath, names, name), false);
                 std::ignore = setTimes(*folder, name, element.status); // logs its failure
+            }
         }
     }
 }

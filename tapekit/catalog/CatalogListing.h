@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace orvane::catalog {
 /// What some folders of a tape's catalogue held at one moment: each element's kind, times and
 /// link target. An archive takes one before it catalogues what it wrote, so that the catalogue can
 /// be put back should the tape's index never hold that. A plain value, for any thread.
+class TapeCatalog;
+
 class CatalogListing {
 public:
     /// Lists the folders, by their paths below the tape's root as the tape stores them, and every
@@ -19,15 +22,20 @@ public:
     static CatalogListing take(const std::string& catalogPath,
                                const std::vector<std::string>& tapeFolders);
 
+    bool isEmpty() const { return m_folders.empty(); }
+
+private:
+    friend class TapeCatalog; // which alone writes the catalogue
+
+    /// Called with a folder's path before the folder changes, and with `whole` before it goes.
+    using BeforeChange = std::function<void(const std::string& path, bool whole)>;
+
     /// Brings each listed folder back to what it held: takes out every element that has come or
     /// changed since, and makes again the files and links that have gone. The content of a folder
     /// that has gone cannot be made again, so it stays gone. Nothing outside `catalogPath` is
     /// touched, and no link is followed.
-    void restore(const std::string& catalogPath) const;
+    void restore(const std::string& catalogPath, const BeforeChange& beforeChange) const;
 
-    bool isEmpty() const { return m_folders.empty(); }
-
-private:
     struct Element {
         struct stat status {};
         std::string target; ///< A link's.

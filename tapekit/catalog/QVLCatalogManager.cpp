@@ -198,16 +198,22 @@ Result<void> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tap
 }
 
 void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,
-                                                          std::vector<std::string> tapePaths)
+                                                          std::vector<std::string> tapePaths,
+                                                          const BeforeChange& beforeChange)
 {
     const auto mirror = catalog::openFolder(catalogPath, Missing::Fail);
     if (!mirror)
         return;
-    const auto remove = [&](const Directory& folder, const std::string& name,
-                            const std::string& tapePath, bool isItem) {
+    const auto remove = [&](const Directory& folder, const std::string& folderPath,
+                            const std::string& name, const std::string& tapePath, bool isItem) {
         const auto status = folder.status(name);
         if (!status || (!isItem && !S_ISDIR(status->st_mode)))
             return;
+        if (beforeChange) {
+            beforeChange(folderPath, false);
+            if (S_ISDIR(status->st_mode))
+                beforeChange(joinPath(folderPath, name), true);
+        }
         const int flags = S_ISDIR(status->st_mode) ? AT_REMOVEDIR : 0;
         if (::unlinkat(folder.descriptor(), name.c_str(), flags) == 0 || errno == ENOTEMPTY
             || errno == EEXIST || errno == ENOENT)
@@ -235,14 +241,17 @@ void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& cat
         if (!isBelowRoot)
             continue;
         if (names.size() == 1) {
-            remove(*mirror, names.front(), tapePath, isItem);
+            remove(*mirror, catalogPath, names.front(), tapePath, isItem);
             continue;
         }
+        std::string folderPath = joinPath(catalogPath, names.front());
         auto folder = mirror->openDirectory(names.front());
-        for (std::size_t step = 1; folder && step + 1 < names.size(); ++step)
+        for (std::size_t step = 1; folder && step + 1 < names.size(); ++step) {
+            folderPath = joinPath(folderPath, names[step]);
             folder = folder->openDirectory(names[step]);
+        }
         if (folder)
-            remove(*folder, names.back(), tapePath, isItem);
+            remove(*folder, folderPath, names.back(), tapePath, isItem);
     }
 }
 
@@ -303,23 +312,24 @@ Result<void> QVLCatalogManager::keepCatalogInHistory(const std::string& catalogP
     return moveIntoHistory(catalogPath);
 }
 
-Result<void> QVLCatalogManager::retireCatalogsOfTape(const QString& name, const QString& barcode)
+std::vector<std::string> QVLCatalogManager::catalogsOfTape(const QString& name,
+                                                           const QString& barcode)
 {
     if (barcode.isEmpty())
-        return name.isEmpty() ? Result<void>() : moveIntoHistory(catalogPathForTape(name, {}));
+        return name.isEmpty() ? std::vector<std::string>()
+                              : std::vector{catalogPathForTape(name, {})};
 
     // The barcode is the tape's own, so it finds the folders of every name it has had.
     const std::string root = catalogsRootPath();
     const std::string ending = asPathComponent(QString(" (%1)").arg(barcode));
-    Result<void> result;
+    std::vector<std::string> catalogs;
     for (const auto& folder : listDirectory(root).value_or(std::vector<std::string>())) {
-        const std::string path = joinPath(root, folder);
-        if (folder.size() <= ending.size() || !folder.ends_with(ending) || isMediaPool(path))
-            continue;
-        if (auto moved = moveIntoHistory(path); !moved && result)
-            result = std::move(moved);
+        std::string path = joinPath(root, folder);
+        if (folder.size() > ending.size() && folder.ends_with(ending) && isDirectory(path)
+            && !isMediaPool(path))
+            catalogs.push_back(std::move(path));
     }
-    return result;
+    return catalogs;
 }
 
 Result<void> QVLCatalogManager::renameCatalogFolderForDriveBarcode(const QString& barcode,

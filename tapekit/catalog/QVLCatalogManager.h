@@ -16,6 +16,12 @@ namespace orvane {
 class QVTLTFSFileItem;
 namespace catalog {
 class CatalogSnapshot;
+class TapeCatalog;
+class TapeCatalogs;
+} // namespace catalog
+class QVLCatalogIconPruner;
+namespace test {
+struct CatalogWrites;
 }
 
 inline const std::string kQVLTapeCatalogFuseMountName = "LTO Archive";
@@ -50,6 +56,30 @@ public:
     static std::optional<QString> tapeNameFromCatalogPath(const std::string& path);
     static void openCatalogFolderLocation();
 
+    /// The element's kind and times, as a catalogue element is given them.
+    static Result<struct stat> attributesForCatalogElementFromPath(const std::string& path);
+
+    // The read-only mount. All but openCatalogFuseMountLocation() wait: not for the main thread.
+
+    static bool mountCatalogRoot();
+    /// Mounts in the background if need be, then shows the volume.
+    static void openCatalogFuseMountLocation();
+    static void mountAllCatalogs();
+    static void unmountAllCatalogs();
+    static void tearDown();
+
+private:
+    // Only a tape's TapeCatalog, and TapeCatalogs for the pools that link several tapes, write
+    // inside a catalogue, its history or a pool: they keep each version whole. The pruner only
+    // leaves its mark in the root, and the catalogue's tests reach these through CatalogWrites.
+    friend class catalog::TapeCatalog;
+    friend class catalog::TapeCatalogs;
+    friend class QVLCatalogIconPruner;
+    friend struct test::CatalogWrites;
+
+    /// Called with a folder's path before the folder changes, and with `whole` before it goes.
+    using BeforeChange = std::function<void(const std::string& path, bool whole)>;
+
     // Writing a tape's catalogue
 
     /// Mirrors a tape's tree into its catalogue folder and, unless the tape is empty, gives that
@@ -67,8 +97,11 @@ public:
     /// paths below the tape's root as it stores them: the element of each file or link, and each
     /// of these folders and of the folders that hold them that is then empty. A folder that still
     /// holds an element stays. Nothing outside `catalogPath` is touched, and no link is followed.
+    /// `beforeChange` is told of each folder before an element in it goes, and of each folder
+    /// that goes, as a whole.
     static void removeCatalogElementsForTapePaths(const std::string& catalogPath,
-                                                  std::vector<std::string> tapePaths);
+                                                  std::vector<std::string> tapePaths,
+                                                  const BeforeChange& beforeChange = {});
 
     static Result<void> createCatalogFolderForPath(const std::string& path,
                                                    const Attributes& attributes = {});
@@ -83,7 +116,6 @@ public:
     static Result<void> createCatalogElementForPath(const std::string& path,
                                                     const struct stat& attributes,
                                                     const std::string& sourcePath = {});
-    static Result<struct stat> attributesForCatalogElementFromPath(const std::string& path);
     /// Sets the element's own times, never those of a link's target. A file or link that a version
     /// shares is replaced first, so that the version keeps its times.
     static Result<void> modifyFileAttributesAtPath(const std::string& path,
@@ -96,9 +128,9 @@ public:
                                                                  const QString& barcode);
     /// The same by the catalogue's folder: the version takes the first free name of its time.
     static Result<void> keepCatalogInHistory(const std::string& catalogPath);
-    /// Moves every catalogue of an erased tape into its history: each one with its barcode or,
-    /// when it has none, the one of its name.
-    static Result<void> retireCatalogsOfTape(const QString& name, const QString& barcode);
+    /// The catalogues of an erased tape: each one with its barcode or, when it has none, the one
+    /// of its name.
+    static std::vector<std::string> catalogsOfTape(const QString& name, const QString& barcode);
     /// Renames the tape's folder, its history and its links in media pools.
     static Result<void> renameCatalogFolderForDriveBarcode(const QString& barcode,
                                                            const QString& oldName,
@@ -110,15 +142,6 @@ public:
                                                 const Attributes& attributes = {});
     /// Links a tape's catalogue into the pool. Fails with EEXIST when it is there already.
     static Result<void> updateMediaPool(const QString& name, const std::string& catalogPath);
-
-    // The read-only mount. All but openCatalogFuseMountLocation() wait: not for the main thread.
-
-    static bool mountCatalogRoot();
-    /// Mounts in the background if need be, then shows the volume.
-    static void openCatalogFuseMountLocation();
-    static void mountAllCatalogs();
-    static void unmountAllCatalogs();
-    static void tearDown();
 };
 
 } // namespace orvane

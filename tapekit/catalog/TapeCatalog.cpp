@@ -109,6 +109,11 @@ Result<CatalogWrite> TapeCatalog::rewrite(const CatalogSnapshot& tape,
 void TapeCatalog::finish()
 {
     const std::scoped_lock lock(m_mutex);
+    waitForVersions();
+}
+
+void TapeCatalog::waitForVersions()
+{
     for (const auto& version : m_versions)
         std::ignore = version->wait(); // each logs its own failure
     m_versions.clear();
@@ -194,9 +199,13 @@ TapeCatalogs::~TapeCatalogs()
     finish();
 }
 
-TapeCatalog& TapeCatalogs::forTape(const QString& name, const QString& barcode)
+TapeCatalog& TapeCatalogs::forTape(const TapeIdentity& tape)
 {
-    std::string path = QVLCatalogManager::catalogPathForTape(name, barcode);
+    return atPath(QVLCatalogManager::catalogPathForTape(tape.name, tape.barcode));
+}
+
+TapeCatalog& TapeCatalogs::atPath(std::string path)
+{
     const std::scoped_lock lock(m_mutex);
     auto& catalog = m_catalogs[path];
     if (!catalog)
@@ -204,17 +213,40 @@ TapeCatalog& TapeCatalogs::forTape(const QString& name, const QString& barcode)
     return *catalog;
 }
 
-Result<void> TapeCatalogs::retireCatalogsOfTape(const QString& name, const QString& barcode)
+Result<void> TapeCatalogs::retireCatalogsOfTape(const TapeIdentity& tape)
 {
-    finish();
-    return QVLCatalogManager::retireCatalogsOfTape(name, barcode);
+    Result<void> result;
+    for (std::string& path : QVLCatalogManager::catalogsOfTape(tape.name, tape.barcode)) {
+        if (auto moved = atPath(std::move(path)).keepInHistory(); !moved && result)
+            result = std::move(moved);
+    }
+    return result;
 }
 
 Result<void> TapeCatalogs::renameCatalogFolder(const QString& barcode, const QString& oldName,
                                                const QString& newName)
 {
-    finish();
+    TapeCatalog& from = forTape({.name = oldName, .barcode = barcode});
+    TapeCatalog& to = forTape({.name = newName, .barcode = barcode});
+    if (&from == &to)
+        return {};
+    const std::scoped_lock lock(from.m_mutex, to.m_mutex, m_pools);
+    // A version that is still being made would go into the history of the old name.
+    from.waitForVersions();
+    to.waitForVersions();
     return QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, newName);
+}
+
+Result<void> TapeCatalogs::addToMediaPool(const QString& pool, const TapeIdentity& tape)
+{
+    const std::scoped_lock lock(m_pools);
+    return QVLCatalogManager::createMediaPoolWithName(pool).and_then([&]() -> Result<void> {
+        auto linked = QVLCatalogManager::updateMediaPool(
+            pool, QVLCatalogManager::catalogPathForTape(tape.name, tape.barcode));
+        if (!linked && linked.error().isPosix(EEXIST)) // an earlier pass linked it
+            return {};
+        return linked;
+    });
 }
 
 void TapeCatalogs::finish()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/TapeIdentity.h"
 #include "tapekit/catalog/VersionCopy.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ class QVTLTFSFileItem;
 
 namespace catalog {
 
+class CatalogListing;
 class CatalogSnapshot;
 
 /// What a write of a tape's catalogue did beside the catalogue itself.
@@ -68,10 +70,36 @@ public:
     /// After a mount: the catalogue moves into its history, and is written whole from the tape.
     Result<CatalogWrite> rewrite(const CatalogSnapshot& tape, const std::function<void()>& onLeaf);
 
+    /// Makes the catalogue's folder, with the tape icon, when there is none.
+    Result<void> create();
+
+    /// Takes out the items that the tape turned out not to hold, by their paths below the tape's
+    /// root as it stores them, with each folder that this leaves empty; nothing else.
+    CatalogWrite withdraw(std::vector<std::string> tapePaths);
+
+    /// Brings the folders of the listing back to what they held when it was taken.
+    CatalogWrite restore(const CatalogListing& listing);
+
+    /// Makes one element: a path below the catalogue in the names that it shows, the element's
+    /// kind and times, and for a link the link to copy.
+    using AddElement = std::function<Result<void>(
+        const std::string& path, const struct stat& status, const std::string& sourcePath)>;
+    /// Adds elements that an archive wrote, which `produce` hands to the AddElement it is given,
+    /// without reading the tape. The catalogue as it was becomes a version first, as for update().
+    /// Fails only when the folder cannot be made.
+    Result<CatalogWrite> add(const std::function<void(const AddElement&)>& produce);
+
+    /// Moves the catalogue into its history once every version in the making is there.
+    Result<void> keepInHistory();
+
     /// Returns once no version is being made.
     void finish();
 
 private:
+    friend class TapeCatalogs;
+
+    Result<void> makeFolder();
+    void waitForVersions();
     std::optional<Error> startVersion();
     Result<VersionPlace> placeVersion();
     void removeLeftovers(const std::string& workFolder);
@@ -93,17 +121,25 @@ public:
     TapeCatalogs(const TapeCatalogs&) = delete;
     TapeCatalogs& operator=(const TapeCatalogs&) = delete;
 
-    TapeCatalog& forTape(const QString& name, const QString& barcode);
-    /// As QVLCatalogManager's own, once every version in the making is in its history, which
-    /// these move.
-    Result<void> retireCatalogsOfTape(const QString& name, const QString& barcode);
+    TapeCatalog& forTape(const TapeIdentity& tape);
+    /// Moves every catalogue of an erased tape into its history: each one with its barcode or,
+    /// when it has none, the one of its name; each once its versions in the making are there.
+    Result<void> retireCatalogsOfTape(const TapeIdentity& tape);
+    /// Renames the tape's folder, its history and its links in media pools, once the versions of
+    /// both names in the making are in their history.
     Result<void> renameCatalogFolder(const QString& barcode, const QString& oldName,
                                      const QString& newName);
+    /// Links the tape's catalogue into the media pool of a spanning archive, which is made with
+    /// its icon when there is none. A link that is there already is the same.
+    Result<void> addToMediaPool(const QString& pool, const TapeIdentity& tape);
 
 private:
+    TapeCatalog& atPath(std::string path);
     void finish();
 
     std::mutex m_mutex;
+    /// Pools link several tapes: a rename and an addition take turns on them.
+    std::mutex m_pools;
     LinkSupport m_links;
     std::map<std::string, std::unique_ptr<TapeCatalog>> m_catalogs;
 };

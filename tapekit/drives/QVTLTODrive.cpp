@@ -167,6 +167,12 @@ QString QVTLTODrive::scsiDeviceState() const
     return scsiDeviceInfo().deviceStateString.value_or(QString());
 }
 
+catalog::TapeIdentity QVTLTODrive::tapeIdentity() const
+{
+    const auto locked = lock();
+    return {.name = name(), .barcode = barcode()};
+}
+
 QVariantMap QVTLTODrive::tapeInfo() const
 {
     const auto locked = lock();

@@ -6,6 +6,7 @@
 #include "tapekit/base/QVTLTODrivePtr.h"
 #include "tapekit/base/QVTLTODriveState.h"
 #include "tapekit/catalog/TapeCatalog.h"
+#include "tapekit/catalog/TapeIdentity.h"
 #include "tapekit/scsi/DeviceReport.h"
 
 #include <QObject>
@@ -140,6 +141,8 @@ public:
     QString tapeName() const { return get(m_tapeName); }
     /// The barcode in the cartridge's memory, else the one on its label.
     QString barcode() const;
+    /// The tape's name and barcode as its catalogue is named for them.
+    catalog::TapeIdentity tapeIdentity() const;
     QString tapeBarcode() const { return get(m_tapeBarcode); }
     QString stickerBarcode() const;
     QString libraryVolumeTag() const { return get(m_libraryVolumeTag); }

@@ -133,6 +133,8 @@ public:
     Result<void> synchronousUnmountDrive(const QVTLTODrivePtr& drive);
 
     Result<void> synchronousIndexAndCatalogDrive(const QVTLTODrivePtr& drive);
+    /// The tapes' catalogues, which are written only through these.
+    catalog::TapeCatalogs& catalogs() { return m_catalogs; }
     /// The same for a tape that has changed in these folders alone, as after an archive into them:
     /// only what changed is walked and catalogued (QVTLTODrive::updateIndexAndCatalog()). When that
     /// fails, the whole tape is. Says when the catalogue as it was could not be kept in its

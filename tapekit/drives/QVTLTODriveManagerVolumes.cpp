@@ -26,7 +26,9 @@ void QVTLTODriveManager::formatDrive(const QVTLTODrivePtr& drive, const QVariant
         if (!formatted)
             return answer(formatted);
         runInBackground(m_lifetime.guard([=, this] {
-            if (const auto retired = m_catalogs.retireCatalogsOfTape(name, barcode); !retired)
+            if (const auto retired =
+                    m_catalogs.retireCatalogsOfTape({.name = name, .barcode = barcode});
+                !retired)
                 systemLog("QVTLTODriveManager Couldn't move the erased tape's Catalog into its "
                           "history: "
                           + retired.error().toString());
@@ -151,7 +153,7 @@ QVTLTODriveManager::synchronousUpdateIndexAndCatalogDrive(const QVTLTODrivePtr& 
         const auto updated = drive->updateIndexAndCatalog(
             folders, pass.isValidIndexPath, pass.updateIndex, pass.updateCatalog,
             [&] { return m_control->update(*drive, State::Indexing, State::Cataloging); },
-            m_catalogs.forTape(drive->name(), drive->barcode()), m_ending.get_token());
+            m_catalogs.forTape(drive->tapeIdentity()), m_ending.get_token());
         if (updated) {
             m_control->update(*drive, State::Cataloging, State::Mounted);
             return complete(updated);
@@ -194,7 +196,7 @@ Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
     // The catalogue as it was moves into its history first; when it cannot, the catalogue is
     // written all the same, and that says why.
     return drive->createCatalogWithUpdateBlock(blocks().updateCatalog,
-                                               m_catalogs.forTape(drive->name(), drive->barcode()));
+                                               m_catalogs.forTape(drive->tapeIdentity()));
 }
 
 } // namespace orvane

@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 #include "tapekit/catalog/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/catalog/QVLCatalogIconPruner.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/QVLCatalogRecreator.h"
+#include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
 #include "tests/content/Trees.h"
@@ -15,9 +17,47 @@
 #include <unistd.h>
 
 namespace orvane::test {
+
+/// The writes of single elements and pools, which outside these tests only a tape's TapeCatalog
+/// and TapeCatalogs make.
+struct CatalogWrites : QVLCatalogManager {
+    static Result<void> writeCatalog(const QVTLTFSFileItem& tree, const std::string& path,
+                                     const std::function<void()>& onLeaf = {})
+    {
+        return QVLCatalogManager::writeCatalog(tree, path, onLeaf);
+    }
+    static Result<void> modifyFileAttributesAtPath(const std::string& path,
+                                                   const struct stat& status)
+    {
+        return QVLCatalogManager::modifyFileAttributesAtPath(path, status);
+    }
+    static Result<void> createCatalogFileForPath(const std::string& path)
+    {
+        return QVLCatalogManager::createCatalogFileForPath(path);
+    }
+    static Result<void> createCatalogSymlinkFromTapePath(const std::string& tapePath,
+                                                         const std::string& localPath)
+    {
+        return QVLCatalogManager::createCatalogSymlinkFromTapePath(tapePath, localPath);
+    }
+    static void removeCatalogElementsForTapePaths(const std::string& catalogPath,
+                                                  std::vector<std::string> tapePaths)
+    {
+        QVLCatalogManager::removeCatalogElementsForTapePaths(catalogPath, std::move(tapePaths));
+    }
+    static Result<void> createMediaPoolWithName(const QString& name)
+    {
+        return QVLCatalogManager::createMediaPoolWithName(name);
+    }
+    static Result<void> updateMediaPool(const QString& name, const std::string& catalogPath)
+    {
+        return QVLCatalogManager::updateMediaPool(name, catalogPath);
+    }
+};
+
 namespace {
 
-using Manager = QVLCatalogManager;
+using Manager = CatalogWrites;
 using testing::ElementsAre;
 
 /// 31 January 2024, 23:59:59 in local time.
@@ -57,13 +97,13 @@ protected:
     std::string write(const QString& name, const QString& barcode)
     {
         const auto tree = QVTLTOTapeContentEnumerator(tape.path(), {}, {}, {}).readTree();
-        const auto path = Manager::catalogPathForTape(name, barcode);
-        EXPECT_TRUE(succeeded(Manager::refreshCatalogRootFolderWithMountedDrive(name, barcode)));
-        EXPECT_TRUE(succeeded(Manager::writeCatalog(*tree.value(), path, [this] { ++leaves; })));
-        return path;
+        auto& catalog = catalogs.forTape({.name = name, .barcode = barcode});
+        EXPECT_TRUE(catalog.rewrite(catalog::CatalogSnapshot(*tree.value()), [this] { ++leaves; }));
+        return catalog.path();
     }
 
     const TemporaryFolder tape;
+    catalog::TapeCatalogs catalogs;
     const std::string root = Manager::catalogsRootPath();
     int leaves = 0;
 };
@@ -221,7 +261,7 @@ TEST_F(Catalog, EachPassMovesTheLastIntoAHiddenHistory)
 
 TEST_F(Catalog, ARenameCarriesHistoryAndPoolLinksAlong)
 {
-    EXPECT_TRUE(succeeded(Manager::renameCatalogFolderForDriveBarcode("B", "Old", "New")));
+    EXPECT_TRUE(succeeded(catalogs.renameCatalogFolder("B", "Old", "New")));
     write("Old", "B");
     ASSERT_TRUE(succeeded(Manager::createMediaPoolWithName("Pool")));
     for (const auto& path : {write("Old", "B"), write("Other", "C")}) {
@@ -229,7 +269,7 @@ TEST_F(Catalog, ARenameCarriesHistoryAndPoolLinksAlong)
         EXPECT_FALSE(Manager::updateMediaPool("Pool", path));
     }
 
-    ASSERT_TRUE(succeeded(Manager::renameCatalogFolderForDriveBarcode("B", "Old", "New")));
+    ASSERT_TRUE(succeeded(catalogs.renameCatalogFolder("B", "Old", "New")));
     EXPECT_THAT(namesIn(root),
                 ElementsAre(".hidden", "New (B)", "New (B).history", "Other (C)", "Pool"));
     EXPECT_EQ(readFile(root + "/.hidden"), "New (B).history\n");
@@ -237,7 +277,7 @@ TEST_F(Catalog, ARenameCarriesHistoryAndPoolLinksAlong)
     EXPECT_EQ(readLink(root + "/Pool/New (B)"), root + "/New (B)");
 
     write("Taken", "B");
-    EXPECT_FALSE(Manager::renameCatalogFolderForDriveBarcode("B", "New", "Taken"));
+    EXPECT_FALSE(catalogs.renameCatalogFolder("B", "New", "Taken"));
 }
 
 TEST_F(Catalog, AnErasedTapeWithoutABarcodeIsFoundByItsNameAndNoPoolIsTakenForIt)
@@ -249,9 +289,10 @@ TEST_F(Catalog, AnErasedTapeWithoutABarcodeIsFoundByItsNameAndNoPoolIsTakenForIt
     ASSERT_TRUE(succeeded(Manager::createMediaPoolWithName("Show (B1)")));
     ASSERT_TRUE(succeeded(Manager::updateMediaPool("Show (B1)", write("Other", "C"))));
 
-    EXPECT_TRUE(succeeded(Manager::retireCatalogsOfTape("T", "")));
-    EXPECT_TRUE(succeeded(Manager::retireCatalogsOfTape("Renamed since", "B1")));
-    EXPECT_TRUE(succeeded(Manager::retireCatalogsOfTape("", "")));
+    EXPECT_TRUE(succeeded(catalogs.retireCatalogsOfTape({.name = "T"})));
+    EXPECT_TRUE(
+        succeeded(catalogs.retireCatalogsOfTape({.name = "Renamed since", .barcode = "B1"})));
+    EXPECT_TRUE(succeeded(catalogs.retireCatalogsOfTape({})));
 
     EXPECT_THAT(namesIn(root), ElementsAre(".hidden", "Other (C)", "Show (B1)", "T (B1).history",
                                            "T (B10)", "T.history"));

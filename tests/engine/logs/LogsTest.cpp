@@ -323,7 +323,7 @@ TEST_F(Logs, TheCatalogueCanBeUpdatedFromTheFileRecordsAlone)
     info.stat = FileStatusBlock::from(*linkStatus(clip));
     ASSERT_TRUE(succeeded(record.saveContentSegment()));
 
-    QVLUpdateTapeCatalogOperation step(record);
+    QVLUpdateTapeCatalogOperation step(record, rig().manager().catalogs());
     step.run();
 
     EXPECT_TRUE(itemExists(joinPath(step.tapeCatalogPath(), "50%/Day/clip?.mov")));

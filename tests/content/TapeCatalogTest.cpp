@@ -1,0 +1,192 @@
+#include "tapekit/catalog/TapeCatalog.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/CatalogListing.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Testing.h"
+
+#include <fmt/core.h>
+
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using catalog::TapeCatalog;
+constexpr time_t kDate = 1'600'000'000;
+/// Enough folders that a version is still being copied when the next write comes.
+constexpr int kFolders = 500;
+
+/// Every element below the folder: kind, time, link target and, for a file, its inode.
+Lines elementsOf(const std::string& folder)
+{
+    Lines lines;
+    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
+        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
+                                 : S_ISDIR(status.st_mode) ? "folder"
+                                                           : "file";
+        lines.push_back(fmt::format("{} | {} | {} | {}", *pathRelativeTo(path, folder), kind,
+                                    status.st_mtime, S_ISDIR(status.st_mode) ? 0 : status.st_ino));
+    });
+    std::ranges::sort(lines);
+    return lines;
+}
+
+void date(const std::string& path, time_t seconds)
+{
+    const timespec times[] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+std::string folderName(int number)
+{
+    return fmt::format("F{}", number);
+}
+
+/// A tape's catalogue of many folders, each with one file, written as the catalogue writes them.
+class TapeCatalogWrites : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(succeeded(QVLCatalogManager::initCatalogRoot()));
+        for (int folder = 0; folder < kFolders; ++folder)
+            writeFile(joinPath(catalogue().path(), folderName(folder) + "/clip.mov"));
+        for (int folder = 0; folder < kFolders; ++folder)
+            date(joinPath(catalogue().path(), folderName(folder)), kDate);
+        date(catalogue().path(), kDate);
+    }
+
+    TapeCatalog& catalogue() { return catalogs.forTape({.name = "T", .barcode = "B"}); }
+
+    /// Starts a version of the catalogue as it is, and leaves it to be copied.
+    void startVersion()
+    {
+        const auto added = catalogue().add([](const TapeCatalog::AddElement&) {});
+        ASSERT_TRUE(added);
+        ASSERT_EQ(added->versionMissed, std::nullopt);
+    }
+
+    /// The one version in the history, once it is whole.
+    Lines theVersion()
+    {
+        catalogue().finish();
+        const std::string history = catalog::historyPath(catalogue().path());
+        const auto versions = listDirectory(history).value_or(Lines());
+        EXPECT_EQ(versions.size(), 1U);
+        return versions.empty() ? Lines() : elementsOf(joinPath(history, versions.front()));
+    }
+
+    catalog::TapeCatalogs catalogs;
+};
+
+TEST_F(TapeCatalogWrites, TakingBackWhatTheIndexLacksChangesNoVersion)
+{
+    const Lines before = elementsOf(catalogue().path());
+    startVersion();
+
+    Lines lost;
+    for (int folder = 0; folder < kFolders; folder += 3)
+        lost.push_back(folderName(folder) + "/clip.mov");
+    std::ignore = catalogue().withdraw(lost);
+
+    EXPECT_EQ(theVersion(), before);
+    EXPECT_FALSE(itemExists(joinPath(catalogue().path(), lost.front())));
+    EXPECT_FALSE(itemExists(joinPath(catalogue().path(), folderName(0))));
+    EXPECT_TRUE(itemExists(joinPath(catalogue().path(), folderName(1) + "/clip.mov")));
+}
+
+TEST_F(TapeCatalogWrites, PuttingFoldersBackChangesNoVersion)
+{
+    Lines folders;
+    for (int folder = 0; folder < kFolders; ++folder)
+        folders.push_back(folderName(folder));
+    const auto listing = catalog::CatalogListing::take(catalogue().path(), folders);
+    const Lines listed = elementsOf(catalogue().path());
+    // What the volume showed of an archive that its index never held.
+    for (int folder = 0; folder < kFolders; folder += 3)
+        writeFile(joinPath(catalogue().path(), folderName(folder) + "/added.mov"));
+    const Lines before = elementsOf(catalogue().path());
+    startVersion();
+
+    std::ignore = catalogue().restore(listing);
+
+    EXPECT_EQ(theVersion(), before);
+    EXPECT_EQ(elementsOf(catalogue().path()), listed);
+}
+
+TEST_F(TapeCatalogWrites, AddingItemsKeepsTheCatalogueAsItWasAsAVersion)
+{
+    const Lines before = elementsOf(catalogue().path());
+    struct stat file {};
+    file.st_mode = S_IFREG;
+    file.st_mtime = file.st_atime = kDate + 60;
+    struct stat folder = file;
+    folder.st_mode = S_IFDIR;
+
+    const auto added = catalogue().add([&](const TapeCatalog::AddElement& add) {
+        for (int number = 0; number < kFolders; number += 3) {
+            EXPECT_TRUE(succeeded(add(folderName(number) + "/clip.mov", file, {})));
+            EXPECT_TRUE(succeeded(add(folderName(number) + "/new/sub.mov", file, {})));
+            EXPECT_TRUE(succeeded(add(folderName(number + 1), folder, {})));
+        }
+        EXPECT_FALSE(add("../escape.mov", file, {}));
+    });
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->versionMissed, std::nullopt);
+
+    EXPECT_EQ(theVersion(), before);
+    const auto replaced = linkStatus(joinPath(catalogue().path(), folderName(0) + "/clip.mov"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->st_mtime, kDate + 60);
+    EXPECT_EQ(linkStatus(joinPath(catalogue().path(), folderName(1)))->st_mtime, kDate + 60);
+    EXPECT_TRUE(itemExists(joinPath(catalogue().path(), folderName(0) + "/new/sub.mov")));
+    EXPECT_FALSE(itemExists(joinPath(parentPath(catalogue().path()), "escape.mov")));
+}
+
+TEST_F(TapeCatalogWrites, ARenameWaitsForTheVersionSoThatItsHistoryKeepsIt)
+{
+    const Lines before = elementsOf(catalogue().path());
+    const std::string oldHistory = catalog::historyPath(catalogue().path());
+    startVersion();
+
+    ASSERT_TRUE(succeeded(catalogs.renameCatalogFolder("B", "T", "Renamed")));
+
+    TapeCatalog& renamed = catalogs.forTape({.name = "Renamed", .barcode = "B"});
+    const std::string history = catalog::historyPath(renamed.path());
+    const auto versions = listDirectory(history).value_or(Lines());
+    ASSERT_EQ(versions.size(), 1U);
+    EXPECT_EQ(elementsOf(joinPath(history, versions.front())), before);
+    EXPECT_FALSE(itemExists(oldHistory));
+    EXPECT_EQ(elementsOf(renamed.path()), before);
+}
+
+TEST_F(TapeCatalogWrites, AnErasedTapesCatalogueGoesIntoItsHistoryAfterItsVersion)
+{
+    const Lines before = elementsOf(catalogue().path());
+    const std::string history = catalog::historyPath(catalogue().path());
+    startVersion();
+
+    ASSERT_TRUE(succeeded(catalogs.retireCatalogsOfTape({.name = "Erased", .barcode = "B"})));
+
+    EXPECT_FALSE(itemExists(catalogue().path()));
+    const auto versions = listDirectory(history).value_or(Lines());
+    ASSERT_EQ(versions.size(), 2U);
+    for (const std::string& version : versions)
+        EXPECT_EQ(elementsOf(joinPath(history, version)), before) << version;
+}
+
+TEST_F(TapeCatalogWrites, APoolLinksEachTapeOnce)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE(succeeded(catalogs.addToMediaPool("Show", {.name = "T", .barcode = "B"})));
+    const std::string pool = joinPath(QVLCatalogManager::catalogsRootPath(), "Show");
+    EXPECT_EQ(listDirectory(pool).value_or(Lines()), Lines{"T (B)"});
+    EXPECT_EQ(readLink(joinPath(pool, "T (B)")), catalogue().path());
+    EXPECT_FALSE(catalogs.addToMediaPool({}, {.name = "T", .barcode = "B"}));
+}
+
+} // namespace
+} // namespace orvane::test
