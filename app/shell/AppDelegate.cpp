@@ -21,6 +21,7 @@
 #include "app/shell/settings/QVLPreferencesGeneralViewController.h"
 #include "app/urls/DriveRequestController.h"
 #include "app/urls/URLSchemeController.h"
+#include "engine/logs/CutOffRecords.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "platform/Program.h"
 
@@ -34,6 +35,8 @@ AppDelegate::AppDelegate()
     applyApplicationLook();
     QVISession::sharedSession().startSession();
     m_supportCommands = std::make_unique<SupportCommands>();
+    // Before any transfer writes a draft, and before the log window reads its folder.
+    keepCutOffRecords();
     initTransferSession();
     initNotificationObservers();
 

@@ -2,7 +2,10 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 
 #include <unistd.h>
@@ -12,6 +15,9 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 << 10;
+/// Room for the prefix, its blank and the " 99999" of a taken name.
+constexpr std::size_t kLongestRecordNameInDraft =
+    NAME_MAX - LogFile::kDraftPrefix.size() - std::string_view("  99999").size();
 
 /// Offers `path`, then the path with " 2", " 3", ... until `take` finds one that does not exist.
 template <typename Take>
@@ -61,6 +67,24 @@ Result<LogFile> LogFile::createDraftIn(const std::string& folder)
     return draft;
 }
 
+Result<LogFile> LogFile::createDraftFor(const std::string& path)
+{
+    const std::string name(
+        truncatedUtf8(pathWithoutExtension(lastPathComponent(path)), kLongestRecordNameInDraft));
+    auto draft = create(joinPath(parentPath(path), std::string(kDraftPrefix) + ' ' + name));
+    if (draft)
+        draft->m_isDraft = true;
+    return draft;
+}
+
+std::string LogFile::recordNameOfDraft(std::string_view draftName)
+{
+    if (!isDraftName(draftName) || draftName.size() <= kDraftPrefix.size() + 1
+        || draftName[kDraftPrefix.size()] != ' ')
+        return {};
+    return std::string(draftName.substr(kDraftPrefix.size() + 1));
+}
+
 void LogFile::append(std::string_view bytes)
 {
     m_buffer += bytes;
@@ -82,18 +106,32 @@ Result<void> LogFile::close()
     return m_outcome ? closed : m_outcome;
 }
 
+Result<void> LogFile::closeForGood()
+{
+    flush();
+    // On disk before it has its name, so that not even a power cut leaves a part under that name.
+    // A file system that cannot sync says so; what it holds is then as safe as it gets.
+    if (m_outcome && ::fsync(m_file.get()) < 0 && errno != EINVAL && errno != ENOSYS
+        && errno != ENOTSUP)
+        m_outcome = posixFailure(errno, m_path);
+    return close();
+}
+
+Result<std::string> LogFile::renameToFreeName(const std::string& from, const std::string& path)
+{
+    return takeFreePath(path, [&from](const std::string& candidate) {
+        return renameWithoutReplacing(from, candidate);
+    });
+}
+
 Result<void> LogFile::publishAs(const std::string& path)
 {
-    return settle(close().and_then([&] {
-        return takeFreePath(path, [this](const std::string& candidate) {
-            return renameWithoutReplacing(m_path, candidate);
-        });
-    }));
+    return settle(closeForGood().and_then([&] { return renameToFreeName(m_path, path); }));
 }
 
 Result<void> LogFile::replace(const std::string& path)
 {
-    return settle(close().and_then([&] {
+    return settle(closeForGood().and_then([&] {
         return checkSystemCall(std::rename(m_path.c_str(), path.c_str()), path).map([&] {
             return path;
         });

@@ -8,6 +8,9 @@ namespace orvane {
 
 /// A new text file, written through a buffer by one thread. It remembers the first write error, so
 /// that a writer appends without checking and learns the outcome from close().
+///
+/// A record is written as a draft and published whole: a kill leaves the draft, hidden and named
+/// for the record, and never a part of the record under its own name.
 class LogFile {
 public:
     /// Creates the file at `path` or, when that is taken, at the path followed by " 2", " 3", ...
@@ -15,6 +18,17 @@ public:
 
     /// A hidden file in `folder`, for publishAs() or replace().
     static Result<LogFile> createDraftIn(const std::string& folder);
+    /// A hidden file beside `path` whose name holds the name of `path`, for publishAs(path).
+    static Result<LogFile> createDraftFor(const std::string& path);
+
+    /// Every draft's name begins so, also when it is left by a run that was killed.
+    static constexpr std::string_view kDraftPrefix = ".orvane-draft";
+    static bool isDraftName(std::string_view name) { return name.starts_with(kDraftPrefix); }
+    /// The name of the record that the draft was written for, without its extension; empty when
+    /// the draft does not say.
+    static std::string recordNameOfDraft(std::string_view draftName);
+    /// Moves `from` to the first free name after `path`, chosen as by create(), and returns it.
+    static Result<std::string> renameToFreeName(const std::string& from, const std::string& path);
 
     LogFile(LogFile&&) = default;
     ~LogFile();
@@ -36,6 +50,7 @@ private:
     LogFile(FileDescriptor file, std::string path);
 
     void flush();
+    Result<void> closeForGood();
     Result<void> settle(const Result<std::string>& finalPath);
 
     FileDescriptor m_file;

@@ -46,8 +46,8 @@ void QVLCreateMHLOperation::main()
 
 Result<void> QVLCreateMHLOperation::writeList()
 {
-    auto draft =
-        createRootDirectory().and_then([this] { return LogFile::createDraftIn(directoryPath()); });
+    const std::string path = logInfo().mhlLogFilePath();
+    auto draft = createRootDirectory().and_then([&path] { return LogFile::createDraftFor(path); });
     if (!draft)
         return failure(draft.error());
 
@@ -68,7 +68,7 @@ Result<void> QVLCreateMHLOperation::writeList()
         });
     if (endedEarly)
         return failure({.description = record.stateDescription()});
-    return creator.writeFile(logInfo().mhlLogFilePath());
+    return creator.writeFile(path);
 }
 
 } // namespace orvane

@@ -28,20 +28,20 @@ void QVLCreateTransferLogOperation::main()
 
 Result<void> QVLCreateTransferLogOperation::writeLog()
 {
-    auto file =
-        createRootDirectory().and_then([this] { return LogFile::create(logInfo().logFilePath()); });
-    if (!file)
-        return failure(file.error());
+    const std::string path = logInfo().logFilePath();
+    auto draft = createRootDirectory().and_then([&path] { return LogFile::createDraftFor(path); });
+    if (!draft)
+        return failure(draft.error());
 
-    QVLTransferLogCreator creator(std::move(*file), transferInfo().checksumClass());
-    transferInfo().setTransferLogFilePath(creator.path());
+    QVLTransferLogCreator creator(std::move(*draft), transferInfo().checksumClass());
     creator.createHeaderWithTransferInfo(transferInfo());
     listFailedItems(creator);
     listTransferredItems(creator);
     listDuplicateItems(creator);
     listSkippedItems(creator);
     listItemsOnNoTape(creator);
-    return creator.finalizeLog();
+    return creator.finalizeLog(path).map(
+        [&] { transferInfo().setTransferLogFilePath(creator.path()); });
 }
 
 void QVLCreateTransferLogOperation::listFailedItems(QVLTransferLogCreator& creator)

@@ -5,7 +5,8 @@
 
 namespace orvane {
 
-/// Lays out a transfer log. The transfer-log step owns it, and it owns the file.
+/// Lays out a transfer log. The transfer-log step owns it, and it owns the file: a draft until
+/// finalizeLog().
 class QVLTransferLogCreator {
 public:
     enum class Checksums { omit, list };
@@ -27,8 +28,9 @@ public:
     void addWarningLogForFile(const QVIFileInfoStruct& info, const QString& errorDetail = {});
     void addSkippedFile(const SkippedFile& file);
 
-    /// Fails when any of the log could not be written.
-    Result<void> finalizeLog() { return m_file.close(); }
+    /// Gives the whole log the first free name after `path`. Fails, and leaves nothing, when any
+    /// of the log could not be written.
+    Result<void> finalizeLog(const std::string& path) { return m_file.publishAs(path); }
 
 private:
     void addLogWithKey(const QString& key, const QString& value);

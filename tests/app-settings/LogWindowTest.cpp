@@ -281,5 +281,21 @@ TEST(LogWindowInTheApplication, ANewLogAppearsPreviewsAndCanBeRevealedAndTrashed
     EXPECT_TRUE(itemExists(joinPath(parentPath(places::dataFolder()), "Trash/files/" + name)));
 }
 
+TEST(LogWindowInTheApplication, ALogThatAKillCutOffIsNamedAndShownAsCutOffAtTheNextStart)
+{
+    const std::string name = "Orvane Log - 2026-01-02 at 10.00.00 - Card - Demo";
+    writeFile(pathOfLog(".orvane-draft " + name), "Orvane:                  1.0 (1)\n");
+    const LogSpy console;
+    RunningApp app({});
+    app.chooseMenuItem("Transfer Logs");
+    clickRow("Cut Off");
+    waitForPreview("-- Cut off --");
+    EXPECT_THAT(find<QVLOutlineView>()->selectedPaths(),
+                ElementsAre(pathOfLog(name + " - Cut Off.txt")));
+    EXPECT_TRUE(
+        console.contains(toQString("It is kept, incomplete, as '" + name + " - Cut Off.txt'")))
+        << console.lines().join('\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::test

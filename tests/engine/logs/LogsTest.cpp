@@ -1,10 +1,13 @@
 #include "Core/MD5/QVCChecksumMD5.h"
+#include "engine/logs/CutOffRecords.h"
 #include "engine/logs/LogTexts.h"
 #include "engine/logs/QVIMHLCreator.h"
+#include "engine/logs/QVLCreateTransferLogOperation.h"
 #include "engine/logs/QVLLogInfo.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "engine/logs/QVLUpdateTapeCatalogOperation.h"
 #include "engine/record/QVLDiskFolder.h"
+#include "platform/Text.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tests/engine/steps/StepsFixture.h"
 #include "tests/support/DesktopSpy.h"
@@ -13,6 +16,7 @@
 
 #include <csignal>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -280,6 +284,54 @@ TEST_F(Logs, OneThatCannotBeWrittenTurnsSuccessIntoWarnings)
         EXPECT_THAT(transfer.detail.toStdString(), testing::StartsWith("Can't create"));
         ASSERT_TRUE(removeRecursively(folder));
     }
+}
+
+/// Runs the transfer-log step again, and lets the kernel kill the process with its first write past
+/// a byte: a kill once the log has been opened.
+[[noreturn]] void writeLogUntilKilled(QVITransferInfo& record)
+{
+    ::prctl(PR_SET_DUMPABLE, 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit oneByte{1, 1};
+    ::setrlimit(RLIMIT_FSIZE, &oneByte);
+    QVLCreateTransferLogOperation(record).run();
+    std::_Exit(0);
+}
+
+TEST_F(Logs, AKillWhileTheLogIsWrittenLeavesADraftThatTheNextStartKeepsAsCutOff)
+{
+    const auto clip = source.write("Day/clip.mov", "clip");
+    startWithTape();
+    QVITransferInfo record(QVLTransferType::Archive, QVLDiskFolder::withPath(source / "Day"),
+                           std::make_shared<QVLDriveFolder>(rig().drive()));
+    QVIFileInfoStruct& info = record.appendFileInfo();
+    ASSERT_TRUE(info.setPaths(clip, onTape("Day/clip.mov"), "Day/clip.mov"));
+    info.stat = FileStatusBlock::from(*linkStatus(clip));
+    ASSERT_TRUE(succeeded(record.saveContentSegment()));
+    record.transferSize().initializeNextPart({}, rig().drive()->mountPath(), {});
+    record.transferSize().updateItemsToProcess(1);
+    const std::string log =
+        QVLLogInfo(record.sourceRootDescription(), record.destinationName(), record.startDate())
+            .logFilePath();
+    const std::string folder = QVLLogInfo::transferLogsFolder();
+
+    EXPECT_EXIT(writeLogUntilKilled(record), testing::KilledBySignal(SIGXFSZ), "");
+    const auto left = listDirectory(folder).value_or(std::vector<std::string>());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(LogFile::isDraftName(left[0]) && left[0].starts_with('.')) << left[0];
+
+    const LogSpy console;
+    const std::string cutOff = pathWithoutExtension(log) + " - Cut Off.txt";
+    EXPECT_THAT(keepCutOffRecords(), ElementsAre(cutOff));
+    EXPECT_THAT(*listDirectory(folder), ElementsAre(lastPathComponent(cutOff)));
+    EXPECT_THAT(*readFile(cutOff), EndsWith("-- Cut off --\nOrvane ended while it was writing this "
+                                            "log. The log stops here: the items that should "
+                                            "follow are missing.\n"));
+    EXPECT_TRUE(console.contains("Transfer Log - Cut off when Orvane ended, before the transfer "
+                                 "log was whole. It is kept, incomplete, as '"
+                                 + toQString(lastPathComponent(cutOff)) + "'"))
+        << console.lines().join('\n').toStdString();
+    EXPECT_THAT(keepCutOffRecords(), testing::IsEmpty());
 }
 
 TEST_F(Logs, AManifestListsTheTapeAndReplacesOnlyOneInAChosenFolder)

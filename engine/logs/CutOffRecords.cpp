@@ -1,0 +1,99 @@
+#include "engine/logs/CutOffRecords.h"
+
+#include "engine/logs/LogFile.h"
+#include "engine/logs/LogTexts.h"
+#include "engine/logs/QVLLogInfo.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Program.h"
+#include "platform/Text.h"
+
+#include <climits>
+
+#include <sys/stat.h>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view kCutOff = " - Cut Off";
+constexpr std::string_view kNote =
+    "\n\n-- Cut off --\nOrvane ended while it was writing this log. The log stops here: the items "
+    "that should follow are missing.\n";
+
+struct RecordFolder {
+    std::string path;
+    QString kind;
+    QString logName;
+    std::string extension;
+    bool takesNote;
+};
+
+/// The cut-off name of the record, with room for the extension and the " 99999" of a taken name.
+std::string keptName(const std::string& draftName, const RecordFolder& folder)
+{
+    std::string name = LogFile::recordNameOfDraft(draftName);
+    if (name.empty())
+        name = safeFileName(program::displayName() + ' ' + folder.kind, NAME_MAX);
+    const std::size_t room =
+        NAME_MAX - kCutOff.size() - folder.extension.size() - std::string_view(". 99999").size();
+    return std::string(truncatedUtf8(name, room)) + std::string(kCutOff) + '.' + folder.extension;
+}
+
+/// A failure to add the note leaves the name to say it.
+void addNote(const std::string& path)
+{
+    auto file = FileDescriptor::open(path, O_WRONLY | O_APPEND | O_NOFOLLOW);
+    if (file)
+        std::ignore = file->write(kNote).and_then([&] { return file->close(); });
+}
+
+void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
+{
+    for (const std::string& name :
+         listDirectory(folder.path).value_or(std::vector<std::string>())) {
+        const std::string draft = joinPath(folder.path, name);
+        const auto status = linkStatus(draft);
+        if (!LogFile::isDraftName(name) || !status || !S_ISREG(status->st_mode))
+            continue;
+        if (folder.takesNote)
+            addNote(draft);
+        const auto renamed =
+            LogFile::renameToFreeName(draft, joinPath(folder.path, keptName(name, folder)));
+        if (!renamed) {
+            sendLogMessage(
+                QString("%1 - ERROR: '%2' was cut off when Orvane ended and cannot be "
+                        "kept under a name of its own: %3")
+                    .arg(folder.logName, printableName(name), renamed.error().toString()));
+            continue;
+        }
+        sendLogMessage(QString("%1 - Cut off when Orvane ended, before the %2 was whole. It is "
+                               "kept, incomplete, as '%3'")
+                           .arg(folder.logName, folder.kind.toLower(),
+                                printableName(lastPathComponent(*renamed))));
+        kept.push_back(*renamed);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> keepCutOffRecords()
+{
+    std::vector<std::string> kept;
+    keepDraftsIn({.path = QVLLogInfo::transferLogsFolder(),
+                  .kind = "Transfer Log",
+                  .logName = "Transfer Log",
+                  .extension = QVLLogInfo::logPathExtension,
+                  .takesNote = true},
+                 kept);
+    keepDraftsIn({.path = QVLLogInfo::mediaHashListsFolder(),
+                  .kind = "Media Hash List",
+                  .logName = "MHL Log",
+                  .extension = std::string(QVLLogInfo::mhlPathExtension) + ".part",
+                  .takesNote = false},
+                 kept);
+    return kept;
+}
+
+} // namespace orvane
