@@ -1,3 +1,4 @@
+#include "app/shell/connect/ConnectCommunications.h"
 #include "app/shell/settings/PreferencesWindowController.h"
 #include "app/shell/settings/QVLPreferencesGeneralViewController.h"
 #include "engine/logs/QVLLogInfo.h"
@@ -95,6 +96,51 @@ TEST(SettingsWindow, OpensOnThePaneThatIsAskedForAndElseOnTheLast)
     EXPECT_EQ(shownPane()->identifier(), "QVIPreferencesConnect");
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(app.hasTerminated());
+}
+
+/// Replaces the field's text by typing, and ends the edit with `end`.
+void editField(const QString& name, const QString& text, Qt::Key end)
+{
+    auto* field = find<QLineEdit>(name);
+    field->window()->activateWindow();
+    field->setFocus();
+    waitFor("the focus in " + name, [&] { return field->hasFocus(); });
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, end);
+}
+
+TEST(SettingsWindow, EveryFieldShowsWhatIsInForceHoweverItsEditEnds)
+{
+    preferences::setSkipItemsPathExtensions(".XML");
+    RunningApp app({});
+    app.chooseMenuItem("Settings...");
+    const QWidget* window = find<PreferencesWindowController>();
+    const auto reopen = [&] {
+        waitFor("Settings to close", [&] { return !window->isVisible(); });
+        app.chooseMenuItem("Settings...");
+    };
+    const auto skipList = [] { return find<QLineEdit>("skipItems")->text(); };
+
+    editField("skipItems", ".mov", Qt::Key_Tab);
+    EXPECT_EQ(skipList(), ".XML");
+    editField("skipItems", "", Qt::Key_Escape);
+    reopen();
+    EXPECT_EQ(skipList(), ".XML");
+    editField("skipItems", ".mov", Qt::Key_Backspace);
+    clickButton("QVIPreferencesConnect");
+    clickButton("QVIPreferencesGeneral");
+    EXPECT_EQ(skipList(), ".XML");
+    EXPECT_EQ(preferences::skipItemsPathExtensions(), ".XML");
+
+    // The computer's name is stored however its edit ends, Escape included.
+    clickButton("QVIPreferencesConnect");
+    editField("connectionName", "Edit Bay", Qt::Key_Escape);
+    reopen();
+    EXPECT_EQ(find<QLineEdit>("connectionName")->text(),
+              UserDefaults::standard().value(QVIDefaultsConnectConnectionName).toString());
+    EXPECT_EQ(find<QLineEdit>("connectionName")->text(), "Edit Bay");
 }
 
 TEST(GeneralPane, EverySettingSurvivesARestartAndShapesTheNextTransfer)

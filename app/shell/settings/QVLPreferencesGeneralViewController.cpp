@@ -78,6 +78,12 @@ void QVLPreferencesGeneralViewController::showEvent(QShowEvent* event)
     QVIPreferencesViewController::showEvent(event);
 }
 
+void QVLPreferencesGeneralViewController::hideEvent(QHideEvent* event)
+{
+    showStoredSkipItems();
+    QVIPreferencesViewController::hideEvent(event);
+}
+
 QComboBox* QVLPreferencesGeneralViewController::makeChecksumPopUp()
 {
     QComboBox* popUp = makePopUp("checksum");
@@ -119,6 +125,10 @@ QLineEdit* QVLPreferencesGeneralViewController::makeSkipItemsField()
     field->setPlaceholderText(tr("For example: .tmp; .bak"));
     connect(field, &QLineEdit::returnPressed, this,
             &QVLPreferencesGeneralViewController::commitSkipItems);
+    // Return has stored the list by then; after Tab, a click elsewhere or another window the
+    // stored list stays in force, and the field shows it again.
+    connect(field, &QLineEdit::editingFinished, this,
+            &QVLPreferencesGeneralViewController::showStoredSkipItems);
     return field;
 }
 
@@ -141,8 +151,9 @@ void QVLPreferencesGeneralViewController::layOut()
     form->addRow(tr("Skip extensions:"), m_skipItemsTextField);
     form->addRow(
         QString(),
-        makeExplanationLabel(tr(
-            "Begin each with a dot and separate them with semicolons. Press Return to save the list.")));
+        makeExplanationLabel(
+            tr("Begin each with a dot and separate them with semicolons. Press Return to save the "
+               "list: leaving the field without it puts back the saved one.")));
     form->addRow(QString(), m_alsoSkipWhenRetrievingCheckbox);
     endGroup();
     form->addRow(tr("When retrieving:"), m_retrieveWithFullPathCheckbox);
@@ -158,6 +169,7 @@ void QVLPreferencesGeneralViewController::refresh()
     m_alsoSkipWhenRetrievingCheckbox->setChecked(preferences::alsoSkipWhenRetrieving());
     m_retrieveWithFullPathCheckbox->setChecked(preferences::retrieveWithFullPath());
     m_prepopulateSerialCheckbox->setChecked(preferences::prepopulateSerial());
+    showStoredSkipItems();
 }
 
 void QVLPreferencesGeneralViewController::explainChecksum()
@@ -174,9 +186,15 @@ void QVLPreferencesGeneralViewController::commitSkipItems()
 {
     if (isValidFileExtensions(m_skipItemsTextField->text()))
         preferences::setSkipItemsPathExtensions(m_skipItemsTextField->text());
-    else
-        m_skipItemsTextField->setText(preferences::skipItemsPathExtensions());
+    showStoredSkipItems();
     endEditing();
+}
+
+void QVLPreferencesGeneralViewController::showStoredSkipItems()
+{
+    const QString stored = preferences::skipItemsPathExtensions();
+    if (m_skipItemsTextField->text() != stored)
+        m_skipItemsTextField->setText(stored);
 }
 
 } // namespace orvane

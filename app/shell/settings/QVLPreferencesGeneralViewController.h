@@ -25,6 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QComboBox* makeChecksumPopUp();
@@ -35,6 +36,8 @@ private:
     void refresh();
     void explainChecksum();
     void commitSkipItems();
+    /// An edit that Return did not store is not in force, so the field does not keep it.
+    void showStoredSkipItems();
 
     QComboBox* m_checksumsPopUpButton;
     QLabel* m_checksumExplanation;
