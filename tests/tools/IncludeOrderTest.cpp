@@ -35,25 +35,54 @@ constexpr PlantedInclude kIncludes[] = {
     {"simulator/tools/ltfs/Planted.h", "simulator/tools/Messages.h", false},
 };
 
-TEST(IncludeOrder, FailsOnAnIncludeThatClimbsAtAnyDepth)
+/// Checks a tree of the checker, the order and the planted files alone: whether it fails, and
+/// what it said.
+std::pair<bool, std::string> check(const std::vector<std::pair<std::string, std::string>>& files)
 {
     const std::string source = ORVANE_SOURCE_FOLDER;
+    const TemporaryFolder tree;
+    for (const char* copied : {"tools/check-includes", "docs/architecture.md"})
+        tree.write(copied, readFile(joinPath(source, copied)).value());
+    for (const auto& [path, text] : files)
+        tree.write(path, text);
+    const auto checked =
+        runProcess({.program = "python3", .arguments = {tree / "tools/check-includes"}});
+    EXPECT_TRUE(succeeded(checked));
+    return checked ? std::pair(!checked->exit.succeeded(), checked->standardError)
+                   : std::pair(true, std::string());
+}
+
+std::string including(const std::string& header)
+{
+    return "#pragma once\n\n#include \"" + header + "\"\n";
+}
+
+TEST(IncludeOrder, FailsOnAnIncludeThatClimbsAtAnyDepth)
+{
     for (const PlantedInclude& planted : kIncludes) {
         SCOPED_TRACE(std::string(planted.file) + " includes " + planted.include);
-        const TemporaryFolder tree;
-        tree.write("tools/check-includes",
-                   readFile(joinPath(source, "tools/check-includes")).value());
-        tree.write("docs/architecture.md",
-                   readFile(joinPath(source, "docs/architecture.md")).value());
-        tree.write(planted.file,
-                   "#pragma once\n\n#include \"" + std::string(planted.include) + "\"\n");
-
-        const auto checked =
-            runProcess({.program = "python3", .arguments = {tree / "tools/check-includes"}});
-        ASSERT_TRUE(succeeded(checked));
-        EXPECT_EQ(checked->exit.succeeded(), !planted.climbs) << checked->standardError;
+        const auto [failed, said] = check({{planted.file, including(planted.include)}});
+        EXPECT_EQ(failed, planted.climbs) << said;
         if (planted.climbs) {
-            EXPECT_THAT(checked->standardError, HasSubstr(planted.file));
+            EXPECT_THAT(said, HasSubstr(planted.file));
+        }
+    }
+}
+
+TEST(IncludeOrder, FailsOnAHeaderThatItsFolderKeepsToItselfIncludedFromOutside)
+{
+    const std::pair<std::string, std::string> kept{
+        "tapekit/catalog/Kept.h", "#pragma once\n\n// Private to its folder: for the test.\n"};
+    for (const auto& [file, fails] : std::vector<std::pair<std::string, bool>>{
+             {"engine/steps/Planted.cpp", true},
+             {"tapekit/drives/Planted.cpp", true},
+             {"tapekit/catalog/Planted.cpp", false},
+         }) {
+        SCOPED_TRACE(file);
+        const auto [failed, said] = check({kept, {file, including(kept.first)}});
+        EXPECT_EQ(failed, fails) << said;
+        if (fails) {
+            EXPECT_THAT(said, HasSubstr(file + ":3: tapekit/catalog/Kept.h"));
         }
     }
 }
