@@ -157,7 +157,7 @@ void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
             tapePaths.push_back(std::move(*relative));
     }
     if (!tapePaths.empty())
-        tapeCatalog().withdraw(std::move(tapePaths));
+        tapeCatalog().removeItems(std::move(tapePaths));
 }
 
 catalog::TapeCatalog& QVLUnmountDriveOperation::tapeCatalog() const

@@ -75,7 +75,7 @@ public:
 
     /// Takes out the items that the tape turned out not to hold, by their paths below the tape's
     /// root as it stores them, with each folder that this leaves empty; nothing else.
-    CatalogWrite withdraw(std::vector<std::string> tapePaths);
+    CatalogWrite removeItems(std::vector<std::string> tapePaths);
 
     /// Brings the folders of the listing back to what they held when it was taken.
     CatalogWrite restore(const CatalogListing& listing);

@@ -28,7 +28,7 @@ Result<void> TapeCatalog::makeFolder()
         [&] { setFolderIcon(m_path, QVLCatalogMountController::tapeImage()); });
 }
 
-CatalogWrite TapeCatalog::withdraw(std::vector<std::string> tapePaths)
+CatalogWrite TapeCatalog::removeItems(std::vector<std::string> tapePaths)
 {
     const std::scoped_lock lock(m_mutex);
     QVLCatalogManager::removeCatalogElementsForTapePaths(

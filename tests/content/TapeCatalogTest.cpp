@@ -90,7 +90,7 @@ TEST_F(TapeCatalogWrites, TakingBackWhatTheIndexLacksChangesNoVersion)
     Lines lost;
     for (int folder = 0; folder < kFolders; folder += 3)
         lost.push_back(folderName(folder) + "/clip.mov");
-    std::ignore = catalogue().withdraw(lost);
+    std::ignore = catalogue().removeItems(lost);
 
     EXPECT_EQ(theVersion(), before);
     EXPECT_FALSE(itemExists(joinPath(catalogue().path(), lost.front())));
