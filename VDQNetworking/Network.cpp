@@ -72,9 +72,12 @@ void Network::start(const HTTPCall& call, const AnswerHandler& handler)
     if (!m_manager)
         m_manager = std::make_unique<HttpClient>();
 
-    QNetworkReply* reply = startReply(*m_manager, call.urlRequest(m_userAgent), call.method());
+    QNetworkRequest request = call.urlRequest(m_userAgent);
+    request.setTransferTimeout(
+        int(std::chrono::ceil<std::chrono::milliseconds>(m_timeLimit).count()));
+    QNetworkReply* reply = startReply(*m_manager, request, call.method());
     limitReplySize(*reply, kLargestAnswer);
-    new Deadline(*reply, m_timeLimit, [this](Work work) { m_thread.async(std::move(work)); });
+    new Deadline(*reply, kLongestRequest, [this](Work work) { m_thread.async(std::move(work)); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, handler] {
         reply->disconnect(reply);
         reply->deleteLater();
@@ -103,12 +106,8 @@ RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
     if (Deadline::hasPassed(reply))
         return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     if (reply.error() == QNetworkReply::OperationCanceledError) {
-        // Qt says "canceled" for each of our reasons to abort.
         if (const RequestResult<void> admission = admit(reply.url()); !admission)
             return tl::unexpected(admission.error());
-        if (!isPermittedRedirect(reply.request().url(), reply.url()))
-            return insecureAddress();
-        return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     }
     if (const auto status = statusOfAnswer(reply))
         return HTTPResponse{*status, reply.rawHeaderPairs(), bodyOfReply(reply)};

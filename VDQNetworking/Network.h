@@ -9,8 +9,8 @@ class QNetworkReply;
 namespace orvane {
 
 /// Networking over HTTPS, or over HTTP to this computer; other addresses fail without a request.
-/// A request ends after its time limit however its bytes come, and an answer larger than
-/// kLargestAnswer fails it.
+/// A request ends when no byte has come for its time limit, and after kLongestRequest however its
+/// bytes come; an answer larger than kLargestAnswer fails it.
 ///
 /// Requests and completions run on a thread that the object owns. Nothing is cached; cookies are
 /// kept in memory while it lives, because the connect service knows a client by them. Destroying
@@ -19,7 +19,9 @@ class Network final : public Networking {
     Q_DECLARE_TR_FUNCTIONS(Network)
 
 public:
+    /// Of silence.
     static constexpr std::chrono::seconds kTimeLimit{60};
+    static constexpr std::chrono::minutes kLongestRequest{10};
     static constexpr qint64 kLargestAnswer = 4 * kMebibyte;
 
     explicit Network(QString userAgent = defaultUserAgent(),

@@ -1,126 +1,693 @@
 #include "platform/HttpClient.h"
 
+#include "platform/Clock.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+
+#include <sys/socket.h>
 
 namespace orvane {
 
 namespace {
-
-constexpr auto kOversizedProperty = "orvane.oversized";
-constexpr auto kUnreadableProperty = "orvane.unreadable";
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("HttpClient", text);
 }
 
-/// The body of one reply as limitReplySize() reads it. A child of the reply, on its thread.
-class ReplyBody : public QObject {
+/// Why a reply ended before its transfer did.
+enum class Stop { none, head, oversized, compressed, redirect, sink, silence };
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+class CurlReply;
+
+} // namespace
+
+/// The transfers of one HttpClient, on libcurl's multi interface driven by its owner's event loop:
+/// a socket notifier for each socket that libcurl watches and one timer for its time-outs.
+class Transfers : public QObject {
 public:
-    ReplyBody(QNetworkReply& reply, qint64 limit, BodySink sink)
-        : QObject(&reply)
-        , m_reply(reply)
-        , m_limit(limit)
-        , m_sink(std::move(sink))
-    {
-        setObjectName(kObjectName);
-        reply.setReadBufferSize(kReplyReadBuffer);
-        // Qt forgets a size set before a request with a body starts, which it starts once it is
-        // back in its event loop.
-        QMetaObject::invokeMethod(
-            this, [&reply] { reply.setReadBufferSize(kReplyReadBuffer); }, Qt::QueuedConnection);
-        connect(&reply, &QNetworkReply::metaDataChanged, this, &ReplyBody::judgeHeaders);
-        connect(&reply, &QNetworkReply::readyRead, this, &ReplyBody::read);
-        // Before the owner's own handler, which then finds the whole body.
-        connect(&reply, &QNetworkReply::finished, this, &ReplyBody::read);
-    }
+    Transfers();
+    ~Transfers() override;
 
-    static constexpr auto kObjectName = "orvane.body";
-
-    const QByteArray& bytes() const { return m_bytes; }
+    void add(CurlReply& reply, CURL* easy);
+    void remove(CurlReply& reply, CURL* easy);
+    void resolve(const QByteArray& entry) { m_resolve = curl_slist_append(m_resolve, entry); }
+    curl_slist* resolutions() const { return m_resolve; }
+    CURLSH* share() const { return m_share; }
 
 private:
-    void judgeHeaders()
+    struct Watch {
+        std::unique_ptr<QSocketNotifier> read;
+        std::unique_ptr<QSocketNotifier> write;
+    };
+
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*);
+    static int onTimer(CURLM*, long milliseconds, void* self);
+    void watch(curl_socket_t socket, int what);
+    void act(curl_socket_t socket, int events);
+    void collectFinished();
+
+    CURLM* m_multi;
+    CURLSH* m_share;
+    curl_slist* m_resolve = nullptr;
+    QTimer m_timer;
+    std::map<curl_socket_t, Watch> m_watches;
+    QList<QPointer<CurlReply>> m_replies;
+};
+
+namespace {
+
+/// One request and its answer, over as many transfers as its redirects take.
+class CurlReply : public QNetworkReply {
+public:
+    CurlReply(Transfers& transfers, QNetworkAccessManager::Operation operation,
+              const QNetworkRequest& request, QByteArray body, QObject* parent)
+        : QNetworkReply(parent)
+        , m_transfers(transfers)
+        , m_body(std::move(body))
+        , m_method(methodOf(operation, request))
+        , m_follows(!isManual(request.attribute(QNetworkRequest::RedirectPolicyAttribute)))
+        , m_redirectsLeft(request.maximumRedirectsAllowed())
+        , m_silence(std::chrono::milliseconds(request.transferTimeout()))
     {
-        if (isRedirect())
-            return;
-        bool isNumber = false;
-        const qint64 announced =
-            m_reply.rawHeader("Content-Length").trimmed().toLongLong(&isNumber);
-        if (isNumber && announced > m_limit)
-            return refuse(kOversizedProperty, true);
-        // Qt takes a chunk whose size it cannot read for the last one, and so a break for the end.
-        if (m_reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
-            return refuse(kUnreadableProperty, tr("it came in chunks, whose end cannot be told "
-                                                  "from a break."));
-        const QByteArray encoding = m_reply.rawHeader("Content-Encoding").trimmed().toLower();
-        if (!encoding.isEmpty() && encoding != "identity")
-            return refuse(kUnreadableProperty,
-                          tr("it came compressed (%1).").arg(QString::fromLatin1(encoding)));
+        setRequest(request);
+        setOperation(operation);
+        setUrl(request.url());
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        awaitBytes(m_silence);
+        start();
     }
 
-    void read()
+    ~CurlReply() override { detach(); }
+
+    void abort() override { endNow(OperationCanceledError, tr("Operation canceled")); }
+
+    qint64 bytesAvailable() const override
     {
-        while (!m_isRefused && m_reply.isOpen() && m_reply.bytesAvailable() > 0) {
-            const QByteArray piece = m_reply.read(kReplyReadBuffer);
-            m_received += piece.size();
-            if (m_received > m_limit)
-                return refuse(kOversizedProperty, true);
-            if (m_sink && !m_sink(piece))
-                return refuse(nullptr, {});
-            if (!m_sink)
-                m_bytes += piece;
+        return m_bytes.size() - m_readPosition + QIODevice::bytesAvailable();
+    }
+
+    void setLimit(qint64 limit, BodySink sink)
+    {
+        m_limit = limit;
+        m_sink = std::move(sink);
+    }
+
+    const QByteArray& bytes() const { return m_bytes; }
+    Stop stop() const { return m_stop; }
+
+    /// What libcurl reports when one transfer is over; called outside its callbacks.
+    void transferDone(CURLcode code)
+    {
+        detach();
+        if (m_isFinished)
+            return;
+        if (!m_redirection.isEmpty() && code == CURLE_WRITE_ERROR && m_stop == Stop::none)
+            return follow();
+        const auto [error, text] = outcome(code);
+        finish(error, text);
+        deliverSoon();
+    }
+
+    /// Hands on what the callbacks have held back; called outside them.
+    void deliverSoon()
+    {
+        if (m_isDeliveryDue || !(m_isHeadDue || m_isBodyDue || m_isFinished))
+            return;
+        m_isDeliveryDue = true;
+        QMetaObject::invokeMethod(this, &CurlReply::deliver, Qt::QueuedConnection);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 count = std::min(size, qint64(m_bytes.size()) - m_readPosition);
+        std::memcpy(data, m_bytes.constData() + m_readPosition, size_t(count));
+        m_readPosition += count;
+        return count;
+    }
+
+private:
+    static bool isManual(const QVariant& policy)
+    {
+        return policy.isValid()
+               && policy.value<QNetworkRequest::RedirectPolicy>()
+                      == QNetworkRequest::ManualRedirectPolicy;
+    }
+
+    static QByteArray methodOf(QNetworkAccessManager::Operation operation,
+                               const QNetworkRequest& request)
+    {
+        switch (operation) {
+        case QNetworkAccessManager::HeadOperation: return "HEAD";
+        case QNetworkAccessManager::GetOperation: return "GET";
+        case QNetworkAccessManager::PutOperation: return "PUT";
+        case QNetworkAccessManager::PostOperation: return "POST";
+        case QNetworkAccessManager::DeleteOperation: return "DELETE";
+        case QNetworkAccessManager::CustomOperation:
+        case QNetworkAccessManager::UnknownOperation: break;
+        }
+        return request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+    }
+
+    /// One transfer to url(), on a handle of its own.
+    void start()
+    {
+        m_easy = curl_easy_init();
+        m_headBytes = 0;
+        m_status = 0;
+        m_fields.clear();
+        m_redirection.clear();
+        m_refusedAddress.clear();
+        m_error[0] = '\0';
+
+        const QByteArray address = url().toEncoded();
+        curl_easy_setopt(m_easy, CURLOPT_URL, address.constData());
+        curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_error);
+        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(m_easy, CURLOPT_SHARE, m_transfers.share());
+        curl_easy_setopt(m_easy, CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(m_easy, CURLOPT_RESOLVE, m_transfers.resolutions());
+        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::onHead);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlReply::onBody);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &CurlReply::onOpenSocket);
+        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+
+        if (m_method == "HEAD")
+            curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+        else if (m_method == "GET" && m_body.isEmpty())
+            curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+        else
+            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, m_method.constData());
+        if (!m_body.isEmpty() || m_method == "POST" || m_method == "PUT" || m_method == "PATCH") {
+            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+        }
+
+        curl_slist_free_all(m_headerList);
+        m_headerList = nullptr;
+        const auto add = [this](const QByteArray& line) {
+            m_headerList = curl_slist_append(m_headerList, line.constData());
+        };
+        for (const QByteArray& name : request().rawHeaderList()) {
+            if (name.compare("Accept-Encoding", Qt::CaseInsensitive) != 0)
+                add(name + ": " + request().rawHeader(name));
+        }
+        // What a limit counts is then what is held.
+        add("Accept-Encoding: identity");
+        if (!request().hasRawHeader("Content-Type"))
+            add("Content-Type:");
+        add("Expect:");
+        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+
+        m_transfers.add(*this, m_easy);
+    }
+
+    void detach()
+    {
+        if (!m_easy)
+            return;
+        m_transfers.remove(*this, m_easy);
+        curl_easy_cleanup(m_easy);
+        m_easy = nullptr;
+        curl_slist_free_all(m_headerList);
+        m_headerList = nullptr;
+    }
+
+    void follow()
+    {
+        const QUrl target = m_redirection;
+        // As browsers do: a form sent with POST is not sent again elsewhere.
+        if (m_status == 303 || ((m_status == 301 || m_status == 302) && m_method == "POST")) {
+            m_method = m_method == "HEAD" ? "HEAD" : "GET";
+            m_body.clear();
+        }
+        setUrl(target);
+        emit redirected(target);
+        start();
+    }
+
+    static size_t onHead(char* data, size_t size, size_t count, void* self)
+    {
+        return static_cast<CurlReply*>(self)->takeHeadLine(
+                   QByteArray(data, qsizetype(size * count)))
+                   ? size * count
+                   : 0;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
+        return static_cast<CurlReply*>(self)->takeBody(QByteArray(data, qsizetype(size * count)))
+                   ? size * count
+                   : 0;
+    }
+
+    /// Before any connection: a name that counts as public must not lead to this computer or its
+    /// network, whatever the name server says.
+    static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        auto* reply = static_cast<CurlReply*>(self);
+        QHostAddress connected(&address->addr);
+        if (isPublicWebAddress(QUrl("https://" + reply->url().host()))) {
+            const QString ip = connected.toString();
+            if (!isPublicWebAddress(QUrl("https://" + (ip.contains(':') ? '[' + ip + ']' : ip)))) {
+                reply->m_refusedAddress = ip;
+                return CURL_SOCKET_BAD;
+            }
+        }
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+
+    bool takeHeadLine(const QByteArray& line)
+    {
+        noteBytes();
+        m_headBytes += line.size();
+        if (m_headBytes > kLargestHead)
+            return halt(Stop::head);
+        const QByteArray text = line.trimmed();
+        if (m_isHeadDone)
+            return true; // The trailer of a chunked body, within the same limit.
+        if (text.startsWith("HTTP/")) {
+            const QByteArrayList words = text.split(' ');
+            m_status = words.value(1).toInt();
+            m_reason = words.mid(2).join(' ');
+            m_fields.clear();
+            return true;
+        }
+        if (!text.isEmpty()) {
+            const qsizetype colon = text.indexOf(':');
+            if (colon > 0)
+                m_fields.append({text.left(colon).trimmed(), text.mid(colon + 1).trimmed()});
+            return true;
+        }
+        if (m_status >= 100 && m_status <= 199) { // Only a step on the way to the answer.
+            m_fields.clear();
+            return true;
+        }
+        return takeHead();
+    }
+
+    bool takeHead()
+    {
+        const QByteArray location = fieldValue("Location");
+        if (m_follows && isRedirectStatus(m_status) && !location.isEmpty()) {
+            const QUrl target = url().resolved(QUrl::fromEncoded(location));
+            if (m_redirectsLeft-- <= 0) {
+                m_stopText = tr("The service redirected the request too many times.");
+                return halt(Stop::redirect);
+            }
+            if (const auto refusal = refusedRedirect(request().url(), target)) {
+                m_stopText = *refusal;
+                return halt(Stop::redirect);
+            }
+            m_redirection = target;
+            return false;
+        }
+
+        m_isHeadDone = true;
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
+        setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(m_reason));
+        QList<QByteArray> names;
+        for (const auto& field : std::as_const(m_fields)) {
+            if (!std::ranges::any_of(names, [&](const QByteArray& seen) {
+                    return seen.compare(field.first, Qt::CaseInsensitive) == 0;
+                }))
+                names.append(field.first);
+        }
+        for (const QByteArray& name : names) {
+            const QByteArray separator =
+                name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ";
+            QByteArrayList values;
+            for (const auto& [field, value] : std::as_const(m_fields)) {
+                if (field.compare(name, Qt::CaseInsensitive) == 0)
+                    values.append(value);
+            }
+            setRawHeader(name, values.join(separator));
+        }
+        m_isHeadDue = true;
+
+        bool isNumber = false;
+        const qint64 announced = fieldValue("Content-Length").toLongLong(&isNumber);
+        if (isNumber && announced > m_limit)
+            return halt(Stop::oversized);
+        if (isNumber && !m_sink)
+            m_bytes.reserve(qsizetype(announced));
+        const QByteArray encoding = fieldValue("Content-Encoding").toLower();
+        if (!encoding.isEmpty() && encoding != "identity") {
+            setProperty(kCompressedProperty, QString::fromLatin1(encoding));
+            m_stopText = unreadableAnswer(*this)->description;
+            return halt(Stop::compressed);
+        }
+        return true;
+    }
+
+    bool takeBody(const QByteArray& piece)
+    {
+        noteBytes();
+        m_received += piece.size();
+        if (m_received > m_limit)
+            return halt(Stop::oversized);
+        if (m_sink)
+            return m_sink(piece) || halt(Stop::sink);
+        m_bytes += piece;
+        m_isBodyDue = true;
+        return true;
+    }
+
+    QByteArray fieldValue(const QByteArray& name) const
+    {
+        for (const auto& [field, value] : m_fields) {
+            if (field.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return {};
+    }
+
+    bool halt(Stop stop)
+    {
+        m_stop = stop;
+        m_bytes.clear();
+        return false;
+    }
+
+    void noteBytes() { m_lastBytes = Clock::now(); }
+
+    void awaitBytes(Clock::Duration delay)
+    {
+        if (m_silence <= Clock::Duration::zero())
+            return;
+        m_silenceCheck = Clock::schedule(
+            delay,
+            [this](Work work) {
+                QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+            },
+            [this] {
+                const Clock::Duration silent = Clock::now() - m_lastBytes;
+                if (silent < m_silence)
+                    return awaitBytes(m_silence - silent);
+                m_stop = Stop::silence;
+                endNow(TimeoutError, tr("The request timed out."));
+            });
+    }
+
+    /// Every failure has a code from the connection's range, so that statusOfAnswer() finds no
+    /// whole answer in it.
+    std::pair<NetworkError, QString> outcome(CURLcode code) const
+    {
+        switch (m_stop) {
+        case Stop::head:
+            return {UnknownNetworkError,
+                    tr("The head of the answer is larger than %1 KiB.").arg(kLargestHead / 1024)};
+        case Stop::oversized:
+            return {UnknownNetworkError,
+                    tr("The answer is larger than %1 MiB.").arg(m_limit / kMebibyte)};
+        case Stop::compressed: return {UnknownNetworkError, m_stopText};
+        case Stop::redirect: return {InsecureRedirectError, m_stopText};
+        case Stop::sink: return {OperationCanceledError, tr("Operation canceled")};
+        case Stop::silence: return {TimeoutError, tr("The request timed out.")};
+        case Stop::none: break;
+        }
+        const QString host = url().host();
+        switch (code) {
+        case CURLE_OK: return {NoError, {}};
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return {HostNotFoundError, tr("The server %1 was not found.").arg(host)};
+        case CURLE_COULDNT_CONNECT:
+            if (!m_refusedAddress.isEmpty())
+                return {ConnectionRefusedError,
+                        tr("%1 leads to %2, an address of this computer or its network, which is "
+                           "not contacted.")
+                            .arg(host, m_refusedAddress)};
+            return {ConnectionRefusedError, tr("The server %1 refused the connection.").arg(host)};
+        case CURLE_OPERATION_TIMEDOUT: return {TimeoutError, tr("The request timed out.")};
+        case CURLE_OUT_OF_MEMORY:
+            // libcurl's own limit on one line of the head.
+            if (!m_isHeadDone)
+                return {
+                    UnknownNetworkError,
+                    tr("The head of the answer is larger than %1 KiB.").arg(kLargestHead / 1024)};
+            break;
+        case CURLE_RECV_ERROR:
+            if (fieldValue("Transfer-Encoding").toLower().contains("chunked")
+                && QByteArray(m_error).contains("chunk"))
+                return {UnknownNetworkError,
+                        tr("The answer could not be read: one of its chunks is damaged.")};
+            break;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+            return {RemoteHostClosedError,
+                    tr("The connection broke off before the answer was whole.")};
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+            return {SslHandshakeFailedError,
+                    tr("The secure connection to %1 failed: %2").arg(host, QString(m_error))};
+        default: break;
+        }
+        const QString detail = m_error[0] ? QString(m_error) : QString(curl_easy_strerror(code));
+        // A connection that failed in mid-answer, or an answer that broke its own rules, such as
+        // a chunk that cannot be read.
+        return {UnknownNetworkError, tr("The answer could not be read: %1").arg(detail)};
+    }
+
+    void finish(NetworkError error, const QString& text)
+    {
+        detach();
+        m_isFinished = true;
+        m_silenceCheck.cancel();
+        if (error != NoError)
+            setError(error, text);
+        setFinished(true);
+    }
+
+    /// Ends the reply at once, from outside libcurl's callbacks.
+    void endNow(NetworkError error, const QString& text)
+    {
+        if (m_isFinished)
+            return;
+        finish(error, text);
+        m_isFinishedDelivered = true;
+        const QPointer self(this);
+        emit errorOccurred(error);
+        if (self)
+            emit finished();
+    }
+
+    void deliver()
+    {
+        m_isDeliveryDue = false;
+        const QPointer self(this);
+        if (std::exchange(m_isHeadDue, false))
+            emit metaDataChanged();
+        if (self && std::exchange(m_isBodyDue, false) && !m_isFinishedDelivered)
+            emit readyRead();
+        if (self && m_isFinished && !std::exchange(m_isFinishedDelivered, true)) {
+            if (error() != NoError)
+                emit errorOccurred(error());
+            if (self)
+                emit finished();
         }
     }
 
-    bool isRedirect() const
-    {
-        const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        return status >= 300 && status <= 399;
-    }
+public:
+    static constexpr auto kCompressedProperty = "orvane.compressed";
 
-    void refuse(const char* property, const QVariant& value)
-    {
-        m_isRefused = true;
-        m_bytes.clear();
-        if (property)
-            m_reply.setProperty(property, value);
-        m_reply.abort();
-    }
+private:
+    Transfers& m_transfers;
+    QByteArray m_body;
+    QByteArray m_method;
+    const bool m_follows;
+    int m_redirectsLeft;
+    const Clock::Duration m_silence;
+    CURL* m_easy = nullptr;
+    curl_slist* m_headerList = nullptr;
+    char m_error[CURL_ERROR_SIZE] = {};
 
-    QNetworkReply& m_reply;
-    const qint64 m_limit;
-    const BodySink m_sink;
+    qint64 m_headBytes = 0;
+    int m_status = 0;
+    QByteArray m_reason;
+    QList<std::pair<QByteArray, QByteArray>> m_fields;
+    QUrl m_redirection;
+    QString m_refusedAddress;
+    bool m_isHeadDone = false;
+
+    qint64 m_limit = kReplyReadBuffer;
+    BodySink m_sink;
     QByteArray m_bytes;
     qint64 m_received = 0;
-    bool m_isRefused = false;
+    qint64 m_readPosition = 0;
+
+    Stop m_stop = Stop::none;
+    QString m_stopText;
+    bool m_isFinished = false;
+    bool m_isHeadDue = false;
+    bool m_isBodyDue = false;
+    bool m_isDeliveryDue = false;
+    bool m_isFinishedDelivered = false;
+    Clock::TimePoint m_lastBytes = Clock::now();
+    DelayedWork m_silenceCheck; // Last, so that it ends first.
 };
 
+CurlReply* curlReply(const QNetworkReply& reply)
+{
+    return dynamic_cast<CurlReply*>(const_cast<QNetworkReply*>(&reply));
+}
+
 } // namespace
+
+Transfers::Transfers()
+    : m_multi(curl_multi_init())
+    , m_share(curl_share_init())
+{
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Transfers::onSocket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Transfers::onTimer);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+Transfers::~Transfers()
+{
+    curl_multi_cleanup(m_multi);
+    curl_share_cleanup(m_share);
+    curl_slist_free_all(m_resolve);
+}
+
+void Transfers::add(CurlReply& reply, CURL* easy)
+{
+    m_replies.append(&reply);
+    curl_multi_add_handle(m_multi, easy);
+}
+
+void Transfers::remove(CurlReply& reply, CURL* easy)
+{
+    m_replies.removeAll(&reply);
+    curl_multi_remove_handle(m_multi, easy);
+}
+
+int Transfers::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
+{
+    static_cast<Transfers*>(self)->watch(socket, what);
+    return 0;
+}
+
+int Transfers::onTimer(CURLM*, long milliseconds, void* self)
+{
+    auto& transfers = *static_cast<Transfers*>(self);
+    if (milliseconds < 0)
+        transfers.m_timer.stop();
+    else
+        transfers.m_timer.start(int(milliseconds));
+    return 0;
+}
+
+void Transfers::watch(curl_socket_t socket, int what)
+{
+    // A notifier may be the one whose signal is running.
+    const auto retire = [](std::unique_ptr<QSocketNotifier>& notifier) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier.release()->deleteLater();
+        }
+    };
+    Watch& watch = m_watches[socket];
+    const auto keep = [&](std::unique_ptr<QSocketNotifier>& notifier, bool wanted,
+                          QSocketNotifier::Type type, int event) {
+        if (!wanted)
+            return retire(notifier);
+        if (notifier)
+            return;
+        notifier = std::make_unique<QSocketNotifier>(socket, type);
+        connect(notifier.get(), &QSocketNotifier::activated, this,
+                [this, socket, event] { act(socket, event); });
+    };
+    keep(watch.read, what == CURL_POLL_IN || what == CURL_POLL_INOUT, QSocketNotifier::Read,
+         CURL_CSELECT_IN);
+    keep(watch.write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT, QSocketNotifier::Write,
+         CURL_CSELECT_OUT);
+    if (what == CURL_POLL_REMOVE)
+        m_watches.erase(socket);
+}
+
+void Transfers::act(curl_socket_t socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    collectFinished();
+}
+
+void Transfers::collectFinished()
+{
+    QList<std::pair<QPointer<CurlReply>, CURLcode>> done;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        char* reply = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
+        done.append({reinterpret_cast<CurlReply*>(reply), message->data.result});
+    }
+    for (const auto& [reply, code] : done) {
+        if (reply)
+            reply->transferDone(code);
+    }
+    for (const QPointer<CurlReply>& reply : QList(m_replies)) {
+        if (reply)
+            reply->deliverSoon();
+    }
+}
 
 HttpClient::HttpClient(QObject* parent)
     : QNetworkAccessManager(parent)
 {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_transfers = std::make_unique<Transfers>();
     setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+HttpClient::~HttpClient()
+{
+    // Its replies end before the transfers that carry them.
+    qDeleteAll(findChildren<CurlReply*>(Qt::FindDirectChildrenOnly));
+}
+
+void HttpClient::resolve(const QString& host, int port, const QString& address)
+{
+    m_transfers->resolve(QString("%1:%2:%3").arg(host, QString::number(port), address).toUtf8());
 }
 
 QNetworkReply* HttpClient::createRequest(Operation operation, const QNetworkRequest& request,
                                          QIODevice* body)
 {
-    // Qt unpacks a compressed answer by itself, and so past any limit on what it holds.
-    QNetworkRequest uncompressed(request);
-    uncompressed.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, uncompressed, body);
-    connect(reply, &QNetworkReply::redirected, reply,
-            [reply, origin = request.url()](const QUrl& target) {
-                if (isPermittedRedirect(origin, target))
-                    emit reply->redirectAllowed();
-                else
-                    reply->abort();
-            });
-    return reply;
+    // The bodies that the program sends are small, and read whole.
+    QByteArray bytes = body ? body->readAll() : QByteArray();
+    return new CurlReply(*m_transfers, operation, request, std::move(bytes), this);
 }
 
 bool isPermittedRedirect(const QUrl& from, const QUrl& to)
@@ -132,9 +699,33 @@ bool isPermittedRedirect(const QUrl& from, const QUrl& to)
     return isSameOrigin || isPublicWebAddress(to);
 }
 
+namespace {
+
+QString redirectRefusal(const QUrl& to, const QString& why)
+{
+    return tr("The service redirected the request to %1, which is not followed: %2")
+        .arg(to.toDisplayString(QUrl::RemoveUserInfo), why);
+}
+
+} // namespace
+
+std::optional<QString> refusedRedirect(const QUrl& from, const QUrl& to)
+{
+    if (isPermittedRedirect(from, to))
+        return std::nullopt;
+    return redirectRefusal(to, to.scheme() == "https"
+                                   ? tr("it leads to this computer or its network.")
+                                   : tr("it is not a secure address."));
+}
+
+QString unfollowedRedirect(const QUrl& to)
+{
+    return redirectRefusal(to, tr("what the request carries goes only where it was sent."));
+}
+
 std::optional<int> statusOfAnswer(const QNetworkReply& reply)
 {
-    // Qt counts a status such as 404 as an error too, but numbers it above the connection's errors.
+    // A status such as 404 counts as an error too, but is numbered above the connection's errors.
     const bool brokeOff = reply.error() != QNetworkReply::NoError
                           && reply.error() <= QNetworkReply::UnknownNetworkError;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -143,19 +734,20 @@ std::optional<int> statusOfAnswer(const QNetworkReply& reply)
 
 void limitReplySize(QNetworkReply& reply, qint64 limit, BodySink sink)
 {
-    new ReplyBody(reply, limit, std::move(sink));
+    if (CurlReply* ours = curlReply(reply))
+        ours->setLimit(limit, std::move(sink));
 }
 
 QByteArray bodyOfReply(const QNetworkReply& reply)
 {
-    const auto* body =
-        reply.findChild<const ReplyBody*>(ReplyBody::kObjectName, Qt::FindDirectChildrenOnly);
-    return body ? body->bytes() : QByteArray();
+    const CurlReply* ours = curlReply(reply);
+    return ours ? ours->bytes() : QByteArray();
 }
 
 bool isOversized(const QNetworkReply& reply)
 {
-    return reply.property(kOversizedProperty).toBool();
+    const CurlReply* ours = curlReply(reply);
+    return ours && ours->stop() == Stop::oversized;
 }
 
 Error oversizeError(qint64 limit)
@@ -166,11 +758,12 @@ Error oversizeError(qint64 limit)
 
 std::optional<Error> unreadableAnswer(const QNetworkReply& reply)
 {
-    const QString reason = reply.property(kUnreadableProperty).toString();
-    if (reason.isEmpty())
+    const QString encoding = reply.property(CurlReply::kCompressedProperty).toString();
+    if (encoding.isEmpty())
         return std::nullopt;
-    return Error{kNetworkErrorDomain, QNetworkReply::ProtocolFailure,
-                 tr("The answer could not be read: %1").arg(reason)};
+    return Error{
+        kNetworkErrorDomain, QNetworkReply::ProtocolFailure,
+        tr("The answer could not be read: %1").arg(tr("it came compressed (%1).").arg(encoding))};
 }
 
 Error errorOfReply(const QNetworkReply& reply)

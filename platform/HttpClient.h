@@ -6,58 +6,84 @@
 #include <QNetworkReply>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
 inline const QString kNetworkErrorDomain = QStringLiteral("NetworkErrorDomain");
 
-/// What every request of the program is sent through. It follows a redirect only where
-/// isPermittedRedirect() agrees, and otherwise aborts the reply before any connection to the new
-/// address. It asks for answers without compression, so that what a limit counts is what is held.
-/// It lives on its owner's thread.
+class Transfers;
+
+/// What every request of the program is sent through: Qt's interface, on libcurl's transfers,
+/// which read the head and the chunks of an answer strictly and hand over each byte where it
+/// arrives, so that no answer makes the program hold more than its limits.
+///
+/// A head larger than kLargestHead ends the reply, and so does a body over its limit, at once. It
+/// follows a redirect only where isPermittedRedirect() agrees, and otherwise ends the reply before
+/// any connection to the new address; it connects to a name that counts as public only at an
+/// address that does too. It asks for answers without compression, and refuses compressed ones.
+/// A request's transfer time-out ends it once no byte has come for that long, by the Clock. No
+/// proxy is used. It lives on its owner's thread, and so do its replies.
 class HttpClient : public QNetworkAccessManager {
 public:
     explicit HttpClient(QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    /// Finds `host` at `address` on `port`, as if the name server had said so.
+    void resolve(const QString& host, int port, const QString& address);
 
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
                                  QIODevice* body) override;
+
+private:
+    std::unique_ptr<Transfers> m_transfers;
 };
 
 /// To the same scheme, host and port, or to an address that isPublicWebAddress() allows: a server
 /// must not steer a request at the services of this computer or of its network.
 bool isPermittedRedirect(const QUrl& from, const QUrl& to);
 
+/// Why a redirect from `from` to `to` is not followed, with the address, in the words of every
+/// path; nothing when it is followed.
+std::optional<QString> refusedRedirect(const QUrl& from, const QUrl& to);
+
+/// Why a redirect of a request that carries data to `to` is not followed, in the same words.
+QString unfollowedRedirect(const QUrl& to);
+
 /// The status of a finished reply, whichever it is; nothing when no whole answer came.
 std::optional<int> statusOfAnswer(const QNetworkReply& reply);
 
-/// Why the reply has failed, as Qt tells it.
+/// Why the reply has failed.
 Error errorOfReply(const QNetworkReply& reply);
 
-/// How much of a body Qt holds before it is read.
+/// How much of a body a reply holds for reading when no limitReplySize() says otherwise.
 constexpr qint64 kReplyReadBuffer = qint64(1) << 20;
 
-/// Takes a body in pieces of what has come; false stops the reply.
+/// The most that the head of an answer may take, its status line and fields together.
+constexpr qint64 kLargestHead = 64 * 1024;
+
+/// Takes a body in pieces as they come; false stops the reply.
 using BodySink = std::function<bool(const QByteArray& piece)>;
 
-/// Reads the body as it comes, at most kReplyReadBuffer at a time, and aborts the reply as soon as
-/// its headers announce more than `limit` bytes, it has brought more, or it comes compressed.
-/// Without a sink the body is kept for bodyOfReply(). Call it on the reply's thread, before it has
+/// Ends the reply as soon as its head announces more than `limit` bytes of body, or more have
+/// come. Without a sink the body is kept for bodyOfReply(); the sink runs as the bytes arrive,
+/// and must neither abort nor delete the reply. Call it on the reply's thread before it has
 /// finished, and before connecting to its signals.
 void limitReplySize(QNetworkReply& reply, qint64 limit, BodySink sink = {});
 
-/// What limitReplySize() has kept of the body.
+/// What the reply has kept of the body.
 QByteArray bodyOfReply(const QNetworkReply& reply);
 
-/// Whether limitReplySize() has aborted the reply.
+/// Whether the reply has ended because its body was over the limit.
 bool isOversized(const QNetworkReply& reply);
 
 /// Why a reply over `limit` bytes has failed.
 Error oversizeError(qint64 limit);
 
-/// Why a finished reply's answer cannot be taken whole although a status came: it was compressed,
-/// or broke off in the middle of its body. Nothing for an answer that came whole or not at all.
+/// Why a finished reply's answer cannot be taken although its head came: it was compressed.
+/// Nothing for any other answer.
 std::optional<Error> unreadableAnswer(const QNetworkReply& reply);
 
 constexpr qint64 kMebibyte = qint64(1) << 20;

@@ -20,6 +20,8 @@ void requestOnlineStatusWithResponse(const Completion<int>& response)
 
     auto* network = new HttpClient(QCoreApplication::instance());
     QNetworkReply* reply = network->get(request);
+    // Only the status matters: the body ends the reply where it starts.
+    limitReplySize(*reply, kReplyReadBuffer, [](const QByteArray&) { return false; });
     QObject::connect(reply, &QNetworkReply::finished, network, [=] {
         network->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

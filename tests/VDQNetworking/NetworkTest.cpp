@@ -152,16 +152,16 @@ TEST_F(NetworkTest, AnAnswerThatDoesNotArriveWholeIsATransportError)
               "Request error. The request timed out.");
 }
 
-TEST_F(NetworkTest, ARequestEndsWhenItsMinuteIsUpHoweverTheBytesTrickle)
+TEST_F(NetworkTest, BytesThatTrickleKeepARequestGoingUntilItsTenMinutesAreUp)
 {
-    Clock::setRate(0);
+    // A byte every two seconds, against a minute of silence.
+    Clock::setRate(200);
     server.route("*", HttpReply::trickled(100'000, 10ms));
+    const Clock::TimePoint start = Clock::now();
     auto result = network.send(Request<EmptyValue>::get(server.url(), "x"));
-    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
-
-    Clock::advance(Network::kTimeLimit);
-    ASSERT_TRUE(waitUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 30s));
     EXPECT_EQ(outcomeOf(result.get()), "Request error. The request timed out.");
+    EXPECT_GE(Clock::now() - start, Network::kLongestRequest);
 }
 
 TEST_F(NetworkTest, AnAnswerLargerThanTheLimitFailsTheRequest)
@@ -178,23 +178,28 @@ TEST_F(NetworkTest, AnAnswerLargerThanTheLimitFailsTheRequest)
         EXPECT_EQ(outcome(reply), "Request error. The answer is larger than 4 MiB.");
 }
 
-TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerThanItsLimitAndOneReadBuffer)
+TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerOrHeadThanItsLimits)
 {
     // What the loopback connection's buffers in both directions can hold besides.
     constexpr qint64 kInFlight = 16 * kMebibyte;
+    const char* larger = "Request error. The answer is larger than 4 MiB.";
+    const char* longHead = "Request error. The head of the answer is larger than 64 KiB.";
     const std::pair<HttpReply, const char*> cases[] = {
-        {HttpReply::endless(qint64(1) << 30), "Request error. The answer is larger than 4 MiB."},
-        {HttpReply::endless(std::nullopt), "Request error. The answer is larger than 4 MiB."},
-        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
-         "Request error. The answer could not be read: it came in chunks, whose end cannot be "
-         "told from a break."},
+        {HttpReply::endless(qint64(1) << 30), larger},
+        {HttpReply::endless(std::nullopt), larger},
+        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"), larger},
+        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead},
+        {HttpReply::endlessHead("X-Line: h\r\n"), longHead},
     };
     for (const auto& [reply, outcome] : cases) {
         HttpServer endless;
         endless.route("*", reply);
-        EXPECT_EQ(get(endless.url()), outcome);
-        EXPECT_LT(endless.bytesSent(), Network::kLargestAnswer + kReplyReadBuffer + kInFlight)
-            << outcome;
+        QString answer;
+        const qint64 growth = peakMemoryGrowthOf([&] { answer = get(endless.url()); });
+        EXPECT_EQ(answer, outcome);
+        EXPECT_LT(endless.bytesSent(), Network::kLargestAnswer + kInFlight) << outcome;
+        // The body as it grows, and the larger copy that it moves into.
+        EXPECT_LT(growth, 4 * Network::kLargestAnswer) << outcome;
     }
 }
 
@@ -203,24 +208,28 @@ TEST_F(NetworkTest, AnAnswerThatCannotBeReadWholeFailsWithItsReason)
     const QByteArray data = R"({"data":"hi"})";
     const std::pair<HttpReply, const char*> cases[] = {
         {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
-         "it came compressed (gzip)."},
+         "The answer could not be read: it came compressed (gzip)."},
         {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
              .withHeader("Content-Encoding", "gzip"),
-         "it came compressed (gzip)."},
+         "The answer could not be read: it came compressed (gzip)."},
         {HttpReply::ok(gzipped(data)).withHeader("Content-Encoding", "GZIP"),
-         "it came compressed (gzip)."},
+         "The answer could not be read: it came compressed (gzip)."},
         {HttpReply::chunked("5\r\n{\"dat\r\nzz\r\na\":\"hi\"}\r\n0\r\n\r\n"),
-         "it came in chunks, whose end cannot be told from a break."},
-        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
-         "it came in chunks, whose end cannot be told from a break."},
+         "The answer could not be read: one of its chunks is damaged."},
+        {HttpReply::chunked("5\r\n{\"dat\r\n8\r\na\":\"hi\"}\r\n"),
+         "The connection broke off before the answer was whole."},
+        {HttpReply::chunked("5\r\n{\"dat\r\n8\r\na\":\""),
+         "The connection broke off before the answer was whole."},
+        {HttpReply::truncated(data), "The connection broke off before the answer was whole."},
     };
-    for (const auto& [reply, reason] : cases) {
-        EXPECT_EQ(getAnsweredWith(reply),
-                  QString("Request error. The answer could not be read: ") + reason);
-    }
+    for (const auto& [reply, reason] : cases)
+        EXPECT_EQ(getAnsweredWith(reply), QString("Request error. ") + reason) << reason;
     for (const HttpRequest& request : server.requests())
         EXPECT_EQ(request.header("Accept-Encoding"), "identity");
     EXPECT_EQ(getAnsweredWith(HttpReply::ok(data).withHeader("Content-Encoding", "identity")),
+              "success");
+    EXPECT_EQ(getAnsweredWith(HttpReply::chunked("5\r\n{\"dat\r\n8;x=y\r\na\":\"hi\"}\r\n0\r\n"
+                                                 "X-Trailer: 1\r\n\r\n")),
               "success");
 }
 
@@ -232,7 +241,8 @@ TEST_F(NetworkTest, GoesNowhereInTheClearNotEvenWhenRedirected)
         return HttpReply::withStatus(307).withHeader("Location", target);
     };
     EXPECT_EQ(getAnsweredWith(redirect("http://host.invalid/")),
-              "Request error. The address is not secure.");
+              "Request error. The service redirected the request to http://host.invalid/, which is "
+              "not followed: it is not a secure address.");
 
     server.script("GET /greeting", redirect("/moved"));
     EXPECT_EQ(getAnsweredWith(HttpReply::json({{"data", "hi"}})), "success");
@@ -252,7 +262,8 @@ TEST_F(NetworkTest, ARedirectToAnotherAddressOfThisComputerIsRefusedBeforeAnyCon
     const QByteArray target = "https://127.0.0.2:" + QByteArray::number(ntohs(address.sin_port));
 
     EXPECT_EQ(getAnsweredWith(HttpReply::withStatus(302).withHeader("Location", target + "/")),
-              "Request error. The address is not secure.");
+              "Request error. The service redirected the request to " + target
+                  + "/, which is not followed: it leads to this computer or its network.");
     EXPECT_EQ(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC), -1);
     EXPECT_EQ(errno, EAGAIN);
     ::close(listener);

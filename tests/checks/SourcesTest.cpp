@@ -145,6 +145,7 @@ TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
 {
     const std::string largest(kMebibyte, 'p');
     const QByteArray whole = QByteArray::fromStdString(largest);
+    const std::string longHead = "The head of the answer is larger than 64 KiB.";
     const std::pair<HttpReply, std::string> cases[] = {
         {HttpReply::ok(whole), largest},
         {HttpReply::unannounced(whole), largest},
@@ -152,10 +153,17 @@ TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
         {HttpReply::unannounced(whole + 'p'), "The answer is larger than 1 MiB."},
         {HttpReply::endless(qint64(1) << 31), "The answer is larger than 1 MiB."},
         {HttpReply::endless(std::nullopt), "The answer is larger than 1 MiB."},
+        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
+         "The answer is larger than 1 MiB."},
+        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead},
+        {HttpReply::endlessHead("X-Line: h\r\n"), longHead},
     };
     for (const auto& [reply, expected] : cases) {
         const qint64 sentBefore = server.bytesSent();
-        EXPECT_EQ(outcome(reply), expected);
+        std::string answer;
+        EXPECT_LT(peakMemoryGrowthOf([&, &reply = reply] { answer = outcome(reply); }),
+                  8 * kMebibyte);
+        EXPECT_EQ(answer, expected);
         // Besides a read buffer, only what the loopback connection's buffers can hold.
         EXPECT_LT(server.bytesSent() - sentBefore,
                   2 * kMebibyte + kReplyReadBuffer + 16 * kMebibyte);
@@ -165,6 +173,7 @@ TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
 TEST_F(Download, ThatCannotBeReadWholeIsNeverSaved)
 {
     const std::string compressed = "The answer could not be read: it came compressed (gzip).";
+    const std::string cut = "The connection broke off before the answer was whole.";
     const std::pair<HttpReply, std::string> cases[] = {
         {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
          compressed},
@@ -172,10 +181,18 @@ TEST_F(Download, ThatCannotBeReadWholeIsNeverSaved)
              .withHeader("Content-Encoding", "gzip"),
          compressed},
         {HttpReply::chunked("4\r\nA wh\r\nzz\r\nole package\r\n0\r\n\r\n"),
-         "The answer could not be read: it came in chunks, whose end cannot be told from a break."},
+         "The answer could not be read: one of its chunks is damaged."},
+        {HttpReply::chunked("4\r\nA wh\r\nb\r\nole package\r\n"), cut},
+        {HttpReply::chunked("4\r\nA wh\r\nb\r\nole pa"), cut},
+        {HttpReply::truncated("A whole package"), cut},
+        {HttpReply::withStatus(307).withHeader("Location", "https://[::ffff:10.0.0.1]/package"),
+         "The service redirected the request to https://[::ffff:10.0.0.1]/package, which is not "
+         "followed: it leads to this computer or its network."},
     };
     for (const auto& [reply, expected] : cases)
         EXPECT_EQ(outcome(reply), expected);
+    EXPECT_EQ(outcome(HttpReply::chunked("4\r\nA wh\r\nb\r\nole package\r\n0\r\n\r\n")),
+              "A whole package");
 }
 
 TEST_F(Download, SaysWhenItTimesOutAndEndsOnceTheBytesStop)

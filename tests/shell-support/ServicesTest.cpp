@@ -27,6 +27,16 @@ HttpReply feed(const QByteArray& items)
     return HttpReply::ok("<rss><channel>" + items + "</channel></rss>");
 }
 
+/// `body` in two chunks, then `end`: the last chunk and the trailer, or whatever stands there.
+HttpReply chunked(const QByteArray& body, const QByteArray& end)
+{
+    const qsizetype half = body.size() / 2;
+    const auto chunk = [](const QByteArray& bytes) {
+        return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+    };
+    return HttpReply::chunked(chunk(body.left(half)) + chunk(body.mid(half)) + end);
+}
+
 class Updates : public SupportFixture {};
 
 TEST(UpdateFeed, OrdersVersionsByNumberAndThenByChannel)
@@ -129,8 +139,24 @@ TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
         {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
              .withHeader("Content-Encoding", "gzip"),
          "The answer could not be read: it came compressed (gzip)."},
-        {HttpReply::chunked("5\r\n<rss>\r\nzz\r\n" + feed(item("0.1")).body + "\r\n0\r\n\r\n"),
-         "The answer could not be read: it came in chunks"},
+        {chunked(feed(item("0.1")).body, "0\r\n\r\n"), "There is no newer version"},
+        {chunked(feed(item("0.1")).body, "zz\r\n"),
+         "The answer could not be read: one of its chunks is damaged."},
+        {chunked(feed(item("0.1")).body, ""),
+         "The connection broke off before the answer was whole."},
+        {HttpReply::chunked("400\r\n" + feed(item("0.1")).body),
+         "The connection broke off before the answer was whole."},
+        {HttpReply::truncated(feed(item("0.1")).body),
+         "The connection broke off before the answer was whole."},
+        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')),
+         "The head of the answer is larger than 64 KiB."},
+        {HttpReply::endlessHead("X-Line: h\r\n"), "The head of the answer is larger than 64 KiB."},
+        {HttpReply::withStatus(302).withHeader("Location", "http://127.0.0.2/feed"),
+         "The service redirected the request to http://127.0.0.2/feed, which is not followed: it "
+         "is not a secure address."},
+        {HttpReply::withStatus(302).withHeader("Location", "https://169.254.169.254/"),
+         "The service redirected the request to https://169.254.169.254/, which is not followed: "
+         "it leads to this computer or its network."},
     };
     for (const auto& [answer, text] : cases) {
         server.route("GET *", answer);

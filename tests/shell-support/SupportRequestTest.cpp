@@ -82,7 +82,10 @@ TEST_F(Requests, RepliesTellWhatCameBackWithoutJudgingTheStatus)
         {HttpReply::json({{"a", "b"}}, 404), "", "404", {{"a", "b"}}},
         {HttpReply::ok("<html>"), "Data couldn't be serialized (statusCode: 200)", "200", {}},
         {HttpReply::withStatus(500), "No data received (statusCode: 500)", "500", {}},
-        {HttpReply::truncated(R"({"a": "b"})"), "Connection closed", "0", {}},
+        {HttpReply::truncated(R"({"a": "b"})"),
+         "The connection broke off before the answer was whole.",
+         "0",
+         {}},
     };
     for (const auto& [answer, error, status, json] : cases) {
         server.route("PUT /thing", answer);
@@ -171,7 +174,12 @@ TEST_F(Requests, AMailIsNotRedirected)
 {
     server.route("*", HttpReply::ok("id"));
     server.route("POST /mail", HttpReply::withStatus(302).withHeader("Location", "/elsewhere"));
-    EXPECT_FALSE(send(mail()));
+    const auto sent = send(mail());
+    ASSERT_FALSE(sent);
+    EXPECT_EQ(sent.error().description,
+              "The service redirected the request to " + server.url("/elsewhere").toString()
+                  + ", which is not followed: what the request carries goes only where it was "
+                    "sent.");
     EXPECT_EQ(server.requests().size(), 1);
 }
 

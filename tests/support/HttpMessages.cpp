@@ -138,6 +138,14 @@ HttpReply HttpReply::endless(std::optional<qint64> announced)
     return announced ? reply.withHeader("Content-Length", QByteArray::number(*announced)) : reply;
 }
 
+HttpReply HttpReply::endlessHead(const QByteArray& piece)
+{
+    QByteArray block;
+    while (block.size() < 64 * 1024)
+        block += piece;
+    return {.body = block, .delivery = Delivery::endlessHead};
+}
+
 HttpReply HttpReply::chunked(const QByteArray& chunks)
 {
     return unannounced(chunks).withHeader("Transfer-Encoding", "chunked");

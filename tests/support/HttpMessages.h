@@ -50,6 +50,7 @@ struct HttpReply {
         unannounced, ///< The body without a Content-Length, ended by closing the connection.
         endless,     ///< The body again and again, for as long as the client reads; in chunks
                      ///< where the fields say so.
+        endlessHead, ///< The status line, then the body again and again, as the head.
     };
 
     int status = 200;
@@ -69,6 +70,8 @@ struct HttpReply {
     static HttpReply unannounced(const QByteArray& body);
     /// Without end, announcing `announced` bytes or nothing.
     static HttpReply endless(std::optional<qint64> announced);
+    /// A head that never ends: `piece` after the status line, again and again.
+    static HttpReply endlessHead(const QByteArray& piece);
     /// `chunks` as they stand after a head that announces chunks, then the connection is closed.
     static HttpReply chunked(const QByteArray& chunks);
 

@@ -1,5 +1,6 @@
 #include "tests/support/HttpServer.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -71,6 +72,12 @@ public:
         case HttpReply::Delivery::complete: transmit(headOf(reply) + reply.body); return;
         case HttpReply::Delivery::trickled: return trickle(reply);
         case HttpReply::Delivery::endless: return repeat(reply);
+        case HttpReply::Delivery::endlessHead:
+            if (!transmit("HTTP/1.1 200 Scripted\r\n"))
+                return;
+            while (transmit(reply.body)) {
+            }
+            return;
         case HttpReply::Delivery::unannounced: transmit(headOf(reply, false) + reply.body); return;
         case HttpReply::Delivery::truncated:
             transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
@@ -160,7 +167,31 @@ private:
     QByteArray m_input;
 };
 
+qint64 kibibytesOf(const QByteArray& field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
 } // namespace
+
+qint64 peakMemoryGrowthOf(const std::function<void()>& work)
+{
+    // Writing 5 there sets the peak back to what the process holds now.
+    QFile clear("/proc/self/clear_refs");
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        throw std::runtime_error("cannot reset the peak memory");
+    clear.close();
+    const qint64 before = kibibytesOf("VmRSS");
+    work();
+    return (kibibytesOf("VmHWM") - before) * 1024;
+}
 
 HttpServer::HttpServer()
     : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))

@@ -65,4 +65,7 @@ private:
     std::thread m_acceptor;
 };
 
+/// How much higher this process's peak resident memory is while `work` runs than before.
+qint64 peakMemoryGrowthOf(const std::function<void()>& work);
+
 } // namespace orvane::test

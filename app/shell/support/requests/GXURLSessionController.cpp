@@ -33,6 +33,15 @@ Result<HTTPResponse> responseOf(QNetworkReply& reply)
     const auto status = statusOfAnswer(reply);
     if (!status)
         return requestFailure(RequestFault::noAnswer, reply.errorString());
+    // The redirects that networkRequest() keeps from being followed.
+    const QByteArray location = reply.rawHeader("Location");
+    const QVariant policy = reply.request().attribute(QNetworkRequest::RedirectPolicyAttribute);
+    const bool isFollowed =
+        !policy.isValid() || policy.toInt() != QNetworkRequest::ManualRedirectPolicy;
+    if (*status >= 300 && *status <= 399 && !location.isEmpty() && !isFollowed) {
+        return requestFailure(RequestFault::noAnswer, unfollowedRedirect(reply.url().resolved(
+                                                          QUrl::fromEncoded(location))));
+    }
     return HTTPResponse{*status, reply.rawHeaderPairs(), bodyOfReply(reply)};
 }
 

@@ -1,0 +1,92 @@
+#include "platform/HttpClient.h"
+
+#include "tests/support/HttpServer.h"
+#include "tests/support/Testing.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+/// A socket that listens on 127.0.0.1 and never accepts by itself.
+class Listener {
+public:
+    Listener()
+        : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        EXPECT_EQ(::bind(m_socket, generic, size), 0);
+        EXPECT_EQ(::listen(m_socket, SOMAXCONN), 0);
+        EXPECT_EQ(::getsockname(m_socket, generic, &size), 0);
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(m_socket); }
+
+    int port() const { return m_port; }
+
+    bool hasBeenCalled() const
+    {
+        const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0)
+            ::close(connection);
+        return connection >= 0;
+    }
+
+private:
+    int m_socket;
+    int m_port = 0;
+};
+
+/// The reply's error text once it has finished; empty for a success.
+QString outcomeOf(QNetworkReply* reply)
+{
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    const QString outcome = reply->error() == QNetworkReply::NoError ? "" : reply->errorString();
+    reply->deleteLater();
+    return outcome;
+}
+
+TEST(HttpClientTest, ANameThatCountsAsPublicIsNeverContactedAtALocalAddress)
+{
+    const Listener listener;
+    const QString port = QString::number(listener.port());
+    for (const char* address : {"127.0.0.1", "10.0.0.1", "::ffff:192.168.1.1"}) {
+        HttpClient client;
+        client.resolve("updates.example.org", listener.port(), address);
+        const QUrl url("https://updates.example.org:" + port + "/feed.xml");
+        EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))),
+                  QString("updates.example.org leads to %1, an address of this computer or its "
+                          "network, which is not contacted.")
+                      .arg(address))
+            << address;
+        EXPECT_FALSE(listener.hasBeenCalled()) << address;
+    }
+
+    // Nor when a service redirects there, although the name alone passes.
+    HttpClient client;
+    HttpServer server;
+    client.resolve("elsewhere.example.org", listener.port(), "127.0.0.1");
+    server.route("*", HttpReply::withStatus(302).withHeader(
+                          "Location", "https://elsewhere.example.org:" + port.toUtf8() + "/"));
+    EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(server.url("/feed.xml")))),
+              "elsewhere.example.org leads to 127.0.0.1, an address of this computer or its "
+              "network, which is not contacted.");
+    EXPECT_FALSE(listener.hasBeenCalled());
+
+    // A name of this computer, or its address, may be.
+    server.route("*", HttpReply::ok("feed"));
+    client.resolve("localhost", server.url().port(), "127.0.0.1");
+    for (const QUrl& url :
+         {server.url("/feed.xml"),
+          QUrl("http://localhost:" + QString::number(server.url().port()) + "/feed.xml")})
+        EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))), "") << url.toString().toStdString();
+}
+
+} // namespace
+} // namespace orvane::test
