@@ -9,8 +9,11 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 
+#include <cerrno>
 #include <climits>
+#include <tuple>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace orvane {
@@ -41,12 +44,14 @@ std::string keptName(const std::string& draftName, const RecordFolder& folder)
     return std::string(truncatedUtf8(name, room)) + std::string(kCutOff) + '.' + folder.extension;
 }
 
-/// A failure to add the note leaves the name to say it.
-void addNote(const std::string& path)
+/// The draft, unless a running Orvane is writing it still, as a program that ends as the next
+/// starts may be.
+std::optional<FileDescriptor> openUnlessHeld(const std::string& path)
 {
     auto file = FileDescriptor::open(path, O_WRONLY | O_APPEND | O_NOFOLLOW);
-    if (file)
-        std::ignore = file->write(kNote).and_then([&] { return file->close(); });
+    if (!file || (::flock(file->get(), LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK))
+        return std::nullopt;
+    return std::move(*file);
 }
 
 void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
@@ -57,8 +62,12 @@ void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
         const auto status = linkStatus(draft);
         if (!LogFile::isDraftName(name) || !status || !S_ISREG(status->st_mode))
             continue;
+        const auto file = openUnlessHeld(draft);
+        if (!file)
+            continue;
+        // A failure to add the note leaves the name to say it.
         if (folder.takesNote)
-            addNote(draft);
+            std::ignore = file->write(kNote);
         const auto renamed =
             LogFile::renameToFreeName(draft, joinPath(folder.path, keptName(name, folder)));
         if (!renamed) {

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <tuple>
 
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -72,8 +74,12 @@ Result<LogFile> LogFile::createDraftFor(const std::string& path)
     const std::string name(
         truncatedUtf8(pathWithoutExtension(lastPathComponent(path)), kLongestRecordNameInDraft));
     auto draft = create(joinPath(parentPath(path), std::string(kDraftPrefix) + ' ' + name));
-    if (draft)
+    if (draft) {
         draft->m_isDraft = true;
+        // Held until the draft is closed, also by a kill: a draft that nobody holds was cut off.
+        // A file system without locks leaves that to the order of things at start-up.
+        std::ignore = ::flock(draft->m_file.get(), LOCK_EX | LOCK_NB);
+    }
     return draft;
 }
 

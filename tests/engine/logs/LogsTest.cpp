@@ -331,7 +331,12 @@ TEST_F(Logs, AKillWhileTheLogIsWrittenLeavesADraftThatTheNextStartKeepsAsCutOff)
                                  "log was whole. It is kept, incomplete, as '"
                                  + toQString(lastPathComponent(cutOff)) + "'"))
         << console.lines().join('\n').toStdString();
+
+    // A draft that a running program is writing still is no cut-off one.
+    const auto live = LogFile::createDraftFor(log);
+    ASSERT_TRUE(succeeded(live));
     EXPECT_THAT(keepCutOffRecords(), testing::IsEmpty());
+    EXPECT_TRUE(itemExists(live->path()));
 }
 
 TEST_F(Logs, AManifestListsTheTapeAndReplacesOnlyOneInAChosenFolder)
