@@ -1,6 +1,5 @@
 #include "engine/logs/QVLUpdateTapeCatalogOperation.h"
 
-#include "engine/logs/QVLDriveIndexUpdater.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/TapeCatalog.h"
@@ -15,7 +14,13 @@ QVLUpdateTapeCatalogOperation::QVLUpdateTapeCatalogOperation(QVITransferInfo& tr
                                                              OperationCallbacks callbacks)
     : QVLLogOperation(transferInfo, std::move(callbacks))
     , m_catalogs(catalogs)
-{}
+{
+    if (isRetrieve())
+        return;
+    m_catalogSubDirectories = transferInfo.prettyTapeRelativeSubPath();
+    m_driveIndexUpdater.emplace(transferInfo.tapeFolder().rootFileItem(),
+                                transferInfo.tapeFolder().relativeSelectedPaths().back());
+}
 
 std::string QVLUpdateTapeCatalogOperation::directoryPath() const
 {
@@ -47,9 +52,6 @@ void QVLUpdateTapeCatalogOperation::main()
 void QVLUpdateTapeCatalogOperation::catalogCopiedItems()
 {
     QVITransferInfo& record = transferInfo();
-    const std::string folder = record.prettyTapeRelativeSubPath();
-    QVLDriveIndexUpdater index(record.tapeFolder().rootFileItem(),
-                               record.tapeFolder().relativeSelectedPaths().back());
 
     const auto written = tapeCatalog().add([&](const catalog::TapeCatalog::AddElement& add) {
         record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
@@ -57,8 +59,10 @@ void QVLUpdateTapeCatalogOperation::catalogCopiedItems()
                 return;
             const struct stat status = info.stat.toStat();
             // The catalogue names items as the tape does.
-            if (add(joinPath(folder, composedName(info.relativePath)), status, info.sourcePath))
-                index.updateIndexWithPath(info.destinationPath, status, info.isHidden);
+            if (add(joinPath(m_catalogSubDirectories, composedName(info.relativePath)), status,
+                    info.sourcePath))
+                m_driveIndexUpdater->updateIndexWithPath(info.destinationPath, status,
+                                                         info.isHidden);
             itemLogged();
         });
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/logs/QVLDriveIndexUpdater.h"
 #include "engine/logs/QVLLogOperation.h"
 
 namespace orvane {
@@ -31,6 +32,10 @@ private:
     void linkIntoMediaPool() const;
 
     catalog::TapeCatalogs& m_catalogs;
+    /// Where the archive went below the tape's root, in the names that the catalogue shows.
+    std::string m_catalogSubDirectories;
+    /// None for a retrieve.
+    std::optional<QVLDriveIndexUpdater> m_driveIndexUpdater;
 };
 
 } // namespace orvane

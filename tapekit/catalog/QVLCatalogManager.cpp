@@ -157,6 +157,16 @@ std::string QVLCatalogManager::catalogFolderWithName(const QString& name, const 
     return asPathComponent(serial.isEmpty() ? tapeName : QString("%1 (%2)").arg(tapeName, serial));
 }
 
+std::string QVLCatalogManager::catalogFolderForTape(const catalog::TapeIdentity& tape)
+{
+    return catalogFolderWithName(tape.name, tape.barcode);
+}
+
+std::string QVLCatalogManager::catalogPathForTape(const catalog::TapeIdentity& tape)
+{
+    return joinPath(catalogsRootPath(), catalogFolderForTape(tape));
+}
+
 std::string QVLCatalogManager::catalogPathForTape(const QString& name, const QString& barcode)
 {
     return joinPath(catalogsRootPath(), catalogFolderWithName(name, barcode));

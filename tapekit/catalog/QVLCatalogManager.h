@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/TapeIdentity.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     static Result<void> initCatalogRoot();
     /// "name (barcode)", always a single path component.
     static std::string catalogFolderWithName(const QString& name, const QString& serial);
+    static std::string catalogFolderForTape(const catalog::TapeIdentity& tape);
+    static std::string catalogPathForTape(const catalog::TapeIdentity& tape);
     static std::string catalogPathForTape(const QString& name, const QString& barcode);
     /// The same, but the root itself for an empty name.
     static std::string catalogPathForTapeWithName(const QString& name, const QString& serial);

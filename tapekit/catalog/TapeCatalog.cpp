@@ -201,7 +201,7 @@ TapeCatalogs::~TapeCatalogs()
 
 TapeCatalog& TapeCatalogs::forTape(const TapeIdentity& tape)
 {
-    return atPath(QVLCatalogManager::catalogPathForTape(tape.name, tape.barcode));
+    return atPath(QVLCatalogManager::catalogPathForTape(tape));
 }
 
 TapeCatalog& TapeCatalogs::atPath(std::string path)
@@ -241,8 +241,8 @@ Result<void> TapeCatalogs::addToMediaPool(const QString& pool, const TapeIdentit
 {
     const std::scoped_lock lock(m_pools);
     return QVLCatalogManager::createMediaPoolWithName(pool).and_then([&]() -> Result<void> {
-        auto linked = QVLCatalogManager::updateMediaPool(
-            pool, QVLCatalogManager::catalogPathForTape(tape.name, tape.barcode));
+        auto linked =
+            QVLCatalogManager::updateMediaPool(pool, QVLCatalogManager::catalogPathForTape(tape));
         if (!linked && linked.error().isPosix(EEXIST)) // an earlier pass linked it
             return {};
         return linked;
