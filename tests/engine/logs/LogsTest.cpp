@@ -320,9 +320,17 @@ TEST_F(Logs, AKillWhileTheLogIsWrittenLeavesADraftThatTheNextStartKeepsAsCutOff)
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(LogFile::isDraftName(left[0]) && left[0].starts_with('.')) << left[0];
 
+    // Hash lists are cut off the same way, and no reader of hash lists takes one for whole.
+    const std::string lists = QVLLogInfo::mediaHashListsFolder();
+    writeFile(joinPath(lists, ".orvane-draft Orvane Media Hash List - X"), "<?xml");
+    writeFile(joinPath(lists, ".orvane-draft"), "<?xml");
+
     const LogSpy console;
     const std::string cutOff = pathWithoutExtension(log) + " - Cut Off.txt";
-    EXPECT_THAT(keepCutOffRecords(), ElementsAre(cutOff));
+    EXPECT_THAT(keepCutOffRecords(),
+                ElementsAre(cutOff, joinPath(lists, "Orvane Media Hash List - Cut Off.mhl.part"),
+                            joinPath(lists, "Orvane Media Hash List - X - Cut Off.mhl.part")));
+    EXPECT_EQ(*readFile(joinPath(lists, "Orvane Media Hash List - X - Cut Off.mhl.part")), "<?xml");
     EXPECT_THAT(*listDirectory(folder), ElementsAre(lastPathComponent(cutOff)));
     EXPECT_THAT(*readFile(cutOff), EndsWith("-- Cut off --\nOrvane ended while it was writing this "
                                             "log. The log stops here: the items that should "
