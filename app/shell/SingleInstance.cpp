@@ -10,6 +10,7 @@
 
 #include <QDataStream>
 #include <QLocalSocket>
+#include <QtEndian>
 
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -23,9 +24,14 @@ namespace {
 constexpr auto kLongestWait = 20min;
 constexpr auto kRetryInterval = 100ms;
 constexpr char kReceived = '+';
-/// A list of URLs a few MiB long is plenty; a sender that stops in mid-message is stuck or hostile.
+/// A list of URLs a few MiB long is plenty. A later launch sends it at once, so a sender that
+/// has not finished in a few seconds is stuck or hostile, and a few of them at a time are plenty.
 constexpr qint64 kLargestMessage = 4 << 20;
-constexpr auto kIdleLimit = 5s;
+constexpr auto kLongestMessage = 5s;
+constexpr std::size_t kMostSenders = 8;
+
+/// The length that QDataStream writes for a null array.
+constexpr quint32 kNullArray = 0xFFFFFFFF;
 
 /// The lock lies beside what it protects, and holds the socket's path: a launch from cron or ssh
 /// has another runtime folder, and must find the running instance all the same.
@@ -42,30 +48,48 @@ bool isSameUser(const QLocalSocket& socket)
            && peer.uid == ::geteuid();
 }
 
-/// How many bytes the list that `message` begins announces, so far as its start shows. It reads
-/// what QDataStream writes of a QByteArrayList: a count, and each array's length before its bytes.
-qint64 announcedSize(const QByteArray& message)
+enum class Reading { incomplete, complete, tooLarge };
+
+/// Walks the QByteArrayList that QDataStream writes, a 32-bit count and each array's 32-bit length
+/// before its bytes, and hands each array to `take` when there is one. A count or a length that
+/// cannot fit in what the largest message has left is refused as soon as it is seen. Newer Qt has
+/// a longer form for arrays of about 4 GiB, which no message within the limit holds, so this reads
+/// what any Qt writes.
+Reading walkMessage(QByteArrayView message, const std::function<void(QByteArrayView)>& take = {})
 {
-    QDataStream stream(message);
-    quint32 count = 0;
-    stream >> count;
-    qint64 size = sizeof count;
-    for (quint32 index = 0; index < count && size <= kLargestMessage; ++index) {
-        quint32 length = 0;
-        stream >> length;
-        if (stream.status() != QDataStream::Ok)
-            break;
-        size += sizeof length;
-        qint64 bytes = length == 0xFFFFFFFF ? 0 : length;
-        if (length == 0xFFFFFFFE) {
-            stream >> bytes;
-            size += sizeof bytes;
-        }
-        size += bytes;
-        if (bytes > kLargestMessage || stream.skipRawData(int(bytes)) < bytes)
-            break;
+    constexpr qint64 lengthSize = sizeof(quint32);
+    const auto takeLength = [&message]() -> std::optional<qint64> {
+        if (message.size() < lengthSize)
+            return std::nullopt;
+        const auto length = qFromBigEndian<quint32>(message.data());
+        message = message.sliced(lengthSize);
+        return length;
+    };
+
+    const std::optional<qint64> count = takeLength();
+    if (!count)
+        return Reading::incomplete;
+    // Each array takes its length at least. No figure here comes near overflowing.
+    qint64 room = kLargestMessage - lengthSize;
+    if (*count > room / lengthSize)
+        return Reading::tooLarge;
+
+    for (qint64 index = 0; index < *count; ++index) {
+        const std::optional<qint64> length = takeLength();
+        if (!length)
+            return Reading::incomplete;
+        room -= lengthSize;
+        const qint64 size = *length == kNullArray ? 0 : *length;
+        if (size > room - (*count - index - 1) * lengthSize)
+            return Reading::tooLarge;
+        if (message.size() < size)
+            return Reading::incomplete;
+        if (take)
+            take(message.first(size));
+        message = message.sliced(size);
+        room -= size;
     }
-    return size;
+    return Reading::complete;
 }
 
 } // namespace
@@ -137,38 +161,61 @@ void SingleInstance::receive(QLocalSocket* socket)
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (!isSameUser(*socket))
         return socket->abort();
+    if (m_senders.size() >= kMostSenders) {
+        if (!std::exchange(m_hasRefused, true))
+            sendLogMessage(QString("URL Scheme - Refused later launches while %1 others are "
+                                   "still sending")
+                               .arg(kMostSenders));
+        return socket->abort();
+    }
 
-    // What Qt holds of a message stays within what a message may be, and a stuck sender is let go.
+    // What Qt holds of a message stays within what a message may be, and the time to send all of
+    // it counts from the connection, so that neither silence nor a trickle keeps it open.
     socket->setReadBufferSize(kLargestMessage + 1);
-    const auto idle = std::make_shared<DelayedWork>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
-        if (!m_server.isListening())
-            return socket->abort();
-        if (announcedSize(socket->peek(kLargestMessage + 1)) > kLargestMessage) {
-            sendLogMessage(QString("URL Scheme - Dropped a later launch's message, which is larger "
-                                   "than %1 MiB")
-                               .arg(kLargestMessage >> 20));
-            return socket->abort();
-        }
-
-        QDataStream stream(socket);
-        QByteArrayList urls;
-        stream.startTransaction();
-        stream >> urls;
-        if (!stream.commitTransaction()) {
-            *idle = runOnMainAfter(kIdleLimit, [socket] {
-                sendLogMessage(QString("URL Scheme - Dropped a later launch that stopped for %1 "
-                                       "seconds in the middle of its message")
-                                   .arg(std::chrono::seconds(kIdleLimit).count()));
-                socket->abort();
-            });
-            return;
-        }
-        idle->cancel();
-        socket->putChar(kReceived);
-        socket->flush();
-        emit launched(urls);
+    m_senders[socket].deadline = runOnMainAfter(kLongestMessage, [socket] {
+        sendLogMessage(QString("URL Scheme - Dropped a later launch that had not sent its whole "
+                               "message after %1 seconds")
+                           .arg(std::chrono::seconds(kLongestMessage).count()));
+        socket->abort();
     });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { release(socket); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+}
+
+void SingleInstance::read(QLocalSocket* socket)
+{
+    const auto sender = m_senders.find(socket);
+    if (sender == m_senders.end())
+        return; // Its message has been taken.
+    if (!m_server.isListening())
+        return socket->abort();
+
+    QByteArray& message = sender->second.message;
+    message += socket->read(kLargestMessage + 1 - message.size());
+    const Reading reading = walkMessage(message);
+    if (reading == Reading::incomplete && message.size() <= kLargestMessage)
+        return;
+    if (reading != Reading::complete) {
+        sendLogMessage(QString("URL Scheme - Dropped a later launch's message, which is larger "
+                               "than %1 MiB")
+                           .arg(kLargestMessage >> 20));
+        return socket->abort();
+    }
+
+    QByteArrayList urls;
+    walkMessage(message, [&urls](QByteArrayView url) { urls.append(url.toByteArray()); });
+    release(socket);
+    // One message to a connection: the sender reads the answer before it sees the end.
+    socket->putChar(kReceived);
+    socket->disconnectFromServer();
+    emit launched(urls);
+}
+
+void SingleInstance::release(QLocalSocket* socket)
+{
+    m_senders.erase(socket);
+    if (m_senders.size() < kMostSenders)
+        m_hasRefused = false;
 }
 
 } // namespace orvane

@@ -2,7 +2,11 @@
 
 #include "platform/FileDescriptor.h"
 
+#include "platform/Clock.h"
+
 #include <QLocalServer>
+
+#include <map>
 
 namespace orvane {
 
@@ -29,10 +33,22 @@ signals:
     void launched(const QByteArrayList& urls);
 
 private:
+    /// What a later launch has sent so far, and when it runs out of time.
+    struct Sender {
+        QByteArray message;
+        DelayedWork deadline;
+    };
+
     Result<void> listen();
     void receive(QLocalSocket* socket);
+    void read(QLocalSocket* socket);
+    /// The sender no longer counts against the limit.
+    void release(QLocalSocket* socket);
 
     FileDescriptor m_lock;
+    /// Before the server, whose sockets leave it as they go.
+    std::map<QLocalSocket*, Sender> m_senders;
+    bool m_hasRefused = false;
     QLocalServer m_server;
 };
 

@@ -305,62 +305,153 @@ TEST_F(Commands, TapeListReplacesOnlyAnEmptyFileOrAnEarlierList)
                   "! error: gettapes path parameter is empty");
 }
 
-TEST(LaterLaunches, AreDroppedWhenTheirMessageIsTooLargeOrStopsHalfWay)
-{
-    SingleInstance instance;
-    ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::first);
-    QList<QByteArrayList> launches;
-    QObject::connect(&instance, &SingleInstance::launched,
-                     [&](const QByteArrayList& urls) { launches.append(urls); });
-    const LogSpy log;
-    const QString socketPath =
-        toQString(readFile(joinPath(places::dataFolder(), ".instance.lock")).value());
-    const auto connected = [&](QLocalSocket& socket) {
-        socket.connectToServer(socketPath);
-        return socket.waitForConnected();
-    };
+/// The running instance, and what later launches have handed it.
+class LaterLaunches : public testing::Test {
+protected:
+    LaterLaunches()
+    {
+        EXPECT_EQ(m_instance.claim({}), SingleInstance::Outcome::first);
+        QObject::connect(&m_instance, &SingleInstance::launched,
+                         [this](const QByteArrayList& urls) { launches.append(urls); });
+    }
 
+    /// A sender, connected as a later launch would be.
+    std::unique_ptr<QLocalSocket> connected() const
+    {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(
+            toQString(readFile(joinPath(places::dataFolder(), ".instance.lock")).value()));
+        EXPECT_TRUE(socket->waitForConnected());
+        return socket;
+    }
+
+    static bool isDropped(const QLocalSocket& socket)
+    {
+        return socket.state() == QLocalSocket::UnconnectedState;
+    }
+
+    static QByteArray messageOf(const QByteArrayList& urls)
+    {
+        QByteArray message;
+        QDataStream stream(&message, QIODevice::WriteOnly);
+        stream << urls;
+        return message;
+    }
+
+    QList<QByteArrayList> launches;
+    const LogSpy log;
+
+private:
+    SingleInstance m_instance;
+};
+
+TEST_F(LaterLaunches, AreDroppedAtOnceWhenTheirMessageCannotFit)
+{
     // A message that announces 4 GiB, and then a little more than the largest one, both streamed.
     const QByteArray chunk(64 * 1024, 'u');
     for (const quint32 announced : {0xFFFFFFF0U, (4U << 20) - 4}) {
-        QLocalSocket sender;
-        ASSERT_TRUE(connected(sender));
+        const auto sender = connected();
         QByteArray head;
         QDataStream(&head, QIODevice::WriteOnly) << quint32(1) << announced;
-        sender.write(head);
+        sender->write(head);
         qint64 sent = 0;
         EXPECT_TRUE(waitUntil([&] {
-            if (sender.bytesToWrite() < chunk.size()
-                && sender.state() == QLocalSocket::ConnectedState)
-                sent += sender.write(chunk);
-            return sender.state() == QLocalSocket::UnconnectedState;
+            if (sender->bytesToWrite() < chunk.size() && !isDropped(*sender))
+                sent += sender->write(chunk);
+            return isDropped(*sender);
         }));
         EXPECT_LT(sent, qint64(8) << 20) << announced;
     }
-    EXPECT_EQ(log.lines().filter("which is larger than 4 MiB").size(), 2);
 
+    // With the clock stopped, nothing but the message itself can have them dropped.
     Clock::setRate(0);
-    QByteArray message;
-    QDataStream writer(&message, QIODevice::WriteOnly);
-    writer << QByteArrayList{"orvane://open"};
-    QLocalSocket stalled;
-    ASSERT_TRUE(connected(stalled));
-    stalled.write(message.chopped(3));
-    EXPECT_TRUE(waitUntil([&] {
-        Clock::advance(1s);
-        return stalled.state() == QLocalSocket::UnconnectedState;
-    }));
-    EXPECT_TRUE(
-        log.contains("URL Scheme - Dropped a later launch that stopped for 5 seconds in the "
-                     "middle of its message"));
+    const QByteArray cannotFit[] = {
+        QByteArray::fromHex("ffffffff"),                           // four thousand million URLs
+        QByteArray::fromHex("00000001fffffffe7fffffffffffffff00"), // 4 GiB, or 8 EiB in newer Qt
+        QByteArray::fromHex("00000002003ffff800000000"),           // no room for the second length
+    };
+    for (const QByteArray& message : cannotFit) {
+        const auto sender = connected();
+        sender->write(message);
+        EXPECT_TRUE(waitUntil([&] { return isDropped(*sender); })) << message.toHex().data();
+    }
+    EXPECT_EQ(log.lines().filter("which is larger than 4 MiB").size(), 5);
+    EXPECT_THAT(launches, testing::IsEmpty());
+}
 
-    QLocalSocket whole;
-    ASSERT_TRUE(connected(whole));
-    whole.write(message.first(4));
+TEST_F(LaterLaunches, HaveFiveSecondsFromTheConnectionForTheirWholeMessage)
+{
+    Clock::setRate(0);
+    const QByteArray message = messageOf({"orvane://open"});
+    struct Case {
+        const char* sender;
+        QByteArray first;
+        bool drips;
+    };
+    const Case cases[] = {
+        {"a silent one", {}, false},
+        {"one that stops half-way", message.chopped(3), false},
+        {"one that sends a byte every 4 seconds", message.first(1), true},
+    };
+    for (const Case& test : cases) {
+        const auto sender = connected();
+        sender->write(test.first);
+        const auto connectedAt = Clock::now();
+        qsizetype dripped = test.first.size();
+        EXPECT_TRUE(waitUntil([&] {
+            Clock::advance(100ms);
+            const auto elapsed = Clock::now() - connectedAt;
+            if (test.drips && elapsed >= dripped * 4s && dripped < message.size())
+                sender->write(message.sliced(dripped++, 1));
+            return isDropped(*sender) || elapsed > 20s;
+        }));
+        const auto elapsed = Clock::now() - connectedAt;
+        EXPECT_TRUE(isDropped(*sender)) << test.sender;
+        EXPECT_TRUE(elapsed >= 5s && elapsed <= 6s) << test.sender;
+    }
+    EXPECT_EQ(log.lines()
+                  .filter("URL Scheme - Dropped a later launch that had not sent its whole "
+                          "message after 5 seconds")
+                  .size(),
+              3);
+
+    const auto whole = connected();
+    whole->write(message.first(4));
     Clock::advance(4s);
-    whole.write(message.sliced(4));
+    whole->write(message.sliced(4));
     EXPECT_TRUE(waitUntil([&] { return !launches.isEmpty(); }));
     EXPECT_EQ(launches, QList<QByteArrayList>{{"orvane://open"}});
+    EXPECT_TRUE(waitUntil([&] { return isDropped(*whole); }));
+    EXPECT_EQ(whole->readAll(), "+");
+}
+
+TEST_F(LaterLaunches, AreEightAtATime)
+{
+    Clock::setRate(0);
+    std::vector<std::unique_ptr<QLocalSocket>> senders(10);
+    std::ranges::generate(senders, [this] { return connected(); });
+    EXPECT_TRUE(waitUntil([&] { return isDropped(*senders[8]) && isDropped(*senders[9]); }));
+    for (int index = 0; index < 8; ++index)
+        EXPECT_FALSE(isDropped(*senders[index])) << index;
+    EXPECT_EQ(log.lines()
+                  .filter("URL Scheme - Refused later launches while 8 others are still "
+                          "sending")
+                  .size(),
+              1);
+
+    // A launch that has sent its message no longer counts.
+    senders[0]->write(messageOf({"orvane://open"}));
+    EXPECT_TRUE(waitUntil([&] { return launches.size() == 1; }));
+    senders.push_back(connected());
+    senders.back()->write(messageOf({"orvane://update"}));
+    EXPECT_TRUE(waitUntil([&] { return launches.size() == 2; }));
+
+    Clock::advance(5s);
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(senders, [](const auto& sender) { return isDropped(*sender); });
+    }));
+    runOffMainThread([] { EXPECT_TRUE(SingleInstance::handOver({"orvane://quit"})); });
+    EXPECT_EQ(launches.back(), QByteArrayList{"orvane://quit"});
 }
 
 TEST(ErrorReporter, HasATextForEveryReason)
