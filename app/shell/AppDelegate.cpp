@@ -24,6 +24,7 @@
 #include "engine/logs/CutOffRecords.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "platform/Program.h"
+#include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <QApplication>
 
@@ -216,6 +217,7 @@ void AppDelegate::switchTo(MainTab tab)
 void AppDelegate::beginTerminating()
 {
     m_isAppTerminating = true;
+    driveManager().beginQuitting();
     emit terminationBegan();
     Sheet::setRefusesSheets(true);
     Sheet::endAllSheets();

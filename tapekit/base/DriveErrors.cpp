@@ -72,6 +72,12 @@ Error renameDriveError()
                       Texts::tr("Renaming needs a formatted tape and a name."));
 }
 
+Error quittingError()
+{
+    return driveError(DriveErrorCode::Quitting, Texts::tr("Orvane is quitting."),
+                      Texts::tr("Nothing new starts on a drive while Orvane quits."));
+}
+
 Error unsupportedFormatError()
 {
     return driveError(DriveErrorCode::UnsupportedFormat, Texts::tr("Tape issue detected."),

@@ -18,6 +18,7 @@ enum class DriveErrorCode {
     DriveBusy = 6,
     StillMounted = 7,
     Rename = 8,
+    Quitting = 9,
     EnclosureWithoutDrive = 100,
     UnsupportedFormat = 101,
     Unmount = 102,
@@ -32,6 +33,8 @@ Error indexAndCatalogDriveError();
 Error driveBusyError();
 Error stillMountedError();
 Error renameDriveError();
+/// Nothing starts on a drive once the program has begun to quit.
+Error quittingError();
 Error unsupportedFormatError();
 Error unmountDriveError();
 /// The volume is gone, but ltfs did not end well: the tape may lack what was last written to it.

@@ -104,6 +104,14 @@ void DriveTools::launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
 
 void DriveTools::start(const JobPtr& job)
 {
+    // The unmounts of the end come through this queue too, so what starts here after the quit has
+    // begun would outlive the program, and with it its tape's mount.
+    if (m_delegate.isQuitting && m_delegate.isQuitting()) {
+        sendLogMessage(
+            QString("Drive Manager - Not starting %1 on \"%2\": Orvane is quitting")
+                .arg(stringForDriveCommand(job->commandLine.command), job->drive->name()));
+        return finish(job, failure(quittingError()));
+    }
     if (const auto prepared = prepare(*job); !prepared)
         return finish(job, prepared);
 

@@ -24,6 +24,8 @@ public:
         /// The drive has its volume, and is Indexing unless that is of an unsupported type.
         QVTLTODrive::Block mounted;
         QVTLTODrive::Block unmounted;
+        /// Asked on the queue as each tool is about to start. No tool starts once it says yes.
+        std::function<bool()> isQuitting;
     };
 
     DriveTools(DriveControl& control, Delegate delegate);

@@ -60,6 +60,7 @@ QVTLTODriveManager::QVTLTODriveManager()
             .mounted = m_lifetime.guard(std::bind_front(&QVTLTODriveManager::driveMounted, this)),
             .unmounted =
                 [this](const QVTLTODrivePtr& drive) { callOnMain(&Blocks::unmounted, drive); },
+            .isQuitting = [this] { return m_isQuitting.load(); },
         });
 
     std::ignore = createMountsDirectory(); // it logs; each mount makes its folder again, or fails

@@ -11,6 +11,7 @@
 #include "tapekit/drives/QVTLTODrive.h"
 #include "tapekit/ltfs/QVTLTOCommandOutputLine.h"
 
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -179,6 +180,10 @@ public:
     driveLibraryElementFromArray(const QVTLTODrive& drive,
                                  const SCSILibraryElementList& elements) const;
 
+    /// From now on no LTFS tool starts: a tape mounted after the end has unmounted them all would
+    /// stay mounted without us. Commands fail with quittingError() instead. Nothing undoes it.
+    void beginQuitting() { m_isQuitting = true; }
+
     // The mounts directory. Both operations block until the indexes are written.
 
     /// Unmounts what an earlier run has left. Call it before startMonitoring().
@@ -279,6 +284,7 @@ private:
     /// Before the lifetime, so that its versions in the making end after every call that began one.
     catalog::TapeCatalogs m_catalogs;
     std::stop_source m_ending;
+    std::atomic<bool> m_isQuitting = false;
     Lifetime m_lifetime; // The destructor ends it first.
     std::unique_ptr<DriveControl> m_control;
     std::unique_ptr<DriveTools> m_tools;

@@ -1,3 +1,4 @@
+#include "app/drives/base/DriveCommands.h"
 #include "app/flows/QVLMainViewModel.h"
 #include "app/shell/SingleInstance.h"
 #include "app/widgets/QVIActionTextField.h"
@@ -84,6 +85,34 @@ TEST(Quit, WhenIdleUnmountsEverythingAndRemembersTheTab)
 
     app.restart();
     EXPECT_EQ(find<QVLMainViewController>()->activeTab(), MainTab::retrieve);
+}
+
+TEST(Quit, StartsNoMountOnceItHasBegun)
+{
+    REQUIRE_FUSE();
+    const LogSpy log;
+    RunningApp app(oneTape());
+    // As the quit begins, and when it has unmounted everything and is about to end.
+    for (const auto moment : {&AppDelegate::terminationBegan, &AppDelegate::terminated}) {
+        const QVTLTODrivePtr drive = app.drive();
+        waitFor("the tape", [&] { return drive->state() == QVTLTODriveState::NotMounted; });
+        std::optional<Result<void>> mounted;
+        const auto connection = QObject::connect(&app.delegate(), moment, [&] {
+            app.delegate().driveManager().mountDrive(
+                drive, mountArgumentsForDrive(*drive), {},
+                [&](const Result<void>& result) { mounted = result; });
+        });
+        app.window()->close();
+        waitFor("the end", [&] { return app.hasTerminated() && mounted; });
+        QObject::disconnect(connection);
+
+        ASSERT_FALSE(*mounted);
+        EXPECT_EQ(mounted->error().code, int(DriveErrorCode::Quitting));
+        EXPECT_EQ(ourMountCount(), 0);
+        EXPECT_EQ(app.library.runningTools(), 0);
+        app.restart();
+    }
+    EXPECT_EQ(log.lines().filter("Drive Manager - Not starting Mount on \"").size(), 2);
 }
 
 TEST(MainWindow, LeavingATabClearsItsPicksAndALostDriveBringsTheHint)
