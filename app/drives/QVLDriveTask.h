@@ -21,15 +21,10 @@ public:
     const QList<Error>& errors() const { return m_errors; }
     void addError(Error error) { m_errors.append(std::move(error)); }
 
-    /// Whether the tool said that it changed the tape to make it consistent again.
-    bool hasMendedTape() const { return m_hasMendedTape; }
-    void setMendedTape() { m_hasMendedTape = true; }
-
 private:
     std::weak_ptr<QVTLTODrive> m_drive;
     QString m_taskDescription;
     QList<Error> m_errors;
-    bool m_hasMendedTape = false;
 };
 
 } // namespace orvane

@@ -53,10 +53,6 @@ void QVLDrivesCollectionViewController::bindViewModel()
             &Panel::throwAlertForDrive);
     connect(&viewModel(), &QVLDrivesCollectionViewModel::formatSheetRequested, this,
             &Panel::openDriveFormatWindowForDrive);
-    connect(&viewModel(), &QVLDrivesCollectionViewModel::driveActionSucceeded, this,
-            [this](const QVTLTODrivePtr& drive, const Alert& outcome) {
-                beginSheetForDrive(new AlertSheet(outcome), drive);
-            });
     reloadTiles();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/base/Alert.h"
 #include "app/base/QVLFlowItemViewModel.h"
 #include "app/base/SavedSelection.h"
 #include "platform/Error.h"
@@ -115,8 +114,6 @@ signals:
 
     /// The view is to show an alert, or the format sheet.
     void driveError(const orvane::QVTLTODrivePtr& drive, const orvane::Error& error);
-    /// How an action that the user waits for went, when it went well: a repair.
-    void driveActionSucceeded(const orvane::QVTLTODrivePtr& drive, const orvane::Alert& outcome);
     void formatSheetRequested(const orvane::QVTLTODrivePtr& drive);
 
 private:

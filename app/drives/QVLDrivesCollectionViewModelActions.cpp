@@ -37,37 +37,6 @@ tl::unexpected<Error> setSyncWhileMounted()
                    "Please unmount the drive before setting the sync type");
 }
 
-/// What the checking tool prints when it writes to the tape to make it consistent.
-bool mendsTape(const QVTLTOCommandOutputLine& line)
-{
-    static const QStringList mending = {
-        "11022I", // restoring consistency by writing an index
-        "11223I", // generating the lost and found folder
-        "11227I", // keeping the data written after the last index
-        "11230I", // writing indexes to restore consistency
-    };
-    return mending.contains(line.printID);
-}
-
-Alert repairOutcome(const QVTLTODrive& drive, bool hasMendedTape)
-{
-    const QString tape = drive.tapeName().isEmpty() ? drive.name() : drive.tapeName();
-    if (!hasMendedTape) {
-        return {.messageText =
-                    QVLDrivesCollectionViewModel::tr("The tape “%1” needed no repair").arg(tape),
-                .informativeText = QVLDrivesCollectionViewModel::tr(
-                    "It was consistent already, and nothing on it was changed."),
-                .style = Alert::Style::informational};
-    }
-    return {.messageText = QVLDrivesCollectionViewModel::tr("The tape “%1” is repaired").arg(tape),
-            .informativeText = QVLDrivesCollectionViewModel::tr(
-                                   "A new index was written from what is on the tape. Whatever "
-                                   "was written after the last index is kept in the folder "
-                                   "“%1” on it.")
-                                   .arg("_ltfs_lostandfound"),
-            .style = Alert::Style::informational};
-}
-
 } // namespace
 
 void QVLDrivesCollectionViewModel::toggleDriveAction(const QVTLTODrivePtr& drive)
@@ -298,8 +267,6 @@ void QVLDrivesCollectionViewModel::receivedCommand(Command command,
 
     if (const auto error = task ? errorFromLine(line, task->taskDescription()) : std::nullopt)
         task->addError(*error);
-    if (task && command == Command::Recover && mendsTape(line))
-        task->setMendedTape();
     emit commandLineOutput(drive, command, logOutputLine(line));
 }
 
@@ -311,11 +278,8 @@ void QVLDrivesCollectionViewModel::actionCompletedForCommand(Command command,
     std::erase(m_driveTasks, task);
     if (!isVisible(drive))
         return;
-    if (result) {
-        if (command == Command::Recover && task)
-            emit driveActionSucceeded(drive, repairOutcome(*drive, task->hasMendedTape()));
+    if (result)
         return emit commandLineCompletedOutput(drive, command, std::nullopt);
-    }
 
     const Error error =
         task ? task->errors().value(0, namingAttempt(result.error(), task->taskDescription()))

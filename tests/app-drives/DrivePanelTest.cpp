@@ -239,7 +239,6 @@ TEST_F(DrivePanel, GivesEachMountErrorItsRemedy)
     }
     for (const char* code : {"11027", "11220"}) {
         clickButton("Repair", failMount(code));
-        clickButton("OK", findAlert("The tape “Day 1” needed no repair"));
         waitForState(panel.drive(), State::NotMounted);
     }
     EXPECT_EQ(panel.runs(Tool::Check), 2);
@@ -280,24 +279,36 @@ TEST_F(DrivePanel, AMountWhoseOptionFuseRefusesSaysWhatFuseSaid)
     waitForState(panel.drive(), State::NotMounted);
 }
 
-TEST_F(DrivePanel, SaysWhatARepairMendedOnATapeWhoseIndexWasNotWritten)
+TEST_F(DrivePanel, ARepairThatWentWellReportsNothing)
 {
     Panel panel(drivesWith({tape(0, "Day 1")}));
-    const QVTLTODrivePtr drive = panel.mountedDrive();
-    {
-        auto file = FileDescriptor::open(drive->mountPath() + "/clip.mov", O_WRONLY | O_CREAT);
-        ASSERT_TRUE(file && ::write(file->get(), "frames", 6) == 6);
-        panel.library.killTool();
+    std::vector<std::optional<Error>> repairs;
+    QObject::connect(
+        &panel.model, &QVLDrivesCollectionViewModel::commandLineCompletedOutput,
+        [&](const QVTLTODrivePtr&, QVTLTODriveCommand command, const std::optional<Error>& error) {
+            if (command == QVTLTODriveCommand::Recover)
+                repairs.push_back(error);
+        });
+    // A tape that needs nothing, then one whose last files came after its last index.
+    for (const bool hasLostItsIndex : {false, true}) {
+        const QVTLTODrivePtr drive = panel.mountedDrive();
+        if (hasLostItsIndex) {
+            auto file = FileDescriptor::open(drive->mountPath() + "/clip.mov", O_WRONLY | O_CREAT);
+            ASSERT_TRUE(file && ::write(file->get(), "frames", 6) == 6);
+            panel.library.killTool();
+        } else {
+            chooseFromMenu(panel.tile(), "Unmount");
+        }
         waitForState(drive, State::NotMounted);
+
+        chooseFromMenu(panel.tile(), "Repair...");
+        clickButton("Continue");
+        waitFor("the repair", [&] { return repairs.size() == std::size_t(1 + hasLostItsIndex); });
+        EXPECT_EQ(repairs.back(), std::nullopt);
+        EXPECT_THAT(findAll<Sheet>(), IsEmpty());
+        EXPECT_TRUE(panel.library.cartridge("SIM001L8").consistent);
     }
-    chooseFromMenu(panel.tile(), "Repair...");
-    clickButton("Continue");
-    AlertSheet* outcome = findAlert("The tape “Day 1” is repaired");
-    EXPECT_THAT(outcome->alert().informativeText.toStdString(),
-                HasSubstr("kept in the folder “_ltfs_lostandfound”"));
-    saveScreenshot(outcome, "drive-repaired");
-    clickButton("OK", outcome);
-    EXPECT_THAT(findAll<AlertSheet>(), IsEmpty());
+    EXPECT_EQ(panel.runs(Tool::Check), 2);
 }
 
 TEST_F(DrivePanel, RepairsOnlyAfterAskingAndReportsASilentFailure)
