@@ -5,11 +5,15 @@
 #include "platform/Text.h"
 #include "tapekit/content/NameComparison.h"
 
-#include <QChar>
 #include <QLocale>
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -46,20 +50,143 @@ char32_t codePointOf(std::string_view character)
     return codePoint;
 }
 
-/// Characters that some readers take for the end of a line (the controls, among them NEL, and the
-/// line and paragraph separators), and the format characters, which show as nothing or change how
-/// what follows them shows: the marks and embeddings of direction, the joiners and spaces of no
-/// width, the soft hyphen, the byte order mark, the tags and the annotation marks among them.
-bool isControlOrFormat(char32_t codePoint)
+// The character properties come from the system's Unicode library, so that they follow the
+// Unicode version that it carries, unassigned code points of the ignorable ranges included.
+
+bool hasProperty(char32_t codePoint, UProperty property)
 {
-    switch (QChar::category(codePoint)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph: return true;
-    default: return false;
-    }
+    return u_hasBinaryProperty(static_cast<UChar32>(codePoint), property) != 0;
 }
+
+bool isInCategories(char32_t codePoint, std::uint32_t categories)
+{
+    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & categories) != 0;
+}
+
+constexpr char32_t kNonJoiner = 0x200C;
+constexpr char32_t kJoiner = 0x200D;
+constexpr char32_t kGraphemeJoiner = 0x034F;
+constexpr char32_t kFirstTag = 0xE0020;
+constexpr char32_t kCancelTag = 0xE007F;
+
+bool isTagSpec(char32_t codePoint)
+{
+    return codePoint >= kFirstTag && codePoint < kCancelTag;
+}
+
+bool isModifier(char32_t codePoint)
+{
+    return codePoint == kGraphemeJoiner || hasProperty(codePoint, UCHAR_VARIATION_SELECTOR);
+}
+
+bool isEmoji(char32_t codePoint)
+{
+    return hasProperty(codePoint, UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
+/// Shown as nothing, or changing how what is around it shows, wherever it stands: the controls
+/// (C0, DEL and C1, among them NEL), the line and paragraph separators, the controls of direction
+/// and the default-ignorable characters, except those that take part in spelling a language or
+/// an emoji, which are judged where they stand.
+bool isEscapedAnywhere(char32_t codePoint)
+{
+    if (isInCategories(codePoint, U_GC_CC_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK)
+        || hasProperty(codePoint, UCHAR_BIDI_CONTROL))
+        return true;
+    return hasProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && codePoint != kNonJoiner
+           && codePoint != kJoiner && !isModifier(codePoint) && !isTagSpec(codePoint)
+           && codePoint != kCancelTag;
+}
+
+/// Which characters of a name are written as they are. Those of spelling are kept only in their
+/// place: a non-joiner or joiner between two letters or two emoji (after any marks, modifiers and
+/// tags of the one before), tags from an emoji to the cancel tag, and a variation selector or the
+/// grapheme joiner after a character that it modifies. One alone at either end of the name or of
+/// one of its components, or in a run of them, is escaped.
+class SpellingContext {
+public:
+    explicit SpellingContext(std::u32string_view codePoints)
+        : m_codePoints(codePoints)
+        , m_kept(codePoints.size(), false)
+    {
+        for (std::size_t index = 0; index < m_codePoints.size(); ++index) {
+            if (!m_kept[index])
+                m_kept[index] = decide(index);
+        }
+    }
+
+    bool isKept(std::size_t index) const { return m_kept[index]; }
+
+private:
+    char32_t at(std::size_t index) const
+    {
+        return index < m_codePoints.size() ? m_codePoints[index] : U'\0';
+    }
+
+    bool decide(std::size_t index)
+    {
+        const char32_t codePoint = m_codePoints[index];
+        if (codePoint == kNonJoiner || codePoint == kJoiner)
+            return isBetweenLettersOrEmoji(index);
+        if (isModifier(codePoint))
+            return index > 0 && isModifiable(index - 1) && !isModifier(at(index + 1));
+        if (isTagSpec(codePoint))
+            return keepTagSequence(index);
+        return codePoint != kCancelTag && !isEscapedAnywhere(codePoint);
+    }
+
+    /// A character as written that a selector may modify. A path's separators begin names.
+    bool isModifiable(std::size_t index) const
+    {
+        const char32_t codePoint = m_codePoints[index];
+        return m_kept[index] && codePoint != '/' && codePoint != '\\'
+               && !hasProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)
+               && isInCategories(codePoint, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK
+                                                | U_GC_S_MASK);
+    }
+
+    bool isBetweenLettersOrEmoji(std::size_t index) const
+    {
+        // What a joiner follows is the character that its marks, modifiers and tags belong to.
+        std::size_t before = index;
+        while (before > 0 && m_kept[before - 1] && isAttached(m_codePoints[before - 1]))
+            --before;
+        if (before == 0 || !m_kept[before - 1])
+            return false;
+        const char32_t previous = m_codePoints[before - 1];
+        const char32_t next = at(index + 1);
+        const auto isLetter = [](char32_t letter) {
+            return isInCategories(letter, U_GC_L_MASK)
+                   && !hasProperty(letter, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+        };
+        return (isLetter(previous) && isLetter(next)) || (isEmoji(previous) && isEmoji(next));
+    }
+
+    static bool isAttached(char32_t codePoint)
+    {
+        return isInCategories(codePoint, U_GC_M_MASK)
+               || hasProperty(codePoint, UCHAR_EMOJI_MODIFIER) || isTagSpec(codePoint)
+               || codePoint == kCancelTag;
+    }
+
+    /// An emoji, one or more tags and the cancel tag: all of them are kept, or none.
+    bool keepTagSequence(std::size_t first)
+    {
+        if (first == 0 || !m_kept[first - 1] || !isEmoji(m_codePoints[first - 1]))
+            return false;
+        std::size_t end = first;
+        while (isTagSpec(at(end)))
+            ++end;
+        if (at(end) != kCancelTag)
+            return false;
+        std::fill(m_kept.begin() + static_cast<std::ptrdiff_t>(first),
+                  m_kept.begin() + static_cast<std::ptrdiff_t>(end) + 1, true);
+        return true;
+    }
+
+    std::u32string_view m_codePoints;
+    std::vector<bool> m_kept;
+};
 
 QByteArray escapedBytes(std::string_view bytes)
 {
@@ -123,21 +250,40 @@ QString textOrDash(const QVariantMap& info, const QString& key)
 
 QString printableName(std::string_view name)
 {
-    const bool isUtf8 = isValidUtf8(name);
     QByteArray printable;
     printable.reserve(std::ssize(name));
+    const bool isAscii = std::ranges::all_of(name, [](char byte) { return (byte & 0x80) == 0; });
+    // Bytes that are not UTF-8 are shown one by one, as are all of a name that is not UTF-8.
+    if (isAscii || !isValidUtf8(name)) {
+        for (const char byte : name) {
+            const auto value = static_cast<unsigned char>(byte);
+            if (byte == '\\')
+                printable += "\\\\";
+            else if (value < ' ' || value > '~')
+                printable += escapedBytes({&byte, 1});
+            else
+                printable += byte;
+        }
+        return QString::fromUtf8(printable);
+    }
+
+    std::vector<std::string_view> characters;
+    std::u32string codePoints;
     for (std::size_t index = 0; index < name.size();) {
-        const auto byte = static_cast<unsigned char>(name[index]);
-        const std::size_t length = isUtf8 ? utf8SequenceLength(byte) : 1;
-        const std::string_view character = name.substr(index, length);
+        const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(name[index]));
+        characters.push_back(name.substr(index, length));
+        codePoints.push_back(codePointOf(characters.back()));
         index += length;
-        if (byte == '\\')
+    }
+    const SpellingContext context(codePoints);
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        const std::string_view character = characters[index];
+        if (codePoints[index] == '\\')
             printable += "\\\\";
-        else if (byte < ' ' || byte == 0x7F || (byte > '~' && !isUtf8)
-                 || isControlOrFormat(codePointOf(character)))
-            printable += escapedBytes(character);
-        else
+        else if (context.isKept(index))
             printable.append(character.data(), std::ssize(character));
+        else
+            printable += escapedBytes(character);
     }
     return QString::fromUtf8(printable);
 }

@@ -23,12 +23,14 @@ QString fileSizeText(std::uint64_t bytes);
 QString textOrDash(const QVariantMap& info, const QString& key);
 
 /// A name as one line of UTF-8, whose characters show in the order in which they are stored.
-/// Control characters (C0, DEL and C1), the line and paragraph separators, every format character
-/// (those that embed, override, isolate or mark a direction, the joiners and spaces of no width,
-/// the soft hyphen, the byte order mark, the tags and the rest of their category), and bytes that
-/// are not UTF-8 are written byte by byte as "\xNN" and a backslash as "\\", so that the item can
-/// still be found, its name cannot pass for further lines in any reader, and no two names print
-/// alike.
+/// Control characters (C0, DEL and C1), the line and paragraph separators, the controls of
+/// direction and the default-ignorable characters, and bytes that are not UTF-8, are written byte
+/// by byte as "\xNN" and a backslash as "\\", so that the item can still be found and its name
+/// cannot pass for further lines in any reader. Kept as written are those that take part in
+/// spelling a language or an emoji where they do so: a non-joiner or joiner between two letters or
+/// two emoji, the tags of an emoji's tag sequence, and a variation selector or the combining
+/// grapheme joiner after a character that it modifies. One of them alone at the start or the end of
+/// a name, or in a run of them, is escaped.
 QString printableName(std::string_view name);
 
 /// Who took the name of an item on the tape, by the full path of its source: "/card/Day/café.txt

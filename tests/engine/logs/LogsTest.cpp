@@ -90,10 +90,16 @@ TEST(LogTexts, NamesPrintOnOneLineAndNoTwoAlike)
         {"zero\u200Bwidth\u2060join", R"(zero\xE2\x80\x8Bwidth\xE2\x81\xA0join)"},
         {"\u200E\u200Fmarks", R"(\xE2\x80\x8E\xE2\x80\x8Fmarks)"},
         {"\uFEFFbom\u00ADshy", R"(\xEF\xBB\xBFbom\xC2\xADshy)"},
-        {"note\uFFF9\uFFFB", R"(note\xEF\xBF\xB9\xEF\xBF\xBB)"},
         {"tag\U000E0001\U000E0041", R"(tag\xF3\xA0\x80\x81\xF3\xA0\x81\x81)"},
         {"swap\u206A", R"(swap\xE2\x81\xAA)"},
-        {"\u00A0\u2027\u202F\u2065\U0001F3AC", "\u00A0\u2027\u202F\u2065\U0001F3AC"},
+        // Invisible, though they are letters, and no spelling needs them in a name.
+        {"\u3164.mov", R"(\xE3\x85\xA4.mov)"},
+        {"a\u115Fb\uFFA0", R"(a\xE1\x85\x9Fb\xEF\xBE\xA0)"},
+        // Default-ignorable whether assigned yet or not.
+        {"x\u2065\U000E01F0", R"(x\xE2\x81\xA5\xF3\xA0\x87\xB0)"},
+        // Spaces and format characters that show.
+        {"\u00A0\u2027\u202F\U0001F3AC", "\u00A0\u2027\u202F\U0001F3AC"},
+        {"\u0600\u0661 note\uFFF9", "\u0600\u0661 note\uFFF9"},
     };
     std::set<QString> printed;
     for (const auto& [name, text] : cases) {
@@ -101,6 +107,51 @@ TEST(LogTexts, NamesPrintOnOneLineAndNoTwoAlike)
         printed.insert(printableName(name));
     }
     EXPECT_EQ(printed.size(), std::size(cases));
+}
+
+TEST(LogTexts, NamesKeepWhatSpellsALanguageOrAnEmojiWhereItDoesSo)
+{
+    const std::pair<std::string_view, QString> cases[] = {
+        // The non-joiner of Persian, and joiners between letters after a mark.
+        {"\u0646\u0627\u0645\u0647\u200C\u0647\u0627.txt",
+         "\u0646\u0627\u0645\u0647\u200C\u0647\u0627.txt"},
+        {"\u0915\u094D\u200D\u0937", "\u0915\u094D\u200D\u0937"},
+        // Emoji sequences: with a joiner, after a skin tone and a presentation selector, with tags.
+        {"\U0001F468\u200D\U0001F4BB", "\U0001F468\u200D\U0001F4BB"},
+        {"\U0001F469\U0001F3FD\u200D\U0001F680", "\U0001F469\U0001F3FD\u200D\U0001F680"},
+        {"\U0001F3F3\uFE0F\u200D\U0001F308", "\U0001F3F3\uFE0F\u200D\U0001F308"},
+        {"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+         "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
+        // Selectors and the grapheme joiner after what they modify.
+        {"\u2764\uFE0F #\uFE0F\u20E3", "\u2764\uFE0F #\uFE0F\u20E3"},
+        {"\u8FBA\U000E0101", "\u8FBA\U000E0101"},
+        {"\u1820\u180B", "\u1820\u180B"},
+        {"a\u034F\u0300", "a\u034F\u0300"},
+        // Alone at either end of a name or one of its components.
+        {"\u200Cletter", R"(\xE2\x80\x8Cletter)"},
+        {"\u0647\u200C", R"(ه\xE2\x80\x8C)"},
+        {"Day/\u200D\U0001F4BB", R"(Day/\xE2\x80\x8D)" + QString("\U0001F4BB")},
+        {"\uFE0Fnote", R"(\xEF\xB8\x8Fnote)"},
+        {"Day/\uFE0F\u034F", R"(Day/\xEF\xB8\x8F\xCD\x8F)"},
+        {"\U000E0067\U000E007F", R"(\xF3\xA0\x81\xA7\xF3\xA0\x81\xBF)"},
+        // Not between two letters or two emoji.
+        {"a\u200C1", R"(a\xE2\x80\x8C1)"},
+        {"a\u200D\U0001F4BB", R"(a\xE2\x80\x8D)" + QString("\U0001F4BB")},
+        {"a \u034F", R"(a \xCD\x8F)"},
+        // Runs of them.
+        {"\u0647\u200C\u200C\u0647", R"(ه\xE2\x80\x8C\xE2\x80\x8Cه)"},
+        {"\U0001F468\u200D\u200D\U0001F4BB",
+         "\U0001F468" + QString(R"(\xE2\x80\x8D\xE2\x80\x8D)") + "\U0001F4BB"},
+        {"a\uFE0F\uFE0E", R"(a\xEF\xB8\x8F\xEF\xB8\x8E)"},
+        {"a\u034F\u034F", R"(a\xCD\x8F\xCD\x8F)"},
+        // Tags that no emoji begins, or that no cancel tag ends.
+        {"a\U000E0067\U000E007F", R"(a\xF3\xA0\x81\xA7\xF3\xA0\x81\xBF)"},
+        {"\U0001F3F4\U000E0067\U000E0062",
+         "\U0001F3F4" + QString(R"(\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2)")},
+        {"\U0001F3F4\U000E007F", "\U0001F3F4" + QString(R"(\xF3\xA0\x81\xBF)")},
+    };
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(printableName(name), text) << name;
 }
 
 TEST(LogTexts, AFailedNameSaysWhoTookItAndHowItsAccentsAreWritten)
