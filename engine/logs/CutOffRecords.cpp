@@ -58,9 +58,11 @@ void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
 {
     for (const std::string& name :
          listDirectory(folder.path).value_or(std::vector<std::string>())) {
+        if (!LogFile::isDraftName(name))
+            continue;
         const std::string draft = joinPath(folder.path, name);
         const auto status = linkStatus(draft);
-        if (!LogFile::isDraftName(name) || !status || !S_ISREG(status->st_mode))
+        if (!status || !S_ISREG(status->st_mode))
             continue;
         const auto file = openUnlessHeld(draft);
         if (!file)

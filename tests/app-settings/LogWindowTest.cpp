@@ -39,7 +39,8 @@ TEST(LogFolder, ShowsFoldersAndLogsInNumericOrderAndFollowsNoLink)
     const TemporaryFolder folder;
     for (const char* name :
          {"b10.txt", "b9.txt", "b009.txt", "b99999999999999999999999.txt", "a.txt", "B.txt",
-          "é.txt", ".hidden.txt", "other.log", ".folder/in.txt", "rejected/.only"})
+          "é.txt", ".hidden.txt", "other.log", ".folder/in.txt", "rejected/.only",
+          ".orvane-draft Orvane Log - being written.txt"})
         folder.write(name);
     ASSERT_TRUE(succeeded(createDirectories(folder / "empty")));
     ASSERT_EQ(::symlink(".", (folder / "loop").c_str()), 0);
