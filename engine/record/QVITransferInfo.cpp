@@ -24,6 +24,12 @@ constexpr std::uint64_t kUnitsPerVerifiedByte = 3;
 const QString kDiskKind = "msdos";
 const QString kTapeKind = "lto";
 
+/// How the connect service names the medium.
+const QString& connectKindOf(Medium medium)
+{
+    return medium == Medium::tape ? kTapeKind : kDiskKind;
+}
+
 std::string lastOf(const QVLFolder::Paths& paths)
 {
     return paths.empty() ? "" : paths.back();
@@ -52,20 +58,23 @@ QVITransferInfo::QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder
     : m_type(type)
     , m_sourceFolder(std::move(sourceFolder))
     , m_destinationFolder(std::move(destinationFolder))
-    , m_tapeFolder(
-          dynamic_cast<QVLDriveFolder&>(isArchive() ? *m_destinationFolder : *m_sourceFolder))
-    , m_destinationRootPath(isArchive() ? lastOf(m_destinationFolder->selectedPaths())
-                                        : m_destinationFolder->path())
+    , m_tapeFolder(dynamic_cast<QVLDriveFolder&>(
+          direction().source == Medium::tape ? *m_sourceFolder : *m_destinationFolder))
+    // On a tape, the folder chosen on it.
+    , m_destinationRootPath(direction().destination == Medium::tape
+                                ? lastOf(m_destinationFolder->selectedPaths())
+                                : m_destinationFolder->path())
     , m_sourceName(m_sourceFolder->prettyDescription())
-    , m_prettyDestinationFolderName(isArchive() ? m_destinationFolder->prettyRootFolderName()
-                                                : m_destinationFolder->prettyDescription())
+    , m_prettyDestinationFolderName(direction().destination == Medium::tape
+                                        ? m_destinationFolder->prettyRootFolderName()
+                                        : m_destinationFolder->prettyDescription())
     , m_checksumClass(preferences::checksum())
     , m_shouldRetrieveWithFullPath(preferences::retrieveWithFullPath())
     , m_connectInfoNode(std::make_shared<QVITransferNode>(QVITransferNode::Values{
           .sourceName = m_sourceName,
           .destinationName = destinationName(),
-          .sourceKind = isArchive() ? kDiskKind : kTapeKind,
-          .destinationKind = isArchive() ? kTapeKind : kDiskKind,
+          .sourceKind = connectKindOf(direction().source),
+          .destinationKind = connectKindOf(direction().destination),
       }))
 {
     drive()->setDriveTransferType(driveTransferTypeFor(type));
@@ -73,7 +82,8 @@ QVITransferInfo::QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder
 
 QVLFolder::Paths QVITransferInfo::sourceRootPaths() const
 {
-    return isArchive() ? m_sourceFolder->selectedPaths() : QVLFolder::Paths{};
+    return direction().source == Medium::disk ? m_sourceFolder->selectedPaths()
+                                              : QVLFolder::Paths{};
 }
 
 QVLFolder::Paths QVITransferInfo::selection() const
@@ -114,8 +124,9 @@ Result<Directory> QVITransferInfo::openTapeRoot() const
     // Opened before it is judged, so that what was judged is what stays open.
     auto root = Directory::open(tapeMountPath());
     if (!root || !isOnLiveFuseVolume(*root) || !mountAt(tapeMountPath()))
-        return refuse(isArchive() ? tr("Destination Drive is Not Mounted")
-                                  : tr("Source Drive is Not Mounted"));
+        return refuse(direction().destination == Medium::tape
+                          ? tr("Destination Drive is Not Mounted")
+                          : tr("Source Drive is Not Mounted"));
     if (!m_tapeFolder.isCartridgeInDrive())
         return refuse(tr("Another Tape is in the Drive"));
     return root;
@@ -330,7 +341,8 @@ QVITransferInfo::containsErrorThatInvalidatesAction(TransferAction action) const
 
 QVIFileInfoStruct& QVITransferInfo::addFileItem(QVTLTFSFileItem& item)
 {
-    if (isArchive())
+    // The items of a disk's tree, which the next tape of a spanning archive leaves out.
+    if (direction().source == Medium::disk)
         m_plannedItems.push_back(&item);
 
     QVIFileInfoStruct& info = appendFileInfo();
@@ -359,7 +371,7 @@ QVIFileInfoStruct& QVITransferInfo::addFileItem(QVTLTFSFileItem& item)
 
 bool QVITransferInfo::storePaths(QVIFileInfoStruct& info, const QVTLTFSFileItem& item) const
 {
-    if (isArchive()) {
+    if (direction().source == Medium::disk) {
         const auto stored = item.encodedRelativePathToCopy().value_or(item.encodedName());
         return info.setPaths(item.path(), joinPath(m_destinationRootPath, stored),
                              item.relativePathToCopy().value_or(item.name()));
@@ -486,13 +498,14 @@ bool QVITransferInfo::shouldUnmountAfterTransfer() const
 
 bool QVITransferInfo::shouldUnloadAfterTransfer() const
 {
-    return (isArchive() && continueSpanning())
+    return (direction().destination == Medium::tape && continueSpanning())
            || (!m_moreTransfersAreQueued && ejectSetting() == preferences::kEjectEject);
 }
 
 QString QVITransferInfo::ejectSetting() const
 {
-    return isArchive() ? preferences::ejectAfterArchive() : preferences::ejectAfterRetrieve();
+    return direction().destination == Medium::tape ? preferences::ejectAfterArchive()
+                                                   : preferences::ejectAfterRetrieve();
 }
 
 void QVITransferInfo::setClarivoScore(const QString& score, double rawScore)

@@ -6,6 +6,7 @@
 #include "engine/record/QVLDriveFolder.h"
 #include "engine/record/QVLTransferProgress.h"
 #include "engine/record/SpannedArchive.h"
+#include "engine/record/TransferDirection.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "tapekit/catalog/CatalogListing.h"
@@ -41,20 +42,21 @@ public:
 
     QVLTransferType type() const { return m_type; }
     bool isArchive() const { return m_type == QVLTransferType::Archive; }
+    TransferDirection direction() const { return TransferDirection::of(m_type); }
     const std::shared_ptr<QVLFolder>& sourceFolder() const { return m_sourceFolder; }
     const std::shared_ptr<QVLFolder>& destinationFolder() const { return m_destinationFolder; }
-    QVLFolder& diskFolder() const { return isArchive() ? *m_sourceFolder : *m_destinationFolder; }
+    QVLFolder& diskFolder() const
+    {
+        return direction().source == Medium::disk ? *m_sourceFolder : *m_destinationFolder;
+    }
     QVLDriveFolder& tapeFolder() const { return m_tapeFolder; }
     const std::shared_ptr<QVTLTODrive>& drive() const { return m_tapeFolder.drive(); }
     /// The tape's information, as from QVTLTODrive::tapeInfo().
     QVariantMap userInfo() const { return m_tapeFolder.userInfo(); }
     /// The tape's name and barcode, which find its catalogue.
     const catalog::TapeIdentity& tape() const { return m_tapeFolder.tape(); }
-    ErrorOrigin sourceOrigin() const { return isArchive() ? ErrorOrigin::Disk : ErrorOrigin::Tape; }
-    ErrorOrigin destinationOrigin() const
-    {
-        return isArchive() ? ErrorOrigin::Tape : ErrorOrigin::Disk;
-    }
+    ErrorOrigin sourceOrigin() const { return originOf(direction().source); }
+    ErrorOrigin destinationOrigin() const { return originOf(direction().destination); }
 
     const std::string& sourceRootPath() const { return m_sourceFolder->path(); }
     /// An archive's selected paths; none for a retrieve.
@@ -232,7 +234,7 @@ public:
     void setMoreTransfersAreQueued(bool areQueued) { m_moreTransfersAreQueued = areQueued; }
     bool shouldUnmountAfterTransfer() const;
     bool shouldUnloadAfterTransfer() const;
-    bool shouldUpdateMAMAfterTransfer() const { return isArchive(); }
+    bool shouldUpdateMAMAfterTransfer() const { return direction().destination == Medium::tape; }
     /// Whether this transfer has unmounted the tape and ltfs has ended well.
     bool didUnmountTape() const { return m_didUnmountTape; }
     void setDidUnmountTape() { m_didUnmountTape = true; }

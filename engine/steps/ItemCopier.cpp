@@ -84,7 +84,7 @@ Result<FileDescriptor> ItemCopier::openSource(std::size_t file, FolderCursor& cu
 {
     const QVIFileInfoStruct& info = *m_files[file];
     // The tape's side is read past the page cache, as it is written.
-    const Passage passage = !m_record.isArchive() ? Passage::direct : Passage::pageCache;
+    const Passage passage = m_ends.sourceMedium.passage;
     auto source = cursor.locate(info.sourcePath).and_then([passage](const ItemPlace& place) {
         return openRegularFile(place, passage);
     });
@@ -163,15 +163,15 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
     const QVICopyFileMetadata& metadata = m_metadata[file];
     // A tape's file system answers each write before it takes the next, so the page cache would
     // only add a copy of every byte, and pages to drop again. A disk would want aligned writes.
-    auto pending = PendingFile::create(place, metadata.creationMode(),
-                                       m_record.isArchive() ? Passage::direct : Passage::pageCache);
+    auto pending =
+        PendingFile::create(place, metadata.creationMode(), m_ends.destinationMedium.passage);
     if (!pending)
         return destinationFailure(pending.error());
     // A copy that is never read back must not pass for a duplicate later, whatever cuts it short.
-    // A disk that keeps no such mark is judged as before; a tape that fails to keep one is failing.
     if (m_record.shouldVerify()) {
         const auto marked = copyMark::markUnverified(pending->descriptor());
-        if (!marked && m_record.isArchive() && !marked.error().isPosix(ENOTSUP))
+        if (!marked && m_ends.destinationMedium.requiresCopyMark
+            && !marked.error().isPosix(ENOTSUP))
             return destinationFailure(marked.error());
     }
 
@@ -211,9 +211,7 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
     if (!QVLDuplicateArchiver::shouldArchive(info))
         return create(*place);
 
-    const auto oldVersion = QVLDuplicateArchiver::archive(
-        *place,
-        m_record.isArchive() ? QVLDuplicateArchiver::Side::tape : QVLDuplicateArchiver::Side::disk);
+    const auto oldVersion = QVLDuplicateArchiver::archive(*place, m_ends.destinationMedium.naming);
     if (!oldVersion) {
         return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
                                                                   ErrorOrigin::Unknown, kCopy),
@@ -269,8 +267,7 @@ bool ItemCopier::sideIsGone(ErrorOrigin side, const std::string& path) const
 std::vector<DiskRoot> ItemCopier::diskRoots(const QVITransferInfo& record)
 {
     std::vector<DiskRoot> roots;
-    for (const auto& path :
-         record.isArchive() ? record.selection() : QVLFolder::Paths{record.destinationRootPath()}) {
+    for (const auto& path : TransferEnds::diskRootPaths(record)) {
         struct stat status {};
         if (::stat(path.c_str(), &status) == 0)
             roots.push_back({path, status.st_dev});

@@ -42,7 +42,7 @@ void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
 bool QVLCopyOperation::createDirectoryForPath(const std::string& path,
                                               const QVIFileInfoStruct* info)
 {
-    if (isArchive()) {
+    if (m_destination.isTape) {
         const auto relative = pathRelativeTo(path, parentPath(sourceRootPath()));
         return relative
                && (::mkdir(joinPath(destinationRootPath(), *relative).c_str(), ACCESSPERMS) == 0
@@ -112,7 +112,8 @@ void QVLCopyOperation::copyFiles()
     sendLogMessage(logName() + " will enumerate items.");
     m_diskRoots = ItemCopier::diskRoots(transferInfo());
     QVITransferInfo& record = transferInfo();
-    if (isArchive())
+    // Until the tape's index is written, what is written to it is on the volume alone.
+    if (m_destination.isTape)
         record.drive()->setHasUnwrittenIndex(true);
     bool goesOn = true;
     for (std::size_t index = 0; goesOn && index < record.contentSegmentCount(); ++index) {
@@ -128,7 +129,7 @@ void QVLCopyOperation::copyFiles()
     // A cancel skips the verification, so nothing that this step copied has been read back.
     if (isCancelledByUser() && record.shouldVerify())
         record.withdrawItemsNotReadBack();
-    if (isRetrieve() && !isCancelled())
+    if (m_destination.keepsWritesInMemory && !isCancelled())
         flushDestinationDisk(*ends);
 }
 
@@ -140,12 +141,13 @@ Result<TransferEnds> QVLCopyOperation::createRootDirectoryOnDestination() const
         return failure(std::move(error));
     };
 
-    if (isRetrieve()) {
+    // A disk's root is opened as the destination, a tape's is reached through the tape's own.
+    if (!m_destination.isTape) {
         if (const auto created = createDirectories(destinationRootPath(), ACCESSPERMS); !created)
             return rootFailure(created.error());
     }
     auto ends = TransferEnds::open(transferInfo());
-    if (ends && isArchive()) {
+    if (ends && m_destination.isTape) {
         if (const auto created = ends->destination.createFolder(destinationRootPath()); !created)
             return rootFailure(created.error());
     }
@@ -191,7 +193,7 @@ bool QVLCopyOperation::copyItem(ItemCopier& copier, QVIFileInfoStruct& info)
     if (!copied) {
         info.status = fileStatusFor(copied.error());
         transferInfo().addError(copied.error());
-        m_isTapeFull = isArchive() && copied.error().isPosix(ENOSPC);
+        m_isTapeFull = m_destination.isTape && copied.error().isPosix(ENOSPC);
         if (m_isTapeFull)
             sendLogMessage(logName() + " - The tape is full; no more items are written to it.");
         return !invalidatesAction(copied.error(), TransferAction::Copy);
@@ -224,7 +226,7 @@ void QVLCopyOperation::incrementProgress()
 bool QVLCopyOperation::isWriteProtected() const
 {
     const auto& drive = transferInfo().drive();
-    return isArchive() && drive && drive->writeProtect();
+    return m_destination.isTape && drive && drive->writeProtect();
 }
 
 void QVLCopyOperation::fail(const Error& error, const QString& detail, const QString& reason)

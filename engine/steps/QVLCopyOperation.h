@@ -53,6 +53,7 @@ private:
     void leaveForFullTape(QVIFileInfoStruct& info) const;
     void logOutcome(double seconds);
 
+    const EndMedium m_destination = EndMedium::of(transferInfo().direction().destination);
     QVLRateLimiter m_progressRateLimiter;
     int m_stateChangeCounter = 0;
     /// Set at the first write that found no room: nothing more is tried on this tape.

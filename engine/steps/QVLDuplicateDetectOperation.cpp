@@ -48,7 +48,7 @@ void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& 
 
 bool QVLDuplicateDetectOperation::isSpanningTransfer() const
 {
-    return isArchive() && transferInfo().diskFolder().rootFileItem().hasChildren();
+    return m_diskIsSource && transferInfo().diskFolder().rootFileItem().hasChildren();
 }
 
 QString QVLDuplicateDetectOperation::logResults() const
@@ -60,34 +60,51 @@ void QVLDuplicateDetectOperation::main()
 {
     setState(QVLTransferState::ReadingDisk);
     sendInfoLog();
-    if (isRetrieve()) {
-        transferInfo().tapeFolder().duplicateDriveIndexAndSelection(stopToken());
-        if (isCancelled())
-            return;
-        keepVanishedSelection();
+    if (!(m_diskIsSource ? compareSourceWithTape() : compareTapeWithDestination()))
+        return;
+    sendResultsLog();
+    sendLogMessage(logName() + " - Finished");
+}
+
+/// An archive: the source is read from its disk, unless an earlier part of it did so already,
+/// and compared with the folder that it goes to on the tape.
+bool QVLDuplicateDetectOperation::compareSourceWithTape()
+{
+    if (!isSpanningTransfer()) {
+        populateDiskFileItem(transferInfo().selection(), &QVTLTFSFileItem::name,
+                             &QVLSelectionEnumerator::populateDiskFileItem);
     }
-    if (!isSpanningTransfer())
-        populateDiskFileItem();
-    if (isArchive()) {
-        // The source's names say which of the tape's items it is compared with.
-        std::vector<std::string> names;
-        for (const QVTLTFSFileItem* root : selectionRoots())
-            names.push_back(root->name());
-        transferInfo().tapeFolder().duplicateDestinationOfArchive(std::move(names), stopToken());
-        if (isCancelled())
-            return;
-    }
+    // The source's names say which of the tape's items it is compared with.
+    std::vector<std::string> names;
+    for (const QVTLTFSFileItem* root : selectionRoots())
+        names.push_back(root->name());
+    transferInfo().tapeFolder().duplicateDestinationOfArchive(std::move(names), stopToken());
+    if (isCancelled())
+        return false;
     transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
 
     setState(QVLTransferState::AnalyzingTransfer);
-    if (isArchive() && !writeOutstandingIndex())
-        return;
-    if (isArchive())
-        findDuplicatesOnTape();
-    else
-        findDuplicatesOnDisk();
-    sendResultsLog();
-    sendLogMessage(logName() + " - Finished");
+    if (!writeOutstandingIndex())
+        return false;
+    findDuplicatesOnTape();
+    return true;
+}
+
+/// A retrieve: the tape's selection is compared with what the destination's disk holds where the
+/// selected items would land.
+bool QVLDuplicateDetectOperation::compareTapeWithDestination()
+{
+    transferInfo().tapeFolder().duplicateDriveIndexAndSelection(stopToken());
+    if (isCancelled())
+        return false;
+    keepVanishedSelection();
+    populateDiskFileItem(retrieveDestinations(), &QVTLTFSFileItem::encodedName,
+                         &QVLSelectionEnumerator::populateWithExistingItems);
+    transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
+
+    setState(QVLTransferState::AnalyzingTransfer);
+    findDuplicatesOnDisk();
+    return true;
 }
 
 bool QVLDuplicateDetectOperation::writeOutstandingIndex()
@@ -126,24 +143,20 @@ void QVLDuplicateDetectOperation::keepVanishedSelection()
     }
 }
 
-void QVLDuplicateDetectOperation::populateDiskFileItem()
+void QVLDuplicateDetectOperation::populateDiskFileItem(const std::vector<std::string>& paths,
+                                                       NameOfItem shownName, Populate populate)
 {
-    QVLSelectionEnumerator enumerator(transferInfo().diskFolder().rootFileItem(),
-                                      isArchive() ? transferInfo().selection()
-                                                  : retrieveDestinations(),
+    QVLSelectionEnumerator enumerator(transferInfo().diskFolder().rootFileItem(), paths,
                                       ExcludedFolders::ofThisProgram());
     const std::stop_callback forwardCancel(stopToken(), [&] { enumerator.cancel(); });
-    enumerator.setUpdateBlock([this](const QVTLTFSFileItem& item) {
-        setDetail(toQString(isArchive() ? item.name() : item.encodedName()));
+    enumerator.setUpdateBlock([this, shownName](const QVTLTFSFileItem& item) {
+        setDetail(toQString((item.*shownName)()));
         if (shouldSendIntermediateResultsLogAfterIncrementingProcessedFileCount())
             sendResultsLog();
     });
 
     sendLogMessage(logName() + " will enumerate folders and contents.");
-    if (isArchive())
-        enumerator.populateDiskFileItem();
-    else
-        enumerator.populateWithExistingItems();
+    (enumerator.*populate)();
 }
 
 std::vector<std::string> QVLDuplicateDetectOperation::retrieveDestinations() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/steps/QVLOperation.h"
+#include "engine/steps/QVLSelectionEnumerator.h"
 
 #include <QCoreApplication>
 
@@ -33,13 +34,22 @@ private:
     /// Files that no written index holds show on the volume, yet a failing ltfs takes them away:
     /// until the index is written they are not on the tape. Returns false when it cannot be.
     bool writeOutstandingIndex();
-    void populateDiskFileItem();
+    bool compareSourceWithTape();
+    bool compareTapeWithDestination();
+    using NameOfItem = const std::string& (QVTLTFSFileItem::*)() const;
+    using Populate = void (QVLSelectionEnumerator::*)();
+    /// Builds the disk's tree from the paths, showing each item by the name that it is given.
+    void populateDiskFileItem(const std::vector<std::string>& paths, NameOfItem shownName,
+                              Populate populate);
     /// Where the selected items of the tape will land.
     std::vector<std::string> retrieveDestinations() const;
     /// The archive's selected items in the source's tree, each of which lands in the destination.
     std::vector<QVTLTFSFileItem*> selectionRoots() const;
     void findDuplicatesOnTape();
     void findDuplicatesOnDisk();
+
+    /// Which end is the disk decides which of the two comparisons the step makes.
+    const bool m_diskIsSource = transferInfo().direction().source == Medium::disk;
 };
 
 } // namespace orvane

@@ -14,6 +14,17 @@ QString QVLIndexDriveOperation::logResults() const
         .arg(processedFilesCount(), 7);
 }
 
+void QVLIndexDriveOperation::claimDestination(QVIFileInfoStruct& info)
+{
+    if (info.status != FileStatus::NotReached && info.status != FileStatus::Duplicate)
+        return;
+    const auto kind =
+        info.isDirectory ? DestinationClaims::Kind::folder : DestinationClaims::Kind::file;
+    if (!claims().claim(info.destinationPath, kind))
+        failClaim(info,
+                  transferErrorWithPosixCode(EEXIST, ErrorOrigin::Disk, TransferAction::Copy));
+}
+
 void QVLIndexDriveOperation::indexSelection()
 {
     const std::uint64_t freeBytes = fileSystemFreeSize(destinationRootPath());

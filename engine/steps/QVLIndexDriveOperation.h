@@ -15,6 +15,10 @@ public:
 protected:
     void indexSelection() override;
     void analyzeIndex() override;
+    /// A retrieve never spans.
+    void markAsPlanned(QVTLTFSFileItem&) override {}
+    /// A disk keeps names as they are given, so only the same bytes are the same item.
+    void claimDestination(QVIFileInfoStruct& info) override;
 };
 
 } // namespace orvane

@@ -118,14 +118,17 @@ bool QVLIndexOperation::reserveSpaceFor(const QVTLTFSFileItem& item, std::uint64
 void QVLIndexOperation::skipItem(QVTLTFSFileItem& item)
 {
     m_skippedFiles.push_back({item.path(), item.size()});
-    if (isArchive())
-        item.addToSpanningPart();
+    markAsPlanned(item);
+}
+
+void QVLIndexOperation::markAsPlanned(QVTLTFSFileItem& item)
+{
+    item.addToSpanningPart();
 }
 
 bool QVLIndexOperation::updateWithFileItem(QVTLTFSFileItem& item)
 {
-    if (isArchive())
-        item.addToSpanningPart();
+    markAsPlanned(item);
     QVIFileInfoStruct& info = transferInfo().addFileItem(item);
     claimDestination(info);
     countRecord(info);
@@ -145,12 +148,6 @@ void QVLIndexOperation::claimDestination(QVIFileInfoStruct& info)
         return;
     using Kind = DestinationClaims::Kind;
     const Kind kind = info.isDirectory ? Kind::folder : Kind::file;
-    if (!isArchive()) {
-        if (!m_claims.claim(info.destinationPath, kind))
-            failClaim(info,
-                      transferErrorWithPosixCode(EEXIST, ErrorOrigin::Disk, TransferAction::Copy));
-        return;
-    }
     // A tape stores names composed, so there two spellings of a name are one item. The log names
     // each by its own spelling, and the one that failed by the one that took its place.
     QVITransferInfo& record = transferInfo();

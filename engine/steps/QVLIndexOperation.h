@@ -34,6 +34,13 @@ protected:
     /// Writes the item's record. Returns false when the plan could not be saved.
     bool updateWithFileItem(QVTLTFSFileItem& item);
     void skipItem(QVTLTFSFileItem& item);
+    /// Marks an item of the source's tree as belonging to this tape, so that the next one of a
+    /// spanning archive leaves it out.
+    virtual void markAsPlanned(QVTLTFSFileItem& item);
+    /// Fails a record whose destination another record has taken already.
+    virtual void claimDestination(QVIFileInfoStruct& info);
+    void failClaim(QVIFileInfoStruct& info, const Error& error);
+    DestinationClaims& claims() { return m_claims; }
     bool shouldSkipFileAtPath(std::string_view path) const;
     /// Counts the item against the free space, unless it is a duplicate; false when it overflows.
     bool reserveSpaceFor(const QVTLTFSFileItem& item, std::uint64_t freeBytes);
@@ -47,8 +54,6 @@ protected:
 private:
     bool isLeftOut(const QVTLTFSFileItem& item, const ExcludedFolders& excluded) const;
     bool isEmptyDirectoryAtPath(const std::string& path) const;
-    void claimDestination(QVIFileInfoStruct& info);
-    void failClaim(QVIFileInfoStruct& info, const Error& error);
     void countRecord(const QVIFileInfoStruct& info);
     bool saveSegment();
     void finishPlan();
