@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/record/QVLRateLimiter.h"
-#include "engine/steps/CopyMark.h"
 #include "engine/steps/QVLCreateChecksumOperation.h"
 #include "engine/steps/QVLOperation.h"
+#include "engine/steps/TapeMarks.h"
 
 #include <QCoreApplication>
 
@@ -11,8 +11,6 @@
 #include <sys/types.h>
 
 namespace orvane {
-
-struct TransferEnds;
 
 /// Reads every copied file back from both media, segment by segment and both sides at once, and
 /// compares the checksums. Only this step gives a copied transfer the state Success.
@@ -39,34 +37,36 @@ protected:
 
 private:
     using Side = QVLCreateChecksumOperation::Side;
+    using ContentSides = ContentSegments::Sides;
+    /// One result of each side for each record of the segment.
+    struct SegmentHashes {
+        std::vector<QVLChecksumResult> source;
+        std::vector<QVLChecksumResult> destination;
+    };
 
+    /// Whether the step has nothing to read back, having settled the record for that.
+    bool skipsVerification();
+    void noteDiskRoots();
     void verifySegments(TransferEnds& ends);
     void verifyCurrentSegment(TransferEnds& ends);
-    QVLCreateChecksumOperation::Observer observerFor(Side side);
+    TapeMarks::Step stepForMarks();
+    SegmentHashes hashSegment(TransferEnds& ends, ContentSides& sides, TapeMarks& marks);
+    std::vector<QVLChecksumResult> hashSide(Side side,
+                                            std::vector<const QVIFileInfoStruct*> fileInfos,
+                                            FolderCursor& cursor, const EndMedium& medium,
+                                            QVLCreateChecksumOperation::Observer observer,
+                                            std::vector<const ChecksumClass*> secondClasses) const;
+    void compareSegment(TransferEnds& ends, SegmentHashes& hashes, TapeMarks& marks);
+    QVLCreateChecksumOperation::Observer observerFor(Side side, EndMedium medium);
     void updateAndCompare(QVIFileInfoStruct& info, QVLChecksumResult& source,
                           QVLChecksumResult& destination);
     /// Stores the side's digest in the record, or else reports why there is none.
     bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, Side side);
     /// The error of a disk's side that went away, when that is why the file could not be read.
-    std::optional<Error> lostDiskSide(const QVIFileInfoStruct& info, Side side,
+    std::optional<Error> lostDiskSide(const QVIFileInfoStruct& info, Side side, ErrorOrigin origin,
                                       int errorNumber) const;
-    /// What became of marking a good copy on the tape.
-    enum class Marking : std::uint8_t { none, marked, failed };
-    Marking markingOf(const QVIFileInfoStruct& info, const Result<void>& marked) const;
-    Marking markVerifiedCopy(const QVIFileInfoStruct& info, QVCChecksum& checksum,
-                             FolderCursor& tape) const;
-    void settleMark(const QVIFileInfoStruct& info, bool hasPassed, Marking marking,
-                    QVLChecksumResult& onTape, FolderCursor& tape) const;
-    /// The marks of a retrieve's files on the tape; none for a record that is not verified.
-    std::vector<copyMark::Mark> archivedMarks(const std::vector<const QVIFileInfoStruct*>& onTape,
-                                              FolderCursor& tape) const;
-    std::vector<const ChecksumClass*>
-    secondClassesFor(const std::vector<copyMark::Mark>& marks) const;
-    void holdToArchivedMark(QVIFileInfoStruct& info, QVLChecksumResult& onTape,
-                            const copyMark::Mark& mark);
-    void failNeverVerified(QVIFileInfoStruct& info);
     void failCopiesNeverVerified();
-    void setBadCopyAside(QVIFileInfoStruct& info, FolderCursor& destination) const;
+    void setBadCopyAside(QVIFileInfoStruct& info, TransferEnds& ends) const;
     /// The record names the copy where it is now, so that the log does.
     void noteNewName(QVIFileInfoStruct& info, const std::string& name) const;
     void failToLoadSegment(std::size_t index);
