@@ -126,6 +126,9 @@ private:
     bool decide(std::size_t index)
     {
         const char32_t codePoint = m_codePoints[index];
+        // Most characters of most names, without a look-up.
+        if (codePoint < 0x80)
+            return codePoint >= ' ' && codePoint != 0x7F;
         if (codePoint == kNonJoiner || codePoint == kJoiner)
             return isBetweenLettersOrEmoji(index);
         if (isModifier(codePoint))
@@ -269,6 +272,8 @@ QString printableName(std::string_view name)
 
     std::vector<std::string_view> characters;
     std::u32string codePoints;
+    characters.reserve(name.size());
+    codePoints.reserve(name.size());
     for (std::size_t index = 0; index < name.size();) {
         const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(name[index]));
         characters.push_back(name.substr(index, length));
