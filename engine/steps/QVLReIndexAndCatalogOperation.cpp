@@ -1,6 +1,8 @@
 #include "engine/steps/QVLReIndexAndCatalogOperation.h"
 
+#include "engine/record/TransferErrors.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "tapekit/catalog/CatalogListing.h"
 #include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
@@ -24,23 +26,67 @@ void QVLReIndexAndCatalogOperation::main()
         log("Couldn't Catalog: " + result.error().description);
         return;
     }
-    if (result->versionMissed)
-        tellVersionMissed(*result->versionMissed);
+    tell(*result);
     if (isSpanning())
         addToMediaPool();
     sendResultsLog();
 }
 
-/// The catalogue is up to date, but its history lacks the state before this archive: the outcome
-/// says so beside the log, since nothing else would.
-void QVLReIndexAndCatalogOperation::tellVersionMissed(Error error)
+QVLReIndexAndCatalogOperation::~QVLReIndexAndCatalogOperation()
 {
-    error.description =
-        tr("The catalogue is up to date, but its history doesn't keep it as it was before this "
-           "archive: %1")
-            .arg(error.description);
-    log(error.description);
-    transferInfo().turnSuccessIntoWarnings(error);
+    const std::scoped_lock lock(m_listener->mutex);
+    m_listener->record = nullptr;
+}
+
+/// What the catalogue lacks and the state before this archive that its history lacks: the outcome
+/// says so beside the log, since nothing else would.
+void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
+{
+    if (!written.isUpToDate()) {
+        const QString lacks = written.describeLacks();
+        log(lacks);
+        transferInfo().turnSuccessIntoWarnings(
+            programError(QVLErrorCode::CouldNotWriteData, lacks, toQString(tapeCatalogPath())));
+    }
+    if (written.versionMissed)
+        tellVersionMissed(*written.versionMissed, written.isUpToDate());
+    else if (written.version)
+        hearOfVersion(written.version);
+}
+
+/// The version goes on being copied once this step has ended, and may fail then.
+void QVLReIndexAndCatalogOperation::hearOfVersion(
+    const std::shared_ptr<catalog::VersionOutcome>& version)
+{
+    {
+        const std::scoped_lock lock(m_listener->mutex);
+        m_listener->record = &transferInfo();
+    }
+    const auto failed = version->reportFailure(
+        [listener = m_listener, path = tapeCatalogPath(), name = logName()](const Error& error) {
+            const QString text = tr("The catalogue is up to date, but its history doesn't keep it "
+                                    "as it was before this archive. %1")
+                                     .arg(catalog::describeVersionMissed(error, path));
+            sendLogMessage(text, name);
+            const std::scoped_lock lock(listener->mutex);
+            if (listener->record)
+                listener->record->turnSuccessIntoWarnings(
+                    programError(QVLErrorCode::CouldNotWriteData, text, error.toString()));
+        });
+    if (failed)
+        tellVersionMissed(*failed, true);
+}
+
+void QVLReIndexAndCatalogOperation::tellVersionMissed(const Error& error, bool isUpToDate)
+{
+    const QString words = catalog::describeVersionMissed(error, tapeCatalogPath());
+    const QString text = isUpToDate ? tr("The catalogue is up to date, but its history doesn't "
+                                         "keep it as it was before this archive. %1")
+                                          .arg(words)
+                                    : words;
+    log(text);
+    transferInfo().turnSuccessIntoWarnings(
+        programError(QVLErrorCode::CouldNotWriteData, text, error.toString()));
 }
 
 std::vector<std::string> QVLReIndexAndCatalogOperation::changedFolders()

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "engine/steps/DriveOperation.h"
+#include "tapekit/catalog/CatalogWrite.h"
 
 #include <QCoreApplication>
+
+#include <memory>
+#include <mutex>
 
 namespace orvane {
 
@@ -12,13 +16,16 @@ class TapeCatalog;
 
 /// After an archive, reads again the folders of the tape's tree that it changed, brings their part
 /// of the catalogue up to date and, when the archive spans tapes, links the catalogue into the
-/// media pool. A failure is only logged, and a catalogue whose earlier state could not be kept in
-/// its history is told in the transfer's errors as well.
+/// media pool. A failure of the walk is only logged. What the catalogue lacks, and an earlier
+/// state that its history does not keep, also when the version fails once this step has ended,
+/// turn the transfer's success into warnings while the transfer lasts, and are logged in any case.
 class QVLReIndexAndCatalogOperation : public DriveOperation {
     Q_DECLARE_TR_FUNCTIONS(QVLReIndexAndCatalogOperation)
 
 public:
     using DriveOperation::DriveOperation;
+    /// A version that fails later no longer reaches this transfer's record.
+    ~QVLReIndexAndCatalogOperation() override;
 
     QString logName() const override { return "Reindex & Update Tape Catalog"; }
 
@@ -33,7 +40,16 @@ private:
     catalog::TapeCatalog& tapeCatalog() const;
     void initialiseTapeCatalogDirectory() const;
     void addToMediaPool() const;
-    void tellVersionMissed(Error error);
+    void tell(const catalog::CatalogWrite& written);
+    void hearOfVersion(const std::shared_ptr<catalog::VersionOutcome>& version);
+    void tellVersionMissed(const Error& error, bool isUpToDate);
+
+    /// The record, for as long as this step lives, to a version that ends on a thread of its own.
+    struct Listener {
+        std::mutex mutex;
+        QVITransferInfo* record = nullptr;
+    };
+    const std::shared_ptr<Listener> m_listener = std::make_shared<Listener>();
 };
 
 } // namespace orvane

@@ -141,7 +141,9 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
 void QVLUnmountDriveOperation::withdrawEverything(const QString& reason)
 {
     withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; }, reason);
-    tapeCatalog().restore(transferInfo().catalogBeforeReindex());
+    if (const auto restored = tapeCatalog().restore(transferInfo().catalogBeforeReindex());
+        !restored.isUpToDate())
+        log(restored.describeLacks());
 }
 
 /// The catalogue was brought up to date from the mounted volume before its index was lost, so the
@@ -156,8 +158,12 @@ void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
             relative && !relative->empty())
             tapePaths.push_back(std::move(*relative));
     }
-    if (!tapePaths.empty())
-        tapeCatalog().removeItems(std::move(tapePaths));
+    if (tapePaths.empty())
+        return;
+    // What it could not take out stays in the catalogue, which then says more than the tape.
+    if (const auto withdrawn = tapeCatalog().removeItems(std::move(tapePaths));
+        !withdrawn.isUpToDate())
+        log(withdrawn.describeLacks());
 }
 
 catalog::TapeCatalog& QVLUnmountDriveOperation::tapeCatalog() const

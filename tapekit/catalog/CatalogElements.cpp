@@ -7,7 +7,10 @@
 #include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 
+#include <QCoreApplication>
+
 #include <array>
+#include <type_traits>
 
 namespace orvane::catalog {
 namespace {
@@ -83,36 +86,64 @@ Result<void> copyLink(const Directory& parent, const std::string& name, const st
 }
 
 template <typename TapeItem>
-bool canMirror(const TapeItem& item)
+std::optional<Error> whyNotMirrored(const TapeItem& item)
 {
     if (!isSinglePathComponent(item.encodedName())) {
         logUnusable(item, "not a file name");
-        return false;
+        Error error = Error::posix(EINVAL, item.encodedName());
+        error.description = QCoreApplication::translate("CatalogWrite", "not a file name");
+        return error;
     }
     if (item.containsError() && !item.hasChildren()) {
         logUnusable(item, item.errorDescription());
-        return false;
+        return Error::posix(item.errorNumber(), item.encodedName());
     }
-    return true;
+    return std::nullopt;
 }
 
 template <typename TapeItem>
-bool createLeaf(const TapeItem& item, const Directory& parent)
+Result<void> createLeaf(const TapeItem& item, const Directory& parent)
 {
     const std::string_view name = item.encodedName();
     if (item.isRegularFile())
-        return createPlaceholder(parent, std::string(name)).has_value();
+        return createPlaceholder(parent, std::string(name));
     if (item.isSymLink())
-        return copyLink(parent, std::string(name), item.path()).has_value();
+        return copyLink(parent, std::string(name), item.path());
     systemLog(QString("Can't create a Catalog element for unknown file type: %1")
                   .arg(toQString(item.encodedPath())));
-    return false;
+    Error error = Error::posix(EOPNOTSUPP, name);
+    error.description = QCoreApplication::translate("CatalogWrite", "an unknown kind of item");
+    return failure(error);
 }
 
-template bool canMirror(const QVTLTFSFileItem&);
-template bool canMirror(const CatalogSnapshot::Item&);
-template bool createLeaf(const QVTLTFSFileItem&, const Directory&);
-template bool createLeaf(const CatalogSnapshot::Item&, const Directory&);
+template <typename TapeItem>
+std::size_t itemsIn(const TapeItem& item)
+{
+    std::size_t count = 1;
+    for (const auto& child : item.children()) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(child)>>)
+            count += child->isStub() ? 0 : itemsIn(*child);
+        else
+            count += child.isStub() ? 0 : itemsIn(child);
+    }
+    return count;
+}
+
+template <typename TapeItem>
+std::string elementPath(const TapeItem& item, const TapeItem& root)
+{
+    const std::string path = item.encodedPath();
+    return pathRelativeTo(path, root.encodedPath()).value_or(path);
+}
+
+template std::optional<Error> whyNotMirrored(const QVTLTFSFileItem&);
+template std::optional<Error> whyNotMirrored(const CatalogSnapshot::Item&);
+template Result<void> createLeaf(const QVTLTFSFileItem&, const Directory&);
+template Result<void> createLeaf(const CatalogSnapshot::Item&, const Directory&);
+template std::size_t itemsIn(const QVTLTFSFileItem&);
+template std::size_t itemsIn(const CatalogSnapshot::Item&);
+template std::string elementPath(const QVTLTFSFileItem&, const QVTLTFSFileItem&);
+template std::string elementPath(const CatalogSnapshot::Item&, const CatalogSnapshot::Item&);
 
 Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status)
 {

@@ -7,6 +7,8 @@
 #include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
+#include <optional>
+
 // The single steps of writing a catalogue. Names and links come from a tape that anyone may have
 // written, so every step works inside an open folder and follows no link.
 
@@ -27,14 +29,28 @@ Result<void> copyLink(const Directory& parent, const std::string& name,
 
 // A tape item is a node of the tree or of a snapshot of it.
 
-/// Whether a tape item can have an element: its name is one component, and it could be read. Logs
-/// why not.
+/// Why a tape item can have no element, when it cannot: its name is more than one component, or
+/// it could not be read. Logs it.
 template <typename TapeItem>
-bool canMirror(const TapeItem& item);
+std::optional<Error> whyNotMirrored(const TapeItem& item);
+
+template <typename TapeItem>
+bool canMirror(const TapeItem& item)
+{
+    return !whyNotMirrored(item);
+}
 
 /// The element of a tape item that is no folder, without its times. Logs why none is made.
 template <typename TapeItem>
-bool createLeaf(const TapeItem& item, const Directory& parent);
+Result<void> createLeaf(const TapeItem& item, const Directory& parent);
+
+/// The item and the items below it, those that the tape could not read included.
+template <typename TapeItem>
+std::size_t itemsIn(const TapeItem& item);
+
+/// The item's path below `root`, a folder that holds it, as its element is named there.
+template <typename TapeItem>
+std::string elementPath(const TapeItem& item, const TapeItem& root);
 
 /// Sets the access and modification times, in whole seconds.
 Result<void> setTimes(const Directory& parent, const std::string& name, const struct stat& status);

@@ -3,8 +3,11 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
+#include "tapekit/content/HiddenNames.h"
 
 #include <QDateTime>
+
+#include <tuple>
 
 namespace orvane::catalog {
 
@@ -21,6 +24,25 @@ bool isHistoryPath(const std::string& path)
 std::string unfinishedVersionsPath(const std::string& catalogPath)
 {
     return joinPath(parentPath(catalogPath), std::string(kUnfinishedVersionsName));
+}
+
+Result<std::string> keepInHistory(const std::string& folder, const std::string& catalogPath,
+                                  const std::string& stamp)
+{
+    const std::string history = historyPath(catalogPath);
+    if (auto created = createDirectories(history); !created)
+        return failure(created.error());
+    // A history that cannot be hidden is only in view.
+    std::ignore = setHidden(history, true);
+    const std::string name = lastPathComponent(catalogPath);
+    for (;;) {
+        std::string version = freeVersionPath(history, name, stamp);
+        const auto moved = renameWithoutReplacing(folder, version);
+        if (moved)
+            return version;
+        if (!moved.error().isPosix(EEXIST)) // another took the name meanwhile
+            return failure(moved.error());
+    }
 }
 
 Result<std::string> timestamp(const std::string& path)

@@ -17,6 +17,12 @@ bool isHistoryPath(const std::string& path);
 /// The folder beside the catalogue in which its versions are made (kUnfinishedVersionsName).
 std::string unfinishedVersionsPath(const std::string& catalogPath);
 
+/// Moves `folder`, a whole state of the catalogue at `catalogPath`, into that catalogue's history
+/// under the first free name of `stamp`, making the hidden history when there is none. Returns the
+/// version's path. Fails with EXDEV when the history is on another file system.
+Result<std::string> keepInHistory(const std::string& folder, const std::string& catalogPath,
+                                  const std::string& stamp);
+
 /// The item's modification time as "yyyyMMddHHmmss", in local time.
 Result<std::string> timestamp(const std::string& path);
 

@@ -8,31 +8,61 @@
 #include "tapekit/catalog/MirrorWriter.h"
 #include "tapekit/content/LTFSEncoding.h"
 
-#include <tuple>
-
 namespace orvane::catalog {
 namespace {
 
 /// Enough to keep a local disk busy, and few enough for a small machine.
 constexpr unsigned kWritingThreads = 8;
 
+struct Update {
+    const std::string& rootPath;
+    const std::unordered_set<std::string>& changed;
+    const std::unordered_set<std::string>& rewritten;
+    const std::function<void()>& onLeaf;
+    const BeforeChange& beforeChange;
+    CatalogWrite& lacks;
+
+    void run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+             const std::string& mirrorPath) const;
+    bool writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
+                    const std::string& mirrorPath) const;
+    bool mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
+                    const std::string& path) const;
+    void removeElement(const Directory& mirror, const std::string& mirrorPath,
+                       const std::string& name) const;
+    void lack(const std::string& path, Error error, std::size_t count = 1) const
+    {
+        lacks.addLack(pathRelativeTo(path, rootPath).value_or(path), std::move(error), count);
+    }
+};
+
 /// Returns whether the element was made.
-bool mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
-                const std::function<void()>& onLeaf)
+bool Update::mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
+                        const std::string& path) const
 {
-    if (!canMirror(item))
+    if (auto why = whyNotMirrored(item)) {
+        lack(path, *std::move(why), itemsIn(item));
         return false;
-    if (!item.isDirectory())
-        return createLeaf(item, parent);
+    }
+    if (!item.isDirectory()) {
+        const auto made = createLeaf(item, parent);
+        if (!made)
+            lack(path, made.error());
+        return made.has_value();
+    }
     const auto folder = createFolder(parent, item.encodedName());
-    if (folder)
-        mirrorContent(CatalogSnapshot(item), *folder, onLeaf);
-    return folder.has_value();
+    if (!folder) {
+        lack(path, folder.error(), itemsIn(item));
+        return false;
+    }
+    lacks.merge(mirrorContent(CatalogSnapshot(item), *folder, onLeaf),
+                pathRelativeTo(path, rootPath).value_or(path));
+    return true;
 }
 
 /// Makes way for a new element, whatever the old one is.
-void removeElement(const Directory& mirror, const std::string& mirrorPath, const std::string& name,
-                   const BeforeChange& beforeChange)
+void Update::removeElement(const Directory& mirror, const std::string& mirrorPath,
+                           const std::string& name) const
 {
     if (!isSinglePathComponent(name))
         return;
@@ -44,21 +74,11 @@ void removeElement(const Directory& mirror, const std::string& mirrorPath, const
         beforeChange(path, true);
     const auto removed =
         S_ISDIR(status->st_mode) ? removeRecursively(path) : mirror.removeFile(name);
-    if (!removed)
+    if (!removed) {
         logFailure("Error removing an element", removed.error());
+        lack(path, removed.error());
+    }
 }
-
-struct Update {
-    const std::unordered_set<std::string>& changed;
-    const std::unordered_set<std::string>& rewritten;
-    const std::function<void()>& onLeaf;
-    const BeforeChange& beforeChange;
-
-    void run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
-             const std::string& mirrorPath) const;
-    bool writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
-                    const std::string& mirrorPath) const;
-};
 
 void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
                  const std::string& mirrorPath) const
@@ -70,14 +90,19 @@ void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
         if (!item->isStub())
             names.insert(item->encodedName());
     }
-    for (const std::string& name : mirror.entries().value_or(std::vector<std::string>())) {
+    const auto entries = mirror.entries();
+    if (!entries)
+        lack(mirrorPath, entries.error());
+    for (const std::string& name : entries.value_or(std::vector<std::string>())) {
         if (!names.contains(name))
-            removeElement(mirror, mirrorPath, name, beforeChange);
+            removeElement(mirror, mirrorPath, name);
     }
     for (const auto* item : tapeFolder.children()) {
+        if (item->isStub() || !writeChild(*item, mirror, mirrorPath))
+            continue;
         // setTimes logs a failure; the element stands without the tape's times
-        if (!item->isStub() && writeChild(*item, mirror, mirrorPath))
-            std::ignore = setTimes(mirror, item->encodedName(), item->status());
+        if (const auto set = setTimes(mirror, item->encodedName(), item->status()); !set)
+            lack(joinPath(mirrorPath, item->encodedName()), set.error());
     }
 }
 
@@ -92,7 +117,7 @@ bool Update::writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
     if (usable && changed.contains(path)) {
         const auto status = mirror.status(name);
         if (status && !S_ISDIR(status->st_mode))
-            removeElement(mirror, mirrorPath, name, beforeChange);
+            removeElement(mirror, mirrorPath, name);
         if (const auto folder = createFolder(mirror, name)) {
             run(item, *folder, joinPath(mirrorPath, name));
             return true;
@@ -102,26 +127,32 @@ bool Update::writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
         if (status && S_ISDIR(status->st_mode))
             return true;
     }
-    removeElement(mirror, mirrorPath, name, beforeChange);
+    removeElement(mirror, mirrorPath, name);
     if (onLeaf && !item.hasChildren())
         onLeaf();
-    return mirrorItem(item, mirror, onLeaf);
+    return mirrorItem(item, mirror, joinPath(mirrorPath, name));
 }
 
 } // namespace
 
-void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
-                   const std::string& mirrorPath, const std::unordered_set<std::string>& changed,
-                   const std::unordered_set<std::string>& rewritten,
-                   const std::function<void()>& onLeaf, const BeforeChange& beforeChange)
+CatalogWrite updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+                           const std::string& mirrorPath,
+                           const std::unordered_set<std::string>& changed,
+                           const std::unordered_set<std::string>& rewritten,
+                           const std::function<void()>& onLeaf, const BeforeChange& beforeChange)
 {
-    Update{changed, rewritten, onLeaf, beforeChange}.run(tapeFolder, mirror, mirrorPath);
+    CatalogWrite lacks;
+    Update{mirrorPath, changed, rewritten, onLeaf, beforeChange, lacks}.run(tapeFolder, mirror,
+                                                                            mirrorPath);
+    return lacks;
 }
 
-void mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
-                   const std::function<void()>& onLeaf)
+CatalogWrite mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
+                           const std::function<void()>& onLeaf)
 {
-    MirrorWriter(onLeaf, kWritingThreads).write(tape, mirror);
+    LackCollector lacks;
+    MirrorWriter(onLeaf, kWritingThreads, lacks).write(tape, mirror);
+    return lacks.take();
 }
 
 } // namespace orvane::catalog

@@ -5,6 +5,7 @@
 
 #include "platform/Directory.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
+#include "tapekit/catalog/CatalogWrite.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 #include <functional>
@@ -14,9 +15,9 @@
 namespace orvane::catalog {
 
 /// Writes an element, under its decoded name, for everything below the snapshot's folder. An
-/// element that fails is logged and passed over. `onLeaf` may be empty.
-void mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
-                   const std::function<void()>& onLeaf);
+/// element that fails is logged, passed over and returned among the lacks. `onLeaf` may be empty.
+CatalogWrite mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
+                           const std::function<void()>& onLeaf);
 
 /// Called before a folder of a mirror is changed, by its path: `whole` when all of it goes.
 using BeforeChange = std::function<void(const std::string& path, bool whole)>;
@@ -26,10 +27,13 @@ using BeforeChange = std::function<void(const std::string& path, bool whole)>;
 /// the mirror's, with every folder on the way to them, and `rewritten` those to be mirrored anew
 /// whole. Every other folder's element is taken to be right, and only its times are set again.
 /// Elements are replaced, never changed, so that a version that shares them keeps them as they
-/// were; `beforeChange`, which may be empty, is told first.
-void updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
-                   const std::string& mirrorPath, const std::unordered_set<std::string>& changed,
-                   const std::unordered_set<std::string>& rewritten,
-                   const std::function<void()>& onLeaf, const BeforeChange& beforeChange = {});
+/// were; `beforeChange`, which may be empty, is told first. Returns what it could not write, or
+/// could not take out, by the paths below `mirrorPath`.
+CatalogWrite updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
+                           const std::string& mirrorPath,
+                           const std::unordered_set<std::string>& changed,
+                           const std::unordered_set<std::string>& rewritten,
+                           const std::function<void()>& onLeaf,
+                           const BeforeChange& beforeChange = {});
 
 } // namespace orvane::catalog

@@ -59,6 +59,7 @@ public:
         bool isSymLink() const { return S_ISLNK(entry().mode); }
         bool isStub() const { return (entry().flags & kStub) != 0; }
         bool containsError() const { return entry().error != 0; }
+        int errorNumber() const { return entry().error; }
         std::string errorDescription() const;
         /// Stubs included, as in the tree.
         bool hasChildren() const { return entry().childCount != 0; }

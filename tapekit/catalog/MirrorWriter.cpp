@@ -3,17 +3,18 @@
 #include "tapekit/catalog/CatalogElements.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace orvane::catalog {
 
-MirrorWriter::MirrorWriter(std::function<void()> onLeaf, unsigned threadCount)
-    : m_onLeaf(std::move(onLeaf))
+MirrorWriter::MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks)
+    : m_lacks(lacks)
+    , m_onLeaf(std::move(onLeaf))
     , m_threadCount(std::max(threadCount, 1U))
 {}
 
 void MirrorWriter::write(const CatalogSnapshot& tape, const Directory& mirror)
 {
+    m_tape = &tape;
     // The caller's folder outlives the write, so the pointer does not own it.
     writeContent(tape.root(), std::shared_ptr<const Directory>(std::shared_ptr<void>(), &mirror));
     if (!m_folders.empty())
@@ -23,12 +24,13 @@ void MirrorWriter::write(const CatalogSnapshot& tape, const Directory& mirror)
 void MirrorWriter::fill(const Folder& folder)
 {
     const std::string name(folder.item.encodedName());
-    auto opened = createFolder(*folder.parent, name);
+    auto opened = folder.parent->openDirectory(name);
     if (!opened)
-        return;
+        return lack(folder.item, opened.error());
     writeContent(folder.item, std::make_shared<const Directory>(std::move(*opened)));
     // Last, because making the folder's elements changes its times.
-    std::ignore = setTimes(*folder.parent, name, folder.item.status()); // logs its failure
+    if (auto set = setTimes(*folder.parent, name, folder.item.status()); !set)
+        m_lacks.add(elementPath(folder.item, m_tape->root()), set.error());
 }
 
 void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
@@ -41,17 +43,22 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
             continue;
         if (!item.hasChildren())
             ++leaves;
-        if (!canMirror(item))
+        if (auto why = whyNotMirrored(item)) {
+            lack(item, *std::move(why));
             continue;
+        }
         const std::string name(item.encodedName());
         // A folder's element is made here, before this folder's times are set; what it holds is
         // made later, perhaps on another thread.
-        const bool made = item.isDirectory() ? createFolder(*mirror, name).has_value()
-                                             : createLeaf(item, *mirror);
+        auto made = item.isDirectory()
+                        ? createFolder(*mirror, name).transform([](const Directory&) {})
+                        : createLeaf(item, *mirror);
         if (made && item.hasChildren())
             folders.push_back({item, mirror});
         else if (made)
-            std::ignore = setTimes(*mirror, name, item.status()); // logs its failure
+            made = setTimes(*mirror, name, item.status());
+        if (!made)
+            lack(item, made.error());
     }
     countLeaves(leaves);
     if (folders.empty())
@@ -60,6 +67,11 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
     // The first folder goes on top.
     std::ranges::reverse(folders);
     m_folders.push(std::move(folders));
+}
+
+void MirrorWriter::lack(const CatalogSnapshot::Item& item, Error error)
+{
+    m_lacks.add(elementPath(item, m_tape->root()), std::move(error), itemsIn(item));
 }
 
 void MirrorWriter::countLeaves(std::size_t count)

@@ -6,6 +6,7 @@
 #include "platform/Directory.h"
 #include "platform/FolderStack.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
+#include "tapekit/catalog/CatalogWrite.h"
 
 #include <functional>
 #include <memory>
@@ -19,10 +20,12 @@ namespace orvane::catalog {
 /// the thread that calls write(), which works along and returns once every element is written.
 ///
 /// The elements come out as a walk in order makes them: a folder's times are set once its own
-/// elements are made, and `onLeaf` runs once for each leaf, never on two threads at once.
+/// elements are made, and `onLeaf` runs once for each leaf, never on two threads at once. Each
+/// element that cannot be made, or whose times cannot be set, goes to `lacks` by its path below
+/// the snapshot's folder; the elements of a folder that cannot be made are counted in it.
 class MirrorWriter {
 public:
-    MirrorWriter(std::function<void()> onLeaf, unsigned threadCount);
+    MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks);
     MirrorWriter(const MirrorWriter&) = delete;
     MirrorWriter& operator=(const MirrorWriter&) = delete;
 
@@ -42,6 +45,10 @@ private:
     void writeContent(const CatalogSnapshot::Item& tapeFolder,
                       const std::shared_ptr<const Directory>& mirror);
     void countLeaves(std::size_t count);
+    void lack(const CatalogSnapshot::Item& item, Error error);
+
+    const CatalogSnapshot* m_tape = nullptr;
+    LackCollector& m_lacks;
 
     const std::function<void()> m_onLeaf;
     const unsigned m_threadCount;

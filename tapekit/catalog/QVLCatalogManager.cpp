@@ -189,31 +189,34 @@ std::optional<QString> QVLCatalogManager::tapeNameFromCatalogPath(const std::str
     return toQString(*found);
 }
 
-Result<void> QVLCatalogManager::writeCatalog(const QVTLTFSFileItem& tapeRoot,
-                                             const std::string& catalogPath,
-                                             const std::function<void()>& onLeaf)
+Result<catalog::CatalogWrite> QVLCatalogManager::writeCatalog(const QVTLTFSFileItem& tapeRoot,
+                                                              const std::string& catalogPath,
+                                                              const std::function<void()>& onLeaf)
 {
     return writeCatalog(catalog::CatalogSnapshot(tapeRoot), catalogPath, onLeaf);
 }
 
-Result<void> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tape,
-                                             const std::string& catalogPath,
-                                             const std::function<void()>& onLeaf)
+Result<catalog::CatalogWrite> QVLCatalogManager::writeCatalog(const catalog::CatalogSnapshot& tape,
+                                                              const std::string& catalogPath,
+                                                              const std::function<void()>& onLeaf)
 {
     return catalog::openFolder(catalogPath, Missing::Create).map([&](const Directory& mirror) {
-        catalog::mirrorContent(tape, mirror, onLeaf);
+        auto written = catalog::mirrorContent(tape, mirror, onLeaf);
         if (tape.root().hasChildren())
             setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
+        return written;
     });
 }
 
-void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,
-                                                          std::vector<std::string> tapePaths,
-                                                          const BeforeChange& beforeChange)
+catalog::CatalogWrite
+QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogPath,
+                                                     std::vector<std::string> tapePaths,
+                                                     const BeforeChange& beforeChange)
 {
+    catalog::CatalogWrite written;
     const auto mirror = catalog::openFolder(catalogPath, Missing::Fail);
     if (!mirror)
-        return;
+        return written;
     const auto remove = [&](const Directory& folder, const std::string& folderPath,
                             const std::string& name, const std::string& tapePath, bool isItem) {
         const auto status = folder.status(name);
@@ -228,8 +231,10 @@ void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& cat
         if (::unlinkat(folder.descriptor(), name.c_str(), flags) == 0 || errno == ENOTEMPTY
             || errno == EEXIST || errno == ENOENT)
             return;
+        const int error = errno;
         catalog::logFailure("Error removing an element",
-                            Error::posix(errno, joinPath(catalogPath, tapePath)));
+                            Error::posix(error, joinPath(catalogPath, tapePath)));
+        written.addLack(tapePath, Error::posix(error, tapePath));
     };
 
     // The folders that held them may have been made for them alone. A path sorts after the
@@ -263,6 +268,7 @@ void QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& cat
         if (folder)
             remove(*folder, folderPath, names.back(), tapePath, isItem);
     }
+    return written;
 }
 
 Result<void> QVLCatalogManager::createCatalogFolderForPath(const std::string& path,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/CatalogWrite.h"
 #include "tapekit/catalog/TapeIdentity.h"
 
 #include <functional>
@@ -87,24 +88,25 @@ private:
 
     /// Mirrors a tape's tree into its catalogue folder and, unless the tape is empty, gives that
     /// the tape icon. Calls `onLeaf` for each leaf. Fails only when the folder cannot be made: an
-    /// element that cannot be written is logged and passed over.
-    static Result<void> writeCatalog(const QVTLTFSFileItem& tapeRoot,
-                                     const std::string& catalogPath,
-                                     const std::function<void()>& onLeaf = {});
+    /// element that cannot be written is logged, passed over and returned among the lacks.
+    static Result<catalog::CatalogWrite> writeCatalog(const QVTLTFSFileItem& tapeRoot,
+                                                      const std::string& catalogPath,
+                                                      const std::function<void()>& onLeaf = {});
     /// The same from a snapshot of the tape's tree.
-    static Result<void> writeCatalog(const catalog::CatalogSnapshot& tape,
-                                     const std::string& catalogPath,
-                                     const std::function<void()>& onLeaf = {});
+    static Result<catalog::CatalogWrite> writeCatalog(const catalog::CatalogSnapshot& tape,
+                                                      const std::string& catalogPath,
+                                                      const std::function<void()>& onLeaf = {});
 
     /// Takes out of a tape's catalogue the items that the tape turned out not to hold, by their
     /// paths below the tape's root as it stores them: the element of each file or link, and each
     /// of these folders and of the folders that hold them that is then empty. A folder that still
     /// holds an element stays. Nothing outside `catalogPath` is touched, and no link is followed.
     /// `beforeChange` is told of each folder before an element in it goes, and of each folder
-    /// that goes, as a whole.
-    static void removeCatalogElementsForTapePaths(const std::string& catalogPath,
-                                                  std::vector<std::string> tapePaths,
-                                                  const BeforeChange& beforeChange = {});
+    /// that goes, as a whole. Returns the elements that could not be taken out.
+    static catalog::CatalogWrite
+    removeCatalogElementsForTapePaths(const std::string& catalogPath,
+                                      std::vector<std::string> tapePaths,
+                                      const BeforeChange& beforeChange = {});
 
     static Result<void> createCatalogFolderForPath(const std::string& path,
                                                    const Attributes& attributes = {});

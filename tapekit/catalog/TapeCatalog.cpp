@@ -12,12 +12,15 @@
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
-#include <charconv>
+#include <QCoreApplication>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace orvane::catalog {
 namespace {
+
+using Part = WorkFolder::Part;
 
 std::optional<dev_t> deviceOf(const std::string& path)
 {
@@ -25,18 +28,27 @@ std::optional<dev_t> deviceOf(const std::string& path)
     return status ? std::optional(status->st_dev) : std::nullopt;
 }
 
-/// Whether `entry` of the unfinished versions' folder is one of this catalogue's: its name, alone
-/// or with a number.
-bool isVersionOf(const std::string& entry, const std::string& name)
+/// What a catalogue that an update was bringing up to date when the program ended lacks: the rest
+/// of that update, which no one knows.
+Error updateCutShort(const std::string& catalogPath)
 {
-    if (entry == name)
-        return true;
-    if (!entry.starts_with(name + ' '))
-        return false;
-    const std::string_view number = std::string_view(entry).substr(name.size() + 1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return error == std::errc() && end == number.data() + number.size();
+    Error error = Error::posix(ECANCELED, catalogPath);
+    error.description = QCoreApplication::translate(
+        "CatalogWrite", "it was being written when the program ended, and is written anew when the "
+                        "tape is next mounted");
+    return error;
+}
+
+/// Swaps the two folders in one step, where the file system can.
+Result<void> exchangeFolders(const std::string& from, const std::string& to)
+{
+    return checkSystemCall(
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE), to);
+}
+
+bool cannotExchange(const Error& error)
+{
+    return error.isPosix(EINVAL) || error.isPosix(ENOSYS) || error.isPosix(EOPNOTSUPP);
 }
 
 } // namespace
@@ -57,9 +69,9 @@ void LinkSupport::sawNoLinks(dev_t device, const Error& error)
                       .arg(error.toString()));
 }
 
-TapeCatalog::TapeCatalog(std::string catalogPath, LinkSupport& links)
+TapeCatalog::TapeCatalog(std::string catalogPath, SharedCatalogState& shared)
     : m_path(std::move(catalogPath))
-    , m_links(links)
+    , m_shared(shared)
 {}
 
 TapeCatalog::~TapeCatalog()
@@ -73,37 +85,65 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
                                          const std::function<void()>& onLeaf)
 {
     const std::scoped_lock lock(m_mutex);
-    if (!isDirectory(m_path))
-        return QVLCatalogManager::writeCatalog(tapeRoot, m_path, onLeaf).transform([] {
-            return CatalogWrite();
+    if (!isDirectory(m_path)) {
+        const CatalogSnapshot tape(tapeRoot);
+        return writeAside(tape, onLeaf).transform([&](CatalogWrite written) {
+            return swapIn(std::move(written), tape.root().hasChildren());
         });
-    CatalogWrite written{.versionMissed = startVersion()};
-    return openFolder(m_path, Missing::Fail).transform([&](const Directory& mirror) {
-        updateContent(tapeRoot, mirror, m_path, changedFolders, rewrittenFolders, onLeaf,
-                      [this](const std::string& path, bool whole) { settle(path, whole); });
+    }
+    // The catalogue as it stands is a state of the tape only when no update was cut short in it.
+    const bool isState = !WorkFolder::isMarked(m_path, Part::Updating);
+    CatalogWrite written;
+    if (isState)
+        written.versionMissed = startVersion();
+    if (const auto marked = m_shared.work.mark(m_path, Part::Updating); !marked)
+        logFailure("Error marking the catalogue", marked.error());
+
+    auto updated = openFolder(m_path, Missing::Fail).transform([&](const Directory& mirror) {
+        written.merge(
+            updateContent(tapeRoot, mirror, m_path, changedFolders, rewrittenFolders, onLeaf,
+                          [this](const std::string& path, bool whole) { settle(path, whole); }));
         if (tapeRoot.hasChildren())
             setFolderIcon(m_path, QVLCatalogMountController::tapeImage());
-        return written;
+        markWritten();
+        return std::move(written);
     });
+    if (isState)
+        m_shared.work.unmark(m_path, Part::Updating);
+    else if (updated)
+        updated->addLack({}, updateCutShort(m_path));
+    if (updated && !updated->versionMissed && isState && !m_versions.empty())
+        updated->version = m_versions.back()->outcome();
+    return updated;
 }
 
 Result<CatalogWrite> TapeCatalog::rewrite(const CatalogSnapshot& tape,
                                           const std::function<void()>& onLeaf)
 {
     const std::scoped_lock lock(m_mutex);
-    CatalogWrite written;
-    if (auto kept = QVLCatalogManager::keepCatalogInHistory(m_path); !kept) {
-        logFailure("Error keeping the catalogue's earlier version", kept.error());
-        written.versionMissed = kept.error();
-        // What the tape no longer holds must leave the catalogue all the same; the versions that
-        // are being made read it until they are whole.
-        for (const auto& version : m_versions)
-            std::ignore = version->wait(); // each logs its own failure
-        m_versions.clear();
-        if (const auto removed = removeRecursively(m_path); !removed)
-            logFailure("Error removing an element", removed.error());
+    return writeAside(tape, onLeaf).transform([&](CatalogWrite written) {
+        return swapIn(std::move(written), tape.root().hasChildren());
+    });
+}
+
+Result<void> TapeCatalog::keepInHistory()
+{
+    const std::scoped_lock lock(m_mutex);
+    waitForVersions();
+    if (!isDirectory(m_path))
+        return {};
+    if (WorkFolder::isMarked(m_path, Part::Updating)) {
+        // Not a state of the tape: nothing to keep.
+        auto removed = removeRecursively(m_path);
+        m_shared.work.unmark(m_path, Part::Updating);
+        return removed;
     }
-    return QVLCatalogManager::writeCatalog(tape, m_path, onLeaf).transform([&] { return written; });
+    const auto stamp = timestamp(m_path);
+    if (!stamp)
+        return failure(stamp.error());
+    // Icons are kept by path, so the version has none; the old path is the one to clear.
+    removeFolderIcon(m_path);
+    return catalog::keepInHistory(m_path, m_path, *stamp).transform([](const std::string&) {});
 }
 
 void TapeCatalog::finish()
@@ -119,6 +159,94 @@ void TapeCatalog::waitForVersions()
     m_versions.clear();
 }
 
+/// Writes the catalogue whole into the work folder, where nobody takes it for one.
+Result<CatalogWrite> TapeCatalog::writeAside(const CatalogSnapshot& tape,
+                                             const std::function<void()>& onLeaf)
+{
+    if (itemExists(m_path) && !isDirectory(m_path)) // not ours to replace
+        return posixFailure(ENOTDIR, m_path);
+    const std::string aside = WorkFolder::pathOf(m_path, Part::Writing);
+    auto prepared = m_shared.work.prepare(m_path, Part::Writing).and_then([&] {
+        // What an earlier write of this run that could not be put in place left.
+        return removeRecursively(aside);
+    });
+    auto opened = prepared.and_then([&] { return openFolder(aside, Missing::Create); });
+    if (!opened) {
+        logFailure("Error writing the catalogue", opened.error());
+        m_shared.work.tidy(parentPath(m_path));
+        return failure(opened.error());
+    }
+    return mirrorContent(tape, *opened, onLeaf);
+}
+
+/// Puts the catalogue that writeAside() made in the place of the one there, which moves into the
+/// history, or is dropped when it is no state of the tape or the history cannot take it.
+CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
+{
+    const std::string aside = WorkFolder::pathOf(m_path, Part::Writing);
+    const auto putInPlace = [&]() -> Result<std::string> {
+        if (!itemExists(m_path))
+            return renameWithoutReplacing(aside, m_path).transform([] { return std::string(); });
+        auto exchanged = exchangeFolders(aside, m_path);
+        if (exchanged)
+            return aside;
+        if (!cannotExchange(exchanged.error()))
+            return failure(exchanged.error());
+        // Two renames, with a mark that tells the next start to finish them.
+        const std::string setAside = WorkFolder::pathOf(m_path, Part::SetAside);
+        auto swapped = m_shared.work.prepare(m_path, Part::SetAside)
+                           .and_then([&] { return m_shared.work.mark(m_path, Part::Swapping); })
+                           .and_then([&] { return renameWithoutReplacing(m_path, setAside); })
+                           .and_then([&] { return renameWithoutReplacing(aside, m_path); });
+        m_shared.work.unmark(m_path, Part::Swapping);
+        return swapped.transform([&] { return setAside; });
+    };
+
+    const bool isState = !WorkFolder::isMarked(m_path, Part::Updating);
+    const auto stamp = timestamp(m_path);
+    const auto old = putInPlace();
+    if (!old) {
+        logFailure("Error putting the catalogue in place", old.error());
+        if (const auto removed = removeRecursively(aside); !removed)
+            logFailure("Error removing an element", removed.error());
+        m_shared.work.tidy(parentPath(m_path));
+        CatalogWrite notWritten;
+        notWritten.addLack({}, old.error());
+        return notWritten;
+    }
+    if (!old->empty()) {
+        if (!isState)
+            m_shared.work.unmark(m_path, Part::Updating);
+        const auto kept = !isState ? Result<std::string>(failure(Error()))
+                          : stamp  ? catalog::keepInHistory(*old, m_path, *stamp)
+                                   : Result<std::string>(failure(stamp.error()));
+        if (isState && !kept) {
+            logFailure("Error keeping the catalogue's earlier version", kept.error());
+            written.versionMissed = kept.error();
+        }
+        if (!kept) {
+            // The versions in the making read it until they are whole.
+            waitForVersions();
+            if (const auto removed = removeRecursively(*old); !removed)
+                logFailure("Error removing an element", removed.error());
+        }
+    }
+    if (hasContent)
+        setFolderIcon(m_path, QVLCatalogMountController::tapeImage());
+    else
+        removeFolderIcon(m_path);
+    markWritten();
+    m_shared.work.tidy(parentPath(m_path));
+    return written;
+}
+
+/// The catalogue folder's time tells when its state was made, which names its version.
+void TapeCatalog::markWritten()
+{
+    if (::utimensat(AT_FDCWD, m_path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0)
+        logFailure("Error setting attributes", Error::posix(errno, m_path));
+}
+
 /// Starts the version of the catalogue as it is, and says why there is none when there is none.
 std::optional<Error> TapeCatalog::startVersion()
 {
@@ -126,13 +254,15 @@ std::optional<Error> TapeCatalog::startVersion()
     auto place = placeVersion();
     auto started = place.and_then([&](VersionPlace& where) {
         const dev_t device = deviceOf(parentPath(where.workPath)).value_or(0);
-        where.links = m_links.takesLinks(device);
-        return VersionCopy::start(std::move(where), [this, device](const Error& error) {
-            m_links.sawNoLinks(device, error);
-        });
+        where.links = m_shared.links.takesLinks(device);
+        return VersionCopy::start(
+            std::move(where),
+            [this, device](const Error& error) { m_shared.links.sawNoLinks(device, error); },
+            [this] { m_shared.work.tidy(parentPath(m_path)); });
     });
     if (!started) {
         logFailure("Error keeping the catalogue's earlier version", started.error());
+        m_shared.work.tidy(parentPath(m_path));
         return started.error();
     }
     m_versions.push_back(*std::move(started));
@@ -155,35 +285,17 @@ Result<VersionPlace> TapeCatalog::placeVersion()
         return posixFailure(ENOTDIR, place.historyPath);
     if (const auto hidden = setHidden(place.historyPath, true); !hidden)
         logFailure("Error updating hidden names", hidden.error());
-    // Private, which is also how the read-only volume knows to leave it out.
-    const std::string work = unfinishedVersionsPath(m_path);
-    if (::mkdir(work.c_str(), 0700) != 0 && errno != EEXIST)
-        return posixFailure(errno, work);
+    if (auto prepared = m_shared.work.prepare(m_path, Part::Versions); !prepared)
+        return failure(prepared.error());
+    const std::string work = WorkFolder::partPath(m_path, Part::Versions);
     const auto device = deviceOf(work);
     if (!device || device != deviceOf(place.historyPath))
         return posixFailure(EXDEV, place.historyPath);
-    removeLeftovers(work);
     const std::string name = lastPathComponent(m_path);
     place.workPath = joinPath(work, name);
     for (int number = 2; itemExists(place.workPath); ++number)
         place.workPath = joinPath(work, name + ' ' + std::to_string(number));
     return place;
-}
-
-/// Removes what a version that was being made when the program last ended left of itself.
-void TapeCatalog::removeLeftovers(const std::string& workFolder)
-{
-    const std::string name = lastPathComponent(m_path);
-    for (const std::string& entry :
-         listDirectory(workFolder).value_or(std::vector<std::string>())) {
-        const std::string path = joinPath(workFolder, entry);
-        if (!isVersionOf(entry, name) || std::ranges::any_of(m_versions, [&](const auto& version) {
-                return version->workPath() == path;
-            }))
-            continue;
-        if (const auto removed = removeRecursively(path); !removed)
-            logFailure("Error removing an unfinished version", removed.error());
-    }
 }
 
 void TapeCatalog::settle(const std::string& path, bool whole)
@@ -206,11 +318,17 @@ TapeCatalog& TapeCatalogs::forTape(const TapeIdentity& tape)
 
 TapeCatalog& TapeCatalogs::atPath(std::string path)
 {
+    m_shared.work.recover(parentPath(path));
     const std::scoped_lock lock(m_mutex);
     auto& catalog = m_catalogs[path];
     if (!catalog)
-        catalog = std::make_unique<TapeCatalog>(std::move(path), m_links);
+        catalog = std::make_unique<TapeCatalog>(std::move(path), m_shared);
     return *catalog;
+}
+
+void TapeCatalogs::recover()
+{
+    m_shared.work.recover(QVLCatalogManager::catalogsRootPath());
 }
 
 Result<void> TapeCatalogs::retireCatalogsOfTape(const TapeIdentity& tape)

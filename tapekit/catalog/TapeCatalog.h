@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/CatalogWrite.h"
 #include "tapekit/catalog/TapeIdentity.h"
 #include "tapekit/catalog/VersionCopy.h"
+#include "tapekit/catalog/WorkFolder.h"
 
 #include <QString>
 
@@ -26,12 +28,6 @@ namespace catalog {
 class CatalogListing;
 class CatalogSnapshot;
 
-/// What a write of a tape's catalogue did beside the catalogue itself.
-struct CatalogWrite {
-    /// Why the catalogue as it was is not kept in its history, when it is not.
-    std::optional<Error> versionMissed;
-};
-
 /// Which of the file systems that hold catalogues take no hard links: each is found out once, by
 /// the first version made there, and said once in the log. For any thread.
 class LinkSupport {
@@ -44,13 +40,23 @@ private:
     std::unordered_set<dev_t> m_without;
 };
 
-/// One tape's offline catalogue, by its folder: it writes the catalogue, keeps each state that it
-/// replaces as a version in the history, and owns the versions that are still being made once a
-/// write has returned. Owned by TapeCatalogs. Any thread may call it: its calls take turns, and
-/// wait for whatever of its own work they need.
+/// What the catalogues of one program share: which file systems take links, and the work folder.
+struct SharedCatalogState {
+    LinkSupport links;
+    WorkFolder work;
+};
+
+/// One tape's offline catalogue, by its folder, and the one way in to it and its history: every
+/// write of them goes through here, which keeps the rule that keeps each version whole (settle the
+/// version first, copy a folder into it before that folder changes, replace elements and never
+/// change them) and puts a catalogue in place whole or not at all. Each write returns what it
+/// could not write (CatalogWrite), which the caller must say where the user looks.
+///
+/// Owned by TapeCatalogs. Any thread may call it: its calls take turns, and wait for whatever of
+/// their own work they need.
 class TapeCatalog {
 public:
-    TapeCatalog(std::string catalogPath, LinkSupport& links);
+    TapeCatalog(std::string catalogPath, SharedCatalogState& shared);
     /// Waits for the versions in the making, so that none is lost.
     ~TapeCatalog();
     TapeCatalog(const TapeCatalog&) = delete;
@@ -59,22 +65,27 @@ public:
     const std::string& path() const { return m_path; }
 
     /// After an archive: the catalogue as it is becomes a new version, copied while this and what
-    /// follows go on, and the catalogue is brought up to date in place where the tape changed (as
-    /// for updateContent()). Without a catalogue, it is written whole. When no version can be
-    /// made, the catalogue is written all the same. Fails only when the folder cannot be opened.
+    /// follows go on, and the catalogue is brought up to date in place where the tape changed
+    /// (updateContent()); without a catalogue, it is written whole. When no version can be made,
+    /// the catalogue is written all the same. The version is in the result while it is being made,
+    /// to hear of a failure that comes once this has returned; one that came before is in
+    /// versionMissed. Fails only when the folder cannot be opened.
     Result<CatalogWrite> update(const QVTLTFSFileItem& tapeRoot,
                                 const std::unordered_set<std::string>& changedFolders,
                                 const std::unordered_set<std::string>& rewrittenFolders,
                                 const std::function<void()>& onLeaf);
 
-    /// After a mount: the catalogue moves into its history, and is written whole from the tape.
+    /// After a mount: the new catalogue is written whole beside the old one and then swapped in,
+    /// and the old one moves into the history, so that a kill at any moment leaves a whole one in
+    /// place. Fails only when nothing could be written.
     Result<CatalogWrite> rewrite(const CatalogSnapshot& tape, const std::function<void()>& onLeaf);
 
     /// Makes the catalogue's folder, with the tape icon, when there is none.
     Result<void> create();
 
     /// Takes out the items that the tape turned out not to hold, by their paths below the tape's
-    /// root as it stores them, with each folder that this leaves empty; nothing else.
+    /// root as it stores them, with each folder that this leaves empty; nothing else. The
+    /// versions in the making keep them. Returns what could not be taken out.
     CatalogWrite removeItems(std::vector<std::string> tapePaths);
 
     /// Brings the folders of the listing back to what they held when it was taken.
@@ -89,7 +100,8 @@ public:
     /// Fails only when the folder cannot be made.
     Result<CatalogWrite> add(const std::function<void(const AddElement&)>& produce);
 
-    /// Moves the catalogue into its history once every version in the making is there.
+    /// Moves the catalogue into its history once every version in the making is there; one that
+    /// an update was cut short in is no state of the tape, and goes.
     Result<void> keepInHistory();
 
     /// Returns once no version is being made.
@@ -102,18 +114,23 @@ private:
     void waitForVersions();
     std::optional<Error> startVersion();
     Result<VersionPlace> placeVersion();
-    void removeLeftovers(const std::string& workFolder);
+    Result<CatalogWrite> writeAside(const CatalogSnapshot& tape,
+                                    const std::function<void()>& onLeaf);
+    CatalogWrite swapIn(CatalogWrite written, bool hasContent);
     void settle(const std::string& path, bool whole);
+    void markWritten();
 
     std::mutex m_mutex;
     std::string m_path;
-    LinkSupport& m_links;
+    SharedCatalogState& m_shared;
     std::vector<std::unique_ptr<VersionCopy>> m_versions;
 };
 
-/// The catalogues of the tapes that this program writes, one object for each folder. Owned by the
-/// drive manager for the program's life; its end waits for every version in the making. For any
-/// thread.
+/// The catalogues of the tapes that this program writes, one object for each folder, and the way
+/// in to what links several of them: renames, retiring a tape's catalogues, and the media pools.
+/// Owned by the drive manager for the program's life; its end waits for every version in the
+/// making. Before the first catalogue of a root is handed out, what a program that ended left
+/// unfinished there is completed or removed (WorkFolder::recover()). For any thread.
 class TapeCatalogs {
 public:
     TapeCatalogs() = default;
@@ -122,6 +139,9 @@ public:
     TapeCatalogs& operator=(const TapeCatalogs&) = delete;
 
     TapeCatalog& forTape(const TapeIdentity& tape);
+    /// Completes or removes what a program that ended left unfinished in the catalogue root, at
+    /// start-up, so that no write waits for it.
+    void recover();
     /// Moves every catalogue of an erased tape into its history: each one with its barcode or,
     /// when it has none, the one of its name; each once its versions in the making are there.
     Result<void> retireCatalogsOfTape(const TapeIdentity& tape);
@@ -140,7 +160,7 @@ private:
     std::mutex m_mutex;
     /// Pools link several tapes: a rename and an addition take turns on them.
     std::mutex m_pools;
-    LinkSupport m_links;
+    SharedCatalogState m_shared;
     std::map<std::string, std::unique_ptr<TapeCatalog>> m_catalogs;
 };
 

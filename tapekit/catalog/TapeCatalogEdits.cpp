@@ -3,6 +3,7 @@
 // move into the history. Each keeps the rule of the versions as update() does: the versions in the
 // making take a folder before it changes, and elements are replaced, never changed.
 
+#include "tapekit/catalog/CatalogElements.h"
 #include "tapekit/catalog/CatalogListing.h"
 #include "tapekit/catalog/FolderIcon.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
@@ -31,16 +32,23 @@ Result<void> TapeCatalog::makeFolder()
 CatalogWrite TapeCatalog::removeItems(std::vector<std::string> tapePaths)
 {
     const std::scoped_lock lock(m_mutex);
-    QVLCatalogManager::removeCatalogElementsForTapePaths(
+    const bool isState = !WorkFolder::isMarked(m_path, WorkFolder::Part::Updating);
+    if (const auto marked = m_shared.work.mark(m_path, WorkFolder::Part::Updating); !marked)
+        logFailure("Error marking the catalogue", marked.error());
+    auto written = QVLCatalogManager::removeCatalogElementsForTapePaths(
         m_path, std::move(tapePaths),
         [this](const std::string& path, bool whole) { settle(path, whole); });
-    return {};
+    markWritten();
+    if (isState)
+        m_shared.work.unmark(m_path, WorkFolder::Part::Updating);
+    return written;
 }
 
 CatalogWrite TapeCatalog::restore(const CatalogListing& listing)
 {
     const std::scoped_lock lock(m_mutex);
     listing.restore(m_path, [this](const std::string& path, bool whole) { settle(path, whole); });
+    markWritten();
     return {};
 }
 
@@ -53,6 +61,9 @@ Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&
     else if (auto made = makeFolder(); !made)
         return failure(made.error());
 
+    const bool isState = !WorkFolder::isMarked(m_path, WorkFolder::Part::Updating);
+    if (const auto marked = m_shared.work.mark(m_path, WorkFolder::Part::Updating); !marked)
+        logFailure("Error marking the catalogue", marked.error());
     produce([this](const std::string& relative, const struct stat& status,
                    const std::string& sourcePath) -> Result<void> {
         // Each folder on the way may gain an entry, and a folder's own times change.
@@ -68,14 +79,10 @@ Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&
             settle(path, false);
         return QVLCatalogManager::createCatalogElementForPath(path, status, sourcePath);
     });
+    markWritten();
+    if (isState)
+        m_shared.work.unmark(m_path, WorkFolder::Part::Updating);
     return written;
-}
-
-Result<void> TapeCatalog::keepInHistory()
-{
-    const std::scoped_lock lock(m_mutex);
-    waitForVersions();
-    return QVLCatalogManager::keepCatalogInHistory(m_path);
 }
 
 } // namespace orvane::catalog

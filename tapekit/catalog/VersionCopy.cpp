@@ -46,29 +46,17 @@ std::vector<std::string> keysOnTheWay(const std::string& relative)
     return keys;
 }
 
-/// Moves the whole copy into the history under the first free name of its time.
-Result<std::string> keepAs(const VersionPlace& place)
-{
-    const std::string name = lastPathComponent(place.catalogPath);
-    for (;;) {
-        std::string version = freeVersionPath(place.historyPath, name, place.stamp);
-        const auto moved = renameWithoutReplacing(place.workPath, version);
-        if (moved)
-            return version;
-        if (!moved.error().isPosix(EEXIST)) // another took the name meanwhile
-            return failure(moved.error());
-    }
-}
-
 } // namespace
 
-VersionCopy::VersionCopy(VersionPlace place, NoLinks noLinks)
+VersionCopy::VersionCopy(VersionPlace place, NoLinks noLinks, Ended ended)
     : m_place(std::move(place))
     , m_noLinks(std::move(noLinks))
+    , m_onEnd(std::move(ended))
     , m_links(m_place.links)
 {}
 
-Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLinks noLinks)
+Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLinks noLinks,
+                                                        Ended ended)
 {
     const auto catalog = linkStatus(place.catalogPath);
     if (!catalog)
@@ -86,7 +74,8 @@ Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLi
     if (!work)
         return failure(work.error());
 
-    std::unique_ptr<VersionCopy> copy(new VersionCopy(std::move(place), std::move(noLinks)));
+    std::unique_ptr<VersionCopy> copy(
+        new VersionCopy(std::move(place), std::move(noLinks), std::move(ended)));
     Folder root{.fromParent = share(*std::move(from)),
                 .toParent = share(*std::move(work)),
                 .name = kRoot,
@@ -116,9 +105,14 @@ void VersionCopy::run(const std::stop_token& stop)
         m_changed.notify_all();
     }
     auto kept = keep();
-    const std::scoped_lock lock(m_mutex);
-    m_result = std::move(kept);
-    m_changed.notify_all();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_result = kept;
+        m_changed.notify_all();
+    }
+    m_outcome->end(kept);
+    if (m_onEnd)
+        m_onEnd();
 }
 
 /// Copies the folder unless a settle() took it first or the copy has failed.
@@ -135,10 +129,10 @@ void VersionCopy::take(const std::string& key, const std::stop_token& stop)
         found.stage = Stage::Copying;
         folder = found;
     }
-    copy(key, folder);
+    copy(key, folder, stop);
 }
 
-void VersionCopy::copy(const std::string& key, const Folder& folder)
+void VersionCopy::copy(const std::string& key, const Folder& folder, const std::stop_token& stop)
 {
     auto from = folder.fromParent->openDirectory(folder.name).transform(share);
     auto to = from.and_then([&](const SharedFolder&) {
@@ -147,11 +141,14 @@ void VersionCopy::copy(const std::string& key, const Folder& folder)
     std::vector<std::string> folders;
     if (!to)
         fail(to.error());
-    else if (auto listed = forEachEntry((*from)->descriptor(),
-                                        [&](const FolderEntry& entry) {
-                                            copyEntry(*from, *to, key, std::string(entry.name),
-                                                      entry.type, folders);
-                                        });
+    else if (auto listed = forEachEntry(
+                 (*from)->descriptor(),
+                 [&](const FolderEntry& entry) {
+                     // A folder may hold a million entries.
+                     if (stop.stop_requested())
+                         return fail(Error::posix(ECANCELED, m_place.catalogPath));
+                     copyEntry(*from, *to, key, std::string(entry.name), entry.type, folders);
+                 });
              !listed)
         fail(listed.error());
     // Last, because making the folder's entries changes its times.
@@ -269,7 +266,9 @@ Result<std::string> VersionCopy::keep()
         const std::scoped_lock lock(m_mutex);
         error = m_error;
     }
-    Result<std::string> kept = error ? Result<std::string>(failure(*error)) : keepAs(m_place);
+    Result<std::string> kept =
+        error ? Result<std::string>(failure(*error))
+              : keepInHistory(m_place.workPath, m_place.catalogPath, m_place.stamp);
     if (!kept) {
         logFailure("Error keeping the catalogue's earlier version", kept.error());
         if (const auto removed = removeRecursively(m_place.workPath); !removed)
@@ -287,10 +286,13 @@ Result<std::string> VersionCopy::wait() const
 
 void VersionCopy::fail(const Error& error)
 {
-    const std::scoped_lock lock(m_mutex);
-    if (!m_error)
-        m_error = error;
-    m_changed.notify_all();
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_error)
+            m_error = error;
+        m_changed.notify_all();
+    }
+    m_outcome->fail(error);
 }
 
 } // namespace orvane::catalog

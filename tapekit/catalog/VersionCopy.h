@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FolderStack.h"
 #include "platform/Queues.h"
+#include "tapekit/catalog/CatalogWrite.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -49,9 +50,12 @@ class VersionCopy {
 public:
     /// Called once, from the copy, should the file system turn out to take no hard links.
     using NoLinks = std::function<void(const Error&)>;
+    /// Called from the copy once the version is in the history or gone.
+    using Ended = std::function<void()>;
 
     /// Starts the copy into `workPath`, which must not exist yet.
-    static Result<std::unique_ptr<VersionCopy>> start(VersionPlace place, NoLinks noLinks);
+    static Result<std::unique_ptr<VersionCopy>> start(VersionPlace place, NoLinks noLinks,
+                                                      Ended ended = {});
     ~VersionCopy();
     VersionCopy(const VersionCopy&) = delete;
     VersionCopy& operator=(const VersionCopy&) = delete;
@@ -63,6 +67,8 @@ public:
 
     /// Waits for the version and gives its path in the history.
     Result<std::string> wait() const;
+    /// How it ends, for those who are to hear of a failure.
+    const std::shared_ptr<VersionOutcome>& outcome() const { return m_outcome; }
     bool isDone() const { return m_job.isDone(); }
     const std::string& workPath() const { return m_place.workPath; }
 
@@ -78,10 +84,10 @@ private:
         std::vector<std::string> folders; ///< Those below it, once it is copied.
     };
 
-    VersionCopy(VersionPlace place, NoLinks noLinks);
+    VersionCopy(VersionPlace place, NoLinks noLinks, Ended ended);
     void run(const std::stop_token& stop);
     void take(const std::string& key, const std::stop_token& stop);
-    void copy(const std::string& key, const Folder& folder);
+    void copy(const std::string& key, const Folder& folder, const std::stop_token& stop);
     void copyEntry(const SharedFolder& from, const SharedFolder& to, const std::string& key,
                    const std::string& name, unsigned char type, std::vector<std::string>& folders);
     void copyLeaf(const Directory& from, const Directory& to, const std::string& name);
@@ -91,6 +97,8 @@ private:
 
     VersionPlace m_place;
     NoLinks m_noLinks;
+    Ended m_onEnd;
+    const std::shared_ptr<VersionOutcome> m_outcome = std::make_shared<VersionOutcome>();
     std::atomic<bool> m_links;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -21,8 +21,9 @@ namespace orvane::test {
 /// The writes of single elements and pools, which outside these tests only a tape's TapeCatalog
 /// and TapeCatalogs make.
 struct CatalogWrites : QVLCatalogManager {
-    static Result<void> writeCatalog(const QVTLTFSFileItem& tree, const std::string& path,
-                                     const std::function<void()>& onLeaf = {})
+    static Result<catalog::CatalogWrite> writeCatalog(const QVTLTFSFileItem& tree,
+                                                      const std::string& path,
+                                                      const std::function<void()>& onLeaf = {})
     {
         return QVLCatalogManager::writeCatalog(tree, path, onLeaf);
     }
@@ -40,10 +41,12 @@ struct CatalogWrites : QVLCatalogManager {
     {
         return QVLCatalogManager::createCatalogSymlinkFromTapePath(tapePath, localPath);
     }
-    static void removeCatalogElementsForTapePaths(const std::string& catalogPath,
-                                                  std::vector<std::string> tapePaths)
+    static catalog::CatalogWrite
+    removeCatalogElementsForTapePaths(const std::string& catalogPath,
+                                      std::vector<std::string> tapePaths)
     {
-        QVLCatalogManager::removeCatalogElementsForTapePaths(catalogPath, std::move(tapePaths));
+        return QVLCatalogManager::removeCatalogElementsForTapePaths(catalogPath,
+                                                                    std::move(tapePaths));
     }
     static Result<void> createMediaPoolWithName(const QString& name)
     {
@@ -230,7 +233,7 @@ TEST_F(Catalog, ItemsTakenBackLeaveTheirEmptiedFoldersAndNothingOutside)
     makeLink(tape / "link", outside / "home");
     const auto mirror = write("T", "");
 
-    Manager::removeCatalogElementsForTapePaths(
+    std::ignore = Manager::removeCatalogElementsForTapePaths(
         mirror, {"Day/Sub/Deeper/gone.mov", "50%3A50.mov", "link/victim", "../home/victim",
                  "../../home/victim", victim, "Day/Sub/Deeper/missing.mov"});
 

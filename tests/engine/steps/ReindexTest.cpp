@@ -171,7 +171,7 @@ TEST_F(Reindex, AfterAnArchiveTheTreeAndCatalogueAreThoseOfAWholeWalk)
     EXPECT_EQ(catalogueAt(second), beforeSecond);
     EXPECT_EQ(catalogueAt(first, true), firstWithInodes)
         << "a later archive leaves a version as it was";
-    EXPECT_THAT(listDirectory(unfinishedVersions()), testing::Optional(testing::IsEmpty()));
+    EXPECT_FALSE(itemExists(unfinishedVersions())) << "the work folder goes once it is empty";
     expectAsAfterAWholeWalk("after an archive into a folder deep in the tape");
 }
 
@@ -181,8 +181,6 @@ TEST_F(Reindex, EveryArchiveKeepsAVersionOfItsOwnAlsoWithinTheSameSecond)
     source.write("Day/a.mov", "a");
     const std::string first = archiveLater({source / "Day"}, kOldDate).second;
     const Lines taken = catalogueAt(first, true);
-    // What a program that ended while it made a version left of it.
-    writeFile(joinPath(unfinishedVersions(), lastPathComponent(cataloguePath()) + "/left.mov"));
     // The current catalogue shares the version's files; this replaces one of them.
     aged(source.write("Day/clip.mov", "second cut"));
     source.write("Day/b.mov", "b");
@@ -192,7 +190,7 @@ TEST_F(Reindex, EveryArchiveKeepsAVersionOfItsOwnAlsoWithinTheSameSecond)
     ASSERT_EQ(lastTransfer().state, State::Success);
     EXPECT_EQ(catalogueAt(second), before) << "the state after the first archive is kept too";
     EXPECT_EQ(catalogueAt(first, true), taken);
-    EXPECT_THAT(listDirectory(unfinishedVersions()), testing::Optional(testing::IsEmpty()));
+    EXPECT_FALSE(itemExists(unfinishedVersions()));
     expectAsAfterAWholeWalk("after the second archive");
 }
 

@@ -1,0 +1,133 @@
+#include "tapekit/catalog/CatalogWrite.h"
+
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/catalog/CatalogHistory.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+namespace orvane::catalog {
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CatalogWrite", text);
+}
+
+} // namespace
+
+std::optional<Error> VersionOutcome::reportFailure(VersionFailed failed)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_error) {
+        m_told = true;
+        return m_error;
+    }
+    m_failed = std::move(failed);
+    return std::nullopt;
+}
+
+void VersionOutcome::fail(const Error& error)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_error)
+        m_error = error;
+}
+
+void VersionOutcome::end(const Result<std::string>& kept)
+{
+    VersionFailed failed;
+    Error error;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (kept || m_told)
+            return;
+        if (!m_error)
+            m_error = kept.error();
+        m_told = m_failed != nullptr;
+        failed = std::exchange(m_failed, {});
+        error = *m_error;
+    }
+    if (failed)
+        failed(error);
+}
+
+void CatalogWrite::addLack(std::string path, Error error, std::size_t count)
+{
+    m_lackCount += count;
+    if (m_lacks.size() < kListedLacks)
+        m_lacks.push_back({std::move(path), std::move(error)});
+}
+
+void CatalogWrite::merge(const CatalogWrite& other, const std::string& folder)
+{
+    for (const CatalogLack& lack : other.m_lacks) {
+        if (m_lacks.size() < kListedLacks)
+            m_lacks.push_back({folder.empty()      ? lack.path
+                               : lack.path.empty() ? folder
+                                                   : joinPath(folder, lack.path),
+                               lack.error});
+    }
+    m_lackCount += other.m_lackCount;
+    if (!versionMissed)
+        versionMissed = other.versionMissed;
+    if (!version)
+        version = other.version;
+}
+
+QString CatalogWrite::describeLacks() const
+{
+    if (isUpToDate())
+        return {};
+    QStringList items;
+    for (const CatalogLack& lack : m_lacks) {
+        const QString path =
+            lack.path.empty() ? tr("the catalogue's folder") : toQString(lack.path);
+        items.push_back(QString("%1 (%2)").arg(path, lack.error.description));
+    }
+    if (m_lackCount > m_lacks.size())
+        items.push_back(QString::fromUtf8("…"));
+    if (m_lackCount == 1)
+        return tr("The catalogue lacks an item of the tape: %1").arg(items.join(", "));
+    return tr("The catalogue lacks %1 items of the tape: %2")
+        .arg(QLocale().toString(static_cast<qulonglong>(m_lackCount)), items.join(", "));
+}
+
+void LackCollector::add(std::string path, Error error, std::size_t count)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_write.addLack(std::move(path), std::move(error), count);
+}
+
+void LackCollector::add(const CatalogWrite& write, const std::string& folder)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_write.merge(write, folder);
+}
+
+CatalogWrite LackCollector::take()
+{
+    const std::scoped_lock lock(m_mutex);
+    return std::exchange(m_write, {});
+}
+
+QString describeVersionMissed(const Error& error, const std::string& catalogPath)
+{
+    const QString history = toQString(historyPath(catalogPath));
+    if (error.isPosix(EXDEV))
+        return tr("The catalogue's history, %1, is on another disk than the catalogue, so the "
+                  "catalogue as it was is not kept in it. Put the history back beside the "
+                  "catalogue, on the same disk, to keep the catalogue's earlier versions.")
+            .arg(history);
+    if (error.isPosix(ENOSPC) || error.isPosix(EDQUOT))
+        return tr("The catalogue as it was is not kept in its history, %1: the disk of the "
+                  "catalogues is full (%2). Make room there to keep the catalogue's earlier "
+                  "versions.")
+            .arg(history, error.description);
+    return tr("The catalogue as it was is not kept in its history, %1: %2.")
+        .arg(history, error.description);
+}
+
+} // namespace orvane::catalog

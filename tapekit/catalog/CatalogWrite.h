@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane::catalog {
+
+/// Called when a version that a write began fails once the write has returned, from the thread
+/// that made it: the write could not say it any more.
+using VersionFailed = std::function<void(const Error&)>;
+
+/// How a version that a write began ends, which is often after the write has returned. Shared by
+/// the version in the making and whoever is to hear of its failure; for any thread.
+class VersionOutcome {
+public:
+    /// Why the version has failed, when it has by now; otherwise `failed` is called, from the
+    /// version's thread, should it fail later. Whichever it is, a failure is told once.
+    std::optional<Error> reportFailure(VersionFailed failed);
+
+    /// By the version: it has failed, and will not be kept.
+    void fail(const Error& error);
+    /// By the version, once at its end.
+    void end(const Result<std::string>& kept);
+
+private:
+    std::mutex m_mutex;
+    std::optional<Error> m_error;
+    bool m_told = false;
+    VersionFailed m_failed;
+};
+
+/// An element that a write could not make as the tape has it, or could not take out where the
+/// tape no longer has it: the catalogue then says less, or more, than the tape holds.
+struct CatalogLack {
+    /// Below the catalogue folder, as the element is named there ("Day/what?.mov"); empty for the
+    /// catalogue folder itself.
+    std::string path;
+    Error error;
+};
+
+/// What a write of a tape's catalogue left undone. Every write of TapeCatalog and TapeCatalogs
+/// returns one, and its caller must say it where the user looks: the catalogue is "up to date"
+/// only when isUpToDate(), and otherwise describe() names what it lacks. A plain value, for one
+/// thread at a time; the writers collect into it through LackCollector.
+class [[nodiscard]] CatalogWrite {
+public:
+    /// How many lacks are kept by path; the rest are only counted.
+    static constexpr std::size_t kListedLacks = 10;
+
+    /// Why the catalogue as it was is not kept in its history, when it is not, as far as the
+    /// write knows when it returns.
+    std::optional<Error> versionMissed;
+    /// The version that the write began and that is still in the making, to hear of its end;
+    /// none when there is none.
+    std::shared_ptr<VersionOutcome> version;
+
+    /// Whether every element was written (or taken out) as the tape has it. The version is apart.
+    bool isUpToDate() const { return m_lackCount == 0; }
+    /// Whether nothing at all is left undone, the version included.
+    bool isWhole() const { return isUpToDate() && !versionMissed; }
+    std::size_t lackCount() const { return m_lackCount; }
+    /// The first kListedLacks of them, in the order they were met.
+    const std::vector<CatalogLack>& lacks() const { return m_lacks; }
+
+    /// `count` is the items that the element stands for: a folder's own and those below it.
+    void addLack(std::string path, Error error, std::size_t count = 1);
+    /// Adds the other's lacks, their paths below `folder` (a path below the catalogue folder), and
+    /// takes its missed version when this has none.
+    void merge(const CatalogWrite& other, const std::string& folder = {});
+
+    /// "The catalogue lacks 3 of the tape's items: Day/what?.mov (Invalid argument), …", or
+    /// empty when it is up to date. For the row, the tile and the log.
+    QString describeLacks() const;
+
+private:
+    std::vector<CatalogLack> m_lacks;
+    std::size_t m_lackCount = 0;
+};
+
+/// Gathers the lacks of one write from the threads that make its elements.
+class LackCollector {
+public:
+    LackCollector() = default;
+    LackCollector(const LackCollector&) = delete;
+    LackCollector& operator=(const LackCollector&) = delete;
+
+    /// `path` and `count` as for CatalogWrite::addLack().
+    void add(std::string path, Error error, std::size_t count = 1);
+    void add(const CatalogWrite& write, const std::string& folder = {});
+    CatalogWrite take();
+
+private:
+    std::mutex m_mutex;
+    CatalogWrite m_write;
+};
+
+/// The words for a version that cannot be kept, which a user can act on: where the history is,
+/// and what to do. For the row, the tile and the log.
+QString describeVersionMissed(const Error& error, const std::string& catalogPath);
+
+} // namespace orvane::catalog

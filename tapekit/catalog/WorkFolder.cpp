@@ -1,0 +1,182 @@
+#include "tapekit/catalog/WorkFolder.h"
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
+
+#include <array>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::catalog {
+namespace {
+
+using Part = WorkFolder::Part;
+
+constexpr mode_t kPrivate = 0700;
+constexpr std::array kParts = {Part::Versions, Part::Writing, Part::SetAside, Part::Swapping,
+                               Part::Updating};
+
+const char* nameOf(Part part)
+{
+    switch (part) {
+    case Part::Versions: return "versions";
+    case Part::Writing: return "writing";
+    case Part::SetAside: return "set aside";
+    case Part::Swapping: return "swapping";
+    case Part::Updating: return "updating";
+    }
+    return "";
+}
+
+std::string workPathIn(const std::string& root)
+{
+    return joinPath(root, std::string(kUnfinishedVersionsName));
+}
+
+std::string partIn(const std::string& root, Part part)
+{
+    return joinPath(workPathIn(root), nameOf(part));
+}
+
+int makePrivateFolder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), kPrivate) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    return listDirectory(folder).value_or(std::vector<std::string>());
+}
+
+void removeLeftover(const std::string& path)
+{
+    if (const auto removed = removeRecursively(path); !removed)
+        logFailure("Error removing an unfinished version", removed.error());
+}
+
+} // namespace
+
+std::string WorkFolder::partPath(const std::string& catalogPath, Part part)
+{
+    return partIn(parentPath(catalogPath), part);
+}
+
+std::string WorkFolder::pathOf(const std::string& catalogPath, Part part)
+{
+    return joinPath(partPath(catalogPath, part), lastPathComponent(catalogPath));
+}
+
+Result<void> WorkFolder::prepare(const std::string& catalogPath, Part part)
+{
+    const std::scoped_lock lock(m_mutex);
+    return prepareLocked(catalogPath, part);
+}
+
+Result<void> WorkFolder::prepareLocked(const std::string& catalogPath, Part part)
+{
+    const std::string root = parentPath(catalogPath);
+    if (auto created = createDirectories(root); !created)
+        return created;
+    for (const std::string& folder : {workPathIn(root), partPath(catalogPath, part)}) {
+        if (const int error = makePrivateFolder(folder); error != 0)
+            return posixFailure(error, folder);
+    }
+    return {};
+}
+
+bool WorkFolder::isMarked(const std::string& catalogPath, Part mark)
+{
+    return itemExists(pathOf(catalogPath, mark));
+}
+
+Result<void> WorkFolder::mark(const std::string& catalogPath, Part mark)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (auto prepared = prepareLocked(catalogPath, mark); !prepared)
+        return prepared;
+    const std::string path = pathOf(catalogPath, mark);
+    // A kill leaves what was written in the system's cache, so the mark needs no sync.
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0)
+        return posixFailure(errno, path);
+    ::close(file);
+    return {};
+}
+
+void WorkFolder::unmark(const std::string& catalogPath, Part mark)
+{
+    const std::scoped_lock lock(m_mutex);
+    const std::string path = pathOf(catalogPath, mark);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        logFailure("Error removing an unfinished version", Error::posix(errno, path));
+    tidyLocked(parentPath(catalogPath));
+}
+
+void WorkFolder::tidy(const std::string& root)
+{
+    const std::scoped_lock lock(m_mutex);
+    tidyLocked(root);
+}
+
+void WorkFolder::tidyLocked(const std::string& root)
+{
+    // Whatever holds something stays.
+    for (const Part part : kParts)
+        ::rmdir(partIn(root, part).c_str());
+    ::rmdir(workPathIn(root).c_str());
+}
+
+void WorkFolder::recover(const std::string& root)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_recovered.insert(root).second || !isDirectory(workPathIn(root)))
+        return;
+    for (const std::string& name : entriesOf(partIn(root, Part::Swapping)))
+        recoverSwap(root, name);
+    for (const std::string& name : entriesOf(partIn(root, Part::SetAside))) {
+        const std::string catalogPath = joinPath(root, name);
+        const std::string setAside = joinPath(partIn(root, Part::SetAside), name);
+        const bool isState = !isMarked(catalogPath, Part::Updating);
+        const auto stamp = timestamp(setAside);
+        const auto kept = isState && stamp ? keepInHistory(setAside, catalogPath, *stamp)
+                                           : Result<std::string>(std::string());
+        if (!kept)
+            logFailure("Error keeping the catalogue's earlier version", kept.error());
+        if (!kept || !isState)
+            removeLeftover(setAside);
+        // The catalogue in place was written whole by the mount that set this one aside.
+        if (isState)
+            continue;
+        ::unlink(pathOf(catalogPath, Part::Updating).c_str());
+    }
+    for (const Part part : {Part::Versions, Part::Writing}) {
+        for (const std::string& name : entriesOf(partIn(root, part)))
+            removeLeftover(joinPath(partIn(root, part), name));
+    }
+    // Entries of a layout before this one, made in the folder itself.
+    for (const std::string& name : entriesOf(workPathIn(root))) {
+        if (std::ranges::none_of(kParts, [&](Part part) { return name == nameOf(part); }))
+            removeLeftover(joinPath(workPathIn(root), name));
+    }
+    tidyLocked(root);
+}
+
+/// A swap of two renames moves the old catalogue aside, then the new one in; a kill between them
+/// leaves the catalogue's place empty, with the new one whole in Writing.
+void WorkFolder::recoverSwap(const std::string& root, const std::string& name)
+{
+    const std::string catalogPath = joinPath(root, name);
+    const std::string written = joinPath(partIn(root, Part::Writing), name);
+    if (!itemExists(catalogPath) && isDirectory(written)) {
+        if (const auto moved = renameWithoutReplacing(written, catalogPath); !moved)
+            logFailure("Error putting a written catalogue in place", moved.error());
+    }
+    ::unlink(joinPath(partIn(root, Part::Swapping), name).c_str());
+}
+
+} // namespace orvane::catalog
