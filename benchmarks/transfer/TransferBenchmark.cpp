@@ -19,9 +19,9 @@
 //
 // `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
 // named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
-// archives in turn with another build of this benchmark that ORVANE_BENCH_BEFORE names. The targets
-// are set for the whole. With such a build named, `hundred` runs each of its archives by that build
-// too, in turn.
+// archives 50,000 small files and 2 GiB in 8 files in turn with another build of this benchmark
+// that ORVANE_BENCH_BEFORE names. The targets are set for the whole. With such a build named,
+// `hundred` runs each of its archives by that build too, in turn.
 
 namespace {
 
@@ -316,17 +316,17 @@ void growth(Scorecard& scorecard, std::size_t divisor)
             "MB"});
 }
 
-/// Small files, in turn with another build, for a change to the work that each file costs.
-void smallFilesBeforeAndAfter(Scorecard& scorecard, std::size_t divisor)
+/// One archive in turn with another build: the whole of it, and its copy and verification apart.
+/// The whole may take at most 1.05 times as long as by the other build.
+void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, std::size_t fileCount,
+                              std::size_t fileSize)
 {
     const std::string before = qEnvironmentVariable("ORVANE_BENCH_BEFORE").toStdString();
     if (before.empty())
         throw std::runtime_error("ORVANE_BENCH_BEFORE names no build to run in turn with");
     constexpr int rounds = 5;
-    const std::size_t fileCount = 50'000 / divisor;
     const test::TemporaryFolder source;
-    fill(source, fileCount, kSmallFileSize);
-    const std::string title = fmt::format("{} files of 4 KiB", fileCount);
+    fill(source, fileCount, fileSize);
     PairedRuns verification{title + ", their verification", {}, "the other build", {}, "s"};
     // Which the change may leave alone, to show how far the rounds vary by themselves.
     PairedRuns copy{title + ", their copy", {}, "the other build", {}, "s"};
@@ -344,7 +344,21 @@ void smallFilesBeforeAndAfter(Scorecard& scorecard, std::size_t divisor)
     }
     scorecard.expectMedianRatioAtMost(0, verification);
     scorecard.expectMedianRatioAtMost(0, copy);
-    scorecard.expectMedianRatioAtMost(0, whole);
+    scorecard.expectMedianRatioAtMost(1.05, whole);
+}
+
+/// Many small files, for a change to the work that each file costs, and a few large ones, for one
+/// to the work that each byte costs.
+void beforeAndAfter(Scorecard& scorecard, std::size_t divisor)
+{
+    const std::size_t smallCount = 50'000 / divisor;
+    inTurnWithTheBuildBefore(scorecard, fmt::format("{} files of 4 KiB", smallCount), smallCount,
+                             kSmallFileSize);
+    constexpr std::size_t largeCount = 8;
+    const std::size_t largeSize = 256 / divisor * kMebibyte;
+    inTurnWithTheBuildBefore(scorecard,
+                             fmt::format("{} MiB in 8 files", largeCount * largeSize / kMebibyte),
+                             largeCount, largeSize);
 }
 
 int run(int argc, char** argv)
@@ -379,7 +393,7 @@ int run(int argc, char** argv)
     if (wanted("memory"))
         growth(scorecard, divisor);
     if (arguments.contains("before"))
-        smallFilesBeforeAndAfter(scorecard, divisor);
+        beforeAndAfter(scorecard, divisor);
     return scorecard.exitStatus();
 }
 
