@@ -92,7 +92,10 @@ private:
         }
     }
 
-    std::recursive_mutex m_dispatchMutex;
+    /// Keeps due work in order when advance() dispatches while the clock's thread does. What runs
+    /// under it is a dispatch, which queues its work, or runs it where that is a line that never
+    /// comes back into the clock: a OneShot's time-out stops a wait, the limit on exiting exits.
+    std::mutex m_dispatchMutex;
     std::mutex m_mutex;
     std::condition_variable_any m_changed;
     bool m_hasChanged = false;

@@ -175,6 +175,11 @@ void QVITransferInfo::updatePropertiesForTransferWillStart()
 void QVITransferInfo::completedWithTransferState(QVLTransferState state, const QString& description)
 {
     const std::scoped_lock lock(m_mutex);
+    completeLocked(state, description);
+}
+
+void QVITransferInfo::completeLocked(QVLTransferState state, const QString& description)
+{
     if (m_status.hasContentFailed)
         return;
     m_status.state = state;
@@ -193,13 +198,13 @@ void QVITransferInfo::completeIfActive(QVLTransferState state)
 void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
 {
     const std::scoped_lock lock(m_mutex);
-    addError(error);
+    addErrorLocked(error);
     if (m_status.state != QVLTransferState::Success && m_status.state != QVLTransferState::Warnings)
         return;
     // A failed item must not hide something graver, such as an index that was not written.
     QStringList reasons{m_status.description, detailedLocalizedDescription(error)};
     reasons.removeAll(QString());
-    completedWithTransferState(QVLTransferState::Warnings, reasons.join("; "));
+    completeLocked(QVLTransferState::Warnings, reasons.join("; "));
 }
 
 void QVITransferInfo::withdrawItemsNotReadBack()
@@ -252,7 +257,7 @@ std::vector<std::string> QVITransferInfo::withdrawItemsNotOnTape(
         reasons.removeFirst();
     reasons.removeAll(QString());
     reasons.removeDuplicates();
-    completedWithTransferState(QVLTransferState::Failed, reasons.join("; "));
+    completeLocked(QVLTransferState::Failed, reasons.join("; "));
     return withdrawn;
 }
 
@@ -285,10 +290,10 @@ void QVITransferInfo::settleOutcome()
                                    : tr("%1 of %2 items failed").arg(failed).arg(planned);
     QStringList reasons{m_status.description, count};
     reasons.removeAll(QString());
-    completedWithTransferState(
-        nothingArrived ? QVLTransferState::Failed
+    completeLocked(nothingArrived
+                       ? QVLTransferState::Failed
                        : (state == QVLTransferState::Success ? QVLTransferState::Warnings : state),
-        reasons.join("; "));
+                   reasons.join("; "));
 }
 
 void QVITransferInfo::contentFailed(const Error& error)
@@ -297,14 +302,19 @@ void QVITransferInfo::contentFailed(const Error& error)
     sendLogMessage(text + ' ' + error.reason);
 
     const std::scoped_lock lock(m_mutex);
-    addError(error);
-    completedWithTransferState(QVLTransferState::Failed, text);
+    addErrorLocked(error);
+    completeLocked(QVLTransferState::Failed, text);
     m_status.hasContentFailed = true;
 }
 
 void QVITransferInfo::addError(const Error& error)
 {
     const std::scoped_lock lock(m_mutex);
+    addErrorLocked(error);
+}
+
+void QVITransferInfo::addErrorLocked(const Error& error)
+{
     if (++m_errorCount <= kKeptErrors)
         m_errors.push_back(error);
     // Whatever invalidates the copy invalidates the verification too.
@@ -314,8 +324,9 @@ void QVITransferInfo::addError(const Error& error)
 
 void QVITransferInfo::addErrorsFromArray(const std::vector<Error>& errors)
 {
+    const std::scoped_lock lock(m_mutex);
     for (const auto& error : errors)
-        addError(error);
+        addErrorLocked(error);
 }
 
 std::uint64_t QVITransferInfo::errorCount() const

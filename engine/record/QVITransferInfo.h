@@ -267,6 +267,10 @@ private:
     };
 
     Status status() const;
+    // These take the lock as held.
+    void completeLocked(QVLTransferState state, const QString& description);
+    void addErrorLocked(const Error& error);
+
     void contentFailed(const Error& error) override;
     bool storePaths(QVIFileInfoStruct& info, const QVTLTFSFileItem& item) const;
     void failPlannedItem(QVIFileInfoStruct& info, int errorNumber);
@@ -293,7 +297,7 @@ private:
     std::atomic<bool> m_didUnmountTape = false;
     catalog::CatalogListing m_catalogBeforeReindex;
 
-    mutable std::recursive_mutex m_mutex; // Guards all that follows.
+    mutable std::mutex m_mutex; // Guards all that follows.
     Status m_status;
     std::vector<Error> m_errors;
     std::uint64_t m_errorCount = 0;

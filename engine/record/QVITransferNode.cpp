@@ -20,7 +20,7 @@ void QVITransferNode::startObservingStateUpdate(Observer observer)
 {
     const std::scoped_lock lock(m_mutex);
     m_observer = std::move(observer);
-    notify();
+    notifyLocked();
 }
 
 void QVITransferNode::stopObservingStateUpdate()
@@ -33,14 +33,14 @@ void QVITransferNode::setState(QVLTransferState state)
 {
     const std::scoped_lock lock(m_mutex);
     if (std::exchange(m_values.state, state) != state)
-        notify();
+        notifyLocked();
 }
 
 void QVITransferNode::setTotalUnitCount(std::int64_t count)
 {
     const std::scoped_lock lock(m_mutex);
     m_values.totalUnitCount = count;
-    notify();
+    notifyLocked();
 }
 
 void QVITransferNode::addCompletedUnitCount(std::int64_t count, std::int32_t transferSpeed,
@@ -50,19 +50,19 @@ void QVITransferNode::addCompletedUnitCount(std::int64_t count, std::int32_t tra
     m_values.completedUnitCount += count;
     m_values.transferSpeed = transferSpeed;
     m_values.secondsRemaining = secondsRemaining;
-    notify();
+    notifyLocked();
 }
 
 void QVITransferNode::finishUnitCount()
 {
     const std::scoped_lock lock(m_mutex);
     m_values.completedUnitCount = m_values.totalUnitCount;
-    notify();
+    notifyLocked();
 }
 
-void QVITransferNode::notify()
+void QVITransferNode::notifyLocked()
 {
-    // A copy, since the observer may stop observing.
+    // A copy, since a final state stops the observing.
     const Observer observer = m_observer;
     if (isFinalState(m_values.state))
         m_observer = nullptr;

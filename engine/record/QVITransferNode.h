@@ -40,6 +40,8 @@ public:
 
     /// Calls the observer now and after every change of the state or a count, in order and on the
     /// thread that made the change, so it must not block. The first final state is the last call.
+    /// The node is locked during the call, so that stopObservingStateUpdate() waits for one that
+    /// is under way: the observer must not call the node.
     void startObservingStateUpdate(Observer observer);
     void stopObservingStateUpdate();
 
@@ -50,9 +52,9 @@ public:
     void finishUnitCount();
 
 private:
-    void notify();
+    void notifyLocked();
 
-    mutable std::recursive_mutex m_mutex;
+    mutable std::mutex m_mutex;
     Values m_values;
     Observer m_observer;
 };

@@ -20,13 +20,18 @@ void QVLTransferSize::changePart(Change change)
 }
 
 template <typename Counter>
-std::uint64_t QVLTransferSize::sumOfParts(Counter counter) const
+std::uint64_t QVLTransferSize::sumOfPartsLocked(Counter counter) const
 {
-    const std::scoped_lock lock(m_mutex);
     std::uint64_t sum = 0;
     for (const auto& part : m_parts)
         sum += std::invoke(counter, part);
     return sum;
+}
+
+const QVLSpanningPart& QVLTransferSize::partLocked() const
+{
+    static const QVLSpanningPart kNoPart;
+    return m_parts.empty() ? kNoPart : m_parts.back();
 }
 
 void QVLTransferSize::addSkipped(std::uint64_t items, std::uint64_t bytes)
@@ -60,7 +65,7 @@ std::size_t QVLTransferSize::partNumber() const
 QVLSpanningPart QVLTransferSize::part() const
 {
     const std::scoped_lock lock(m_mutex);
-    return m_parts.empty() ? QVLSpanningPart{} : m_parts.back();
+    return partLocked();
 }
 
 void QVLTransferSize::updateItemsToProcess(std::uint64_t items)
@@ -107,33 +112,36 @@ void QVLTransferSize::settlePart(std::uint64_t itemsFailed, bool leavesItemsBehi
 
 std::uint64_t QVLTransferSize::processedByteCountInTransfer() const
 {
-    return sumOfParts(&QVLSpanningPart::processedBytes);
+    const std::scoped_lock lock(m_mutex);
+    return sumOfPartsLocked(&QVLSpanningPart::processedBytes);
 }
 
 std::uint64_t QVLTransferSize::processedItemCountInTransfer() const
 {
-    return sumOfParts(&QVLSpanningPart::processedItems);
+    const std::scoped_lock lock(m_mutex);
+    return sumOfPartsLocked(&QVLSpanningPart::processedItems);
 }
 
 std::uint64_t QVLTransferSize::failedItemCountInPreviousParts() const
 {
     const std::scoped_lock lock(m_mutex);
-    return sumOfParts(&QVLSpanningPart::itemsFailed) - part().itemsFailed;
+    return sumOfPartsLocked(&QVLSpanningPart::itemsFailed) - partLocked().itemsFailed;
 }
 
 std::uint64_t QVLTransferSize::itemsProcessedInPreviousParts() const
 {
     const std::scoped_lock lock(m_mutex);
-    return processedItemCountInTransfer() - part().processedItems();
+    return sumOfPartsLocked(&QVLSpanningPart::processedItems) - partLocked().processedItems();
 }
 
 bool QVLTransferSize::isIncompleteTransfer() const
 {
     const std::scoped_lock lock(m_mutex);
-    if (const auto settled = part().leavesItemsBehind)
+    if (const auto settled = partLocked().leavesItemsBehind)
         return *settled;
-    return processedByteCountInTransfer() < m_bytesOnSource
-           && processedItemCountInTransfer() + m_totalSkippedItemCount < m_itemsOnSource;
+    return sumOfPartsLocked(&QVLSpanningPart::processedBytes) < m_bytesOnSource
+           && sumOfPartsLocked(&QVLSpanningPart::processedItems) + m_totalSkippedItemCount
+                  < m_itemsOnSource;
 }
 
 std::uint64_t QVLTransferSize::completedProgressPercentageInTransfer() const
@@ -141,7 +149,7 @@ std::uint64_t QVLTransferSize::completedProgressPercentageInTransfer() const
     const std::scoped_lock lock(m_mutex);
     if (m_bytesOnSource == kUnknownSize)
         return kUnknownSize;
-    const auto done = processedByteCountInTransfer() + m_totalSkippedByteCount;
+    const auto done = sumOfPartsLocked(&QVLSpanningPart::processedBytes) + m_totalSkippedByteCount;
     if (done >= m_bytesOnSource)
         return 100;
 

@@ -112,10 +112,13 @@ private:
 
     template <typename Change>
     void changePart(Change change);
-    template <typename Counter>
-    std::uint64_t sumOfParts(Counter counter) const;
 
-    mutable std::recursive_mutex m_mutex;
+    // These take the lock as held.
+    template <typename Counter>
+    std::uint64_t sumOfPartsLocked(Counter counter) const;
+    const QVLSpanningPart& partLocked() const;
+
+    mutable std::mutex m_mutex;
     bool m_isSpanning = false;
     bool m_hasSpanned = false;
     QString m_spanningMediaPoolName;

@@ -63,6 +63,11 @@ bool QVLOperation::isActive() const
 void QVLOperation::setState(QVLTransferState state)
 {
     const std::scoped_lock lock(m_mutex);
+    setStateLocked(state);
+}
+
+void QVLOperation::setStateLocked(QVLTransferState state)
+{
     if (m_hasEndedEarly || std::exchange(m_state, state) == state || m_isMuted)
         return;
     if (m_callbacks.updateState)
@@ -73,6 +78,11 @@ void QVLOperation::setState(QVLTransferState state)
 void QVLOperation::setDetail(const QString& detail)
 {
     const std::scoped_lock lock(m_mutex);
+    setDetailLocked(detail);
+}
+
+void QVLOperation::setDetailLocked(const QString& detail)
+{
     if (m_hasEndedEarly)
         return;
     m_detail = detail;
@@ -84,7 +94,7 @@ void QVLOperation::setProgressTotalUnitCount(std::uint64_t count)
 {
     const std::scoped_lock lock(m_mutex);
     m_progress.totalUnitCount = count;
-    reportProgress();
+    reportProgressLocked();
 }
 
 void QVLOperation::updateProgressWithCompletedUnitCount(std::uint64_t count)
@@ -93,7 +103,7 @@ void QVLOperation::updateProgressWithCompletedUnitCount(std::uint64_t count)
         return;
     const std::scoped_lock lock(m_mutex);
     m_progress.completedUnitCount += count;
-    reportProgress();
+    reportProgressLocked();
     m_transferInfo.incrementCompletedUnitCount(count);
 }
 
@@ -101,7 +111,7 @@ void QVLOperation::updateProgressToFinishedUnitCount()
 {
     const std::scoped_lock lock(m_mutex);
     m_progress.completedUnitCount = m_progress.totalUnitCount;
-    reportProgress();
+    reportProgressLocked();
     m_transferInfo.updateUnitCountToFinishedUnitCount();
 }
 
@@ -142,14 +152,14 @@ void QVLOperation::endEarly(QVLTransferState state, const std::optional<QString>
     {
         const std::scoped_lock lock(m_mutex);
         if (reason)
-            setDetail(*reason);
-        setState(state);
+            setDetailLocked(*reason);
+        setStateLocked(state);
         m_hasEndedEarly = true;
     }
     m_stop.request_stop();
 }
 
-void QVLOperation::reportProgress() const
+void QVLOperation::reportProgressLocked() const
 {
     if (m_callbacks.updateProgress)
         m_callbacks.updateProgress(m_progress);

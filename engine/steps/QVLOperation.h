@@ -20,7 +20,8 @@ struct OperationProgress {
     }
 };
 
-/// How a step reports. Each may be empty, and is called on the thread that made the change.
+/// How a step reports. Each may be empty, and is called on the thread that made the change, with
+/// the step locked: it must not call the step.
 struct OperationCallbacks {
     std::function<void(QVLTransferState)> updateState;
     std::function<void(const OperationProgress&)> updateProgress;
@@ -120,7 +121,11 @@ protected:
 
 private:
     void endEarly(QVLTransferState state, const std::optional<QString>& reason);
-    void reportProgress() const;
+
+    // These take the lock as held.
+    void setStateLocked(QVLTransferState state);
+    void setDetailLocked(const QString& detail);
+    void reportProgressLocked() const;
 
     QVITransferInfo& m_transferInfo;
     const OperationCallbacks m_callbacks;
@@ -128,7 +133,7 @@ private:
     std::atomic<std::uint64_t> m_processedFilesCount = 0;
     std::atomic<bool> m_isMuted = false;
 
-    mutable std::recursive_mutex m_mutex; // Guards all that follows, and keeps reports in order.
+    mutable std::mutex m_mutex; // Guards all that follows, and keeps reports in order.
     QVLTransferState m_state = QVLTransferState::Ready;
     QString m_detail;
     OperationProgress m_progress;

@@ -349,7 +349,11 @@ private:
     std::atomic<quint64> m_indexCounter = 0;
     std::atomic<quint64> m_catalogCounter = 0;
 
-    mutable std::recursive_mutex m_mutex; // Guards all that follows.
+    // Guards all that follows. It is recursive because lock() hands it out, and whoever holds it
+    // calls the drive again: DriveControl::update() reads state() and calls updateState(), and so
+    // do the drive manager's updateDrive(), TapeVolume, DriveTools and the windows' replaceState();
+    // each of those members takes the lock once more.
+    mutable std::recursive_mutex m_mutex;
     QString m_deviceName;
     QString m_deviceSerialNumber;
     QString m_driverVendorName;
