@@ -82,13 +82,8 @@ QString QVLFolder::prettyDescription() const
         return toQString(lastPathComponent(m_selectedPaths.front()));
 
     const auto folders = countFolders(m_selectedPaths);
-    const auto files = std::ssize(m_selectedPaths) - folders;
-    QStringList counts;
-    if (folders > 0)
-        counts << (folders == 1 ? tr("%1 folder") : tr("%1 folders")).arg(folders);
-    if (files > 0)
-        counts << (files == 1 ? tr("%1 file") : tr("%1 files")).arg(files);
-    return counts.join(" & ");
+    return QVTLTFSSelectableFileItem::describeSelectedCounts(folders,
+                                                             std::ssize(m_selectedPaths) - folders);
 }
 
 SelectionIcon QVLFolder::prettyIcon() const

@@ -203,7 +203,11 @@ std::optional<QString> QVTLTFSSelectableFileItem::selectionDescription()
         return toQString(items.front()->encodedName());
 
     const auto folders = std::ranges::count_if(items, &QVTLTFSSelectableFileItem::isDirectory);
-    const auto files = std::ssize(items) - folders;
+    return describeSelectedCounts(folders, std::ssize(items) - folders);
+}
+
+QString QVTLTFSSelectableFileItem::describeSelectedCounts(std::int64_t folders, std::int64_t files)
+{
     QStringList counts;
     if (folders > 0)
         counts << (folders == 1 ? tr("%1 folder") : tr("%1 folders")).arg(folders);

@@ -82,6 +82,8 @@ public:
     std::uint64_t selectedSize() const override;
     /// "2 folders & 1 file", or the one selected name; none when nothing or everything is selected.
     std::optional<QString> selectionDescription();
+    /// "2 folders & 1 file": how the windows name several selected items, of a tape or a disk.
+    static QString describeSelectedCounts(std::int64_t folders, std::int64_t files);
     /// The encoded names from the topmost selected folder below the root down to this node: where
     /// a retrieve without full paths puts it.
     std::string encodedSelectedPath() const;
