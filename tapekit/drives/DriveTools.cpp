@@ -172,6 +172,14 @@ void DriveTools::finish(const JobPtr& job, const Result<void>& result)
                                 : stateAfterFailure(job->previousState));
     std::erase(m_commands, job);
     job->complete(result);
+
+    if (m_unmountsAfterMounts.empty() || mountUnderWay())
+        return;
+    // After the volume of a mount that has just ended has taken its state.
+    m_dispatch([this, waiting = std::exchange(m_unmountsAfterMounts, {})]() mutable {
+        for (Completion<>& complete : waiting)
+            unmountOpenVolumes(std::move(complete));
+    });
 }
 
 namespace {
@@ -301,26 +309,46 @@ Result<void> DriveTools::unmountWithoutVolume(QVTLTODrive& drive)
 
 void DriveTools::unmountAll(Completion<> complete)
 {
-    m_dispatch([this, complete = std::move(complete)] {
-        struct Tally {
-            int unanswered = 1; // The loop below has an answer of its own.
-            Result<void> result;
-        };
-        const auto tally = std::make_shared<Tally>();
-        const auto count = [tally, complete](const Result<void>& result) {
-            if (!result)
-                tally->result = result;
-            if (--tally->unanswered == 0)
-                complete(tally->result);
-        };
-        for (const auto& [path, volume] : m_volumes) {
-            if (!volume->isOpen())
-                continue;
-            ++tally->unanswered;
-            volume->unmount(count);
-        }
-        count({});
+    m_dispatch([this, complete = std::move(complete)]() mutable {
+        // A volume that is on its way would come after the rest have gone, and stay.
+        const JobPtr mount = mountUnderWay();
+        if (!mount)
+            return unmountOpenVolumes(std::move(complete));
+        sendLogMessage(QString("Drive Manager - Waiting for the mount of \"%1\" to end before "
+                               "unmounting every tape")
+                           .arg(mount->drive->name()));
+        m_unmountsAfterMounts.push_back(std::move(complete));
     });
+}
+
+DriveTools::JobPtr DriveTools::mountUnderWay() const
+{
+    const auto found =
+        std::ranges::find(m_commands, QVTLTODriveCommand::Mount,
+                          [](const JobPtr& job) { return job->commandLine.command; });
+    return found != m_commands.end() ? *found : nullptr;
+}
+
+void DriveTools::unmountOpenVolumes(Completion<> complete)
+{
+    struct Tally {
+        int unanswered = 1; // The loop below has an answer of its own.
+        Result<void> result;
+    };
+    const auto tally = std::make_shared<Tally>();
+    const auto count = [tally, complete = std::move(complete)](const Result<void>& result) {
+        if (!result)
+            tally->result = result;
+        if (--tally->unanswered == 0)
+            complete(tally->result);
+    };
+    for (const auto& [path, volume] : m_volumes) {
+        if (!volume->isOpen())
+            continue;
+        ++tally->unanswered;
+        volume->unmount(count);
+    }
+    count({});
 }
 
 void DriveTools::driveRemoved(const QVTLTODrivePtr& drive)

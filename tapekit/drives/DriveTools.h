@@ -35,7 +35,8 @@ public:
     void launch(QVTLTODriveCommand command, const QVTLTODrivePtr& drive,
                 const QVariantMap& arguments, QVTLTOLTFS::LineBlock output, Completion<> complete);
     void unmount(const QVTLTODrivePtr& drive, Completion<> complete);
-    /// Completes when all have answered, with an error if one of them had one.
+    /// Completes when all have answered, with an error if one of them had one. A mount under way
+    /// is waited for, so that its volume is unmounted too.
     void unmountAll(Completion<> complete);
     void driveRemoved(const QVTLTODrivePtr& drive);
 
@@ -57,6 +58,8 @@ private:
     Result<void> prepareMountPoint(const QVTLTODrive& drive, const std::string& path);
     void finish(const JobPtr& job, const Result<void>& result);
     JobPtr mountJobAt(const std::string& path) const;
+    JobPtr mountUnderWay() const;
+    void unmountOpenVolumes(Completion<> complete);
 
     void volumeMounted(const std::string& path);
     void volumeUnmounted(const std::string& path);
@@ -68,6 +71,7 @@ private:
     SerialQueue m_queue{"drive tools"};
     QVTLTOLTFS::Dispatch m_dispatch;
     std::vector<JobPtr> m_commands;
+    std::vector<Completion<>> m_unmountsAfterMounts;
     /// The latest volume of each mount point, open or not.
     std::map<std::string, std::unique_ptr<TapeVolume>> m_volumes;
     std::unique_ptr<QVTLTOMountMonitor> m_mountMonitor;

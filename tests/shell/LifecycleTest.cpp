@@ -115,6 +115,30 @@ TEST(Quit, StartsNoMountOnceItHasBegun)
     EXPECT_EQ(log.lines().filter("Drive Manager - Not starting Mount on \"").size(), 2);
 }
 
+TEST(Quit, WaitsForAMountUnderWayAndUnmountsItsTapeToo)
+{
+    REQUIRE_FUSE();
+    const LogSpy log;
+    RunningApp app(oneTape());
+    const QVTLTODrivePtr drive = app.drive();
+    waitFor("the tape", [&] { return drive->state() == QVTLTODriveState::NotMounted; });
+    app.library.inject({.tool = sim::Tool::Mount, .delay = sim::untilCleared});
+    std::optional<Result<void>> mounted;
+    app.delegate().driveManager().mountDrive(drive, mountArgumentsForDrive(*drive), {},
+                                             [&](const Result<void>& result) { mounted = result; });
+    waitFor("ltfs", [&] { return app.library.runningTools() == 1; });
+
+    app.delegate().quitImmediately();
+    waitFor("the quit to wait for the mount",
+            [&] { return log.contains("Drive Manager - Waiting for the mount of \""); });
+    app.library.clearFaults();
+    waitFor("the end", [&] { return app.hasTerminated(); });
+    EXPECT_TRUE(mounted && *mounted);
+    EXPECT_EQ(ourMountCount(), 0);
+    EXPECT_EQ(app.library.runningTools(), 0);
+    EXPECT_TRUE(app.library.cartridge(kCartridge).consistent);
+}
+
 TEST(MainWindow, LeavingATabClearsItsPicksAndALostDriveBringsTheHint)
 {
     REQUIRE_FUSE();
