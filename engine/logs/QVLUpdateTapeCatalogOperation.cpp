@@ -1,6 +1,8 @@
 #include "engine/logs/QVLUpdateTapeCatalogOperation.h"
 
+#include "engine/record/TransferErrors.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/content/NameComparison.h"
@@ -68,7 +70,11 @@ void QVLUpdateTapeCatalogOperation::catalogCopiedItems()
     });
     if (!written)
         reportFailure("Couldn't Catalog", written.error());
-    else if (written->versionMissed)
+    else if (!written->isUpToDate())
+        reportFailure("Couldn't Catalog every item",
+                      programError(QVLErrorCode::CouldNotWriteData, written->describeLacks(),
+                                   toQString(tapeCatalogPath())));
+    if (written && written->versionMissed)
         reportFailure("Couldn't keep the Catalog's earlier version", *written->versionMissed);
     record.drive()->computeFileSystemSizeAndFreeSizeForMountPath(record.drive()->mountPath());
 }

@@ -1,7 +1,9 @@
 #include "engine/steps/QVLUnmountDriveOperation.h"
 
 #include "engine/record/EngineNotifications.h"
+#include "engine/record/TransferErrors.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "tapekit/base/DriveErrors.h"
 #include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
@@ -141,9 +143,7 @@ void QVLUnmountDriveOperation::withdrawWhatTheIndexLacks(const Error& error)
 void QVLUnmountDriveOperation::withdrawEverything(const QString& reason)
 {
     withdrawItemsNotOnTape([](const QVIFileInfoStruct&) { return false; }, reason);
-    if (const auto restored = tapeCatalog().restore(transferInfo().catalogBeforeReindex());
-        !restored.isUpToDate())
-        log(restored.describeLacks());
+    tellCatalogLacks(tapeCatalog().restore(transferInfo().catalogBeforeReindex()));
 }
 
 /// The catalogue was brought up to date from the mounted volume before its index was lost, so the
@@ -161,9 +161,18 @@ void QVLUnmountDriveOperation::withdrawItemsNotOnTape(
     if (tapePaths.empty())
         return;
     // What it could not take out stays in the catalogue, which then says more than the tape.
-    if (const auto withdrawn = tapeCatalog().removeItems(std::move(tapePaths));
-        !withdrawn.isUpToDate())
-        log(withdrawn.describeLacks());
+    tellCatalogLacks(tapeCatalog().removeItems(std::move(tapePaths)));
+}
+
+/// The catalogue now says more, or less, than the tape holds: the transfer's errors say so too.
+void QVLUnmountDriveOperation::tellCatalogLacks(const catalog::CatalogWrite& written)
+{
+    if (written.isUpToDate())
+        return;
+    const QString lacks = written.describeLacks();
+    log(lacks);
+    transferInfo().addError(
+        programError(QVLErrorCode::CouldNotWriteData, lacks, toQString(tapeCatalog().path())));
 }
 
 catalog::TapeCatalog& QVLUnmountDriveOperation::tapeCatalog() const

@@ -5,8 +5,9 @@
 namespace orvane {
 
 namespace catalog {
+class CatalogWrite;
 class TapeCatalog;
-}
+} // namespace catalog
 
 /// Gets an archive's index onto the tape: by unmounting, or on request when the tape is to stay
 /// mounted. An unmount that fails is the user's to retry; giving up means Warnings. An archive
@@ -31,6 +32,7 @@ private:
     void withdrawEverything(const QString& reason);
     void withdrawItemsNotOnTape(const std::function<bool(const QVIFileInfoStruct&)>& isOnTape,
                                 const QString& reason);
+    void tellCatalogLacks(const catalog::CatalogWrite& written);
     catalog::TapeCatalog& tapeCatalog() const;
 };
 

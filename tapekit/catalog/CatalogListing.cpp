@@ -57,13 +57,31 @@ bool isSame(const struct stat& before, const struct stat& now, const std::string
     return !S_ISLNK(now.st_mode) || folder.readLink(name).value_or(std::string()) == targetBefore;
 }
 
+/// The element's path below the catalogue, as a lack names it.
+std::string lackPath(const Names& names, const std::string& name)
+{
+    return pathOf({}, names, name);
+}
+
 void remove(const Directory& folder, const std::string& path, const std::string& name,
-            const struct stat& status)
+            const struct stat& status, CatalogWrite& written, const Names& names)
 {
     const auto removed =
         S_ISDIR(status.st_mode) ? removeRecursively(path) : folder.removeFile(name);
-    if (!removed)
+    if (!removed) {
         logFailure("Error removing an element", removed.error());
+        written.addLack(lackPath(names, name), removed.error());
+    }
+}
+
+/// An element as it was listed, without its times.
+Result<void> makeAgain(const Directory& folder, const std::string& name, const auto& element)
+{
+    if (S_ISDIR(element.status.st_mode))
+        return createFolder(folder, name).transform([](const Directory&) {});
+    if (S_ISLNK(element.status.st_mode))
+        return folder.createLink(name, element.target);
+    return createPlaceholder(folder, name);
 }
 
 } // namespace
@@ -105,8 +123,10 @@ CatalogListing CatalogListing::take(const std::string& catalogPath,
     return listing;
 }
 
-void CatalogListing::restore(const std::string& catalogPath, const BeforeChange& beforeChange) const
+CatalogWrite CatalogListing::restore(const std::string& catalogPath,
+                                     const BeforeChange& beforeChange) const
 {
+    CatalogWrite written;
     // Parents come first, so a folder that has come since is gone before its own turn.
     for (const auto& [names, listed] : m_folders) {
         const auto folder = openListed(catalogPath, names);
@@ -124,18 +144,18 @@ void CatalogListing::restore(const std::string& catalogPath, const BeforeChange&
                 const std::string path = pathOf(catalogPath, names, name);
                 if (S_ISDIR(status->st_mode))
                     beforeChange(path, true);
-                remove(*folder, path, name, *status);
+                remove(*folder, path, name, *status, written, names);
             }
         }
+        // A folder that went with the items that left it empty comes back too, and its own
+        // elements in their turn, since parents come first.
         for (const auto& [name, element] : listed) {
-            const bool canBeMade =
-                S_ISREG(element.status.st_mode) || S_ISLNK(element.status.st_mode);
-            if (!canBeMade || folder->status(name))
+            const auto mode = element.status.st_mode;
+            if ((!S_ISREG(mode) && !S_ISLNK(mode) && !S_ISDIR(mode)) || folder->status(name))
                 continue;
-            const auto made = S_ISLNK(element.status.st_mode)
-                                  ? folder->createLink(name, element.target)
-                                  : createPlaceholder(*folder, name);
-            if (made)
+            if (const auto made = makeAgain(*folder, name, element); !made)
+                written.addLack(lackPath(names, name), made.error());
+            else if (!S_ISDIR(mode))
                 std::ignore = setTimes(*folder, name, element.status); // logs its failure
         }
     }
@@ -153,6 +173,7 @@ void CatalogListing::restore(const std::string& catalogPath, const BeforeChange&
             }
         }
     }
+    return written;
 }
 
 } // namespace orvane::catalog

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tapekit/catalog/CatalogWrite.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -9,11 +11,11 @@
 
 namespace orvane::catalog {
 
+class TapeCatalog;
+
 /// What some folders of a tape's catalogue held at one moment: each element's kind, times and
 /// link target. An archive takes one before it catalogues what it wrote, so that the catalogue can
 /// be put back should the tape's index never hold that. A plain value, for any thread.
-class TapeCatalog;
-
 class CatalogListing {
 public:
     /// Lists the folders, by their paths below the tape's root as the tape stores them, and every
@@ -31,10 +33,10 @@ private:
     using BeforeChange = std::function<void(const std::string& path, bool whole)>;
 
     /// Brings each listed folder back to what it held: takes out every element that has come or
-    /// changed since, and makes again the files and links that have gone. The content of a folder
-    /// that has gone cannot be made again, so it stays gone. Nothing outside `catalogPath` is
-    /// touched, and no link is followed.
-    void restore(const std::string& catalogPath, const BeforeChange& beforeChange) const;
+    /// changed since, and makes again the elements that have gone, and what was listed in a
+    /// folder that went. Says what it could not take out or make again. Nothing outside
+    /// `catalogPath` is touched, and no link is followed.
+    CatalogWrite restore(const std::string& catalogPath, const BeforeChange& beforeChange) const;
 
     struct Element {
         struct stat status {};

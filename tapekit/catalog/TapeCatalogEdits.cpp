@@ -47,9 +47,10 @@ CatalogWrite TapeCatalog::removeItems(std::vector<std::string> tapePaths)
 CatalogWrite TapeCatalog::restore(const CatalogListing& listing)
 {
     const std::scoped_lock lock(m_mutex);
-    listing.restore(m_path, [this](const std::string& path, bool whole) { settle(path, whole); });
+    auto written = listing.restore(
+        m_path, [this](const std::string& path, bool whole) { settle(path, whole); });
     markWritten();
-    return {};
+    return written;
 }
 
 Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&)>& produce)
@@ -64,8 +65,8 @@ Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&
     const bool isState = !WorkFolder::isMarked(m_path, WorkFolder::Part::Updating);
     if (const auto marked = m_shared.work.mark(m_path, WorkFolder::Part::Updating); !marked)
         logFailure("Error marking the catalogue", marked.error());
-    produce([this](const std::string& relative, const struct stat& status,
-                   const std::string& sourcePath) -> Result<void> {
+    produce([this, &written](const std::string& relative, const struct stat& status,
+                             const std::string& sourcePath) -> Result<void> {
         // Each folder on the way may gain an entry, and a folder's own times change.
         std::string folder = m_path;
         settle(folder, false);
@@ -77,7 +78,10 @@ Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&
         const std::string path = joinPath(m_path, relative);
         if (S_ISDIR(status.st_mode))
             settle(path, false);
-        return QVLCatalogManager::createCatalogElementForPath(path, status, sourcePath);
+        auto made = QVLCatalogManager::createCatalogElementForPath(path, status, sourcePath);
+        if (!made)
+            written.addLack(relative, made.error());
+        return made;
     });
     markWritten();
     if (isState)

@@ -117,6 +117,28 @@ TEST_F(TapeCatalogWrites, PuttingFoldersBackChangesNoVersion)
     EXPECT_EQ(elementsOf(catalogue().path()), listed);
 }
 
+TEST_F(TapeCatalogWrites, PuttingBackBringsBackWhatWentWithAFolderThatItsItemsLeftEmpty)
+{
+    const auto listing = catalog::CatalogListing::take(catalogue().path(), {folderName(0)});
+    const Lines listed = elementsOf(catalogue().path());
+    // The archive replaced the file, which the index then lacked.
+    const auto removed = catalogue().removeItems({folderName(0) + "/clip.mov"});
+    EXPECT_TRUE(removed.isUpToDate()) << removed.describeLacks().toStdString();
+    ASSERT_FALSE(itemExists(joinPath(catalogue().path(), folderName(0))));
+
+    const auto restored = catalogue().restore(listing);
+
+    EXPECT_TRUE(restored.isUpToDate()) << restored.describeLacks().toStdString();
+    // All as it was, but for the file's inode: it is made again.
+    const auto withoutInode = [](const std::string& line) {
+        return line.substr(0, line.rfind(" | "));
+    };
+    const Lines now = elementsOf(catalogue().path());
+    ASSERT_EQ(now.size(), listed.size());
+    for (std::size_t line = 0; line < now.size(); ++line)
+        EXPECT_EQ(withoutInode(now[line]), withoutInode(listed[line]));
+}
+
 TEST_F(TapeCatalogWrites, AddingItemsKeepsTheCatalogueAsItWasAsAVersion)
 {
     const Lines before = elementsOf(catalogue().path());
@@ -136,6 +158,7 @@ TEST_F(TapeCatalogWrites, AddingItemsKeepsTheCatalogueAsItWasAsAVersion)
     });
     ASSERT_TRUE(added);
     EXPECT_EQ(added->versionMissed, std::nullopt);
+    EXPECT_EQ(added->lackCount(), 1U);
 
     EXPECT_EQ(theVersion(), before);
     const auto replaced = linkStatus(joinPath(catalogue().path(), folderName(0) + "/clip.mov"));
