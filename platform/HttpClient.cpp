@@ -243,8 +243,8 @@ private:
             m_body.clear();
         }
         setUrl(target);
-        emit redirected(target);
         start();
+        emit redirected(target);
     }
 
     static size_t onHead(char* data, size_t size, size_t count, void* self)

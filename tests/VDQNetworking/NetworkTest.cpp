@@ -182,24 +182,33 @@ TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerOrHeadThanItsLimits)
 {
     // What the loopback connection's buffers in both directions can hold besides.
     constexpr qint64 kInFlight = 16 * kMebibyte;
+    // The body as it grows and the larger copy that it moves into, and what a memory checker
+    // keeps of them.
+    constexpr qint64 kBody = 8 * Network::kLargestAnswer;
     const char* larger = "Request error. The answer is larger than 4 MiB.";
     const char* longHead = "Request error. The head of the answer is larger than 64 KiB.";
-    const std::pair<HttpReply, const char*> cases[] = {
-        {HttpReply::endless(qint64(1) << 30), larger},
-        {HttpReply::endless(std::nullopt), larger},
-        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"), larger},
-        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead},
-        {HttpReply::endlessHead("X-Line: h\r\n"), longHead},
+    const struct {
+        HttpReply reply;
+        const char* outcome;
+        qint64 mostHeld;
+    } cases[] = {
+        {HttpReply::endless(qint64(1) << 30), larger, kMebibyte},
+        {HttpReply::endless(std::nullopt), larger, kBody},
+        {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"), larger,
+         kBody},
+        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead, 2 * kMebibyte},
+        {HttpReply::endlessHead("X-Line: h\r\n"), longHead, 2 * kMebibyte},
     };
-    for (const auto& [reply, outcome] : cases) {
+    // What the first request sets up is no part of any answer.
+    ASSERT_EQ(getAnsweredWith(HttpReply::json({{"data", "hi"}})), "success");
+    for (const auto& [reply, outcome, mostHeld] : cases) {
         HttpServer endless;
         endless.route("*", reply);
         QString answer;
         const qint64 growth = peakMemoryGrowthOf([&] { answer = get(endless.url()); });
         EXPECT_EQ(answer, outcome);
         EXPECT_LT(endless.bytesSent(), Network::kLargestAnswer + kInFlight) << outcome;
-        // The body as it grows, and the larger copy that it moves into.
-        EXPECT_LT(growth, 4 * Network::kLargestAnswer) << outcome;
+        EXPECT_LT(growth, mostHeld) << outcome;
     }
 }
 
