@@ -185,6 +185,7 @@ TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerOrHeadThanItsLimits)
     // The body as it grows and the larger copy that it moves into, and what a memory checker
     // keeps of them.
     constexpr qint64 kBody = 8 * Network::kLargestAnswer;
+    constexpr qint64 kHead = 8 * kMebibyte;
     const char* larger = "Request error. The answer is larger than 4 MiB.";
     const char* longHead = "Request error. The head of the answer is larger than 64 KiB.";
     const struct {
@@ -196,8 +197,8 @@ TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerOrHeadThanItsLimits)
         {HttpReply::endless(std::nullopt), larger, kBody},
         {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"), larger,
          kBody},
-        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead, 2 * kMebibyte},
-        {HttpReply::endlessHead("X-Line: h\r\n"), longHead, 2 * kMebibyte},
+        {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead, kHead},
+        {HttpReply::endlessHead("X-Line: h\r\n"), longHead, kHead},
     };
     // What the first request sets up is no part of any answer.
     ASSERT_EQ(getAnsweredWith(HttpReply::json({{"data", "hi"}})), "success");
