@@ -30,7 +30,11 @@ void returnFreeMemory()
 
 void returnFreeMemoryNow()
 {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // A sanitizer's allocator stands in for the system's, whose arenas then hold only what the C
+    // library takes for itself, and trimming them beside it crashes now and then.
     ::malloc_trim(0);
+#endif
 }
 
 } // namespace orvane
