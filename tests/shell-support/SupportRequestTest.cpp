@@ -73,6 +73,7 @@ protected:
 
 TEST_F(Requests, RepliesTellWhatCameBackWithoutJudgingTheStatus)
 {
+    const char* cut = "The connection broke off before the answer was whole.";
     const struct {
         HttpReply answer;
         const char* error;
@@ -82,8 +83,11 @@ TEST_F(Requests, RepliesTellWhatCameBackWithoutJudgingTheStatus)
         {HttpReply::json({{"a", "b"}}, 404), "", "404", {{"a", "b"}}},
         {HttpReply::ok("<html>"), "Data couldn't be serialized (statusCode: 200)", "200", {}},
         {HttpReply::withStatus(500), "No data received (statusCode: 500)", "500", {}},
-        {HttpReply::truncated(R"({"a": "b"})"),
-         "The connection broke off before the answer was whole.",
+        {HttpReply::truncated(R"({"a": "b"})"), cut, "0", {}},
+        {HttpReply::chunked("4\r\n{\"a\"\r\n6\r\n: \"b\"}\r\n0\r\n\r\n"), "", "200", {{"a", "b"}}},
+        {HttpReply::chunked("4\r\n{\"a\"\r\n6\r\n: \"b\"}\r\n"), cut, "0", {}},
+        {HttpReply::chunked("4\r\n{\"a\"\r\nzz\r\n: \"b\"}\r\n0\r\n\r\n"),
+         "The answer could not be read: one of its chunks is damaged.",
          "0",
          {}},
     };
