@@ -12,7 +12,6 @@
 #include <curl/curl.h>
 
 #include <map>
-#include <mutex>
 
 #include <sys/socket.h>
 
@@ -665,8 +664,8 @@ void Transfers::collectFinished()
 HttpClient::HttpClient(QObject* parent)
     : QNetworkAccessManager(parent)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // Counted, and safe on any thread in builds with the feature "threadsafe", as Debian's are.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     m_transfers = std::make_unique<Transfers>();
     setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
@@ -675,6 +674,8 @@ HttpClient::~HttpClient()
 {
     // Its replies end before the transfers that carry them.
     qDeleteAll(findChildren<CurlReply*>(Qt::FindDirectChildrenOnly));
+    m_transfers.reset();
+    curl_global_cleanup();
 }
 
 void HttpClient::resolve(const QString& host, int port, const QString& address)
