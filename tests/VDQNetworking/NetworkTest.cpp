@@ -193,7 +193,7 @@ TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerOrHeadThanItsLimits)
         const char* outcome;
         qint64 mostHeld;
     } cases[] = {
-        {HttpReply::endless(qint64(1) << 30), larger, kMebibyte},
+        {HttpReply::endless(qint64(1) << 30), larger, kHead},
         {HttpReply::endless(std::nullopt), larger, kBody},
         {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"), larger,
          kBody},
