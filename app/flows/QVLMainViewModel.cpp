@@ -87,6 +87,8 @@ void QVLMainViewModel::initCatalogManager()
     m_catalogQueue.async([this] {
         if (!QVLCatalogManager::initCatalogRoot())
             return;
+        // What a program that was killed left half done, before any write waits for it.
+        m_driveManager->catalogs().recover();
         QVLCatalogRecreator recreator;
         recreator.recreateCatalogs();
         recreator.removeLegacyCatalogs();

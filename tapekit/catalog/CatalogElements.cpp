@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/content/LTFSEncoding.h"
 
@@ -62,11 +63,21 @@ Result<Directory> openFolder(const std::string& path, Missing missing)
 
 Result<Directory> createFolder(const Directory& parent, const std::string& name)
 {
+    if (faults::armed() && !parent.status(name)) {
+        if (const int error = faults::check(faults::Write::Element, name); error != 0) {
+            logFolderFailure(Error::posix(error, name));
+            return posixFailure(error, name);
+        }
+    }
     return openBelow(parent, name, Missing::Create).or_else(logFolderFailure);
 }
 
 Result<void> createPlaceholder(const Directory& parent, const std::string& name)
 {
+    if (const int error = faults::check(faults::Write::Element, name); error != 0) {
+        logFailure("Error creating file", Error::posix(error, name));
+        return posixFailure(error, name);
+    }
     const auto create = [&] { return parent.createEmptyFile(name); };
     auto file = create();
     if (!file && file.error().isPosix(EEXIST))
@@ -78,6 +89,10 @@ Result<void> createPlaceholder(const Directory& parent, const std::string& name)
 
 Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath)
 {
+    if (const int error = faults::check(faults::Write::Element, name); error != 0) {
+        logFailure("Error creating symlink", Error::posix(error, name));
+        return posixFailure(error, name);
+    }
     auto copied = readLink(tapePath).and_then(
         [&](const std::string& target) { return parent.createLink(name, target); });
     if (!copied)

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
 #include "tapekit/content/HiddenNames.h"
 
@@ -35,6 +36,8 @@ Result<std::string> keepInHistory(const std::string& folder, const std::string& 
     // A history that cannot be hidden is only in view.
     std::ignore = setHidden(history, true);
     const std::string name = lastPathComponent(catalogPath);
+    if (const int error = faults::check(faults::Write::IntoHistory, name); error != 0)
+        return posixFailure(error, history);
     for (;;) {
         std::string version = freeVersionPath(history, name, stamp);
         const auto moved = renameWithoutReplacing(folder, version);

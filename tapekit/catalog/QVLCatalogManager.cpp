@@ -9,6 +9,7 @@
 #include "tapekit/catalog/CatalogPreferences.h"
 #include "tapekit/catalog/FolderIcon.h"
 #include "tapekit/catalog/QVLCatalogMountController.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
 #include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/LTFSEncoding.h"
 
@@ -26,10 +27,13 @@ namespace {
 using catalog::Missing;
 using namespace std::string_view_literals;
 
-/// Tape names, barcodes and pool labels are anyone's text; none of them may step out of the root.
+/// Tape names, barcodes and pool labels are anyone's text; none of them may step out of the root,
+/// nor take a name that the program keeps for itself there.
 std::string asPathComponent(const QString& text)
 {
-    const bool isPathStep = text == "." || text == "..";
+    const bool isPathStep = text == "." || text == ".."
+                            || text == toQString(catalog::kUnfinishedVersionsName)
+                            || text == ".pruned"; // the icon pruner's mark
     return stringByAddingPercentEncodingForUnicodeChars(text.toStdString(),
                                                         isPathStep ? "."sv : "/\0"sv);
 }

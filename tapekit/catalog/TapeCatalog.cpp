@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogMirror.h"
 #include "tapekit/catalog/FolderIcon.h"
@@ -289,7 +290,8 @@ Result<VersionPlace> TapeCatalog::placeVersion()
         return failure(prepared.error());
     const std::string work = WorkFolder::partPath(m_path, Part::Versions);
     const auto device = deviceOf(work);
-    if (!device || device != deviceOf(place.historyPath))
+    if (!device || device != deviceOf(place.historyPath)
+        || faults::check(faults::Write::IntoHistory, lastPathComponent(m_path)) == EXDEV)
         return posixFailure(EXDEV, place.historyPath);
     const std::string name = lastPathComponent(m_path);
     place.workPath = joinPath(work, name);

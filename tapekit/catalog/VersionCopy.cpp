@@ -4,6 +4,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogElements.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 
 #include <dirent.h>
@@ -173,6 +174,8 @@ void VersionCopy::copyEntry(const SharedFolder& from, const SharedFolder& to,
         if (!status)
             return fail(status.error());
         if (S_ISDIR(status->st_mode)) {
+            if (const int error = faults::check(faults::Write::VersionEntry, name); error != 0)
+                return fail(Error::posix(error, name));
             if (::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
                 return fail(Error::posix(errno, name));
             const std::string below = key == kRoot ? name : joinPath(key, name);
@@ -188,6 +191,8 @@ void VersionCopy::copyEntry(const SharedFolder& from, const SharedFolder& to,
 
 void VersionCopy::copyLeaf(const Directory& from, const Directory& to, const std::string& name)
 {
+    if (const int error = faults::check(faults::Write::VersionEntry, name); error != 0)
+        return fail(Error::posix(error, name));
     if (m_links) {
         if (::linkat(from.descriptor(), name.c_str(), to.descriptor(), name.c_str(), 0) == 0)
             return;

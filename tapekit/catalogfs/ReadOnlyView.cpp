@@ -35,15 +35,40 @@ const char* relative(const char* path)
     return path[1] == '\0' ? "." : path + 1;
 }
 
-/// Whether the source is a catalogue root whose versions are being made: their folder is the
-/// program's own, and nobody else's to read. A tape may have a folder of any name, but the
-/// program gives every folder of a catalogue to all to read.
+/// Whether the folder holds nothing but the parts of the program's work folder.
+bool holdsOnlyWork(int folder)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(folder), ::closedir);
+    if (!listing) {
+        ::close(folder);
+        return false;
+    }
+    for (const dirent* entry = ::readdir(listing.get()); entry; entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".."
+            && std::ranges::find(catalog::kUnfinishedWorkParts, name)
+                   == catalog::kUnfinishedWorkParts.end())
+            return false;
+    }
+    return true;
+}
+
+/// Whether the source is a catalogue root whose work folder is there: the program's own, and
+/// nobody else's to read. A tape may have a folder of any name, but the program gives every folder
+/// of a catalogue to all to read; where the file system gives every folder one mode, the work
+/// folder is known by what it holds.
 bool isUnfinishedVersions()
 {
     struct stat status {};
     const std::string name(catalog::kUnfinishedVersionsName);
-    return ::fstatat(view().source, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
-           && S_ISDIR(status.st_mode) && (status.st_mode & 0077) == 0;
+    if (::fstatat(view().source, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(status.st_mode))
+        return false;
+    if ((status.st_mode & 0077) == 0)
+        return true;
+    const int folder =
+        ::openat(view().source, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return folder >= 0 && holdsOnlyWork(folder);
 }
 
 /// Whether the path is one that the view does not show.

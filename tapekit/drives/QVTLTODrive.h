@@ -246,7 +246,8 @@ public:
     Result<void> indexWithValidatePathBlock(const PathFilter& isValidPath, const Block& update,
                                             const std::stop_token& stop = {});
     /// Writes the tape's catalogue from the index just made, on the calling thread.
-    Result<void> createCatalogWithUpdateBlock(const Block& update, catalog::TapeCatalog& catalog);
+    Result<catalog::CatalogWrite> createCatalogWithUpdateBlock(const Block& update,
+                                                               catalog::TapeCatalog& catalog);
     /// For a tape that has changed in these folders alone, as after an archive into them: walks
     /// only what QVTLTOTapeContentEnumerator::update() walks, keeping the rest of the tree, then
     /// brings the catalogue up to date where it changed, on the calling thread; the version of the

@@ -132,6 +132,28 @@ void QVTLTODriveManager::driveMounted(const QVTLTODrivePtr& drive)
     }));
 }
 
+namespace {
+
+/// What a mount's catalogue lacks, and the version that its history lacks, in the console, where
+/// the user looks, and in the system log.
+void tellCatalogWrite(const QVTLTODrive& drive, const catalog::CatalogWrite& written,
+                      const std::string& catalogPath)
+{
+    const QString sender = QString("Drive Manager - \"%1\"").arg(drive.name());
+    if (written.versionMissed) {
+        systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: "
+                  + written.versionMissed->toString());
+        sendLogMessage(catalog::describeVersionMissed(*written.versionMissed, catalogPath), sender);
+    }
+    if (!written.isUpToDate()) {
+        const QString lacks = written.describeLacks();
+        systemLog("QVTLTODriveManager " + lacks);
+        sendLogMessage(lacks, sender);
+    }
+}
+
+} // namespace
+
 Result<void> QVTLTODriveManager::synchronousIndexAndCatalogDrive(const QVTLTODrivePtr& drive)
 {
     return await<void>([&](const Completion<>& complete) {
@@ -193,10 +215,14 @@ Result<void> QVTLTODriveManager::indexAndCatalog(const QVTLTODrivePtr& drive,
 
 Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
 {
-    // The catalogue as it was moves into its history first; when it cannot, the catalogue is
-    // written all the same, and that says why.
-    return drive->createCatalogWithUpdateBlock(blocks().updateCatalog,
-                                               m_catalogs.forTape(drive->tapeIdentity()));
+    // The catalogue as it was moves into its history as the new one takes its place; when it
+    // cannot, the catalogue is written all the same, and that says why.
+    catalog::TapeCatalog& tapeCatalog = m_catalogs.forTape(drive->tapeIdentity());
+    auto written = drive->createCatalogWithUpdateBlock(blocks().updateCatalog, tapeCatalog);
+    if (!written)
+        return failure(written.error());
+    tellCatalogWrite(*drive, *written, tapeCatalog.path());
+    return {};
 }
 
 } // namespace orvane

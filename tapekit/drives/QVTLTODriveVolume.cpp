@@ -189,8 +189,8 @@ Result<void> QVTLTODrive::indexWithValidatePathBlock(const PathFilter& isValidPa
     return {};
 }
 
-Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update,
-                                                       catalog::TapeCatalog& catalog)
+Result<catalog::CatalogWrite>
+QVTLTODrive::createCatalogWithUpdateBlock(const Block& update, catalog::TapeCatalog& catalog)
 {
     auto locked = lock();
     const auto snapshot = std::exchange(m_snapshotToCatalog, nullptr);
@@ -200,14 +200,11 @@ Result<void> QVTLTODrive::createCatalogWithUpdateBlock(const Block& update,
 
     m_catalogCounter = 0;
     announce(&QVTLTODrive::catalogCounterCoarseChanged, quint64{0});
-    return catalog
-        .rewrite(*snapshot,
-                 [&, self = shared_from_this()] {
-                     countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
-                     if (update)
-                         update(self);
-                 })
-        .transform([](const catalog::CatalogWrite&) {});
+    return catalog.rewrite(*snapshot, [&, self = shared_from_this()] {
+        countItem(m_catalogCounter, &QVTLTODrive::catalogCounterCoarseChanged);
+        if (update)
+            update(self);
+    });
 }
 
 Result<QVTLTODrive::ChangedTree>

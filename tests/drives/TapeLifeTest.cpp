@@ -4,7 +4,10 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
+#include "platform/Text.h"
 #include "tapekit/base/DriveKeys.h"
+#include "tapekit/catalog/CatalogFaults.h"
+#include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 #include "tapekit/scsi/ClarivoKeys.h"
@@ -124,6 +127,24 @@ TEST_F(TapeLife, AnErasedTapesCatalogueGoesIntoItsHistory)
     const auto versions = listDirectory(earlier + ".history");
     ASSERT_THAT(*versions, testing::SizeIs(1));
     EXPECT_EQ(readFile(earlier + ".history/" + versions->front() + "/Reel/clip.mov"), "");
+}
+
+TEST_F(TapeLife, AMountThatCannotKeepItsCataloguesVersionSaysSoInTheConsole)
+{
+    DriveRig rig(formattedTape());
+    rig.library.addFiles(kTape, {{"Reel/clip.mov", "frames"}});
+    const auto drive = rig.mountedDrive();
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+    const LogSpy console;
+    catalog::faults::inject({.write = catalog::faults::Write::IntoHistory, .error = EXDEV});
+
+    ASSERT_TRUE(succeeded(rig.mount(drive)));
+    const QString words = QString("The catalogue's history, %1, is on another disk")
+                              .arg(toQString(catalog::historyPath(catalogOf(drive))));
+    EXPECT_TRUE(waitUntil([&] { return console.contains(words); }))
+        << console.lines().join('\n').toStdString();
+    catalog::faults::clear();
+    EXPECT_TRUE(itemExists(catalogOf(drive) + "/Reel/clip.mov"));
 }
 
 TEST_F(TapeLife, NothingMovesUntilTheIndexIsWritten)

@@ -1,4 +1,6 @@
 #include "platform/Queues.h"
+#include "platform/Text.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
@@ -211,6 +213,106 @@ TEST_F(Reindex, AHistoryThatCannotBeMadeLeavesTheCatalogueUpToDateAndSaysSo)
     EXPECT_EQ(readFile(history), std::string("a file where the history would be"));
     // Nor does a mount's whole walk leave the catalogue behind.
     expectAsAfterAWholeWalk("without a history");
+}
+
+/// What the catalogue cannot hold, and what its history cannot keep, as a full disk, a file system
+/// without some names or a history on another disk has it: the row and the log say so, and say
+/// "up to date" only of a catalogue that is.
+class ReindexFaults : public Reindex {
+protected:
+    void SetUp() override
+    {
+        Reindex::SetUp();
+        startWithTape({{"Day/clip.mov", "first cut"}, {"Else/x.mov", "x"}});
+    }
+    void TearDown() override
+    {
+        catalog::faults::clear();
+        Reindex::TearDown();
+    }
+
+    const WatchedTransfer& archiveWith(catalog::faults::Fault fault)
+    {
+        catalog::faults::inject(std::move(fault));
+        return archive({source / "Day"});
+    }
+};
+
+TEST_F(ReindexFaults, ACatalogueOnAFullDiskNamesWhatItLacksAndIsNotUpToDate)
+{
+    source.write("Day/New/a.mov", "a");
+    const auto& transfer = archiveWith({.write = catalog::faults::Write::Element, .at = 1});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    for (const QString& text : {transfer.detail, transfer.log}) {
+        EXPECT_TRUE(text.contains("The catalogue lacks")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Day/New (No space left on device)")) << text.toStdString();
+        EXPECT_FALSE(text.contains("up to date")) << text.toStdString();
+    }
+    EXPECT_FALSE(itemExists(cataloguePath() + "/Day/New"));
+}
+
+TEST_F(ReindexFaults, AnItemThatTheCataloguesFileSystemCannotHoldIsNamedInTheRow)
+{
+    source.write("Day/what?.mov", "a");
+    const auto& transfer = archiveWith(
+        {.write = catalog::faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_TRUE(transfer.detail.contains("The catalogue lacks an item of the tape: "
+                                         "Day/what?.mov (Invalid argument)"))
+        << transfer.detail.toStdString();
+    EXPECT_THAT(listed(transfer, "Transferred items"), testing::Contains("Day/what?.mov"));
+}
+
+TEST_F(ReindexFaults, AVersionThatFailsInMidCopySaysSoInTheRow)
+{
+    source.write("Day/a.mov", "a");
+    const auto& transfer = archiveWith({.write = catalog::faults::Write::VersionEntry});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_TRUE(transfer.detail.contains(
+        "The catalogue is up to date, but its history doesn't keep it as it was before this "
+        "archive. The catalogue as it was is not kept in its history"))
+        << transfer.detail.toStdString();
+    EXPECT_TRUE(transfer.detail.contains("the disk of the catalogues is full"));
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Day/a.mov"));
+    EXPECT_THAT(versions(), testing::IsEmpty());
+}
+
+TEST_F(ReindexFaults, AHistoryOnAnotherDiskIsNamedWithWhatToDo)
+{
+    source.write("Day/a.mov", "a");
+    const auto& transfer =
+        archiveWith({.write = catalog::faults::Write::IntoHistory, .error = EXDEV});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    EXPECT_TRUE(transfer.detail.contains(toQString(catalog::historyPath(cataloguePath()))))
+        << transfer.detail.toStdString();
+    EXPECT_TRUE(transfer.detail.contains("Put the history back beside the catalogue"));
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Day/a.mov"));
+}
+
+TEST_F(Reindex, EachVersionBetweenTwoMountsIsNamedWhenItsStateWasMade)
+{
+    startWithTape({{"Day/clip.mov", "first cut"}, {"Else/x.mov", "x"}});
+    dateCatalogue(kOldDate);
+    source.write("Day/a.mov", "a");
+    const QString before = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+    std::ignore = archive({source / "Day"}); // the first version is named kOldDate
+    source.write("Day/b.mov", "b");
+    ASSERT_EQ(archive({source / "Day"}).state, State::Success);
+
+    const Lines names = versions();
+    ASSERT_EQ(names.size(), 2U);
+    const std::string name = lastPathComponent(cataloguePath());
+    // Archives into folders that were there: only the folder's own time says when.
+    EXPECT_EQ(
+        names.front(),
+        name + '.'
+            + QDateTime::fromSecsSinceEpoch(kOldDate).toString("yyyyMMddHHmmss").toStdString());
+    EXPECT_GE(names.back(), name + '.' + before.toStdString());
+    EXPECT_FALSE(names.back().ends_with(" 2")) << names.back();
 }
 
 } // namespace

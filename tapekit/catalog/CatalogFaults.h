@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a full disk, a file system that cannot hold a name, another file system in the way or a
+// kill does to the catalogue's writes, at a chosen one of them: the tests' way to reach the paths
+// that only such faults take. Process-wide and for any thread; nothing is injected unless a test
+// asks, and then each write pays one atomic load.
+
+namespace orvane::catalog::faults {
+
+enum class Write {
+    Element,      ///< an element of a catalogue, by the mirror or an update
+    VersionEntry, ///< a folder or link of a version in the making
+    IntoHistory,  ///< a version's move into the history
+};
+
+struct Fault {
+    Write write = Write::Element;
+    /// The first write that fails, counting from 1 the writes of that kind (of that name, when
+    /// one is given) since inject().
+    std::size_t at = 1;
+    int error = ENOSPC;
+    /// Only elements of this name count, when it is not empty.
+    std::string name;
+    /// The process ends there at once, as when it is killed, in place of the error.
+    bool kill = false;
+};
+
+void inject(Fault fault);
+void clear();
+
+/// Whether a fault is set, which a writer asks before it looks further.
+bool armed();
+
+/// By the writers: the error that the write of `name` is to fail with, or 0.
+int check(Write write, std::string_view name);
+
+} // namespace orvane::catalog::faults

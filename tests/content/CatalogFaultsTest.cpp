@@ -1,0 +1,271 @@
+#include "tapekit/catalog/CatalogFaults.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "tapekit/catalog/CatalogHistory.h"
+#include "tapekit/catalog/CatalogSnapshot.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/TapeCatalog.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
+#include "tapekit/content/QVTLTOTapeContentEnumerator.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Testing.h"
+
+#include <fmt/core.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using catalog::TapeCatalog;
+namespace faults = catalog::faults;
+
+/// Every element below the folder: kind, time and link target.
+Lines elementsOf(const std::string& folder)
+{
+    Lines lines;
+    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
+        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
+                                 : S_ISDIR(status.st_mode) ? "folder"
+                                                           : "file";
+        lines.push_back(fmt::format("{} | {} | {}", *pathRelativeTo(path, folder), kind,
+                                    S_ISDIR(status.st_mode) ? 0 : status.st_mtime));
+    });
+    std::ranges::sort(lines);
+    return lines;
+}
+
+/// A tape of folders of files, its catalogue written once, and the means to break the next write
+/// as a kill or a full disk would.
+class CatalogFaults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(succeeded(QVLCatalogManager::initCatalogRoot()));
+        for (int folder = 0; folder < 30; ++folder) {
+            for (int file = 0; file < 10; ++file)
+                tape.write(fmt::format("F{}/clip {}.mov", folder, file));
+        }
+        ASSERT_TRUE(rewrite(catalogs).isWhole());
+        before = elementsOf(path());
+        ASSERT_EQ(before.size(), 330U);
+        // What the tape holds at its next mount.
+        for (int file = 0; file < 50; ++file)
+            tape.write(fmt::format("New/clip {}.mov", file));
+    }
+
+    void TearDown() override { faults::clear(); }
+
+    static TapeCatalog& catalogueIn(catalog::TapeCatalogs& in)
+    {
+        return in.forTape({.name = "Demo", .barcode = "SIM001"});
+    }
+    std::string path() { return catalogueIn(catalogs).path(); }
+
+    std::unique_ptr<QVTLTFSSelectableFileItem> tree() const
+    {
+        auto read = QVTLTOTapeContentEnumerator(tape.path(), {}, {}, {}).readTree();
+        EXPECT_TRUE(read);
+        return read ? std::move(*read) : nullptr;
+    }
+
+    catalog::CatalogWrite rewrite(catalog::TapeCatalogs& in) const
+    {
+        auto written = catalogueIn(in).rewrite(catalog::CatalogSnapshot(*tree()), {});
+        EXPECT_TRUE(written);
+        return written ? *std::move(written) : catalog::CatalogWrite();
+    }
+
+    /// Runs the write in a process of its own that is killed at the n-th element it writes, as
+    /// the program is when it is killed, and returns once it has been.
+    void killedAt(std::size_t element, const std::function<void(catalog::TapeCatalogs&)>& write)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            catalog::TapeCatalogs own;
+            faults::inject({.write = faults::Write::Element, .at = element, .kill = true});
+            write(own);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed";
+    }
+
+    /// The versions in the history, each by its elements.
+    std::vector<Lines> history()
+    {
+        std::vector<Lines> versions;
+        const std::string folder = catalog::historyPath(path());
+        for (const std::string& name : listDirectory(folder).value_or(Lines()))
+            versions.push_back(elementsOf(joinPath(folder, name)));
+        return versions;
+    }
+
+    std::string workFolder() const
+    {
+        return joinPath(QVLCatalogManager::catalogsRootPath(),
+                        std::string(catalog::kUnfinishedVersionsName));
+    }
+
+    const TemporaryFolder tape;
+    catalog::TapeCatalogs catalogs;
+    Lines before;
+};
+
+TEST_F(CatalogFaults, AKillInAMountsRewriteLeavesTheWholeCatalogueAndNoHalfOneBecomesAVersion)
+{
+    catalogueIn(catalogs).finish();
+    killedAt(200, [this](catalog::TapeCatalogs& own) { std::ignore = rewrite(own); });
+
+    EXPECT_EQ(elementsOf(path()), before) << "the catalogue as it was stands whole in its place";
+    EXPECT_TRUE(history().empty());
+
+    // The next start: the mount's rewrite goes through, and only whole states are versions.
+    catalog::TapeCatalogs next;
+    next.recover();
+    EXPECT_TRUE(rewrite(next).isWhole());
+    EXPECT_EQ(elementsOf(path()).size(), 330U + 51U);
+    EXPECT_THAT(history(), testing::ElementsAre(before));
+    EXPECT_FALSE(itemExists(workFolder()));
+}
+
+TEST_F(CatalogFaults, AKillInAnArchivesUpdateMakesNoVersionOfTheHalfUpdatedCatalogue)
+{
+    catalogueIn(catalogs).finish();
+    killedAt(20, [this](catalog::TapeCatalogs& own) {
+        const auto root = tree();
+        std::ignore = catalogueIn(own).update(*root, {root->path()}, {}, {});
+    });
+    const Lines half = elementsOf(path());
+    ASSERT_NE(half, before);
+
+    catalog::TapeCatalogs next;
+    next.recover();
+    const auto root = tree();
+    const auto updated = catalogueIn(next).update(*root, {root->path()}, {}, {});
+    ASSERT_TRUE(updated);
+    EXPECT_FALSE(updated->isUpToDate()) << "an update on a half one cannot say it is up to date";
+    EXPECT_TRUE(updated->describeLacks().contains("being written when the program ended"));
+    EXPECT_TRUE(rewrite(next).isWhole());
+    catalogueIn(next).finish();
+    for (const Lines& version : history())
+        EXPECT_EQ(version, before) << "no version holds a state that the tape never had";
+    EXPECT_FALSE(itemExists(workFolder()));
+}
+
+TEST_F(CatalogFaults, ARewriteOnAFullDiskKeepsTheCatalogueFolderAndNamesWhatItLacks)
+{
+    faults::inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
+    const auto written = rewrite(catalogs);
+
+    EXPECT_FALSE(written.isUpToDate());
+    EXPECT_EQ(written.lackCount(), 330U + 51U - 299U);
+    EXPECT_EQ(written.lacks().size(), catalog::CatalogWrite::kListedLacks);
+    EXPECT_TRUE(written.describeLacks().contains("No space left on device"))
+        << written.describeLacks().toStdString();
+    EXPECT_TRUE(isDirectory(path()));
+    EXPECT_EQ(elementsOf(path()).size(), 299U);
+    EXPECT_THAT(history(), testing::ElementsAre(before));
+}
+
+TEST_F(CatalogFaults, AnElementThatTheFileSystemCannotHoldIsNamed)
+{
+    tape.write("Day/what?.mov");
+    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
+    const auto written = rewrite(catalogs);
+
+    ASSERT_EQ(written.lackCount(), 1U);
+    EXPECT_EQ(written.lacks().front().path, "Day/what?.mov");
+    EXPECT_EQ(written.describeLacks(),
+              "The catalogue lacks an item of the tape: Day/what?.mov (Invalid argument)");
+}
+
+TEST_F(CatalogFaults, EveryWriteMovesTheCataloguesTimeSoThatItsVersionIsNamedWhenItWasMade)
+{
+    const timespec old[] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path().c_str(), old, 0), 0);
+    const time_t start = ::time(nullptr);
+    const auto root = tree();
+    // Only a folder below the root changes.
+    ASSERT_TRUE(catalogueIn(catalogs).update(*root, {root->path(), tape / "New"}, {}, {}));
+    EXPECT_GE(linkStatus(path())->st_mtime, start);
+}
+
+TEST_F(CatalogFaults, AMountThatCannotKeepItsVersionSaysWhereTheHistoryIsAndWhatToDo)
+{
+    faults::inject({.write = faults::Write::IntoHistory, .error = EXDEV});
+    const auto written = rewrite(catalogs);
+
+    ASSERT_TRUE(written.versionMissed);
+    EXPECT_TRUE(written.isUpToDate());
+    const QString words = catalog::describeVersionMissed(*written.versionMissed, path());
+    EXPECT_TRUE(words.contains(toQString(catalog::historyPath(path()))));
+    EXPECT_TRUE(words.contains("on the same disk")) << words.toStdString();
+    EXPECT_EQ(elementsOf(path()).size(), 330U + 51U);
+    EXPECT_FALSE(itemExists(workFolder()));
+}
+
+TEST_F(CatalogFaults, TheNextStartCompletesASwapAndRemovesEveryLeftoverOfAnyTape)
+{
+    catalogueIn(catalogs).finish();
+    const std::string root = QVLCatalogManager::catalogsRootPath();
+    const std::string other = joinPath(root, "Other (SIM002)");
+    // A swap cut between its two renames: the old catalogue set aside, the new one whole.
+    ASSERT_TRUE(createDirectories(workFolder() + "/set aside"));
+    ASSERT_EQ(::rename(path().c_str(), (workFolder() + "/set aside/Demo (SIM001)").c_str()), 0);
+    writeFile(workFolder() + "/writing/Demo (SIM001)/New/clip.mov");
+    writeFile(workFolder() + "/swapping/Demo (SIM001)");
+    // A version of a tape since renamed, a rewrite cut short, and an older build's leftover.
+    writeFile(workFolder() + "/versions/Renamed (SIM003)/F1/clip.mov");
+    writeFile(workFolder() + "/writing/Other (SIM002)/half.mov");
+    writeFile(workFolder() + "/Erased (SIM004)/clip.mov");
+
+    catalog::TapeCatalogs next;
+    next.recover();
+
+    EXPECT_THAT(elementsOf(path()), testing::SizeIs(2));
+    EXPECT_TRUE(itemExists(path() + "/New/clip.mov")) << "the new catalogue is put in place";
+    EXPECT_THAT(history(), testing::ElementsAre(before));
+    EXPECT_FALSE(itemExists(other));
+    EXPECT_FALSE(itemExists(workFolder()));
+}
+
+TEST(VersionOutcome, AFailureIsToldOnceWhetherItCameBeforeOrAfterTheWriteReturned)
+{
+    int told = 0;
+    const auto tell = [&](const Error& error) {
+        EXPECT_TRUE(error.isPosix(ENOSPC));
+        ++told;
+    };
+    catalog::VersionOutcome early;
+    early.fail(Error::posix(ENOSPC));
+    EXPECT_EQ(early.reportFailure(tell), Error::posix(ENOSPC));
+    early.end(posixFailure(ENOSPC));
+
+    catalog::VersionOutcome late;
+    EXPECT_EQ(late.reportFailure(tell), std::nullopt);
+    late.fail(Error::posix(ENOSPC));
+    late.end(posixFailure(ENOSPC));
+
+    catalog::VersionOutcome kept;
+    EXPECT_EQ(kept.reportFailure(tell), std::nullopt);
+    kept.end(std::string("the version"));
+    EXPECT_EQ(told, 1);
+}
+
+TEST(CatalogNames, NoTapeTakesANameThatTheCatalogueRootKeepsForItself)
+{
+    for (const QString name : {".unfinished versions", ".pruned"})
+        EXPECT_NE(QVLCatalogManager::catalogFolderWithName(name, {}), name.toStdString());
+    EXPECT_EQ(QVLCatalogManager::catalogFolderWithName(".unfinished versions", "B"),
+              ".unfinished versions (B)");
+}
+
+} // namespace
+} // namespace orvane::test
