@@ -1,6 +1,8 @@
 #include "tapekit/catalog/CatalogFaults.h"
+#include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Places.h"
 #include "platform/Text.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
@@ -14,7 +16,6 @@
 #include <fmt/core.h>
 
 #include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvane::test {
@@ -80,21 +81,16 @@ protected:
         return written ? *std::move(written) : catalog::CatalogWrite();
     }
 
-    /// Runs the write in a process of its own that is killed at the n-th element it writes, as
-    /// the program is when it is killed, and returns once it has been.
-    void killedAt(std::size_t element, const std::function<void(catalog::TapeCatalogs&)>& write)
+    /// Runs the write of a mount ("rewrite") or an archive ("update") in a program of its own
+    /// that is killed at the n-th element it writes, as the program is when it is killed, and
+    /// returns once it has been.
+    void killedAt(std::size_t element, const std::string& write) const
     {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            catalog::TapeCatalogs own;
-            faults::inject({.write = faults::Write::Element, .at = element, .kill = true});
-            write(own);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed";
+        const auto ran = runProcess(
+            {places::programFolder() + "/write-until-killed",
+             {QVLCatalogManager::catalogsRootPath(), tape.path(), write, std::to_string(element)}});
+        ASSERT_TRUE(succeeded(ran));
+        ASSERT_EQ(ran->exit.signal, SIGKILL) << "not killed: " << ran->standardError;
     }
 
     /// The versions in the history, each by its elements.
@@ -121,7 +117,7 @@ protected:
 TEST_F(CatalogFaults, AKillInAMountsRewriteLeavesTheWholeCatalogueAndNoHalfOneBecomesAVersion)
 {
     catalogueIn(catalogs).finish();
-    killedAt(200, [this](catalog::TapeCatalogs& own) { std::ignore = rewrite(own); });
+    killedAt(200, "rewrite");
 
     EXPECT_EQ(elementsOf(path()), before) << "the catalogue as it was stands whole in its place";
     EXPECT_TRUE(history().empty());
@@ -138,10 +134,7 @@ TEST_F(CatalogFaults, AKillInAMountsRewriteLeavesTheWholeCatalogueAndNoHalfOneBe
 TEST_F(CatalogFaults, AKillInAnArchivesUpdateMakesNoVersionOfTheHalfUpdatedCatalogue)
 {
     catalogueIn(catalogs).finish();
-    killedAt(20, [this](catalog::TapeCatalogs& own) {
-        const auto root = tree();
-        std::ignore = catalogueIn(own).update(*root, {root->path()}, {}, {});
-    });
+    killedAt(20, "update");
     const Lines half = elementsOf(path());
     ASSERT_NE(half, before);
 
