@@ -182,6 +182,9 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+        // No connection serves two requests, nor outlives its transfer.
+        curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(m_easy, CURLOPT_SHARE, m_transfers.share());
         curl_easy_setopt(m_easy, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(m_easy, CURLOPT_RESOLVE, m_transfers.resolutions());

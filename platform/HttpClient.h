@@ -24,7 +24,8 @@ class Transfers;
 /// any connection to the new address; it connects to a name that counts as public only at an
 /// address that does too. It asks for answers without compression, and refuses compressed ones.
 /// A request's transfer time-out ends it once no byte has come for that long, by the Clock. No
-/// proxy is used. It lives on its owner's thread, and so do its replies.
+/// proxy is used, and no connection serves a second request. It lives on its owner's thread, and so
+/// do its replies.
 class HttpClient : public QNetworkAccessManager {
 public:
     explicit HttpClient(QObject* parent = nullptr);

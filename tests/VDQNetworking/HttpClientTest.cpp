@@ -3,6 +3,9 @@
 #include "tests/support/HttpServer.h"
 #include "tests/support/Testing.h"
 
+#include <array>
+#include <map>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,15 +35,68 @@ public:
 
     bool hasBeenCalled() const
     {
-        const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = accept();
         if (connection >= 0)
             ::close(connection);
         return connection >= 0;
     }
 
+    /// A connection that waits, not blocking, or -1.
+    int accept() const
+    {
+        return ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    }
+
 private:
     int m_socket;
     int m_port = 0;
+};
+
+/// A server that keeps each connection open for more requests, as HTTP/1.1 lets it, and answers
+/// each "ok". It does its work when the test calls serve(), on the test's own thread.
+class KeepingServer {
+public:
+    ~KeepingServer()
+    {
+        for (const auto& [socket, input] : m_open)
+            ::close(socket);
+    }
+
+    QUrl url() const
+    {
+        return QUrl("http://127.0.0.1:" + QString::number(m_listener.port()) + "/");
+    }
+    int connections() const { return m_connections; }
+    int openConnections() const { return int(m_open.size()); }
+
+    void serve()
+    {
+        for (int socket = 0; (socket = m_listener.accept()) >= 0; ++m_connections)
+            m_open.emplace(socket, QByteArray());
+        for (auto it = m_open.begin(); it != m_open.end();) {
+            auto& [socket, input] = *it;
+            std::array<char, 4096> buffer;
+            ssize_t count = 0;
+            while ((count = ::recv(socket, buffer.data(), buffer.size(), 0)) > 0)
+                input.append(buffer.data(), count);
+            for (qsizetype end = 0; (end = input.indexOf("\r\n\r\n")) >= 0;) {
+                input.remove(0, end + 4);
+                const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                ::send(socket, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
+            }
+            if (count == 0) { // The client has closed it.
+                ::close(socket);
+                it = m_open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    Listener m_listener;
+    int m_connections = 0;
+    std::map<int, QByteArray> m_open;
 };
 
 /// The reply's error text once it has finished; empty for a success.
@@ -86,6 +142,28 @@ TEST(HttpClientTest, ANameThatCountsAsPublicIsNeverContactedAtALocalAddress)
          {server.url("/feed.xml"),
           QUrl("http://localhost:" + QString::number(server.url().port()) + "/feed.xml")})
         EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))), "") << url.toString().toStdString();
+}
+
+TEST(HttpClientTest, EveryRequestHasAConnectionOfItsOwnThatEndsWithIt)
+{
+    KeepingServer server;
+    HttpClient client;
+    for (int request = 1; request <= 3; ++request) {
+        QNetworkReply* reply = client.get(QNetworkRequest(server.url()));
+        ASSERT_TRUE(waitUntil([&] {
+            server.serve();
+            return reply->isFinished();
+        }));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+        EXPECT_EQ(reply->readAll(), "ok");
+        reply->deleteLater();
+        EXPECT_EQ(server.connections(), request);
+        ASSERT_TRUE(waitUntil([&] {
+            server.serve();
+            return server.openConnections() == 0;
+        })) << "request "
+            << request;
+    }
 }
 
 } // namespace
