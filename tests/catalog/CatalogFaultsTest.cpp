@@ -10,6 +10,7 @@
 #include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
 #include "tapekit/content/QVTLTOTapeContentEnumerator.h"
+#include "tests/catalog/Elements.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
 
@@ -25,21 +26,6 @@ using Lines = std::vector<std::string>;
 using catalog::TapeCatalog;
 namespace faults = catalog::faults;
 
-/// Every element below the folder: kind, time and link target.
-Lines elementsOf(const std::string& folder)
-{
-    Lines lines;
-    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
-        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
-                                 : S_ISDIR(status.st_mode) ? "folder"
-                                                           : "file";
-        lines.push_back(fmt::format("{} | {} | {}", *pathRelativeTo(path, folder), kind,
-                                    S_ISDIR(status.st_mode) ? 0 : status.st_mtime));
-    });
-    std::ranges::sort(lines);
-    return lines;
-}
-
 /// A tape of folders of files, its catalogue written once, and the means to break the next write
 /// as a kill or a full disk would.
 class CatalogFaults : public testing::Test {
@@ -52,7 +38,7 @@ protected:
                 tape.write(fmt::format("F{}/clip {}.mov", folder, file));
         }
         ASSERT_TRUE(rewrite(catalogs).isWhole());
-        before = elementsOf(path());
+        before = elementsOf(path(), {.folderTimes = false});
         ASSERT_EQ(before.size(), 330U);
         // What the tape holds at its next mount.
         for (int file = 0; file < 50; ++file)
@@ -99,7 +85,7 @@ protected:
         std::vector<Lines> versions;
         const std::string folder = catalog::historyPath(path());
         for (const std::string& name : listDirectory(folder).value_or(Lines()))
-            versions.push_back(elementsOf(joinPath(folder, name)));
+            versions.push_back(elementsOf(joinPath(folder, name), {.folderTimes = false}));
         return versions;
     }
 
@@ -119,14 +105,15 @@ TEST_F(CatalogFaults, AKillInAMountsRewriteLeavesTheWholeCatalogueAndNoHalfOneBe
     catalogueIn(catalogs).finish();
     killedAt(200, "rewrite");
 
-    EXPECT_EQ(elementsOf(path()), before) << "the catalogue as it was stands whole in its place";
+    EXPECT_EQ(elementsOf(path(), {.folderTimes = false}), before)
+        << "the catalogue as it was stands whole in its place";
     EXPECT_TRUE(history().empty());
 
     // The next start: the mount's rewrite goes through, and only whole states are versions.
     catalog::TapeCatalogs next;
     next.recover();
     EXPECT_TRUE(rewrite(next).isWhole());
-    EXPECT_EQ(elementsOf(path()).size(), 330U + 51U);
+    EXPECT_EQ(elementsOf(path(), {.folderTimes = false}).size(), 330U + 51U);
     EXPECT_THAT(history(), testing::ElementsAre(before));
     EXPECT_FALSE(itemExists(workFolder()));
 }
@@ -135,7 +122,7 @@ TEST_F(CatalogFaults, AKillInAnArchivesUpdateMakesNoVersionOfTheHalfUpdatedCatal
 {
     catalogueIn(catalogs).finish();
     killedAt(20, "update");
-    const Lines half = elementsOf(path());
+    const Lines half = elementsOf(path(), {.folderTimes = false});
     ASSERT_NE(half, before);
 
     catalog::TapeCatalogs next;
@@ -163,7 +150,7 @@ TEST_F(CatalogFaults, ARewriteOnAFullDiskKeepsTheCatalogueFolderAndNamesWhatItLa
     EXPECT_TRUE(written.describeLacks().contains("No space left on device"))
         << written.describeLacks().toStdString();
     EXPECT_TRUE(isDirectory(path()));
-    EXPECT_EQ(elementsOf(path()).size(), 299U);
+    EXPECT_EQ(elementsOf(path(), {.folderTimes = false}).size(), 299U);
     EXPECT_THAT(history(), testing::ElementsAre(before));
 }
 
@@ -200,7 +187,7 @@ TEST_F(CatalogFaults, AMountThatCannotKeepItsVersionSaysWhereTheHistoryIsAndWhat
     const QString words = catalog::describeVersionMissed(*written.versionMissed, path());
     EXPECT_TRUE(words.contains(toQString(catalog::historyPath(path()))));
     EXPECT_TRUE(words.contains("on the same disk")) << words.toStdString();
-    EXPECT_EQ(elementsOf(path()).size(), 330U + 51U);
+    EXPECT_EQ(elementsOf(path(), {.folderTimes = false}).size(), 330U + 51U);
     EXPECT_FALSE(itemExists(workFolder()));
 }
 
@@ -222,7 +209,7 @@ TEST_F(CatalogFaults, TheNextStartCompletesASwapAndRemovesEveryLeftoverOfAnyTape
     catalog::TapeCatalogs next;
     next.recover();
 
-    EXPECT_THAT(elementsOf(path()), testing::SizeIs(2));
+    EXPECT_THAT(elementsOf(path(), {.folderTimes = false}), testing::SizeIs(2));
     EXPECT_TRUE(itemExists(path() + "/New/clip.mov")) << "the new catalogue is put in place";
     EXPECT_THAT(history(), testing::ElementsAre(before));
     EXPECT_FALSE(itemExists(other));

@@ -4,6 +4,7 @@
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogListing.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
+#include "tests/catalog/Elements.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
 
@@ -19,21 +20,6 @@ using catalog::TapeCatalog;
 constexpr time_t kDate = 1'600'000'000;
 /// Enough folders that a version is still being copied when the next write comes.
 constexpr int kFolders = 500;
-
-/// Every element below the folder: kind, time, link target and, for a file, its inode.
-Lines elementsOf(const std::string& folder)
-{
-    Lines lines;
-    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
-        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
-                                 : S_ISDIR(status.st_mode) ? "folder"
-                                                           : "file";
-        lines.push_back(fmt::format("{} | {} | {} | {}", *pathRelativeTo(path, folder), kind,
-                                    status.st_mtime, S_ISDIR(status.st_mode) ? 0 : status.st_ino));
-    });
-    std::ranges::sort(lines);
-    return lines;
-}
 
 void date(const std::string& path, time_t seconds)
 {
@@ -76,7 +62,8 @@ protected:
         const std::string history = catalog::historyPath(catalogue().path());
         const auto versions = listDirectory(history).value_or(Lines());
         EXPECT_EQ(versions.size(), 1U);
-        return versions.empty() ? Lines() : elementsOf(joinPath(history, versions.front()));
+        return versions.empty() ? Lines()
+                                : elementsOf(joinPath(history, versions.front()), {.inodes = true});
     }
 
     catalog::TapeCatalogs catalogs;
@@ -84,7 +71,7 @@ protected:
 
 TEST_F(TapeCatalogWrites, TakingBackWhatTheIndexLacksChangesNoVersion)
 {
-    const Lines before = elementsOf(catalogue().path());
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
     startVersion();
 
     Lines lost;
@@ -104,23 +91,23 @@ TEST_F(TapeCatalogWrites, PuttingFoldersBackChangesNoVersion)
     for (int folder = 0; folder < kFolders; ++folder)
         folders.push_back(folderName(folder));
     const auto listing = catalog::CatalogListing::take(catalogue().path(), folders);
-    const Lines listed = elementsOf(catalogue().path());
+    const Lines listed = elementsOf(catalogue().path(), {.inodes = true});
     // What the volume showed of an archive that its index never held.
     for (int folder = 0; folder < kFolders; folder += 3)
         writeFile(joinPath(catalogue().path(), folderName(folder) + "/added.mov"));
-    const Lines before = elementsOf(catalogue().path());
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
     startVersion();
 
     std::ignore = catalogue().restore(listing);
 
     EXPECT_EQ(theVersion(), before);
-    EXPECT_EQ(elementsOf(catalogue().path()), listed);
+    EXPECT_EQ(elementsOf(catalogue().path(), {.inodes = true}), listed);
 }
 
 TEST_F(TapeCatalogWrites, PuttingBackBringsBackWhatWentWithAFolderThatItsItemsLeftEmpty)
 {
     const auto listing = catalog::CatalogListing::take(catalogue().path(), {folderName(0)});
-    const Lines listed = elementsOf(catalogue().path());
+    const Lines listed = elementsOf(catalogue().path(), {.inodes = true});
     // The archive replaced the file, which the index then lacked.
     const auto removed = catalogue().removeItems({folderName(0) + "/clip.mov"});
     EXPECT_TRUE(removed.isUpToDate()) << removed.describeLacks().toStdString();
@@ -133,7 +120,7 @@ TEST_F(TapeCatalogWrites, PuttingBackBringsBackWhatWentWithAFolderThatItsItemsLe
     const auto withoutInode = [](const std::string& line) {
         return line.substr(0, line.rfind(" | "));
     };
-    const Lines now = elementsOf(catalogue().path());
+    const Lines now = elementsOf(catalogue().path(), {.inodes = true});
     ASSERT_EQ(now.size(), listed.size());
     for (std::size_t line = 0; line < now.size(); ++line)
         EXPECT_EQ(withoutInode(now[line]), withoutInode(listed[line]));
@@ -141,7 +128,7 @@ TEST_F(TapeCatalogWrites, PuttingBackBringsBackWhatWentWithAFolderThatItsItemsLe
 
 TEST_F(TapeCatalogWrites, AddingItemsKeepsTheCatalogueAsItWasAsAVersion)
 {
-    const Lines before = elementsOf(catalogue().path());
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
     struct stat file {};
     file.st_mode = S_IFREG;
     file.st_mtime = file.st_atime = kDate + 60;
@@ -171,7 +158,7 @@ TEST_F(TapeCatalogWrites, AddingItemsKeepsTheCatalogueAsItWasAsAVersion)
 
 TEST_F(TapeCatalogWrites, ARenameWaitsForTheVersionSoThatItsHistoryKeepsIt)
 {
-    const Lines before = elementsOf(catalogue().path());
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
     const std::string oldHistory = catalog::historyPath(catalogue().path());
     startVersion();
 
@@ -181,14 +168,14 @@ TEST_F(TapeCatalogWrites, ARenameWaitsForTheVersionSoThatItsHistoryKeepsIt)
     const std::string history = catalog::historyPath(renamed.path());
     const auto versions = listDirectory(history).value_or(Lines());
     ASSERT_EQ(versions.size(), 1U);
-    EXPECT_EQ(elementsOf(joinPath(history, versions.front())), before);
+    EXPECT_EQ(elementsOf(joinPath(history, versions.front()), {.inodes = true}), before);
     EXPECT_FALSE(itemExists(oldHistory));
-    EXPECT_EQ(elementsOf(renamed.path()), before);
+    EXPECT_EQ(elementsOf(renamed.path(), {.inodes = true}), before);
 }
 
 TEST_F(TapeCatalogWrites, AnErasedTapesCatalogueGoesIntoItsHistoryAfterItsVersion)
 {
-    const Lines before = elementsOf(catalogue().path());
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
     const std::string history = catalog::historyPath(catalogue().path());
     startVersion();
 
@@ -198,7 +185,7 @@ TEST_F(TapeCatalogWrites, AnErasedTapesCatalogueGoesIntoItsHistoryAfterItsVersio
     const auto versions = listDirectory(history).value_or(Lines());
     ASSERT_EQ(versions.size(), 2U);
     for (const std::string& version : versions)
-        EXPECT_EQ(elementsOf(joinPath(history, version)), before) << version;
+        EXPECT_EQ(elementsOf(joinPath(history, version), {.inodes = true}), before) << version;
 }
 
 TEST_F(TapeCatalogWrites, APoolLinksEachTapeOnce)

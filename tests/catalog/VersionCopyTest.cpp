@@ -1,6 +1,7 @@
 #include "tapekit/catalog/VersionCopy.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tests/catalog/Elements.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
 
@@ -13,22 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 constexpr time_t kDate = 1'600'000'000;
-
-/// Every element below the folder: kind, date, link target, and with `inodes` each file's inode.
-Lines elementsOf(const std::string& folder, bool inodes)
-{
-    Lines lines;
-    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
-        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
-                                 : S_ISDIR(status.st_mode) ? "folder"
-                                                           : "file";
-        lines.push_back(fmt::format("{} | {} | {} | {}", *pathRelativeTo(path, folder), kind,
-                                    status.st_mtime,
-                                    inodes && !S_ISDIR(status.st_mode) ? status.st_ino : 0));
-    });
-    std::ranges::sort(lines);
-    return lines;
-}
 
 void date(const std::string& path, time_t seconds)
 {
@@ -72,7 +57,7 @@ protected:
 TEST_P(VersionCopy, KeepsWhatEachFolderHeldBeforeItWasChanged)
 {
     const bool links = GetParam();
-    const Lines before = elementsOf(catalogue(), links);
+    const Lines before = elementsOf(catalogue(), {.inodes = links});
     const auto copy = start(links);
     ASSERT_TRUE(copy);
 
@@ -89,7 +74,7 @@ TEST_P(VersionCopy, KeepsWhatEachFolderHeldBeforeItWasChanged)
     const auto kept = copy->wait();
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, history() + "/T.20200913122640");
-    EXPECT_EQ(elementsOf(*kept, links), before);
+    EXPECT_EQ(elementsOf(*kept, {.inodes = links}), before);
     EXPECT_FALSE(itemExists(root.path() + "/work"));
     EXPECT_FALSE(copy->settle(root.path() + "/elsewhere", false));
 }
@@ -107,7 +92,7 @@ TEST_P(VersionCopy, TakesTheNextFreeNameAndLeavesNothingWhenStopped)
     EXPECT_LE(versions.size(), 3U);
     for (const std::string& version : versions) {
         if (version != "T.20200913122640") {
-            EXPECT_EQ(elementsOf(history() + '/' + version, false), elementsOf(catalogue(), false));
+            EXPECT_EQ(elementsOf(history() + '/' + version), elementsOf(catalogue()));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/VersionCopy.h"
+#include "tests/catalog/Elements.h"
 #include "tests/support/SimulatedLibrary.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
@@ -11,21 +12,6 @@
 
 namespace orvane::test {
 namespace {
-
-/// Every element below the folder with its kind, date and link target.
-std::vector<std::string> elementsOf(const std::string& folder)
-{
-    std::vector<std::string> lines;
-    qvl_enumerateDirectory(folder, [&](const std::string& path, const struct stat& status, bool&) {
-        const std::string kind = S_ISLNK(status.st_mode)   ? "link to " + *readLink(path)
-                                 : S_ISDIR(status.st_mode) ? "folder"
-                                                           : "file";
-        lines.push_back(
-            fmt::format("{} | {} | {}", *pathRelativeTo(path, folder), kind, status.st_mtime));
-    });
-    std::ranges::sort(lines);
-    return lines;
-}
 
 // A tape's volume makes no hard links, as a disk of another system's format may not.
 TEST(VersionWithoutLinks, IsCopiedWholeAndSaysSoOnce)
