@@ -32,8 +32,10 @@ inline const std::string kQVITapeNamelessString = "NOTAPENAME";
 /// The offline catalogue: for each tape a folder that mirrors it with empty files, a hidden history
 /// of its earlier states, and media pools of links to the tapes of a spanning transfer.
 ///
-/// It keeps no state. Any thread may call it, one at a time for each tape. Element paths must lie
-/// below catalogsRootPath(), and no link below a tape's folder is ever followed.
+/// It keeps no state. Its names and the mount are for anyone; its writes are for the tape's
+/// TapeCatalog alone, which calls them one at a time for each tape and keeps the versions whole.
+/// Element paths must lie below catalogsRootPath(), and no link below a tape's folder is ever
+/// followed.
 class QVLCatalogManager {
 public:
     /// An element's kind and its times, in whole seconds. Permissions are not mirrored.

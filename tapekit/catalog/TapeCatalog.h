@@ -88,7 +88,8 @@ public:
     /// versions in the making keep them. Returns what could not be taken out.
     CatalogWrite removeItems(std::vector<std::string> tapePaths);
 
-    /// Brings the folders of the listing back to what they held when it was taken.
+    /// Brings the folders of the listing back to what they held when it was taken, also one that
+    /// has gone since. Returns what could not be taken out or made again.
     CatalogWrite restore(const CatalogListing& listing);
 
     /// Makes one element: a path below the catalogue in the names that it shows, the element's
