@@ -66,6 +66,9 @@ bool isInCategories(char32_t codePoint, std::uint32_t categories)
 constexpr char32_t kNonJoiner = 0x200C;
 constexpr char32_t kJoiner = 0x200D;
 constexpr char32_t kGraphemeJoiner = 0x034F;
+constexpr char32_t kTextSelector = 0xFE0E;
+constexpr char32_t kEmojiSelector = 0xFE0F;
+constexpr char32_t kFirstIdeographicSelector = 0xE0100;
 constexpr char32_t kFirstTag = 0xE0020;
 constexpr char32_t kCancelTag = 0xE007F;
 
@@ -132,20 +135,29 @@ private:
         if (codePoint == kNonJoiner || codePoint == kJoiner)
             return isBetweenLettersOrEmoji(index);
         if (isModifier(codePoint))
-            return index > 0 && isModifiable(index - 1) && !isModifier(at(index + 1));
+            return index > 0 && isModifiable(index - 1, codePoint) && !isModifier(at(index + 1));
         if (isTagSpec(codePoint))
             return keepTagSequence(index);
         return codePoint != kCancelTag && !isEscapedAnywhere(codePoint);
     }
 
-    /// A character as written that a selector may modify. A path's separators begin names.
-    bool isModifiable(std::size_t index) const
+    /// A character as written that `modifier` may modify. A path's separators begin names. The
+    /// text and emoji selectors choose only between the two forms of an emoji, and the
+    /// supplementary selectors only between those of an ideograph; elsewhere they would make a
+    /// name print like one without them.
+    bool isModifiable(std::size_t index, char32_t modifier) const
     {
         const char32_t codePoint = m_codePoints[index];
-        return m_kept[index] && codePoint != '/' && codePoint != '\\'
-               && !hasProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)
-               && isInCategories(codePoint, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK
-                                                | U_GC_S_MASK);
+        if (!m_kept[index] || codePoint == '/' || codePoint == '\\'
+            || hasProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)
+            || !isInCategories(codePoint,
+                               U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK))
+            return false;
+        if (modifier == kTextSelector || modifier == kEmojiSelector)
+            return hasProperty(codePoint, UCHAR_EMOJI);
+        if (modifier >= kFirstIdeographicSelector)
+            return hasProperty(codePoint, UCHAR_IDEOGRAPHIC);
+        return true;
     }
 
     bool isBetweenLettersOrEmoji(std::size_t index) const

@@ -124,6 +124,7 @@ TEST(LogTexts, NamesKeepWhatSpellsALanguageOrAnEmojiWhereItDoesSo)
          "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
         // Selectors and the grapheme joiner after what they modify.
         {"\u2764\uFE0F #\uFE0F\u20E3", "\u2764\uFE0F #\uFE0F\u20E3"},
+        {"\u263A\uFE0E 1\uFE0F\u20E3", "\u263A\uFE0E 1\uFE0F\u20E3"},
         {"\u8FBA\U000E0101", "\u8FBA\U000E0101"},
         {"\u1820\u180B", "\u1820\u180B"},
         {"a\u034F\u0300", "a\u034F\u0300"},
@@ -138,6 +139,11 @@ TEST(LogTexts, NamesKeepWhatSpellsALanguageOrAnEmojiWhereItDoesSo)
         {"a\u200C1", R"(a\xE2\x80\x8C1)"},
         {"a\u200D\U0001F4BB", R"(a\xE2\x80\x8D)" + QString("\U0001F4BB")},
         {"a \u034F", R"(a \xCD\x8F)"},
+        // Presentation selectors after what has no emoji form, ideographic ones after what is no
+        // ideograph.
+        {"x\uFE0F.txt", R"(x\xEF\xB8\x8F.txt)"},
+        {"\u00E9\uFE0E", R"(é\xEF\xB8\x8E)"},
+        {"a\U000E0100", R"(a\xF3\xA0\x84\x80)"},
         // Runs of them.
         {"\u0647\u200C\u200C\u0647", R"(ه\xE2\x80\x8C\xE2\x80\x8Cه)"},
         {"\U0001F468\u200D\u200D\U0001F4BB",
