@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <span>
+
 namespace orvane::catalog {
 namespace {
 
@@ -81,18 +84,26 @@ QString CatalogWrite::describeLacks() const
 {
     if (isUpToDate())
         return {};
+    // A row has room for a few; the same reason is said once.
+    constexpr std::size_t kNamed = 3;
+    const auto named = std::span(m_lacks).first(std::min(kNamed, m_lacks.size()));
+    const bool oneReason = std::ranges::all_of(named, [&](const CatalogLack& lack) {
+        return lack.error.description == m_lacks.front().error.description;
+    });
     QStringList items;
-    for (const CatalogLack& lack : m_lacks) {
+    for (const CatalogLack& lack : named) {
         const QString path =
             lack.path.empty() ? tr("the catalogue's folder") : toQString(lack.path);
-        items.push_back(QString("%1 (%2)").arg(path, lack.error.description));
+        items.push_back(oneReason ? path : QString("%1 (%2)").arg(path, lack.error.description));
     }
-    if (m_lackCount > m_lacks.size())
+    if (m_lackCount > static_cast<std::size_t>(items.size()))
         items.push_back(QString::fromUtf8("…"));
+    const QString reason =
+        oneReason ? QString(" (%1)").arg(m_lacks.front().error.description) : QString();
     if (m_lackCount == 1)
-        return tr("The catalogue lacks an item of the tape: %1").arg(items.join(", "));
-    return tr("The catalogue lacks %1 items of the tape: %2")
-        .arg(QLocale().toString(static_cast<qulonglong>(m_lackCount)), items.join(", "));
+        return tr("The catalogue lacks an item of the tape%1: %2").arg(reason, items.join(", "));
+    return tr("The catalogue lacks %1 items of the tape%2: %3")
+        .arg(QLocale().toString(static_cast<qulonglong>(m_lackCount)), reason, items.join(", "));
 }
 
 void LackCollector::add(std::string path, Error error, std::size_t count)

@@ -139,16 +139,18 @@ namespace {
 void tellCatalogWrite(const QVTLTODrive& drive, const catalog::CatalogWrite& written,
                       const std::string& catalogPath)
 {
-    const QString sender = QString("Drive Manager - \"%1\"").arg(drive.name());
+    const auto tell = [&](const QString& text) {
+        sendLogMessage(QString("Drive Manager - \"%1\": %2").arg(drive.name(), text));
+    };
     if (written.versionMissed) {
         systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: "
                   + written.versionMissed->toString());
-        sendLogMessage(catalog::describeVersionMissed(*written.versionMissed, catalogPath), sender);
+        tell(catalog::describeVersionMissed(*written.versionMissed, catalogPath));
     }
     if (!written.isUpToDate()) {
         const QString lacks = written.describeLacks();
         systemLog("QVTLTODriveManager " + lacks);
-        sendLogMessage(lacks, sender);
+        tell(lacks);
     }
 }
 

@@ -163,17 +163,21 @@ TEST_F(CatalogFaults, AnElementThatTheFileSystemCannotHoldIsNamed)
     ASSERT_EQ(written.lackCount(), 1U);
     EXPECT_EQ(written.lacks().front().path, "Day/what?.mov");
     EXPECT_EQ(written.describeLacks(),
-              "The catalogue lacks an item of the tape: Day/what?.mov (Invalid argument)");
+              "The catalogue lacks an item of the tape (Invalid argument): Day/what?.mov");
 }
 
 TEST_F(CatalogFaults, EveryWriteMovesTheCataloguesTimeSoThatItsVersionIsNamedWhenItWasMade)
 {
+    ASSERT_TRUE(rewrite(catalogs).isWhole());
     const timespec old[] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path().c_str(), old, 0), 0);
     const time_t start = ::time(nullptr);
+    // Only a folder below the root changes, which leaves the root's own time as it was.
+    tape.write("F1/added.mov");
     const auto root = tree();
-    // Only a folder below the root changes.
-    ASSERT_TRUE(catalogueIn(catalogs).update(*root, {root->path(), tape / "New"}, {}, {}));
+    const auto updated = catalogueIn(catalogs).update(*root, {root->path(), tape / "F1"}, {}, {});
+    ASSERT_TRUE(updated && updated->isUpToDate());
+    EXPECT_TRUE(itemExists(path() + "/F1/added.mov"));
     EXPECT_GE(linkStatus(path())->st_mtime, start);
 }
 

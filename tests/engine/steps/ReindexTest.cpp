@@ -246,7 +246,7 @@ TEST_F(ReindexFaults, ACatalogueOnAFullDiskNamesWhatItLacksAndIsNotUpToDate)
     EXPECT_EQ(transfer.state, State::Warnings);
     for (const QString& text : {transfer.detail, transfer.log}) {
         EXPECT_TRUE(text.contains("The catalogue lacks")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Day/New (No space left on device)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("(No space left on device): Day/New")) << text.toStdString();
         EXPECT_FALSE(text.contains("up to date")) << text.toStdString();
     }
     EXPECT_FALSE(itemExists(cataloguePath() + "/Day/New"));
@@ -259,8 +259,8 @@ TEST_F(ReindexFaults, AnItemThatTheCataloguesFileSystemCannotHoldIsNamedInTheRow
         {.write = catalog::faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
 
     EXPECT_EQ(transfer.state, State::Warnings);
-    EXPECT_TRUE(transfer.detail.contains("The catalogue lacks an item of the tape: "
-                                         "Day/what?.mov (Invalid argument)"))
+    EXPECT_TRUE(transfer.detail.contains("The catalogue lacks an item of the tape "
+                                         "(Invalid argument): Day/what?.mov"))
         << transfer.detail.toStdString();
     EXPECT_THAT(listed(transfer, "Transferred items"), testing::Contains("Day/what?.mov"));
 }
