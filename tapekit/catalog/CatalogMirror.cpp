@@ -36,6 +36,12 @@ struct Update {
     }
 };
 
+bool isFolderIn(const Directory& mirror, const std::string& name)
+{
+    const auto status = mirror.status(name);
+    return status && S_ISDIR(status->st_mode);
+}
+
 /// Returns whether the element was made.
 bool Update::mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
                         const std::string& path) const
@@ -106,26 +112,24 @@ void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
     }
 }
 
-/// Whether the child's element stands: a changed folder is walked, any other folder of the mirror
-/// kept as it is, and everything else written anew, replacing what was there.
+/// Whether the child's element stands: a changed folder that the mirror has is walked, any other
+/// folder of the mirror kept as it is, and everything else written anew, replacing what was there.
+/// A folder new to the mirror has nothing to compare with, so it is written whole, as a mount's
+/// catalogue is, on several threads: an archive's folders are mostly new.
 bool Update::writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
                         const std::string& mirrorPath) const
 {
     const std::string& name = item.encodedName();
     const std::string path = item.isDirectory() ? item.path() : std::string();
     const bool usable = !path.empty() && !item.containsError() && isSinglePathComponent(name);
-    if (usable && changed.contains(path)) {
-        const auto status = mirror.status(name);
-        if (status && !S_ISDIR(status->st_mode))
-            removeElement(mirror, mirrorPath, name);
+    const bool isFolder = usable && isFolderIn(mirror, name);
+    if (isFolder && changed.contains(path)) {
         if (const auto folder = createFolder(mirror, name)) {
             run(item, *folder, joinPath(mirrorPath, name));
             return true;
         }
-    } else if (usable && !rewritten.contains(path)) {
-        const auto status = mirror.status(name);
-        if (status && S_ISDIR(status->st_mode))
-            return true;
+    } else if (isFolder && !rewritten.contains(path)) {
+        return true;
     }
     removeElement(mirror, mirrorPath, name);
     if (onLeaf && !item.hasChildren())

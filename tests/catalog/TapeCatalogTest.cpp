@@ -5,6 +5,7 @@
 #include "tapekit/catalog/CatalogListing.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tests/catalog/Elements.h"
+#include "tests/content/Trees.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Testing.h"
 
@@ -154,6 +155,39 @@ TEST_F(TapeCatalogWrites, AddingItemsKeepsTheCatalogueAsItWasAsAVersion)
     EXPECT_EQ(linkStatus(joinPath(catalogue().path(), folderName(1)))->st_mtime, kDate + 60);
     EXPECT_TRUE(itemExists(joinPath(catalogue().path(), folderName(0) + "/new/sub.mov")));
     EXPECT_FALSE(itemExists(joinPath(parentPath(catalogue().path()), "escape.mov")));
+}
+
+TEST_F(TapeCatalogWrites, AnArchivesNewFoldersAreWrittenWholeBesideItsChangedOnes)
+{
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
+    constexpr int reels = 20;
+    std::vector<Leaf> leaves;
+    leaves.reserve(kFolders + reels + 2);
+    for (int folder = 0; folder < kFolders; ++folder)
+        leaves.push_back({folderName(folder) + "/clip.mov", 0, kDate});
+    leaves.push_back({"F1/added.mov", 0, kDate + 60});
+    for (int reel = 0; reel < reels; ++reel)
+        leaves.push_back({fmt::format("New/reel {}/frame.dpx", reel), 0, kDate + 60});
+    leaves.push_back({"New/reel 7/unread.dpx", 0, kDate + 60});
+    const auto tape = tapeTree(leaves);
+    at(*tape, "New/reel 7/unread.dpx").setErrorNumber(EIO);
+    std::unordered_set<std::string> changed{tape->path(), at(*tape, "F1").path(),
+                                            at(*tape, "New").path()};
+    for (int reel = 0; reel < reels; ++reel)
+        changed.insert(at(*tape, fmt::format("New/reel {}", reel)).path());
+
+    int counted = 0;
+    const auto written = catalogue().update(*tape, changed, {}, [&] { ++counted; });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->versionMissed, std::nullopt);
+    ASSERT_EQ(written->lackCount(), 1U);
+    EXPECT_EQ(written->lacks().front().path, "New/reel 7/unread.dpx");
+
+    EXPECT_EQ(theVersion(), before);
+    EXPECT_EQ(counted, 23); // the two of F1, which are written anew, and the 21 of the reels
+    for (const std::string path : {"F1/added.mov", "New/reel 0/frame.dpx", "New/reel 19/frame.dpx"})
+        EXPECT_EQ(linkStatus(joinPath(catalogue().path(), path)).value().st_mtime, kDate + 60);
+    EXPECT_TRUE(itemExists(joinPath(catalogue().path(), "F499/clip.mov")));
 }
 
 TEST_F(TapeCatalogWrites, ARenameWaitsForTheVersionSoThatItsHistoryKeepsIt)
