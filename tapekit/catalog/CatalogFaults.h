@@ -1,5 +1,8 @@
 #pragma once
 
+// Private to its folder: a catalogue is written only through its TapeCatalog, which keeps the
+// versions whole.
+
 #include <cerrno>
 #include <cstddef>
 #include <string>

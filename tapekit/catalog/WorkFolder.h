@@ -1,5 +1,8 @@
 #pragma once
 
+// Private to its folder: a catalogue is written only through its TapeCatalog, which keeps the
+// versions whole.
+
 #include "platform/Error.h"
 
 #include <mutex>
