@@ -79,6 +79,7 @@ void QVCDriveCollectionViewItem::refreshTile()
     // A tool tip would take a serial from the tape for markup.
     textField()->setToolTip(model.textToolTip().toHtmlEscaped());
     subTextField()->setText(model.subTextString());
+    subTextField()->setToolTip(model.subTextToolTip().toHtmlEscaped());
 
     const bool showsButton = model.hideSubTextField();
     subTextField()->setHidden(showsButton);

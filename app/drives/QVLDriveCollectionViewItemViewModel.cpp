@@ -42,7 +42,7 @@ QVLDriveCollectionViewItemViewModel::QVLDriveCollectionViewItemViewModel(QVTLTOD
            &QVTLTODrive::nameChanged, &QVTLTODrive::barcodeChanged,
            &QVTLTODrive::tapePropertiesChanged, &QVTLTODrive::isInLibraryChanged,
            &QVTLTODrive::disableFormatChanged, &QVTLTODrive::indexCounterCoarseChanged,
-           &QVTLTODrive::catalogCounterCoarseChanged);
+           &QVTLTODrive::catalogCounterCoarseChanged, &QVTLTODrive::catalogNoteChanged);
     follow(
         [this] {
             m_content.reset();
@@ -108,7 +108,14 @@ QString QVLDriveCollectionViewItemViewModel::subTextString() const
         return tr("Write-protected");
     if (!m_hasMouse && content().selectionDescription)
         return *content().selectionDescription;
+    if (!m_hasMouse && isState({State::Mounted}) && !m_drive->catalogNote().isEmpty())
+        return tr("Catalogue incomplete");
     return m_type == QVLType::Source ? sourceStatus() : destinationStatus();
+}
+
+QString QVLDriveCollectionViewItemViewModel::subTextToolTip() const
+{
+    return isState({State::Mounted}) ? m_drive->catalogNote() : QString();
 }
 
 QString QVLDriveCollectionViewItemViewModel::busyStatus() const

@@ -39,6 +39,8 @@ public:
     /// The status line and the action button take turns.
     bool hideSubTextField() const { return !actionButtonHide(); }
     QString subTextString() const;
+    /// What the mounted tape's catalogue lacks, when it lacks something.
+    QString subTextToolTip() const;
 
     // Its menu
 

@@ -24,6 +24,10 @@ void QVLReIndexAndCatalogOperation::main()
     const auto result = driveManager().synchronousUpdateIndexAndCatalogDrive(drive(), folders);
     if (!result) {
         log("Couldn't Catalog: " + result.error().description);
+        // The archive is on the tape all the same, but its catalogue does not show it.
+        transferInfo().turnSuccessIntoWarnings(
+            programError(QVLErrorCode::CouldNotWriteData,
+                         catalog::describeNotWritten(result.error()), result.error().toString()));
         return;
     }
     tell(*result);

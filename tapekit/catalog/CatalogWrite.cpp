@@ -124,6 +124,13 @@ CatalogWrite LackCollector::take()
     return std::exchange(m_write, {});
 }
 
+QString describeNotWritten(const Error& error)
+{
+    return tr("The catalogue could not be written anew (%1), and shows the tape as it was when it "
+              "was last written.")
+        .arg(error.description);
+}
+
 QString describeVersionMissed(const Error& error, const std::string& catalogPath)
 {
     const QString history = toQString(historyPath(catalogPath));

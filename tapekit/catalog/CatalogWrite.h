@@ -103,6 +103,9 @@ private:
     CatalogWrite m_write;
 };
 
+/// The words for a catalogue that could not be written at all: it stays as it was.
+QString describeNotWritten(const Error& error);
+
 /// The words for a version that cannot be kept, which a user can act on: where the history is,
 /// and what to do. For the row, the tile and the log.
 QString describeVersionMissed(const Error& error, const std::string& catalogPath);

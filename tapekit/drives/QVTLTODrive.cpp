@@ -139,6 +139,11 @@ void QVTLTODrive::setDisableFormat(bool disable)
     change(m_disableFormat, disable, &QVTLTODrive::disableFormatChanged, disable);
 }
 
+void QVTLTODrive::setCatalogNote(const QString& note)
+{
+    change(m_catalogNote, note, &QVTLTODrive::catalogNoteChanged);
+}
+
 QString QVTLTODrive::name() const
 {
     const auto locked = lock();

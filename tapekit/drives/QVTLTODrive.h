@@ -130,6 +130,11 @@ public:
     bool disableFormat() const { return get(m_disableFormat); }
     void setDisableFormat(bool disable);
 
+    /// What the tape's catalogue lacks, or its history, after the mount's catalogue, in words for
+    /// the tile; empty when the catalogue was written whole.
+    QString catalogNote() const { return get(m_catalogNote); }
+    void setCatalogNote(const QString& note);
+
     /// Has the cartridge's volume data and library tag read again with the next report.
     bool needToCheckFreshTape() const { return m_needToCheckFreshTape; }
     void setNeedToCheckFreshTape(bool need) { m_needToCheckFreshTape = need; }
@@ -276,6 +281,7 @@ signals:
     void libraryRobotBusyChanged(bool busy);
     void driveTransferTypeChanged(int type);
     void disableFormatChanged(bool disabled);
+    void catalogNoteChanged();
     void indexCounterCoarseChanged(quint64 count);
     void catalogCounterCoarseChanged(quint64 count);
 
@@ -367,6 +373,7 @@ private:
     bool m_isInLibrary = false;
     bool m_libraryRobotBusy = false;
     bool m_disableFormat = false;
+    QString m_catalogNote;
     bool m_willIgnoreTapeUnformattedState = false;
     int m_driveTransferType = 0;
 

@@ -136,11 +136,13 @@ namespace {
 
 /// What a mount's catalogue lacks, and the version that its history lacks, in the console, where
 /// the user looks, and in the system log.
-void tellCatalogWrite(const QVTLTODrive& drive, const catalog::CatalogWrite& written,
+void tellCatalogWrite(QVTLTODrive& drive, const catalog::CatalogWrite& written,
                       const std::string& catalogPath)
 {
+    QStringList note;
     const auto tell = [&](const QString& text) {
         sendLogMessage(QString("Drive Manager - \"%1\": %2").arg(drive.name(), text));
+        note.push_back(text);
     };
     if (written.versionMissed) {
         systemLog("QVTLTODriveManager Couldn't duplicate existing Catalog: "
@@ -148,10 +150,13 @@ void tellCatalogWrite(const QVTLTODrive& drive, const catalog::CatalogWrite& wri
         tell(catalog::describeVersionMissed(*written.versionMissed, catalogPath));
     }
     if (!written.isUpToDate()) {
-        const QString lacks = written.describeLacks();
+        const bool nothing = written.lackCount() == 1 && written.lacks().front().path.empty();
+        const QString lacks = nothing ? catalog::describeNotWritten(written.lacks().front().error)
+                                      : written.describeLacks();
         systemLog("QVTLTODriveManager " + lacks);
         tell(lacks);
     }
+    drive.setCatalogNote(note.join('\n'));
 }
 
 } // namespace
@@ -221,8 +226,14 @@ Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
     // cannot, the catalogue is written all the same, and that says why.
     catalog::TapeCatalog& tapeCatalog = m_catalogs.forTape(drive->tapeIdentity());
     auto written = drive->createCatalogWithUpdateBlock(blocks().updateCatalog, tapeCatalog);
-    if (!written)
+    if (!written) {
+        if (drive->isMounted()) {
+            catalog::CatalogWrite notWritten;
+            notWritten.addLack({}, written.error());
+            tellCatalogWrite(*drive, notWritten, tapeCatalog.path());
+        }
         return failure(written.error());
+    }
     tellCatalogWrite(*drive, *written, tapeCatalog.path());
     return {};
 }

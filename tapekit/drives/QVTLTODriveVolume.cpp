@@ -65,9 +65,11 @@ void QVTLTODrive::unmounted()
     m_mountPath.clear();
     m_hasUnwrittenIndex = false;
     m_snapshotToCatalog.reset();
+    m_catalogNote.clear();
     setRootFileItem(nullptr);
     announce(&QVTLTODrive::volumeChanged);
     announce(&QVTLTODrive::nameChanged);
+    announce(&QVTLTODrive::catalogNoteChanged);
 }
 
 void QVTLTODrive::setRootFileItem(Tree root)

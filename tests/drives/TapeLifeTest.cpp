@@ -144,6 +144,10 @@ TEST_F(TapeLife, AMountThatCannotKeepItsCataloguesVersionSaysSoInTheConsole)
     EXPECT_TRUE(waitUntil([&] { return console.contains(words); }))
         << console.lines().join('\n').toStdString();
     catalog::faults::clear();
+    EXPECT_TRUE(waitUntil([&] { return drive->catalogNote().contains(words); }))
+        << "the tile tells it too";
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+    EXPECT_EQ(drive->catalogNote(), QString());
     EXPECT_TRUE(itemExists(catalogOf(drive) + "/Reel/clip.mov"));
 }
 
