@@ -348,9 +348,14 @@ private:
         }
         m_isHeadDue = true;
 
+        const QByteArray length = fieldValue("Content-Length");
         bool isNumber = false;
-        const qint64 announced = fieldValue("Content-Length").toLongLong(&isNumber);
-        if (isNumber && announced > m_limit)
+        const qint64 announced = length.toLongLong(&isNumber);
+        // Digits too many for any number announce more than any limit.
+        const bool isBeyondNumbers =
+            !isNumber && !length.isEmpty()
+            && std::ranges::all_of(length, [](char c) { return c >= '0' && c <= '9'; });
+        if ((isNumber && announced > m_limit) || isBeyondNumbers)
             return halt(Stop::oversized);
         if (isNumber && !m_sink)
             m_bytes.reserve(qsizetype(announced));

@@ -152,6 +152,8 @@ TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
         {HttpReply::ok(whole + 'p'), "The answer is larger than 1 MiB."},
         {HttpReply::unannounced(whole + 'p'), "The answer is larger than 1 MiB."},
         {HttpReply::endless(qint64(1) << 31), "The answer is larger than 1 MiB."},
+        {HttpReply::unannounced("p").withHeader("Content-Length", "99999999999999999999999"),
+         "The answer is larger than 1 MiB."},
         {HttpReply::endless(std::nullopt), "The answer is larger than 1 MiB."},
         {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
          "The answer is larger than 1 MiB."},
