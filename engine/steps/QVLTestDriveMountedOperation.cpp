@@ -14,10 +14,12 @@ void QVLTestDriveMountedOperation::main()
     transferInfo().addError(root.error());
     transferInfo().completedWithTransferState(QVLTransferState::Failed,
                                               detailedLocalizedDescription(root.error()));
-    setDetail(isArchive() ? "Destination drive is not mounted" : "Source drive is not mounted");
+    const bool isTapeTheDestination = transferInfo().direction().destination == Medium::tape;
+    setDetail(isTapeTheDestination ? "Destination drive is not mounted"
+                                   : "Source drive is not mounted");
     setState(QVLTransferState::FatalError);
-    sendLogMessage(isArchive() ? "About to Copy: Destination drive is NOT mounted"
-                               : "About to Copy: Source drive is NOT mounted");
+    sendLogMessage(isTapeTheDestination ? "About to Copy: Destination drive is NOT mounted"
+                                        : "About to Copy: Source drive is NOT mounted");
 }
 
 } // namespace orvane
