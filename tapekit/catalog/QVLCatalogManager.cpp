@@ -140,6 +140,20 @@ bool isMediaPool(const std::string& path)
            });
 }
 
+/// Each path, and whether it is one of the items rather than a folder that holds one. A path
+/// sorts after the folders that hold it, so each folder's turn comes once it is emptied.
+std::map<std::string, bool, std::greater<>> withTheirFolders(std::vector<std::string> tapePaths)
+{
+    std::map<std::string, bool, std::greater<>> paths;
+    for (std::string& path : tapePaths) {
+        for (std::string folder = parentPath(path);
+             !folder.empty() && folder != "/" && folder != "."; folder = parentPath(folder))
+            paths.try_emplace(folder, false);
+        paths.insert_or_assign(std::move(path), true);
+    }
+    return paths;
+}
+
 } // namespace
 
 std::string QVLCatalogManager::catalogsRootPath()
@@ -241,17 +255,8 @@ QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogP
         written.addLack(tapePath, Error::posix(error, tapePath));
     };
 
-    // The folders that held them may have been made for them alone. A path sorts after the
-    // folders that hold it, so each folder's turn comes once it is emptied.
-    // Each path, and whether it is one of the items rather than a folder that holds one.
-    std::map<std::string, bool, std::greater<>> paths;
-    for (std::string& path : tapePaths) {
-        for (std::string folder = parentPath(path);
-             !folder.empty() && folder != "/" && folder != "."; folder = parentPath(folder))
-            paths.try_emplace(folder, false);
-        paths.insert_or_assign(std::move(path), true);
-    }
-    for (const auto& [tapePath, isItem] : paths) {
+    // The folders that held them may have been made for them alone.
+    for (const auto& [tapePath, isItem] : withTheirFolders(std::move(tapePaths))) {
         std::vector<std::string> names = pathComponents(tapePath);
         const bool isBelowRoot = !names.empty() && std::ranges::all_of(names, [](auto& name) {
             name = decodedString(name);
