@@ -354,7 +354,14 @@ Result<void> TapeCatalogs::renameCatalogFolder(const QString& barcode, const QSt
     // A version that is still being made would go into the history of the old name.
     from.waitForVersions();
     to.waitForVersions();
-    return QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, newName);
+    auto renamed = QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, newName);
+    // A catalogue that an update was cut short in stays no state of the tape under its new name.
+    if (renamed && WorkFolder::isMarked(from.path(), Part::Updating)
+        && ::rename(WorkFolder::pathOf(from.path(), Part::Updating).c_str(),
+                    WorkFolder::pathOf(to.path(), Part::Updating).c_str())
+               != 0)
+        logFailure("Error marking the catalogue", Error::posix(errno, to.path()));
+    return renamed;
 }
 
 Result<void> TapeCatalogs::addToMediaPool(const QString& pool, const TapeIdentity& tape)

@@ -154,6 +154,11 @@ void WorkFolder::recover(const std::string& root)
             continue;
         ::unlink(pathOf(catalogPath, Part::Updating).c_str());
     }
+    // The mark of a catalogue that has since been renamed or retired marks nothing.
+    for (const std::string& name : entriesOf(partIn(root, Part::Updating))) {
+        if (!isDirectory(joinPath(root, name)))
+            ::unlink(joinPath(partIn(root, Part::Updating), name).c_str());
+    }
     for (const Part part : {Part::Versions, Part::Writing}) {
         for (const std::string& name : entriesOf(partIn(root, part)))
             removeLeftover(joinPath(partIn(root, part), name));

@@ -209,6 +209,7 @@ TEST_F(CatalogFaults, TheNextStartCompletesASwapAndRemovesEveryLeftoverOfAnyTape
     writeFile(workFolder() + "/versions/Renamed (SIM003)/F1/clip.mov");
     writeFile(workFolder() + "/writing/Other (SIM002)/half.mov");
     writeFile(workFolder() + "/Erased (SIM004)/clip.mov");
+    writeFile(workFolder() + "/updating/Renamed (SIM003)");
 
     catalog::TapeCatalogs next;
     next.recover();

@@ -93,6 +93,22 @@ TEST_F(CatalogMount, ShowsTheHistoriesWithoutTheVersionsBeingMade)
               std::vector<std::string>{"clip"});
 }
 
+TEST_F(CatalogMount, KnowsTheWorkFolderByWhatItHoldsWhereEveryFolderHasOneMode)
+{
+    // As on exFAT, where the private mode does not hold.
+    const std::string unfinished = root + "/" + std::string(catalog::kUnfinishedVersionsName);
+    writeFile(unfinished + "/versions/T/clip", "");
+    writeFile(unfinished + "/updating/T", "");
+    ASSERT_EQ(::chmod(unfinished.c_str(), 0755), 0);
+    writeFile(root + "/T/clip", "");
+    ASSERT_TRUE(Manager::mountCatalogRoot());
+
+    EXPECT_THAT(listDirectory(mountPoint), testing::Optional(std::vector<std::string>{"T"}));
+    const auto status =
+        linkStatus(mountPoint + "/" + std::string(catalog::kUnfinishedVersionsName));
+    EXPECT_TRUE(!status && status.error().isPosix(ENOENT));
+}
+
 TEST_F(CatalogMount, ReplacesTheDeadMountOfACrash)
 {
     ASSERT_TRUE(succeeded(createDirectories(mountPoint)));
