@@ -359,13 +359,29 @@ private:
             return halt(Stop::oversized);
         if (isNumber && !m_sink)
             m_bytes.reserve(qsizetype(announced));
-        const QByteArray encoding = fieldValue("Content-Encoding").toLower();
-        if (!encoding.isEmpty() && encoding != "identity") {
+        if (const QByteArray encoding = compression(); !encoding.isEmpty()) {
             setProperty(kCompressedProperty, QString::fromLatin1(encoding));
             m_stopText = unreadableAnswer(*this)->description;
             return halt(Stop::compressed);
         }
         return true;
+    }
+
+    /// How the body is compressed, as it is or as it travels; empty when it is not.
+    QByteArray compression() const
+    {
+        QByteArrayList codings;
+        for (const auto& [field, value] : m_fields) {
+            if (field.compare("Content-Encoding", Qt::CaseInsensitive) == 0
+                || field.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+                for (const QByteArray& coding : value.toLower().split(',')) {
+                    const QByteArray name = coding.trimmed();
+                    if (!name.isEmpty() && name != "identity" && name != "chunked")
+                        codings.append(name);
+                }
+            }
+        }
+        return codings.join(", ");
     }
 
     bool takeBody(const QByteArray& piece)

@@ -176,11 +176,18 @@ TEST_F(Download, ThatCannotBeReadWholeIsNeverSaved)
 {
     const std::string compressed = "The answer could not be read: it came compressed (gzip).";
     const std::string cut = "The connection broke off before the answer was whole.";
+    const QByteArray package = gzipped("A whole package");
     const std::pair<HttpReply, std::string> cases[] = {
         {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
          compressed},
         {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
              .withHeader("Content-Encoding", "gzip"),
+         compressed},
+        // Compressed as it travels, rather than as it is.
+        {HttpReply::unannounced(package).withHeader("Transfer-Encoding", "gzip"), compressed},
+        {HttpReply::unannounced(QByteArray::number(package.size(), 16) + "\r\n" + package
+                                + "\r\n0\r\n\r\n")
+             .withHeader("Transfer-Encoding", "gzip, chunked"),
          compressed},
         {HttpReply::chunked("4\r\nA wh\r\nzz\r\nole package\r\n0\r\n\r\n"),
          "The answer could not be read: one of its chunks is damaged."},
