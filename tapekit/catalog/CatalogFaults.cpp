@@ -3,23 +3,33 @@
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <vector>
 
 namespace orvane::catalog::faults {
 namespace {
 
 std::atomic<bool> g_armed{false};
 std::mutex g_mutex;
-Fault g_fault;
-std::size_t g_count = 0;
+struct Armed {
+    Fault fault;
+    std::size_t count = 0;
+};
+std::vector<Armed> g_faults;
 
 } // namespace
 
 void inject(Fault fault)
 {
+    inject(std::vector<Fault>{std::move(fault)});
+}
+
+void inject(std::vector<Fault> faults)
+{
     const std::scoped_lock lock(g_mutex);
-    g_fault = std::move(fault);
-    g_count = 0;
-    g_armed = true;
+    g_faults.clear();
+    for (Fault& fault : faults)
+        g_faults.push_back({.fault = std::move(fault)});
+    g_armed = !g_faults.empty();
 }
 
 void clear()
@@ -38,13 +48,19 @@ int check(Write write, std::string_view name)
     if (!armed())
         return 0;
     const std::scoped_lock lock(g_mutex);
-    if (!g_armed || g_fault.write != write || (!g_fault.name.empty() && g_fault.name != name))
+    if (!g_armed)
         return 0;
-    if (++g_count < g_fault.at)
-        return 0;
-    if (g_fault.kill)
-        std::raise(SIGKILL);
-    return g_fault.error;
+    for (Armed& armed : g_faults) {
+        const Fault& fault = armed.fault;
+        if (fault.write != write || (!fault.name.empty() && fault.name != name))
+            continue;
+        if (++armed.count < fault.at)
+            continue;
+        if (fault.kill)
+            std::raise(SIGKILL);
+        return fault.error;
+    }
+    return 0;
 }
 
 } // namespace orvane::catalog::faults

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a full disk, a file system that cannot hold a name, another file system in the way or a
 // kill does to the catalogue's writes, at a chosen one of them: the tests' way to reach the paths
@@ -34,6 +35,8 @@ struct Fault {
 };
 
 void inject(Fault fault);
+/// Several at once, each counting its own writes: the first that a write meets fails it.
+void inject(std::vector<Fault> faults);
 void clear();
 
 /// Whether a fault is set, which a writer asks before it looks further.
