@@ -55,39 +55,46 @@ void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
     if (written.versionMissed)
         tellVersionMissed(*written.versionMissed, written.isUpToDate());
     else if (written.version)
-        hearOfVersion(written.version);
+        hearOfVersion(written.version, written.isUpToDate());
 }
 
 /// The version goes on being copied once this step has ended, and may fail then.
 void QVLReIndexAndCatalogOperation::hearOfVersion(
-    const std::shared_ptr<catalog::VersionOutcome>& version)
+    const std::shared_ptr<catalog::VersionOutcome>& version, bool isUpToDate)
 {
     {
         const std::scoped_lock lock(m_listener->mutex);
         m_listener->record = &transferInfo();
     }
-    const auto failed = version->reportFailure(
-        [listener = m_listener, path = tapeCatalogPath(), name = logName()](const Error& error) {
-            const QString text = tr("The catalogue is up to date, but its history doesn't keep it "
-                                    "as it was before this archive. %1")
-                                     .arg(catalog::describeVersionMissed(error, path));
-            sendLogMessage(text, name);
-            const std::scoped_lock lock(listener->mutex);
-            if (listener->record)
-                listener->record->turnSuccessIntoWarnings(
-                    programError(QVLErrorCode::CouldNotWriteData, text, error.toString()));
-        });
+    const auto failed = version->reportFailure([listener = m_listener, path = tapeCatalogPath(),
+                                                name = logName(), isUpToDate](const Error& error) {
+        const QString text = versionMissedText(error, path, isUpToDate);
+        sendLogMessage(text, name);
+        const std::scoped_lock lock(listener->mutex);
+        if (listener->record)
+            listener->record->turnSuccessIntoWarnings(
+                programError(QVLErrorCode::CouldNotWriteData, text, error.toString()));
+    });
     if (failed)
-        tellVersionMissed(*failed, true);
+        tellVersionMissed(*failed, isUpToDate);
+}
+
+/// "Up to date" only of a catalogue that lacks nothing, whenever the version fails.
+QString QVLReIndexAndCatalogOperation::versionMissedText(const Error& error,
+                                                         const std::string& catalogPath,
+                                                         bool isUpToDate)
+{
+    const QString words = catalog::describeVersionMissed(error, catalogPath);
+    if (!isUpToDate)
+        return words;
+    return tr("The catalogue is up to date, but its history doesn't keep it as it was before "
+              "this archive. %1")
+        .arg(words);
 }
 
 void QVLReIndexAndCatalogOperation::tellVersionMissed(const Error& error, bool isUpToDate)
 {
-    const QString words = catalog::describeVersionMissed(error, tapeCatalogPath());
-    const QString text = isUpToDate ? tr("The catalogue is up to date, but its history doesn't "
-                                         "keep it as it was before this archive. %1")
-                                          .arg(words)
-                                    : words;
+    const QString text = versionMissedText(error, tapeCatalogPath(), isUpToDate);
     log(text);
     transferInfo().turnSuccessIntoWarnings(
         programError(QVLErrorCode::CouldNotWriteData, text, error.toString()));

@@ -41,8 +41,10 @@ private:
     void initialiseTapeCatalogDirectory() const;
     void addToMediaPool() const;
     void tell(const catalog::CatalogWrite& written);
-    void hearOfVersion(const std::shared_ptr<catalog::VersionOutcome>& version);
+    void hearOfVersion(const std::shared_ptr<catalog::VersionOutcome>& version, bool isUpToDate);
     void tellVersionMissed(const Error& error, bool isUpToDate);
+    static QString versionMissedText(const Error& error, const std::string& catalogPath,
+                                     bool isUpToDate);
 
     /// The record, for as long as this step lives, to a version that ends on a thread of its own.
     struct Listener {

@@ -280,6 +280,28 @@ TEST_F(ReindexFaults, AVersionThatFailsInMidCopySaysSoInTheRow)
     EXPECT_THAT(versions(), testing::IsEmpty());
 }
 
+TEST_F(ReindexFaults, AVersionThatFailsInMidCopyBesideALackingCatalogueIsNotCalledUpToDate)
+{
+    source.write("Day/a.mov", "a");
+    source.write("Day/what?.mov", "b");
+    catalog::faults::inject(
+        {{.write = catalog::faults::Write::Element, .error = EINVAL, .name = "what?.mov"},
+         {.write = catalog::faults::Write::VersionEntry}});
+    const auto& transfer = archive({source / "Day"});
+
+    EXPECT_EQ(transfer.state, State::Warnings);
+    for (const QString& text : {transfer.detail, transfer.log}) {
+        EXPECT_TRUE(text.contains("The catalogue lacks an item of the tape (Invalid argument): "
+                                  "Day/what?.mov"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("The catalogue as it was is not kept in its history"))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("up to date")) << text.toStdString();
+    }
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Day/a.mov"));
+    EXPECT_THAT(versions(), testing::IsEmpty());
+}
+
 TEST_F(ReindexFaults, AHistoryOnAnotherDiskIsNamedWithWhatToDo)
 {
     source.write("Day/a.mov", "a");
