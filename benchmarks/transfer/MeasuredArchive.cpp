@@ -3,10 +3,12 @@
 #include "benchmarks/support/Scorecard.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Queues.h"
 #include "platform/UserDefaults.h"
+#include "simulator/model/Refusal.h"
 #include "simulator/model/Volume.h"
 #include "simulator/model/VolumeFiles.h"
 #include "tests/support/Testing.h"
@@ -18,10 +20,12 @@
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <malloc.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace orvane::bench {
 
@@ -50,6 +54,18 @@ void runEventLoopUntil(const std::function<bool()>& done)
         loop.exec();
     // What was let go of meanwhile goes now, as it would in the program's own loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Writes out what the disk of the temporary folders holds in memory: the tapes, catalogues and
+/// versions of the rounds before, and the removal of them. The system would write them out at a
+/// moment of its own, and a flush of a million entries in the middle of an archive holds up its
+/// writes and its reads for up to a second and a half, which that archive did not cause.
+void writeOutTheDisk()
+{
+    const auto folder = sim::checked(FileDescriptor::open(
+        std::filesystem::temp_directory_path().string(), O_RDONLY | O_DIRECTORY));
+    if (::syncfs(folder.get()) != 0)
+        throw std::runtime_error("The disk of the temporary folders could not be written out");
 }
 
 double residentBytes(std::string_view key)
@@ -90,6 +106,7 @@ void fillTape(test::SimulatedLibrary& library, const QString& barcode, const Fil
 
 ArchiveFigures measureArchive(const ArchiveRequest& request)
 {
+    writeOutTheDisk();
     const auto run =
         runProcess({request.program.empty() ? QCoreApplication::applicationFilePath().toStdString()
                                             : request.program,
@@ -220,8 +237,12 @@ int runMeasuredArchive(const QStringList& arguments)
                 throw std::runtime_error("The whole tape could not be indexed");
         }
 
-        if (afterAPause)
+        if (afterAPause) {
             waitForBackgroundWork();
+            // The opening's catalogue and its version, written out as they are while a tape
+            // stands open a while.
+            writeOutTheDisk();
+        }
         const auto start = Steady::now();
         auto* transfer = &rig.queueArchive({arguments.at(0).toStdString()});
         const test::WatchedTransfer* ahead = nullptr;

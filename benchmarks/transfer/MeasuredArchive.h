@@ -40,8 +40,9 @@ struct ArchiveRequest {
     const FilledVolume* onTape = nullptr;
     /// Whether a re-index of that whole tape is timed too, before the archive.
     bool timesWholeTape = false;
-    /// Whether the archive is asked for once the catalogue's work in the background is done, as
-    /// after a user has looked for what to archive, rather than at once.
+    /// Whether the archive is asked for once the catalogue's work in the background is done and
+    /// the disk has written out what it wrote, as after a user has looked for what to archive,
+    /// rather than at once.
     bool afterAPause = false;
     /// How many times the folder is archived, each time onto a tape of its own.
     int repeats = 1;
@@ -71,7 +72,7 @@ struct ArchiveFigures {
 void fillTape(test::SimulatedLibrary& library, const QString& barcode, const FilledVolume& volume);
 
 /// Archives the folder to a simulated tape, in a process of its own so that the memory is this
-/// transfer's alone.
+/// transfer's alone, once the disk has written out what the archives before left to it.
 ArchiveFigures measureArchive(const ArchiveRequest& request);
 
 /// The main() of that process.

@@ -218,6 +218,13 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     std::vector<double> wholeTape;
     PairedRuns opening{
         fmt::format("Opening the tape of {} items", items), {}, "the limit", {}, "s"};
+    // Each archive's own, beside the reference build's before the same row.
+    PairedRuns openingInTurn{
+        fmt::format("Opening the tape of {} items, before each archive", items),
+        {},
+        "the same by the reference build, in turn",
+        {},
+        "s"};
     std::vector<double> bytesPerItem;
     std::vector<double> peakBytesPerItem;
     const auto measure = [&](ArchiveRequest request, const std::string& program) {
@@ -233,7 +240,12 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         runs.ours.push_back(ours.totalSeconds);
         if (reference.empty())
             request.onTape = nullptr;
-        runs.reference.push_back(measure(request, reference).totalSeconds);
+        const auto theirs = measure(request, reference);
+        runs.reference.push_back(theirs.totalSeconds);
+        if (!reference.empty()) {
+            openingInTurn.ours.push_back(ours.openSeconds);
+            openingInTurn.reference.push_back(theirs.openSeconds);
+        }
         return ours;
     };
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -254,6 +266,8 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
     scorecard.expectRatioAtMost(0.05, {"Its re-index", median(reindex),
                                        "a re-index of the whole tape", median(wholeTape), "s"});
     scorecard.expectMedianRatioAtMost(1, opening);
+    if (!reference.empty())
+        scorecard.expectMedianRatioAtMost(0, openingInTurn);
     scorecard.expectRatioAtMost(
         1, {"Memory for each item of its tree", median(bytesPerItem), "the limit", 350, "bytes"});
     scorecard.expectRatioAtMost(1, {"Memory for each item at the most while it opens",
