@@ -146,6 +146,13 @@ HttpReply HttpReply::endlessHead(const QByteArray& piece)
     return {.body = block, .delivery = Delivery::endlessHead};
 }
 
+HttpReply HttpReply::endlessChunkExtension()
+{
+    return HttpReply{.body = QByteArray(64 * 1024, 'e'),
+                     .delivery = Delivery::endlessChunkExtension}
+        .withHeader("Transfer-Encoding", "chunked");
+}
+
 HttpReply HttpReply::chunked(const QByteArray& chunks)
 {
     return unannounced(chunks).withHeader("Transfer-Encoding", "chunked");

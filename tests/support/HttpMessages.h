@@ -51,6 +51,8 @@ struct HttpReply {
         endless,     ///< The body again and again, for as long as the client reads; in chunks
                      ///< where the fields say so.
         endlessHead, ///< The status line, then the body again and again, as the head.
+        endlessChunkExtension, ///< The head, then a chunk whose extension is the body again and
+                               ///< again.
     };
 
     int status = 200;
@@ -72,6 +74,8 @@ struct HttpReply {
     static HttpReply endless(std::optional<qint64> announced);
     /// A head that never ends: `piece` after the status line, again and again.
     static HttpReply endlessHead(const QByteArray& piece);
+    /// A head that announces chunks, then the size of the first and an extension that never ends.
+    static HttpReply endlessChunkExtension();
     /// `chunks` as they stand after a head that announces chunks, then the connection is closed.
     static HttpReply chunked(const QByteArray& chunks);
 

@@ -78,6 +78,12 @@ public:
             while (transmit(reply.body)) {
             }
             return;
+        case HttpReply::Delivery::endlessChunkExtension:
+            if (!transmit(headOf(reply, false) + "5;"))
+                return;
+            while (transmit(reply.body)) {
+            }
+            return;
         case HttpReply::Delivery::unannounced: transmit(headOf(reply, false) + reply.body); return;
         case HttpReply::Delivery::truncated:
             transmit(headOf(reply) + reply.body.left(reply.body.size() / 2));
