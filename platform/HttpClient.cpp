@@ -12,8 +12,12 @@
 #include <curl/curl.h>
 
 #include <map>
+#include <set>
 
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace orvane {
 
@@ -194,6 +198,11 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &CurlReply::onOpenSocket);
         curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlReply::onCloseSocket);
+        curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETDATA, this);
+        curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &CurlReply::onProgress);
+        curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
 
         if (m_method == "HEAD")
             curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
@@ -277,7 +286,38 @@ private:
                 return CURL_SOCKET_BAD;
             }
         }
-        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        const curl_socket_t socket =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (socket != CURL_SOCKET_BAD)
+            reply->m_sockets.insert(socket);
+        return socket;
+    }
+
+    static int onCloseSocket(void* self, curl_socket_t socket)
+    {
+        static_cast<CurlReply*>(self)->m_sockets.erase(socket);
+        return ::close(socket);
+    }
+
+    /// libcurl calls this after every round of reads from the connection (a hundred of its 16 KiB
+    /// buffers at most), whether its parsers hand on any of the bytes or not.
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<CurlReply*>(self)->isConnectionWithinLimit() ? 0 : 1;
+    }
+
+    /// What the connections of this transfer have brought in, counted by the system below any
+    /// parser, and so framing, chunk extensions and secure records included.
+    bool isConnectionWithinLimit()
+    {
+        qint64 received = 0;
+        for (const curl_socket_t socket : m_sockets) {
+            tcp_info info{};
+            socklen_t size = sizeof info;
+            if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
+                received += qint64(info.tcpi_bytes_received);
+        }
+        return received <= largestConnection(m_limit) || halt(Stop::oversized);
     }
 
     bool takeHeadLine(const QByteArray& line)
@@ -548,6 +588,7 @@ private:
     CURL* m_easy = nullptr;
     curl_slist* m_headerList = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};
+    std::set<curl_socket_t> m_sockets; ///< Those of the transfer that libcurl has not closed.
 
     qint64 m_headBytes = 0;
     int m_status = 0;

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -19,7 +20,8 @@ class Transfers;
 /// which read the head and the chunks of an answer strictly and hand over each byte where it
 /// arrives, so that no answer makes the program hold more than its limits.
 ///
-/// A head larger than kLargestHead ends the reply, and so does a body over its limit, at once. It
+/// A head larger than kLargestHead ends the reply, and so does a body over its limit, at once, and
+/// a connection that brings in more than largestConnection() of that limit. It
 /// follows a redirect only where isPermittedRedirect() agrees, and otherwise ends the reply before
 /// any connection to the new address; it connects to a name that counts as public only at an
 /// address that does too. It asks for answers without compression, and refuses compressed ones.
@@ -65,6 +67,22 @@ constexpr qint64 kReplyReadBuffer = qint64(1) << 20;
 /// The most that the head of an answer may take, its status line and fields together.
 constexpr qint64 kLargestHead = 64 * 1024;
 
+/// The most that the connection of one transfer may bring in for a body of at most `limit`
+/// bytes, counted below libcurl's parsers, which take some bytes without handing them on, such as
+/// a chunk's extension. Besides the head and the body, as much again for what frames them: a
+/// chunk's size line, a secure record's 22 to 29 bytes and an HTTP/2 frame's 9 cost little on
+/// pieces of kilobytes, but a server that sends each line of a feed as a chunk and a record of its
+/// own nearly doubles the answer. And 128 KiB for the secure handshake, whose certificates the TLS
+/// library takes up to 100 KiB of.
+constexpr qint64 largestConnection(qint64 limit)
+{
+    constexpr qint64 kHandshake = 128 * 1024;
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    return limit >= (kLargest - kHandshake) / 2 - kLargestHead
+               ? kLargest
+               : 2 * (kLargestHead + limit) + kHandshake;
+}
+
 /// Takes a body in pieces as they come; false stops the reply.
 using BodySink = std::function<bool(const QByteArray& piece)>;
 
@@ -77,7 +95,8 @@ void limitReplySize(QNetworkReply& reply, qint64 limit, BodySink sink = {});
 /// What the reply has kept of the body.
 QByteArray bodyOfReply(const QNetworkReply& reply);
 
-/// Whether the reply has ended because its body was over the limit.
+/// Whether the reply has ended because its body was over the limit, or its connection over
+/// largestConnection() of it.
 bool isOversized(const QNetworkReply& reply);
 
 /// Why a reply over `limit` bytes has failed.

@@ -166,5 +166,37 @@ TEST(HttpClientTest, EveryRequestHasAConnectionOfItsOwnThatEndsWithIt)
     }
 }
 
+TEST(HttpClientTest, WhatTheConnectionBringsInIsHeldToTheLimitsWhateverTheParsersPassOn)
+{
+    // What the loopback connection's buffers in both directions can hold besides, and what
+    // arrives while libcurl reads.
+    constexpr qint64 kInFlight = 16 * kMebibyte;
+    // Each line of a feed as a chunk of its own, with an extension: a third more than the body.
+    QByteArray lines;
+    for (qint64 line = 0; line < kMebibyte / 32; ++line)
+        lines += "20;line\r\n" + QByteArray(31, 'l') + "\n\r\n";
+    const struct {
+        HttpReply reply;
+        qint64 limit;
+        const char* outcome;
+    } cases[] = {
+        {HttpReply::endlessChunkExtension(), kMebibyte, "The answer is larger than 1 MiB."},
+        {HttpReply::endlessChunkExtension(), 4 * kMebibyte, "The answer is larger than 4 MiB."},
+        {HttpReply::chunked(lines + "0\r\nX-Trailer: 1\r\n\r\n"), kMebibyte, ""},
+    };
+    for (const auto& [reply, limit, outcome] : cases) {
+        HttpServer server;
+        server.route("*", reply);
+        HttpClient client;
+        QNetworkReply* answer = client.get(QNetworkRequest(server.url("/feed.xml")));
+        limitReplySize(*answer, limit);
+        EXPECT_TRUE(waitUntil([&] { return answer->isFinished(); })) << outcome;
+        EXPECT_EQ(answer->error() == QNetworkReply::NoError ? "" : answer->errorString(), outcome);
+        EXPECT_EQ(bodyOfReply(*answer).size(), *outcome ? 0 : limit) << outcome;
+        EXPECT_LT(server.bytesSent(), largestConnection(limit) + kInFlight) << outcome;
+        delete answer;
+    }
+}
+
 } // namespace
 } // namespace orvane::test

@@ -197,6 +197,7 @@ TEST_F(NetworkTest, HoldsNoMoreOfAnEndlessAnswerOrHeadThanItsLimits)
         {HttpReply::endless(std::nullopt), larger, kBody},
         {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"), larger,
          kBody},
+        {HttpReply::endlessChunkExtension(), larger, kBody},
         {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead, kHead},
         {HttpReply::endlessHead("X-Line: h\r\n"), longHead, kHead},
     };

@@ -157,6 +157,7 @@ TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
         {HttpReply::endless(std::nullopt), "The answer is larger than 1 MiB."},
         {HttpReply::endless(std::nullopt).withHeader("Transfer-Encoding", "chunked"),
          "The answer is larger than 1 MiB."},
+        {HttpReply::endlessChunkExtension(), "The answer is larger than 1 MiB."},
         {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead},
         {HttpReply::endlessHead("X-Line: h\r\n"), longHead},
     };

@@ -4,6 +4,7 @@
 #include "app/shell/updates/ORVUpdateController.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/HttpClient.h"
 #include "platform/Program.h"
 #include "tests/shell-support/SupportFixture.h"
 
@@ -134,6 +135,7 @@ TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
          "larger than 1 MiB"},
         {HttpReply::endless(std::nullopt), "larger than 1 MiB"},
         {HttpReply::endless(qint64(1) << 30), "larger than 1 MiB"},
+        {HttpReply::endlessChunkExtension(), "larger than 1 MiB"},
         {HttpReply::ok("\x1f\x8b" + QByteArray(18, 'g')).withHeader("Content-Encoding", "gzip"),
          "The answer could not be read: it came compressed (gzip)."},
         {HttpReply::ok(gzipped(QByteArray(20 * kMebibyte, '\0')))
@@ -160,9 +162,14 @@ TEST_F(Updates, ACheckSaysUpToDateOrWhyItFailed)
     };
     for (const auto& [answer, text] : cases) {
         server.route("GET *", answer);
+        const qint64 sentBefore = server.bytesSent();
         commands->checkForUpdates();
         EXPECT_TRUE(showsText(text, findAlert())) << text;
         clickButton("OK");
+        // Besides what the limits allow, only what the loopback connection's buffers can hold.
+        EXPECT_LT(server.bytesSent() - sentBefore,
+                  largestConnection(GXURLSessionController::kLargestAnswer) + 16 * kMebibyte)
+            << text;
     }
     EXPECT_THAT(desktop.opened(), IsEmpty());
 }
