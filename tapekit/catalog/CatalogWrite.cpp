@@ -60,6 +60,8 @@ void VersionOutcome::end(const Result<std::string>& kept)
 void CatalogWrite::addLack(std::string path, Error error, std::size_t count)
 {
     m_lackCount += count;
+    if (!m_lackOfRoom && isOutOfRoom(error))
+        m_lackOfRoom = error;
     if (m_lacks.size() < kListedLacks)
         m_lacks.push_back({std::move(path), std::move(error)});
 }
@@ -74,6 +76,8 @@ void CatalogWrite::merge(const CatalogWrite& other, const std::string& folder)
                                lack.error});
     }
     m_lackCount += other.m_lackCount;
+    if (!m_lackOfRoom)
+        m_lackOfRoom = other.m_lackOfRoom;
     if (!versionMissed)
         versionMissed = other.versionMissed;
     if (!version)
@@ -124,6 +128,11 @@ CatalogWrite LackCollector::take()
     return std::exchange(m_write, {});
 }
 
+bool isOutOfRoom(const Error& error)
+{
+    return error.isPosix(ENOSPC) || error.isPosix(EDQUOT);
+}
+
 QString describeNotWritten(const Error& error)
 {
     return tr("The catalogue could not be written anew (%1), and shows the tape as it was when it "
@@ -139,7 +148,7 @@ QString describeVersionMissed(const Error& error, const std::string& catalogPath
                   "catalogue as it was is not kept in it. Put the history back beside the "
                   "catalogue, on the same disk, to keep the catalogue's earlier versions.")
             .arg(history);
-    if (error.isPosix(ENOSPC) || error.isPosix(EDQUOT))
+    if (isOutOfRoom(error))
         return tr("The catalogue as it was is not kept in its history, %1: the disk of the "
                   "catalogues is full (%2). Make room there to keep the catalogue's earlier "
                   "versions.")

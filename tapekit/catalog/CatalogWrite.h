@@ -70,6 +70,9 @@ public:
     std::size_t lackCount() const { return m_lackCount; }
     /// The first kListedLacks of them, in the order they were met.
     const std::vector<CatalogLack>& lacks() const { return m_lacks; }
+    /// The first lack for want of room on the disk, whether it is listed or only counted: such a
+    /// write stopped short of the tape, rather than missing what the file system cannot hold.
+    const std::optional<Error>& lackOfRoom() const { return m_lackOfRoom; }
 
     /// `count` is the items that the element stands for: a folder's own and those below it.
     void addLack(std::string path, Error error, std::size_t count = 1);
@@ -84,6 +87,7 @@ public:
 private:
     std::vector<CatalogLack> m_lacks;
     std::size_t m_lackCount = 0;
+    std::optional<Error> m_lackOfRoom;
 };
 
 /// Gathers the lacks of one write from the threads that make its elements.
@@ -102,6 +106,9 @@ private:
     std::mutex m_mutex;
     CatalogWrite m_write;
 };
+
+/// Whether the error says that the disk is full, for everyone or for the user alone.
+bool isOutOfRoom(const Error& error);
 
 /// The words for a catalogue that could not be written at all: it stays as it was.
 QString describeNotWritten(const Error& error);

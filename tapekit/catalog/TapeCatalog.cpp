@@ -181,7 +181,8 @@ Result<CatalogWrite> TapeCatalog::writeAside(const CatalogSnapshot& tape,
 }
 
 /// Puts the catalogue that writeAside() made in the place of the one there, which moves into the
-/// history, or is dropped when it is no state of the tape or the history cannot take it.
+/// history, or is dropped when it is no state of the tape or the history cannot take it. One that
+/// the disk had no room for is dropped instead, and the one there stays.
 CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
 {
     const std::string aside = WorkFolder::pathOf(m_path, Part::Writing);
@@ -205,9 +206,12 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
 
     const bool isState = !WorkFolder::isMarked(m_path, Part::Updating);
     const auto stamp = timestamp(m_path);
-    const auto old = putInPlace();
+    // One that a full disk cut short says far less than the one there, which stays as it is.
+    const std::optional<Error> cutShort = itemExists(m_path) ? written.lackOfRoom() : std::nullopt;
+    const auto old = cutShort ? Result<std::string>(failure(*cutShort)) : putInPlace();
     if (!old) {
-        logFailure("Error putting the catalogue in place", old.error());
+        if (!cutShort)
+            logFailure("Error putting the catalogue in place", old.error());
         if (const auto removed = removeRecursively(aside); !removed)
             logFailure("Error removing an element", removed.error());
         m_shared.work.tidy(parentPath(m_path));

@@ -139,19 +139,53 @@ TEST_F(CatalogFaults, AKillInAnArchivesUpdateMakesNoVersionOfTheHalfUpdatedCatal
     EXPECT_FALSE(itemExists(workFolder()));
 }
 
-TEST_F(CatalogFaults, ARewriteOnAFullDiskKeepsTheCatalogueFolderAndNamesWhatItLacks)
+TEST_F(CatalogFaults, AMountOnAFullDiskLeavesTheCatalogueAsItWasAndSaysItIsNotWrittenAnew)
 {
-    faults::inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
-    const auto written = rewrite(catalogs);
+    catalogueIn(catalogs).finish();
+    const Lines whole = elementsOf(path(), {.inodes = true});
+    const ino_t folder = linkStatus(path())->st_ino;
+    tape.write("Day/what?.mov");
+    const std::vector<std::vector<faults::Fault>> fullDisks = {
+        {{.write = faults::Write::Element, .at = 300, .error = ENOSPC}},
+        {{.write = faults::Write::Element, .at = 2, .error = EDQUOT}},
+        // The full disk comes after more names that it cannot hold than a write lists.
+        {{.write = faults::Write::Element, .error = EINVAL, .name = "clip 0.mov"},
+         {.write = faults::Write::Element, .error = EINVAL, .name = "clip 1.mov"},
+         {.write = faults::Write::Element, .at = 250, .error = ENOSPC}},
+    };
+    for (const auto& fullDisk : fullDisks) {
+        SCOPED_TRACE(fullDisk.back().error);
+        faults::inject(fullDisk);
+        const auto written = rewrite(catalogs);
+        faults::clear();
 
-    EXPECT_FALSE(written.isUpToDate());
-    EXPECT_EQ(written.lackCount(), 330U + 51U - 299U);
-    EXPECT_EQ(written.lacks().size(), catalog::CatalogWrite::kListedLacks);
-    EXPECT_TRUE(written.describeLacks().contains("No space left on device"))
-        << written.describeLacks().toStdString();
-    EXPECT_TRUE(isDirectory(path()));
-    EXPECT_EQ(elementsOf(path(), {.folderTimes = false}).size(), 299U);
-    EXPECT_THAT(history(), testing::ElementsAre(before));
+        ASSERT_EQ(written.lackCount(), 1U);
+        EXPECT_EQ(written.lacks().front().path, "") << "the catalogue as a whole";
+        EXPECT_TRUE(written.lacks().front().error.isPosix(fullDisk.back().error));
+        EXPECT_FALSE(written.versionMissed);
+        EXPECT_EQ(elementsOf(path(), {.inodes = true}), whole)
+            << "the catalogue as it was stands in its place, untouched";
+        EXPECT_EQ(linkStatus(path())->st_ino, folder);
+        EXPECT_TRUE(history().empty()) << "it is no earlier version: it is still the catalogue";
+        EXPECT_FALSE(itemExists(workFolder())) << "the half one is gone";
+    }
+}
+
+TEST_F(CatalogFaults, AFirstMountOnAFullDiskKeepsWhatItWroteAndNamesWhatItLacks)
+{
+    catalog::TapeCatalog& fresh = catalogs.forTape({.name = "Fresh", .barcode = "SIM009"});
+    faults::inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
+    const auto written = fresh.rewrite(catalog::CatalogSnapshot(*tree()), {});
+    ASSERT_TRUE(written);
+
+    EXPECT_FALSE(written->isUpToDate());
+    EXPECT_EQ(written->lackCount(), 330U + 51U - 299U);
+    EXPECT_EQ(written->lacks().size(), catalog::CatalogWrite::kListedLacks);
+    EXPECT_TRUE(written->describeLacks().contains("No space left on device"))
+        << written->describeLacks().toStdString();
+    EXPECT_EQ(elementsOf(fresh.path(), {.folderTimes = false}).size(), 299U);
+    EXPECT_FALSE(itemExists(catalog::historyPath(fresh.path())));
+    EXPECT_FALSE(itemExists(workFolder()));
 }
 
 TEST_F(CatalogFaults, AnElementThatTheFileSystemCannotHoldIsNamed)
@@ -164,6 +198,8 @@ TEST_F(CatalogFaults, AnElementThatTheFileSystemCannotHoldIsNamed)
     EXPECT_EQ(written.lacks().front().path, "Day/what?.mov");
     EXPECT_EQ(written.describeLacks(),
               "The catalogue lacks an item of the tape (Invalid argument): Day/what?.mov");
+    EXPECT_TRUE(itemExists(path() + "/New/clip 0.mov")) << "the rest of the tape is swapped in";
+    EXPECT_THAT(history(), testing::ElementsAre(before));
 }
 
 TEST_F(CatalogFaults, EveryWriteMovesTheCataloguesTimeSoThatItsVersionIsNamedWhenItWasMade)
