@@ -151,6 +151,28 @@ TEST_F(TapeLife, AMountThatCannotKeepItsCataloguesVersionSaysSoInTheConsole)
     EXPECT_TRUE(itemExists(catalogOf(drive) + "/Reel/clip.mov"));
 }
 
+TEST_F(TapeLife, AMountOnAFullDiskKeepsTheCatalogueAsItWasAndSaysSo)
+{
+    DriveRig rig(formattedTape());
+    rig.library.addFiles(kTape, {{"Reel/clip.mov", "frames"}, {"Reel/take.mov", "frames"}});
+    const auto drive = rig.mountedDrive();
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+    const LogSpy console;
+    catalog::faults::inject({.write = catalog::faults::Write::Element, .at = 3, .error = ENOSPC});
+
+    ASSERT_TRUE(succeeded(rig.mount(drive)));
+    const QString words = "The catalogue could not be written anew (No space left on device), "
+                          "and shows the tape as it was when it was last written.";
+    EXPECT_TRUE(waitUntil([&] { return drive->catalogNote() == words; }))
+        << "the tile tells it: " << drive->catalogNote().toStdString();
+    catalog::faults::clear();
+    EXPECT_TRUE(waitUntil([&] { return console.contains(words); }))
+        << console.lines().join('\n').toStdString();
+    EXPECT_TRUE(itemExists(catalogOf(drive) + "/Reel/take.mov"));
+    EXPECT_FALSE(itemExists(catalog::historyPath(catalogOf(drive))));
+    ASSERT_TRUE(succeeded(rig.unmount(drive)));
+}
+
 TEST_F(TapeLife, NothingMovesUntilTheIndexIsWritten)
 {
     DriveRig rig(autoloader());
