@@ -1,6 +1,7 @@
 #include "tapekit/catalog/CatalogFaults.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,8 @@ struct Armed {
     std::size_t count = 0;
 };
 std::vector<Armed> g_faults;
+bool g_released = false;
+std::condition_variable g_releases;
 
 } // namespace
 
@@ -29,13 +32,23 @@ void inject(std::vector<Fault> faults)
     g_faults.clear();
     for (Fault& fault : faults)
         g_faults.push_back({.fault = std::move(fault)});
+    g_released = false;
     g_armed = !g_faults.empty();
+}
+
+void release()
+{
+    const std::scoped_lock lock(g_mutex);
+    g_released = true;
+    g_releases.notify_all();
 }
 
 void clear()
 {
     const std::scoped_lock lock(g_mutex);
     g_armed = false;
+    g_released = true;
+    g_releases.notify_all();
 }
 
 bool armed()
@@ -47,7 +60,7 @@ int check(Write write, std::string_view name)
 {
     if (!armed())
         return 0;
-    const std::scoped_lock lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     if (!g_armed)
         return 0;
     for (Armed& armed : g_faults) {
@@ -58,7 +71,10 @@ int check(Write write, std::string_view name)
             continue;
         if (fault.kill)
             std::raise(SIGKILL);
-        return fault.error;
+        const int error = fault.error;
+        if (fault.hold) // the faults may change meanwhile
+            g_releases.wait(lock, [] { return g_released; });
+        return error;
     }
     return 0;
 }

@@ -32,11 +32,16 @@ struct Fault {
     std::string name;
     /// The process ends there at once, as when it is killed, in place of the error.
     bool kill = false;
+    /// The write waits until release() before it fails, so that a test chooses when that is.
+    bool hold = false;
 };
 
 void inject(Fault fault);
 /// Several at once, each counting its own writes: the first that a write meets fails it.
 void inject(std::vector<Fault> faults);
+/// Lets a write that holds go on, and those after it until the next inject().
+void release();
+/// Releases too, so that no write is left waiting.
 void clear();
 
 /// Whether a fault is set, which a writer asks before it looks further.
