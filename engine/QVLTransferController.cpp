@@ -282,6 +282,8 @@ void QVLTransferController::completedWithOperation(Step step)
     m_isCancelled = last.isCancelled();
     m_transferLogFilePath = m_transferInfo->transferLogFilePath();
     m_phase = Phase::Finished;
+    m_transferInfo->lateWarnings()->end(bindToMain(
+        this, [this](const LateWarnings::Outcome& outcome) { showLateOutcome(outcome); }));
     showOutcome();
     callIfSet(m_callbacks.activity, false);
     if (const auto* logStep = dynamic_cast<const QVLLogOperation*>(&last);
@@ -311,6 +313,15 @@ void QVLTransferController::showOutcome()
     m_status.setCounts({units, units, units});
     m_status.setDetail(m_transferInfo->stateDescription());
     m_status.setState(state);
+    m_status.flush();
+}
+
+/// A warning from work that went on once the transfer had ended, such as a version of the tape's
+/// catalogue.
+void QVLTransferController::showLateOutcome(const LateWarnings::Outcome& outcome)
+{
+    m_status.setDetail(outcome.reason);
+    m_status.setState(outcome.state);
     m_status.flush();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/QVLOperationController.h"
 #include "engine/TransferStatus.h"
+#include "engine/record/LateWarnings.h"
 #include "platform/NotificationCenter.h"
 
 namespace orvane {
@@ -112,6 +113,7 @@ private:
     void continueWith(Step next, Step finished);
     void completedWithOperation(Step step);
     void showOutcome();
+    void showLateOutcome(const LateWarnings::Outcome& outcome);
     void decideOnSpanning();
     void finishTransfer();
     void publish(const TransferStatus::Values& values);

@@ -3,9 +3,14 @@
 #include "engine/logs/LogTexts.h"
 #include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLTransferLogCreator.h"
+#include "engine/logs/TransferLogHeader.h"
 #include "engine/record/QVLFolder.h"
 #include "engine/record/SpannedArchive.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
+
+#include <fcntl.h>
+
+#include <span>
 
 namespace orvane {
 
@@ -33,15 +38,69 @@ Result<void> QVLCreateTransferLogOperation::writeLog()
     if (!draft)
         return failure(draft.error());
 
-    QVLTransferLogCreator creator(std::move(*draft), transferInfo().checksumClass());
-    creator.createHeaderWithTransferInfo(transferInfo());
+    QVITransferInfo& record = transferInfo();
+    const LateWarnings::Outcome written{record.transferState(), record.stateDescription()};
+    QVLTransferLogCreator creator(std::move(*draft), record.checksumClass());
+    creator.createHeaderWithTransferInfo(record);
     listFailedItems(creator);
     listTransferredItems(creator);
     listDuplicateItems(creator);
     listSkippedItems(creator);
     listItemsOnNoTape(creator);
-    return creator.finalizeLog(path).map(
-        [&] { transferInfo().setTransferLogFilePath(creator.path()); });
+    return creator.finalizeLog(path).map([&] {
+        record.setTransferLogFilePath(creator.path());
+        record.lateWarnings()->logWritten(
+            written, [path = creator.path()](const auto& before, const auto& now) {
+                auto amended = amend(path, before, now);
+                if (!amended)
+                    sendLogMessage("Can't write the Transfer Log again: "
+                                   + amended.error().description);
+                return amended;
+            });
+    });
+}
+
+/// The log may be long, so it is copied as it is read; its outcome is in the header, which is
+/// short.
+Result<void> QVLCreateTransferLogOperation::amend(const std::string& path,
+                                                  const LateWarnings::Outcome& written,
+                                                  const LateWarnings::Outcome& now)
+{
+    constexpr std::size_t kChunk = 256 << 10;
+    const std::string from =
+        ('\n' + transferLogStatus(written.state, written.reason)).toStdString();
+    const std::string to = ('\n' + transferLogStatus(now.state, now.reason)).toStdString();
+    auto log = FileDescriptor::open(path, O_RDONLY | O_NOFOLLOW);
+    auto draft = log.and_then([&](const FileDescriptor&) { return LogFile::createDraftFor(path); });
+    if (!draft)
+        return failure(draft.error());
+
+    std::string head;
+    std::string chunk(kChunk, '\0');
+    bool isAmended = false;
+    for (;;) {
+        const auto read = log->read(std::as_writable_bytes(std::span(chunk)));
+        if (!read)
+            return failure(read.error());
+        if (*read == 0)
+            break;
+        const std::string_view bytes(chunk.data(), *read);
+        if (isAmended) {
+            draft->append(bytes);
+            continue;
+        }
+        head += bytes;
+        if (const auto at = head.find(from); at != std::string::npos) {
+            head.replace(at, from.size(), to);
+            draft->append(head);
+            isAmended = true;
+        } else if (head.find("\n\n-- ") != std::string::npos) {
+            break; // the items, and no outcome before them
+        }
+    }
+    if (!isAmended)
+        return posixFailure(EILSEQ, path); // not the log that was written
+    return draft->replace(path);
 }
 
 void QVLCreateTransferLogOperation::listFailedItems(QVLTransferLogCreator& creator)

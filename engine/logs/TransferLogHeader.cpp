@@ -126,13 +126,6 @@ QString statisticsBlock(const QVITransferInfo& record)
            + row("Verification:", record.checksumPrettyName());
 }
 
-QString statusBlock(const QVITransferInfo& record)
-{
-    const QString reason = record.stateDescription();
-    return row("Status:", QVLStringFromTransferState(record.transferState()))
-           + (reason.isEmpty() ? QString() : row("Reason:", reason));
-}
-
 } // namespace
 
 QString transferLogHeader(const QVITransferInfo& record)
@@ -152,8 +145,15 @@ QString transferLogHeader(const QVITransferInfo& record)
         blocks << spanningBlock(record, tapes);
     if (record.duplicateFileCount() != 0)
         blocks << duplicateBlock(record);
-    blocks << statisticsBlock(record) << statusBlock(record);
+    blocks << statisticsBlock(record)
+           << transferLogStatus(record.transferState(), record.stateDescription());
     return blocks.join('\n');
+}
+
+QString transferLogStatus(QVLTransferState state, const QString& reason)
+{
+    return row("Status:", QVLStringFromTransferState(state))
+           + (reason.isEmpty() ? QString() : row("Reason:", reason));
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/record/QVLTransferState.h"
+
 #include <QString>
 
 namespace orvane {
@@ -11,5 +13,8 @@ inline constexpr int kLogKeyWidth = 25;
 
 /// All that a transfer log says before it lists the items.
 QString transferLogHeader(const QVITransferInfo& record);
+
+/// The header's last lines: the state and, when there is one, its reason.
+QString transferLogStatus(QVLTransferState state, const QString& reason);
 
 } // namespace orvane

@@ -80,6 +80,11 @@ QVITransferInfo::QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder
     drive()->setDriveTransferType(driveTransferTypeFor(type));
 }
 
+QVITransferInfo::~QVITransferInfo()
+{
+    m_lateWarnings->end({});
+}
+
 QVLFolder::Paths QVITransferInfo::sourceRootPaths() const
 {
     return direction().source == Medium::disk ? m_sourceFolder->selectedPaths()
@@ -201,10 +206,19 @@ void QVITransferInfo::turnSuccessIntoWarnings(const Error& error)
     addErrorLocked(error);
     if (m_status.state != QVLTransferState::Success && m_status.state != QVLTransferState::Warnings)
         return;
+    const auto [state, reason] = withWarning(m_status.state, m_status.description, error);
+    completeLocked(state, reason);
+}
+
+LateWarnings::Outcome QVITransferInfo::withWarning(QVLTransferState state, const QString& reason,
+                                                   const Error& error)
+{
+    if (state != QVLTransferState::Success && state != QVLTransferState::Warnings)
+        return {state, reason};
     // A failed item must not hide something graver, such as an index that was not written.
-    QStringList reasons{m_status.description, detailedLocalizedDescription(error)};
+    QStringList reasons{reason, detailedLocalizedDescription(error)};
     reasons.removeAll(QString());
-    completeLocked(QVLTransferState::Warnings, reasons.join("; "));
+    return {QVLTransferState::Warnings, reasons.join("; ")};
 }
 
 void QVITransferInfo::withdrawItemsNotReadBack()

@@ -2,6 +2,7 @@
 
 #include "Core/QVCChecksum.h"
 #include "engine/record/ContentSegments.h"
+#include "engine/record/LateWarnings.h"
 #include "engine/record/QVITransferNode.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "engine/record/QVLTransferProgress.h"
@@ -37,6 +38,7 @@ public:
     /// The tape's side must be a QVLDriveFolder. Its drive becomes reserved for this type.
     QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder> sourceFolder,
                     std::shared_ptr<QVLFolder> destinationFolder);
+    ~QVITransferInfo() override;
 
     // What goes where
 
@@ -105,6 +107,11 @@ public:
     /// Adds the error. A record that has Success or Warnings ends with Warnings, and gives the
     /// error as a reason.
     void turnSuccessIntoWarnings(const Error& error);
+    /// What turnSuccessIntoWarnings() makes of a transfer with this state and reason.
+    static LateWarnings::Outcome withWarning(QVLTransferState state, const QString& reason,
+                                             const Error& error);
+    /// For work that may warn once the transfer has ended.
+    const std::shared_ptr<LateWarnings>& lateWarnings() const { return m_lateWarnings; }
     bool hasContentFailed() const { return status().hasContentFailed; }
     /// The tape's index was not written, so of the items that this part copied only those for which
     /// `isOnTape` answers yes are archived; the others become NotInTapeIndex. Ends the record with
@@ -296,6 +303,7 @@ private:
     std::atomic<bool> m_moreTransfersAreQueued = false;
     std::atomic<bool> m_didUnmountTape = false;
     catalog::CatalogListing m_catalogBeforeReindex;
+    const std::shared_ptr<LateWarnings> m_lateWarnings = std::make_shared<LateWarnings>(*this);
 
     mutable std::mutex m_mutex; // Guards all that follows.
     Status m_status;

@@ -36,12 +36,6 @@ void QVLReIndexAndCatalogOperation::main()
     sendResultsLog();
 }
 
-QVLReIndexAndCatalogOperation::~QVLReIndexAndCatalogOperation()
-{
-    const std::scoped_lock lock(m_listener->mutex);
-    m_listener->record = nullptr;
-}
-
 /// What the catalogue lacks and the state before this archive that its history lacks: the outcome
 /// says so beside the log, since nothing else would.
 void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
@@ -58,23 +52,19 @@ void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
         hearOfVersion(written.version, written.isUpToDate());
 }
 
-/// The version goes on being copied once this step has ended, and may fail then.
+/// The version goes on being copied once this step has ended, and may fail then, even once the
+/// transfer has ended.
 void QVLReIndexAndCatalogOperation::hearOfVersion(
     const std::shared_ptr<catalog::VersionOutcome>& version, bool isUpToDate)
 {
-    {
-        const std::scoped_lock lock(m_listener->mutex);
-        m_listener->record = &transferInfo();
-    }
-    const auto failed = version->reportFailure([listener = m_listener, path = tapeCatalogPath(),
-                                                name = logName(), isUpToDate](const Error& error) {
-        const QString text = versionMissedText(error, path, isUpToDate);
-        sendLogMessage(text, name);
-        const std::scoped_lock lock(listener->mutex);
-        if (listener->record)
-            listener->record->turnSuccessIntoWarnings(
+    const auto failed =
+        version->reportFailure([warnings = transferInfo().lateWarnings(), path = tapeCatalogPath(),
+                                name = logName(), isUpToDate](const Error& error) {
+            const QString text = versionMissedText(error, path, isUpToDate);
+            sendLogMessage(text, name);
+            warnings->turnSuccessIntoWarnings(
                 programError(QVLErrorCode::CouldNotWriteData, text, error.toString()));
-    });
+        });
     if (failed)
         tellVersionMissed(*failed, isUpToDate);
 }

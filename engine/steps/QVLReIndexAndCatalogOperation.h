@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 
 #include <memory>
-#include <mutex>
 
 namespace orvane {
 
@@ -18,14 +17,12 @@ class TapeCatalog;
 /// of the catalogue up to date and, when the archive spans tapes, links the catalogue into the
 /// media pool. A failure of the walk is only logged. What the catalogue lacks, and an earlier
 /// state that its history does not keep, also when the version fails once this step has ended,
-/// turn the transfer's success into warnings while the transfer lasts, and are logged in any case.
+/// turn the transfer's success into warnings, and are logged in any case.
 class QVLReIndexAndCatalogOperation : public DriveOperation {
     Q_DECLARE_TR_FUNCTIONS(QVLReIndexAndCatalogOperation)
 
 public:
     using DriveOperation::DriveOperation;
-    /// A version that fails later no longer reaches this transfer's record.
-    ~QVLReIndexAndCatalogOperation() override;
 
     QString logName() const override { return "Reindex & Update Tape Catalog"; }
 
@@ -45,13 +42,6 @@ private:
     void tellVersionMissed(const Error& error, bool isUpToDate);
     static QString versionMissedText(const Error& error, const std::string& catalogPath,
                                      bool isUpToDate);
-
-    /// The record, for as long as this step lives, to a version that ends on a thread of its own.
-    struct Listener {
-        std::mutex mutex;
-        QVITransferInfo* record = nullptr;
-    };
-    const std::shared_ptr<Listener> m_listener = std::make_shared<Listener>();
 };
 
 } // namespace orvane

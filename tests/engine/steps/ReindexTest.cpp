@@ -302,6 +302,41 @@ TEST_F(ReindexFaults, AVersionThatFailsInMidCopyBesideALackingCatalogueIsNotCall
     EXPECT_THAT(versions(), testing::IsEmpty());
 }
 
+TEST_F(ReindexFaults, AVersionThatFailsOnceTheArchiveHasEndedSaysSoInTheRowAndTheLog)
+{
+    source.write("Day/a.mov", "a");
+    // The first look is the re-index's own; the second is the version's, once it is whole.
+    const auto& transfer =
+        archiveWith({.write = catalog::faults::Write::IntoHistory, .at = 2, .hold = true});
+    ASSERT_EQ(transfer.state, State::Success) << "the archive does not wait for its version";
+    const std::string logPath = transfer.controller->transferLogFilePath();
+    const QString endedWith = transfer.log;
+
+    catalog::faults::release();
+    // As a quit does: the main thread waits for the version, and hears nothing meanwhile.
+    rig().manager().catalogs().forTape(rig().drive()->tapeIdentity()).finish();
+    const QString amended = toQString(readFile(logPath).value_or(""));
+    ASSERT_TRUE(waitUntil([&] { return transfer.controller->state() == State::Warnings; }));
+
+    const QString detail = transfer.controller->detail();
+    EXPECT_TRUE(detail.startsWith(
+        "The catalogue is up to date, but its history doesn't keep it as it was before this "
+        "archive. The catalogue as it was is not kept in its history"))
+        << detail.toStdString();
+    EXPECT_TRUE(detail.contains("the disk of the catalogues is full")) << detail.toStdString();
+    // The log is the one that the archive wrote, with the outcome that one written now has.
+    QString expected = endedWith;
+    const QString ended = stringByAppendingLine("Status:", "Success", 25);
+    ASSERT_EQ(expected.count('\n' + ended), 1) << endedWith.toStdString();
+    expected.replace('\n' + ended, '\n' + stringByAppendingLine("Status:", "Warnings", 25)
+                                       + stringByAppendingLine("Reason:", detail, 25));
+    EXPECT_EQ(amended, expected);
+    EXPECT_THAT(listDirectory(parentPath(logPath)).value_or(Lines()),
+                testing::ElementsAre(lastPathComponent(logPath)))
+        << "the log is put in place whole, under its own name";
+    EXPECT_THAT(versions(), testing::IsEmpty());
+}
+
 TEST_F(ReindexFaults, AHistoryOnAnotherDiskIsNamedWithWhatToDo)
 {
     source.write("Day/a.mov", "a");
