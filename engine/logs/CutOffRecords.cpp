@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <tuple>
 
 #include <sys/file.h>
@@ -24,6 +25,12 @@ constexpr std::string_view kCutOff = " - Cut Off";
 constexpr std::string_view kNote =
     "\n\n-- Cut off --\nOrvane ended while it was writing this log. The log stops here: the items "
     "that should follow are missing.\n";
+// A log is written again when its outcome changes after it was put in place; that copy is cut off
+// while the log as first written stands whole beside it.
+constexpr std::string_view kAmendmentNote =
+    "\n\n-- Cut off --\nOrvane ended while it was writing this log again with the outcome above. "
+    "The log stops here; the log as first written is whole, under its own name, with the outcome "
+    "it had then.\n";
 
 struct RecordFolder {
     std::string path;
@@ -54,6 +61,21 @@ std::optional<FileDescriptor> openUnlessHeld(const std::string& path)
     return std::move(*file);
 }
 
+/// The record that the draft was to replace, when one stands under its name: the draft was a log
+/// written again, not the first.
+std::optional<std::string> recordRewrittenBy(const RecordFolder& folder,
+                                             const std::string& draftName)
+{
+    const std::string name = LogFile::recordNameOfDraft(draftName);
+    if (name.empty())
+        return std::nullopt;
+    const std::string record = name + '.' + folder.extension;
+    const auto status = linkStatus(joinPath(folder.path, record));
+    if (!status || !S_ISREG(status->st_mode))
+        return std::nullopt;
+    return record;
+}
+
 void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
 {
     for (const std::string& name :
@@ -67,9 +89,10 @@ void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
         const auto file = openUnlessHeld(draft);
         if (!file)
             continue;
+        const auto rewritten = folder.takesNote ? recordRewrittenBy(folder, name) : std::nullopt;
         // A failure to add the note leaves the name to say it.
         if (folder.takesNote)
-            std::ignore = file->write(kNote);
+            std::ignore = file->write(rewritten ? kAmendmentNote : kNote);
         const auto renamed =
             LogFile::renameToFreeName(draft, joinPath(folder.path, keptName(name, folder)));
         if (!renamed) {
@@ -79,10 +102,18 @@ void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
                     .arg(folder.logName, printableName(name), renamed.error().toString()));
             continue;
         }
-        sendLogMessage(QString("%1 - Cut off when Orvane ended, before the %2 was whole. It is "
-                               "kept, incomplete, as '%3'")
-                           .arg(folder.logName, folder.kind.toLower(),
-                                printableName(lastPathComponent(*renamed))));
+        const QString said =
+            rewritten
+                ? QString("%1 - Cut off when Orvane ended, while the %2 '%3' was written again "
+                          "with a new outcome. That log is whole as first written; the copy "
+                          "is kept, incomplete, as '%4'")
+                      .arg(folder.logName, folder.kind.toLower(), printableName(*rewritten),
+                           printableName(lastPathComponent(*renamed)))
+                : QString("%1 - Cut off when Orvane ended, before the %2 was whole. It is "
+                          "kept, incomplete, as '%3'")
+                      .arg(folder.logName, folder.kind.toLower(),
+                           printableName(lastPathComponent(*renamed)));
+        sendLogMessage(said);
         kept.push_back(*renamed);
     }
 }

@@ -404,6 +404,30 @@ TEST_F(Logs, AKillWhileTheLogIsWrittenLeavesADraftThatTheNextStartKeepsAsCutOff)
     EXPECT_TRUE(itemExists(live->path()));
 }
 
+TEST_F(Logs, ALogCutOffWhileItWasWrittenAgainIsKeptBesideTheWholeOneAndSaysSo)
+{
+    const std::string folder = QVLLogInfo::transferLogsFolder();
+    ASSERT_TRUE(createDirectories(folder));
+    const std::string whole = "Orvane Transfer Log - Day - Demo.txt";
+    writeFile(joinPath(folder, whole), "Status: Success\nclip.mov\n");
+    writeFile(joinPath(folder, ".orvane-draft " + pathWithoutExtension(whole)),
+              "Status: Warnings\nReason: history\n");
+
+    const LogSpy console;
+    const std::string cutOff = joinPath(folder, "Orvane Transfer Log - Day - Demo - Cut Off.txt");
+    EXPECT_THAT(keepCutOffRecords(), ElementsAre(cutOff));
+    EXPECT_EQ(*readFile(joinPath(folder, whole)), "Status: Success\nclip.mov\n");
+    EXPECT_THAT(*readFile(cutOff),
+                EndsWith("Orvane ended while it was writing this log again with the outcome above. "
+                         "The log stops here; the log as first written is whole, under its own "
+                         "name, with the outcome it had then.\n"));
+    EXPECT_THAT(*readFile(cutOff), testing::Not(testing::HasSubstr("should follow are missing")));
+    EXPECT_TRUE(
+        console.contains("Transfer Log - Cut off when Orvane ended, while the transfer log '"
+                         + toQString(whole) + "' was written again with a new outcome."))
+        << console.lines().join('\n').toStdString();
+}
+
 TEST_F(Logs, AManifestListsTheTapeAndReplacesOnlyOneInAChosenFolder)
 {
     const DesktopSpy desktop;
