@@ -60,23 +60,32 @@ int check(Write write, std::string_view name)
 {
     if (!armed())
         return 0;
-    std::unique_lock lock(g_mutex);
-    if (!g_armed)
-        return 0;
-    for (Armed& armed : g_faults) {
-        const Fault& fault = armed.fault;
-        if (fault.write != write || (!fault.name.empty() && fault.name != name))
-            continue;
-        if (++armed.count < fault.at)
-            continue;
-        if (fault.kill)
-            std::raise(SIGKILL);
-        const int error = fault.error;
-        if (fault.hold) // the faults may change meanwhile
-            g_releases.wait(lock, [] { return g_released; });
-        return error;
+    std::function<void()> meanwhile;
+    int error = 0;
+    {
+        std::unique_lock lock(g_mutex);
+        if (!g_armed)
+            return 0;
+        for (Armed& armed : g_faults) {
+            const Fault& fault = armed.fault;
+            if (fault.write != write || (!fault.name.empty() && fault.name != name))
+                continue;
+            if (++armed.count < fault.at)
+                continue;
+            if (fault.kill)
+                std::raise(SIGKILL);
+            error = fault.error;
+            if (armed.count == fault.at)
+                meanwhile = fault.meanwhile;
+            if (fault.hold) // the faults may change meanwhile
+                g_releases.wait(lock, [] { return g_released; });
+            break;
+        }
     }
-    return 0;
+    // Outside the lock: what it does may write, and meet the faults itself.
+    if (meanwhile)
+        meanwhile();
+    return error;
 }
 
 } // namespace orvane::catalog::faults

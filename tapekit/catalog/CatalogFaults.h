@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ enum class Write {
     Element,      ///< an element of a catalogue, by the mirror or an update
     VersionEntry, ///< a folder or link of a version in the making
     IntoHistory,  ///< a version's move into the history
+    VersionStart, ///< the making of a version's own folder in the work folder
 };
 
 struct Fault {
@@ -34,6 +36,9 @@ struct Fault {
     bool kill = false;
     /// The write waits until release() before it fails, so that a test chooses when that is.
     bool hold = false;
+    /// Called once, at the write `at`, on the writer's thread and before that write goes on or
+    /// fails: what another thread does meanwhile, made to come at that very moment.
+    std::function<void()> meanwhile;
 };
 
 void inject(Fault fault);

@@ -69,6 +69,8 @@ Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLi
         });
     });
     const std::string name = lastPathComponent(place.workPath);
+    if (const int error = faults::check(faults::Write::VersionStart, name); to && error != 0)
+        return posixFailure(error, place.workPath);
     if (to && ::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
         return posixFailure(errno, place.workPath);
     auto work = to.and_then([&](const Directory& parent) { return parent.openDirectory(name); });
