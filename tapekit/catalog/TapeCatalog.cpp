@@ -86,6 +86,7 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
                                          const std::function<void()>& onLeaf)
 {
     const std::scoped_lock lock(m_mutex);
+    const auto use = useWork();
     if (!isDirectory(m_path)) {
         const CatalogSnapshot tape(tapeRoot);
         return writeAside(tape, onLeaf).transform([&](CatalogWrite written) {
@@ -122,6 +123,7 @@ Result<CatalogWrite> TapeCatalog::rewrite(const CatalogSnapshot& tape,
                                           const std::function<void()>& onLeaf)
 {
     const std::scoped_lock lock(m_mutex);
+    const auto use = useWork();
     return writeAside(tape, onLeaf).transform([&](CatalogWrite written) {
         return swapIn(std::move(written), tape.root().hasChildren());
     });
@@ -133,6 +135,7 @@ Result<void> TapeCatalog::keepInHistory()
     waitForVersions();
     if (!isDirectory(m_path))
         return {};
+    const auto use = useWork();
     if (WorkFolder::isMarked(m_path, Part::Updating)) {
         // Not a state of the tape: nothing to keep.
         auto removed = removeRecursively(m_path);
@@ -174,7 +177,6 @@ Result<CatalogWrite> TapeCatalog::writeAside(const CatalogSnapshot& tape,
     auto opened = prepared.and_then([&] { return openFolder(aside, Missing::Create); });
     if (!opened) {
         logFailure("Error writing the catalogue", opened.error());
-        m_shared.work.tidy(parentPath(m_path));
         return failure(opened.error());
     }
     return mirrorContent(tape, *opened, onLeaf);
@@ -214,7 +216,6 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
             logFailure("Error putting the catalogue in place", old.error());
         if (const auto removed = removeRecursively(aside); !removed)
             logFailure("Error removing an element", removed.error());
-        m_shared.work.tidy(parentPath(m_path));
         CatalogWrite notWritten;
         notWritten.addLack({}, old.error());
         return notWritten;
@@ -241,7 +242,6 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
     else
         removeFolderIcon(m_path);
     markWritten();
-    m_shared.work.tidy(parentPath(m_path));
     return written;
 }
 
@@ -260,14 +260,15 @@ std::optional<Error> TapeCatalog::startVersion()
     auto started = place.and_then([&](VersionPlace& where) {
         const dev_t device = deviceOf(parentPath(where.workPath)).value_or(0);
         where.links = m_shared.links.takesLinks(device);
+        // The version uses the work folder until it is in the history or gone.
+        auto use = std::make_shared<WorkFolder::Use>(useWork());
         return VersionCopy::start(
             std::move(where),
             [this, device](const Error& error) { m_shared.links.sawNoLinks(device, error); },
-            [this] { m_shared.work.tidy(parentPath(m_path)); });
+            [use] { *use = WorkFolder::Use(); });
     });
     if (!started) {
         logFailure("Error keeping the catalogue's earlier version", started.error());
-        m_shared.work.tidy(parentPath(m_path));
         return started.error();
     }
     m_versions.push_back(*std::move(started));
@@ -302,6 +303,11 @@ Result<VersionPlace> TapeCatalog::placeVersion()
     for (int number = 2; itemExists(place.workPath); ++number)
         place.workPath = joinPath(work, name + ' ' + std::to_string(number));
     return place;
+}
+
+WorkFolder::Use TapeCatalog::useWork()
+{
+    return m_shared.work.use(parentPath(m_path));
 }
 
 void TapeCatalog::settle(const std::string& path, bool whole)

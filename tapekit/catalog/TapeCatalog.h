@@ -118,6 +118,8 @@ private:
     Result<CatalogWrite> writeAside(const CatalogSnapshot& tape,
                                     const std::function<void()>& onLeaf);
     CatalogWrite swapIn(CatalogWrite written, bool hasContent);
+    /// Each write that makes a part of the work folder holds one while it is at work.
+    WorkFolder::Use useWork();
     void settle(const std::string& path, bool whole);
     void markWritten();
 

@@ -32,6 +32,7 @@ Result<void> TapeCatalog::makeFolder()
 CatalogWrite TapeCatalog::removeItems(std::vector<std::string> tapePaths)
 {
     const std::scoped_lock lock(m_mutex);
+    const auto use = useWork();
     const bool isState = !WorkFolder::isMarked(m_path, WorkFolder::Part::Updating);
     if (const auto marked = m_shared.work.mark(m_path, WorkFolder::Part::Updating); !marked)
         logFailure("Error marking the catalogue", marked.error());
@@ -56,6 +57,7 @@ CatalogWrite TapeCatalog::restore(const CatalogListing& listing)
 Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&)>& produce)
 {
     const std::scoped_lock lock(m_mutex);
+    const auto use = useWork();
     CatalogWrite written;
     if (isDirectory(m_path))
         written.versionMissed = startVersion();

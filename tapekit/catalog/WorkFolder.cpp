@@ -7,6 +7,7 @@
 #include "tapekit/catalog/UnfinishedVersions.h"
 
 #include <array>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,6 +61,54 @@ void removeLeftover(const std::string& path)
 }
 
 } // namespace
+
+WorkFolder::Use::Use(WorkFolder& owner, std::string root)
+    : m_owner(&owner)
+    , m_root(std::move(root))
+{}
+
+WorkFolder::Use::Use(Use&& other) noexcept
+    : m_owner(std::exchange(other.m_owner, nullptr))
+    , m_root(std::move(other.m_root))
+{}
+
+WorkFolder::Use& WorkFolder::Use::operator=(Use&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_owner = std::exchange(other.m_owner, nullptr);
+        m_root = std::move(other.m_root);
+    }
+    return *this;
+}
+
+WorkFolder::Use::~Use()
+{
+    release();
+}
+
+void WorkFolder::Use::release()
+{
+    if (WorkFolder* owner = std::exchange(m_owner, nullptr))
+        owner->release(m_root);
+}
+
+WorkFolder::Use WorkFolder::use(const std::string& root)
+{
+    const std::scoped_lock lock(m_mutex);
+    ++m_uses[root];
+    return {*this, root};
+}
+
+void WorkFolder::release(const std::string& root)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto found = m_uses.find(root);
+    if (found == m_uses.end() || --found->second > 0)
+        return;
+    m_uses.erase(found);
+    tidyLocked(root);
+}
 
 std::string WorkFolder::partPath(const std::string& catalogPath, Part part)
 {
@@ -117,14 +166,11 @@ void WorkFolder::unmark(const std::string& catalogPath, Part mark)
     tidyLocked(parentPath(catalogPath));
 }
 
-void WorkFolder::tidy(const std::string& root)
-{
-    const std::scoped_lock lock(m_mutex);
-    tidyLocked(root);
-}
-
 void WorkFolder::tidyLocked(const std::string& root)
 {
+    // A part that a write has made may hold nothing yet.
+    if (m_uses.contains(root))
+        return;
     // Whatever holds something stays.
     for (const Part part : kParts)
         ::rmdir(partIn(root, part).c_str());

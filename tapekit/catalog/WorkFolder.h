@@ -5,6 +5,7 @@
 
 #include "platform/Error.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -22,16 +23,41 @@ namespace orvane::catalog {
 /// - Updating: an empty mark, while an archive brings the catalogue up to date in place, which
 ///   makes the catalogue no state of the tape until the next mount writes it anew.
 ///
-/// The folder is there only while something is in it. Owned by TapeCatalogs, for any thread: the
-/// parts are made and the empty folder removed under one lock, so that one catalogue's tidying
-/// never takes a part from under another's work.
+/// The folder does not stay for good: it goes, with its empty parts, once no write uses it. Owned
+/// by TapeCatalogs, for any thread: each write of a catalogue holds a Use of the root from before
+/// it makes a part until it is done with it, and a version one until it is in its history, so
+/// that one catalogue's tidying never takes a part from under another's work, which has made it
+/// and not yet put anything in it.
 class WorkFolder {
 public:
     enum class Part { Versions, Writing, SetAside, Swapping, Updating };
 
+    /// Keeps the root's work folder and its parts while it lives; the last Use of the root to end
+    /// removes them when they are empty. Movable; an empty one holds nothing.
+    class Use {
+    public:
+        Use() = default;
+        Use(Use&& other) noexcept;
+        Use& operator=(Use&& other) noexcept;
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        ~Use();
+
+    private:
+        friend class WorkFolder;
+        Use(WorkFolder& owner, std::string root);
+        void release();
+
+        WorkFolder* m_owner = nullptr;
+        std::string m_root;
+    };
+
     WorkFolder() = default;
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
+
+    /// A Use of the work folder of the root.
+    Use use(const std::string& root);
 
     /// Where the catalogue's item of that part lies (see VersionPlace for the versions).
     static std::string pathOf(const std::string& catalogPath, Part part);
@@ -43,10 +69,8 @@ public:
     /// Whether the catalogue bears the mark.
     static bool isMarked(const std::string& catalogPath, Part mark);
     Result<void> mark(const std::string& catalogPath, Part mark);
-    /// Takes the mark away, and the work folder with it when that is then empty.
+    /// Takes the mark away, and the work folder with it when that is then empty and unused.
     void unmark(const std::string& catalogPath, Part mark);
-    /// Removes the empty parts and the work folder when they are empty.
-    void tidy(const std::string& root);
 
     /// Before the first write in `root` of this run: completes a swap that a kill cut in two,
     /// moves a catalogue set aside into its history, and removes every version and catalogue that
@@ -56,10 +80,13 @@ public:
 private:
     Result<void> prepareLocked(const std::string& catalogPath, Part part);
     void recoverSwap(const std::string& root, const std::string& name);
+    void release(const std::string& root);
     void tidyLocked(const std::string& root);
 
     std::mutex m_mutex;
     std::set<std::string> m_recovered;
+    /// The Uses of each root that has any.
+    std::map<std::string, int> m_uses;
 };
 
 } // namespace orvane::catalog

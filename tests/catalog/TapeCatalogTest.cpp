@@ -1,9 +1,11 @@
 #include "tapekit/catalog/TapeCatalog.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogListing.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
+#include "tapekit/catalog/UnfinishedVersions.h"
 #include "tests/catalog/Elements.h"
 #include "tests/content/Trees.h"
 #include "tests/support/TemporaryFolder.h"
@@ -45,6 +47,8 @@ protected:
             date(joinPath(catalogue().path(), folderName(folder)), kDate);
         date(catalogue().path(), kDate);
     }
+
+    void TearDown() override { catalog::faults::clear(); }
 
     TapeCatalog& catalogue() { return catalogs.forTape({.name = "T", .barcode = "B"}); }
 
@@ -220,6 +224,40 @@ TEST_F(TapeCatalogWrites, AnErasedTapesCatalogueGoesIntoItsHistoryAfterItsVersio
     ASSERT_EQ(versions.size(), 2U);
     for (const std::string& version : versions)
         EXPECT_EQ(elementsOf(joinPath(history, version), {.inodes = true}), before) << version;
+}
+
+TEST_F(TapeCatalogWrites, TwoTapesMakeTheirVersionsAtOnceInTheSharedWorkFolder)
+{
+    TapeCatalog& other = catalogs.forTape({.name = "U", .barcode = "C"});
+    writeFile(joinPath(other.path(), "clip.mov"));
+    const Lines before = elementsOf(catalogue().path(), {.inodes = true});
+    const Lines otherBefore = elementsOf(other.path(), {.inodes = true});
+    const std::string work = joinPath(QVLCatalogManager::catalogsRootPath(),
+                                      std::string(catalog::kUnfinishedVersionsName));
+
+    // The other tape's write and its version begin and end, and leave the work folder empty, just
+    // as this tape's version is to be made in it.
+    bool met = false;
+    catalog::faults::inject({.write = catalog::faults::Write::VersionStart,
+                             .error = 0,
+                             .name = lastPathComponent(catalogue().path()),
+                             .meanwhile = [&] {
+                                 met = true;
+                                 const auto added =
+                                     other.add([](const TapeCatalog::AddElement&) {});
+                                 ASSERT_TRUE(added);
+                                 EXPECT_EQ(added->versionMissed, std::nullopt);
+                                 other.finish();
+                             }});
+    startVersion();
+    ASSERT_TRUE(met);
+
+    EXPECT_EQ(theVersion(), before);
+    const std::string otherHistory = catalog::historyPath(other.path());
+    const auto versions = listDirectory(otherHistory).value_or(Lines());
+    ASSERT_EQ(versions.size(), 1U);
+    EXPECT_EQ(elementsOf(joinPath(otherHistory, versions.front()), {.inodes = true}), otherBefore);
+    EXPECT_FALSE(itemExists(work)) << "the work folder stays only while it is used";
 }
 
 TEST_F(TapeCatalogWrites, APoolLinksEachTapeOnce)
