@@ -178,7 +178,14 @@ private:
         m_redirection.clear();
         m_refusedAddress.clear();
         m_error[0] = '\0';
+        setTransferOptions();
+        setMethod();
+        setHeaders();
+        m_transfers.add(*this, m_easy);
+    }
 
+    void setTransferOptions()
+    {
         const QByteArray address = url().toEncoded();
         curl_easy_setopt(m_easy, CURLOPT_URL, address.constData());
         curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
@@ -203,7 +210,10 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &CurlReply::onProgress);
         curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
+    }
 
+    void setMethod()
+    {
         if (m_method == "HEAD")
             curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
         else if (m_method == "GET" && m_body.isEmpty())
@@ -214,7 +224,10 @@ private:
             curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
             curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
         }
+    }
 
+    void setHeaders()
+    {
         curl_slist_free_all(m_headerList);
         m_headerList = nullptr;
         const auto add = [this](const QByteArray& line) {
@@ -230,8 +243,6 @@ private:
             add("Content-Type:");
         add("Expect:");
         curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
-
-        m_transfers.add(*this, m_easy);
     }
 
     void detach()
