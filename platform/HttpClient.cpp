@@ -764,7 +764,12 @@ QNetworkReply* HttpClient::createRequest(Operation operation, const QNetworkRequ
 {
     // The bodies that the program sends are small, and read whole.
     QByteArray bytes = body ? body->readAll() : QByteArray();
-    return new CurlReply(*m_transfers, operation, request, std::move(bytes), this);
+    auto* reply = new CurlReply(*m_transfers, operation, request, std::move(bytes), this);
+    // What the base class does for its own replies.
+    if (request.attribute(QNetworkRequest::AutoDeleteReplyOnFinishAttribute, autoDeleteReplies())
+            .toBool())
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    return reply;
 }
 
 bool isPermittedRedirect(const QUrl& from, const QUrl& to)

@@ -3,6 +3,8 @@
 #include "tests/support/HttpServer.h"
 #include "tests/support/Testing.h"
 
+#include <QPointer>
+
 #include <array>
 #include <map>
 
@@ -142,6 +144,28 @@ TEST(HttpClientTest, ANameThatCountsAsPublicIsNeverContactedAtALocalAddress)
          {server.url("/feed.xml"),
           QUrl("http://localhost:" + QString::number(server.url().port()) + "/feed.xml")})
         EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))), "") << url.toString().toStdString();
+}
+
+TEST(HttpClientTest, AFinishedReplyIsDeletedWhereTheClientOrTheRequestSaysSo)
+{
+    HttpServer server;
+    server.route("*", HttpReply::ok(QByteArray(kMebibyte / 2, 'f')));
+    const auto isDeletedOnceFinished = [&](bool clientSays, const QVariant& requestSays) {
+        HttpClient client;
+        client.setAutoDeleteReplies(clientSays);
+        QNetworkRequest request(server.url("/feed.xml"));
+        request.setAttribute(QNetworkRequest::AutoDeleteReplyOnFinishAttribute, requestSays);
+        const QPointer reply = client.get(request);
+        bool hasFinished = false;
+        QObject::connect(reply, &QNetworkReply::finished, [&] { hasFinished = true; });
+        EXPECT_TRUE(waitUntil([&] { return hasFinished; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return reply.isNull();
+    };
+    EXPECT_TRUE(isDeletedOnceFinished(true, {}));
+    EXPECT_TRUE(isDeletedOnceFinished(false, true));
+    EXPECT_FALSE(isDeletedOnceFinished(true, false));
+    EXPECT_FALSE(isDeletedOnceFinished(false, {}));
 }
 
 TEST(HttpClientTest, EveryRequestHasAConnectionOfItsOwnThatEndsWithIt)
