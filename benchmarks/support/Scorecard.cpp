@@ -25,11 +25,22 @@ double median(std::vector<double> values)
 
 void Scorecard::expectMedianRatioAtMost(double target, const PairedRuns& runs)
 {
+    judge(target, runs, false);
+}
+
+void Scorecard::expectEveryRatioAtMost(double target, const PairedRuns& runs)
+{
+    judge(target, runs, true);
+}
+
+void Scorecard::judge(double target, const PairedRuns& runs, bool everyPair)
+{
     std::vector<double> ratios;
     for (std::size_t pair = 0; pair < std::min(runs.ours.size(), runs.reference.size()); ++pair)
         ratios.push_back(runs.ours[pair] / runs.reference[pair]);
     const double ratio = median(ratios);
-    const bool isMet = target <= 0 || ratio <= target;
+    const double judged = everyPair && !ratios.empty() ? *std::ranges::max_element(ratios) : ratio;
+    const bool isMet = target <= 0 || judged <= target;
     m_hasMissed |= !isMet;
 
     const auto spread = [](const std::vector<double>& values) {
@@ -42,8 +53,9 @@ void Scorecard::expectMedianRatioAtMost(double target, const PairedRuns& runs)
     fmt::print("  {:<40}{:>10.3f} {} ({})\n", runs.referenceName, median(runs.reference), runs.unit,
                spread(runs.reference));
     if (target > 0)
-        fmt::print("  {:<40}{:>10.3f} ({}; target at most {}: {})\n", "median ratio", ratio,
-                   spread(ratios), target, isMet ? "met" : "MISSED");
+        fmt::print("  {:<40}{:>10.3f} ({}; target at most {}{}: {})\n", "median ratio", ratio,
+                   spread(ratios), target, everyPair ? " in every pair" : "",
+                   isMet ? "met" : "MISSED");
     else
         fmt::print("  {:<40}{:>10.3f} ({})\n", "median ratio", ratio, spread(ratios));
     std::fflush(stdout);

@@ -39,11 +39,14 @@ public:
     void show(const Comparison& comparison);
     /// Judges the median of the pairs' ratios, and shows their spread. A target of 0 is none.
     void expectMedianRatioAtMost(double target, const PairedRuns& runs);
+    /// The same, but judges every pair's ratio: the highest, and so each round, must meet it.
+    void expectEveryRatioAtMost(double target, const PairedRuns& runs);
 
     int exitStatus() const { return m_hasMissed ? 1 : 0; }
 
 private:
     void report(const Comparison& comparison, const char* bound, double target, bool isMet);
+    void judge(double target, const PairedRuns& runs, bool everyPair);
 
     bool m_hasMissed = false;
 };

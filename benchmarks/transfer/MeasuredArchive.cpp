@@ -123,6 +123,8 @@ ArchiveFigures measureArchive(const ArchiveRequest& request)
         >> figures.openSeconds >> figures.bytesPerItemOnTape >> figures.peakBytesPerItemOnTape;
     for (double bytes = 0; output >> bytes;)
         figures.residentBytes.push_back(bytes);
+    output.clear();
+    std::getline(output >> std::ws, figures.stages);
     if (figures.residentBytes.size() != static_cast<std::size_t>(request.repeats))
         throw std::runtime_error("The archive failed: "
                                  + (run ? run->standardOutput + run->standardError
@@ -134,19 +136,32 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+/// The step's name, where the row gives several the same words.
+std::string stageName(QVLTransferState state)
+{
+    switch (state) {
+    case QVLTransferState::Unmounting: return "Unmounting";
+    case QVLTransferState::Unloading: return "Unloading";
+    default: return QVLStringFromTransferState(state).toStdString();
+    }
+}
+
 /// Times an archive that was queued onto the tape in the drive, from `start` to its end, or, when
-/// it was queued behind `before`, from the end of that. False when either did not succeed.
+/// it was queued behind `before`, from the end of that, which becomes `start`. False when either
+/// did not succeed.
 bool timeArchive(test::TransferRig& rig, test::WatchedTransfer& transfer,
-                 const test::WatchedTransfer* before, Steady::time_point start,
+                 const test::WatchedTransfer* before, Steady::time_point& start,
                  const QString& barcode, ArchiveFigures& figures)
 {
     using enum QVLTransferState;
     std::map<QVLTransferState, Steady::time_point> entered;
     std::vector<QVLTransferState> order;
+    std::vector<std::pair<QVLTransferState, Steady::time_point>> changes;
     QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
                      [&](QVLTransferState state) {
                          entered.try_emplace(state, Steady::now());
                          order.push_back(state);
+                         changes.emplace_back(state, Steady::now());
                          figures.peakBytes = residentBytes("VmHWM:");
                      });
     if (before) {
@@ -182,6 +197,13 @@ bool timeArchive(test::TransferRig& rig, test::WatchedTransfer& transfer,
     figures.copySeconds = seconds(entered.at(Preparing), copied);
     figures.verifySeconds = seconds(copied, after(Verifying));
     figures.reindexSeconds = seconds(entered.at(UpdateTapeCatalog), after(UpdateTapeCatalog));
+    std::vector<std::string> stages;
+    for (const auto& [state, at] : changes) {
+        if (at >= start)
+            stages.push_back(fmt::format("{} {:.3f}", stageName(state), seconds(start, at)));
+    }
+    stages.push_back(fmt::format("ended {:.3f}", figures.totalSeconds));
+    figures.stages = fmt::format("{}", fmt::join(stages, ", "));
     return true;
 }
 
@@ -243,7 +265,7 @@ int runMeasuredArchive(const QStringList& arguments)
             // stands open a while.
             writeOutTheDisk();
         }
-        const auto start = Steady::now();
+        auto start = Steady::now();
         auto* transfer = &rig.queueArchive({arguments.at(0).toStdString()});
         const test::WatchedTransfer* ahead = nullptr;
         // Queued behind the first, it begins once that has ended, on the tape it leaves mounted.
@@ -254,12 +276,15 @@ int runMeasuredArchive(const QStringList& arguments)
         if (!timeArchive(rig, *transfer, ahead, start, barcode, figures))
             return 1;
         waitForBackgroundWork();
+        figures.stages += fmt::format(", background work ended {:.3f}",
+                                      std::chrono::duration<double>(Steady::now() - start).count());
         figures.residentBytes.push_back(residentBytes("VmRSS:"));
     }
     fmt::print("{} {} {} {} {} {} {} {} {} {}\n", figures.totalSeconds, figures.copySeconds,
                figures.verifySeconds, figures.reindexSeconds, figures.peakBytes,
                figures.wholeTapeSeconds, figures.openSeconds, figures.bytesPerItemOnTape,
                figures.peakBytesPerItemOnTape, fmt::join(figures.residentBytes, " "));
+    fmt::print("{}\n", figures.stages);
     std::fflush(stdout);
     return 0;
 }

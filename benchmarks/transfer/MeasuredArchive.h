@@ -66,6 +66,9 @@ struct ArchiveFigures {
     double peakBytesPerItemOnTape = 0;
     /// The resident size at the end of each archive.
     std::vector<double> residentBytes;
+    /// When each step of the last archive began, and when its work in the background ended, in
+    /// seconds from the start of its clock, so that a slow round shows where its time went.
+    std::string stages;
 };
 
 /// Gives a cartridge that is not mounted what the volume holds.

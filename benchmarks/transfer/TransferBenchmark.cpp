@@ -21,7 +21,7 @@
 // named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
 // archives 50,000 small files and 2 GiB in 8 files in turn with another build of this benchmark
 // that ORVANE_BENCH_BEFORE names. The targets are set for the whole. With such a build named,
-// `hundred` runs each of its archives by that build too, in turn.
+// `hundred` runs each of its archives by that build too, in turn, five rounds.
 
 namespace {
 
@@ -33,6 +33,8 @@ constexpr std::size_t kSmallFileSize = 4096;
 constexpr std::size_t kFilesPerFolder = 1000;
 constexpr qint64 kDriveBytesPerSecond = 400'000'000;
 constexpr int kPairs = 3;
+/// Rounds in turn with another build, each with the other of the two first.
+constexpr int kRoundsInTurn = 5;
 constexpr std::size_t kItemsOnAFullTape = 1'000'000;
 
 /// The tape of that many items, made once for the whole run.
@@ -196,7 +198,9 @@ void smallFiles(Scorecard& scorecard, std::size_t divisor, bool onFullTape)
 /// Three ways a user meets a small archive onto a full tape: once the tape has been open a while,
 /// as after looking for what to archive; at once after the tape's first mount; and queued right
 /// behind another. Each beside the same by the reference build in turn, or, without one, onto an
-/// empty tape. The first also gives its re-index beside the whole tape's, and the opening.
+/// empty tape. The first also gives its re-index beside the whole tape's, and the opening. Each
+/// archive prints when its steps began, so that a slow round shows where its time went; in turn
+/// with a reference build, every round must meet the target, not only the median.
 void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
 {
     const FilledVolume& volume = fullTape(kItemsOnAFullTape / divisor);
@@ -234,13 +238,29 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         request.program = program;
         return measureArchive(request);
     };
+    const int rounds = reference.empty() ? kPairs : kRoundsInTurn;
+    int round = 0;
     const auto inTurn = [&](PairedRuns& runs, ArchiveRequest request) {
         request.onTape = &volume;
-        const auto ours = measure(request, {});
-        runs.ours.push_back(ours.totalSeconds);
+        ArchiveRequest theirRequest = request;
         if (reference.empty())
-            request.onTape = nullptr;
-        const auto theirs = measure(request, reference);
+            theirRequest.onTape = nullptr;
+        const auto one = [&](const ArchiveRequest& each, const std::string& program) {
+            const auto figures = measure(each, program);
+            fmt::print("  round {}, {}, {}: {}\n", round + 1, runs.title,
+                       program.empty() ? "Orvane" : runs.referenceName, figures.stages);
+            std::fflush(stdout);
+            return figures;
+        };
+        // With a reference build, the two take turns to go first.
+        const bool oursFirst = reference.empty() || round % 2 == 0;
+        ArchiveFigures ours;
+        if (oursFirst)
+            ours = one(request, {});
+        const auto theirs = one(theirRequest, reference);
+        if (!oursFirst)
+            ours = one(request, {});
+        runs.ours.push_back(ours.totalSeconds);
         runs.reference.push_back(theirs.totalSeconds);
         if (!reference.empty()) {
             openingInTurn.ours.push_back(ours.openSeconds);
@@ -248,7 +268,7 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         }
         return ours;
     };
-    for (int pair = 0; pair < kPairs; ++pair) {
+    for (; round < rounds; ++round) {
         const auto full = inTurn(settled, {.timesWholeTape = true, .afterAPause = true});
         reindex.push_back(full.reindexSeconds);
         wholeTape.push_back(full.wholeTapeSeconds);
@@ -260,9 +280,9 @@ void smallArchiveOnAFullTape(Scorecard& scorecard, std::size_t divisor)
         inTurn(second, {.afterAPause = true, .thenFolder = "later"});
     }
     // Unmounting writes the tape's whole index, which is the tape's own cost.
-    scorecard.expectMedianRatioAtMost(reference.empty() ? 0 : 1.2, settled);
-    scorecard.expectMedianRatioAtMost(reference.empty() ? 0 : 2.0, first);
-    scorecard.expectMedianRatioAtMost(reference.empty() ? 0 : 2.0, second);
+    scorecard.expectEveryRatioAtMost(reference.empty() ? 0 : 1.2, settled);
+    scorecard.expectEveryRatioAtMost(reference.empty() ? 0 : 2.0, first);
+    scorecard.expectEveryRatioAtMost(reference.empty() ? 0 : 2.0, second);
     scorecard.expectRatioAtMost(0.05, {"Its re-index", median(reindex),
                                        "a re-index of the whole tape", median(wholeTape), "s"});
     scorecard.expectMedianRatioAtMost(1, opening);
