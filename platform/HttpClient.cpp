@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "platform/AnswerHead.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
 
@@ -29,7 +30,7 @@ QString tr(const char* text)
 }
 
 /// Why a reply ended before its transfer did.
-enum class Stop { none, head, oversized, compressed, redirect, sink, silence };
+enum class Stop { none, head, oversized, unreadable, redirect, sink, silence };
 
 bool isRedirectStatus(int status)
 {
@@ -172,9 +173,7 @@ private:
     void start()
     {
         m_easy = curl_easy_init();
-        m_headBytes = 0;
-        m_status = 0;
-        m_fields.clear();
+        m_head.emplace(kLargestHead);
         m_redirection.clear();
         m_refusedAddress.clear();
         m_error[0] = '\0';
@@ -260,7 +259,8 @@ private:
     {
         const QUrl target = m_redirection;
         // As browsers do: a form sent with POST is not sent again elsewhere.
-        if (m_status == 303 || ((m_status == 301 || m_status == 302) && m_method == "POST")) {
+        const int status = m_head->status();
+        if (status == 303 || ((status == 301 || status == 302) && m_method == "POST")) {
             m_method = m_method == "HEAD" ? "HEAD" : "GET";
             m_body.clear();
         }
@@ -334,36 +334,19 @@ private:
     bool takeHeadLine(const QByteArray& line)
     {
         noteBytes();
-        m_headBytes += line.size();
-        if (m_headBytes > kLargestHead)
-            return halt(Stop::head);
-        const QByteArray text = line.trimmed();
-        if (m_isHeadDone)
-            return true; // The trailer of a chunked body, within the same limit.
-        if (text.startsWith("HTTP/")) {
-            const QByteArrayList words = text.split(' ');
-            m_status = words.value(1).toInt();
-            m_reason = words.mid(2).join(' ');
-            m_fields.clear();
-            return true;
+        const bool wasReading = m_head->state() == AnswerHead::State::reading;
+        switch (m_head->take(line)) {
+        case AnswerHead::State::tooLarge: return halt(Stop::head);
+        case AnswerHead::State::complete: return !wasReading || takeHead();
+        case AnswerHead::State::reading: return true;
         }
-        if (!text.isEmpty()) {
-            const qsizetype colon = text.indexOf(':');
-            if (colon > 0)
-                m_fields.append({text.left(colon).trimmed(), text.mid(colon + 1).trimmed()});
-            return true;
-        }
-        if (m_status >= 100 && m_status <= 199) { // Only a step on the way to the answer.
-            m_fields.clear();
-            return true;
-        }
-        return takeHead();
+        return true;
     }
 
     bool takeHead()
     {
-        const QByteArray location = fieldValue("Location");
-        if (m_follows && isRedirectStatus(m_status) && !location.isEmpty()) {
+        const QByteArray location = m_head->value("Location");
+        if (m_follows && isRedirectStatus(m_head->status()) && !location.isEmpty()) {
             const QUrl target = url().resolved(QUrl::fromEncoded(location));
             if (m_redirectsLeft-- <= 0) {
                 m_stopText = tr("The service redirected the request too many times.");
@@ -377,62 +360,28 @@ private:
             return false;
         }
 
-        m_isHeadDone = true;
-        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
-        setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(m_reason));
-        QList<QByteArray> names;
-        for (const auto& field : std::as_const(m_fields)) {
-            if (!std::ranges::any_of(names, [&](const QByteArray& seen) {
-                    return seen.compare(field.first, Qt::CaseInsensitive) == 0;
-                }))
-                names.append(field.first);
-        }
-        for (const QByteArray& name : names) {
-            const QByteArray separator =
-                name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ";
-            QByteArrayList values;
-            for (const auto& [field, value] : std::as_const(m_fields)) {
-                if (field.compare(name, Qt::CaseInsensitive) == 0)
-                    values.append(value);
-            }
-            setRawHeader(name, values.join(separator));
-        }
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_head->status());
+        setAttribute(QNetworkRequest::HttpReasonPhraseAttribute,
+                     QString::fromLatin1(m_head->reason()));
+        for (const auto& [name, value] : m_head->joinedFields())
+            setRawHeader(name, value);
         m_isHeadDue = true;
 
-        const QByteArray length = fieldValue("Content-Length");
-        bool isNumber = false;
-        const qint64 announced = length.toLongLong(&isNumber);
-        // Digits too many for any number announce more than any limit.
-        const bool isBeyondNumbers =
-            !isNumber && !length.isEmpty()
-            && std::ranges::all_of(length, [](char c) { return c >= '0' && c <= '9'; });
-        if ((isNumber && announced > m_limit) || isBeyondNumbers)
+        const std::optional<qint64> announced = m_head->announcedLength();
+        if (announced > m_limit)
             return halt(Stop::oversized);
-        if (isNumber && !m_sink)
-            m_bytes.reserve(qsizetype(announced));
-        if (const QByteArray encoding = compression(); !encoding.isEmpty()) {
+        if (const auto damage = m_head->damage()) {
+            m_stopText = *damage;
+            return halt(Stop::unreadable);
+        }
+        if (const QByteArray encoding = m_head->compression(); !encoding.isEmpty()) {
             setProperty(kCompressedProperty, QString::fromLatin1(encoding));
             m_stopText = unreadableAnswer(*this)->description;
-            return halt(Stop::compressed);
+            return halt(Stop::unreadable);
         }
+        if (announced && !m_sink)
+            m_bytes.reserve(qsizetype(*announced));
         return true;
-    }
-
-    /// How the body is compressed, as it is or as it travels; empty when it is not.
-    QByteArray compression() const
-    {
-        QByteArrayList codings;
-        for (const auto& [field, value] : m_fields) {
-            if (field.compare("Content-Encoding", Qt::CaseInsensitive) == 0
-                || field.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-                for (const QByteArray& coding : value.toLower().split(',')) {
-                    const QByteArray name = coding.trimmed();
-                    if (!name.isEmpty() && name != "identity" && name != "chunked")
-                        codings.append(name);
-                }
-            }
-        }
-        return codings.join(", ");
     }
 
     bool takeBody(const QByteArray& piece)
@@ -446,15 +395,6 @@ private:
         m_bytes += piece;
         m_isBodyDue = true;
         return true;
-    }
-
-    QByteArray fieldValue(const QByteArray& name) const
-    {
-        for (const auto& [field, value] : m_fields) {
-            if (field.compare(name, Qt::CaseInsensitive) == 0)
-                return value;
-        }
-        return {};
     }
 
     bool halt(Stop stop)
@@ -495,7 +435,7 @@ private:
         case Stop::oversized:
             return {UnknownNetworkError,
                     tr("The answer is larger than %1 MiB.").arg(m_limit / kMebibyte)};
-        case Stop::compressed: return {UnknownNetworkError, m_stopText};
+        case Stop::unreadable: return {UnknownNetworkError, m_stopText};
         case Stop::redirect: return {InsecureRedirectError, m_stopText};
         case Stop::sink: return {OperationCanceledError, tr("Operation canceled")};
         case Stop::silence: return {TimeoutError, tr("The request timed out.")};
@@ -516,13 +456,13 @@ private:
         case CURLE_OPERATION_TIMEDOUT: return {TimeoutError, tr("The request timed out.")};
         case CURLE_OUT_OF_MEMORY:
             // libcurl's own limit on one line of the head.
-            if (!m_isHeadDone)
+            if (m_head->state() == AnswerHead::State::reading)
                 return {
                     UnknownNetworkError,
                     tr("The head of the answer is larger than %1 KiB.").arg(kLargestHead / 1024)};
             break;
         case CURLE_RECV_ERROR:
-            if (fieldValue("Transfer-Encoding").toLower().contains("chunked")
+            if (m_head->value("Transfer-Encoding").toLower().contains("chunked")
                 && QByteArray(m_error).contains("chunk"))
                 return {UnknownNetworkError,
                         tr("The answer could not be read: one of its chunks is damaged.")};
@@ -601,13 +541,9 @@ private:
     char m_error[CURL_ERROR_SIZE] = {};
     std::set<curl_socket_t> m_sockets; ///< Those of the transfer that libcurl has not closed.
 
-    qint64 m_headBytes = 0;
-    int m_status = 0;
-    QByteArray m_reason;
-    QList<std::pair<QByteArray, QByteArray>> m_fields;
+    std::optional<AnswerHead> m_head; ///< Of the transfer under way.
     QUrl m_redirection;
     QString m_refusedAddress;
-    bool m_isHeadDone = false;
 
     qint64 m_limit = kReplyReadBuffer;
     BodySink m_sink;

@@ -3,6 +3,7 @@
 #include "tests/support/HttpServer.h"
 #include "tests/support/Testing.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <array>

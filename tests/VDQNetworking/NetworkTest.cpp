@@ -232,6 +232,13 @@ TEST_F(NetworkTest, AnAnswerThatCannotBeReadWholeFailsWithItsReason)
         {HttpReply::chunked("5\r\n{\"dat\r\n8\r\na\":\""),
          "The connection broke off before the answer was whole."},
         {HttpReply::truncated(data), "The connection broke off before the answer was whole."},
+        {HttpReply::unannounced(data + R"({"data":"ho"})")
+             .withHeader("Content-Length", "26")
+             .withHeader("Content-Length", "13"),
+         "The answer could not be read: it announces two different lengths."},
+        {HttpReply::chunked("5\r\n{\"dat\r\n8\r\na\":\"hi\"}\r\n0\r\n\r\n")
+             .withHeader("Content-Length", "13"),
+         "The answer could not be read: it announces both a length and a transfer coding."},
     };
     for (const auto& [reply, reason] : cases)
         EXPECT_EQ(getAnsweredWith(reply), QString("Request error. ") + reason) << reason;

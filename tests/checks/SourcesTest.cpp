@@ -42,9 +42,14 @@ TEST(Manifests, OnlyAGoodReplyReplacesTheCache)
 
     QJsonObject incomplete = dependencyManifest("9.2");
     incomplete.remove("fuse26");
+    const QByteArray whole = HttpReply::json(dependencyManifest("9.2")).body;
+    const QByteArray chunk = QByteArray::number(whole.size(), 16) + "\r\n" + whole + "\r\n";
     for (const HttpReply& bad :
          {HttpReply::json(dependencyManifest("9.2"), 404), HttpReply::ok("<html>"),
-          HttpReply::json(incomplete), HttpReply::json(dependencyManifest("4.x"))}) {
+          HttpReply::json(incomplete), HttpReply::json(dependencyManifest("4.x")),
+          // Whole as it comes, but framed by lengths that disagree.
+          HttpReply::ok(whole).withHeader("Content-Length", "45"),
+          HttpReply::chunked(chunk + "0\r\n\r\n").withHeader("Content-Length", "45")}) {
         server.script(kDependenciesRequest, bad);
         EXPECT_EQ(load<Versions>().latestFuse(0).value(), "9.1");
     }
@@ -195,6 +200,14 @@ TEST_F(Download, ThatCannotBeReadWholeIsNeverSaved)
         {HttpReply::chunked("4\r\nA wh\r\nb\r\nole package\r\n"), cut},
         {HttpReply::chunked("4\r\nA wh\r\nb\r\nole pa"), cut},
         {HttpReply::truncated("A whole package"), cut},
+        // Framed as a part of itself: the transfer would take the last length and end early.
+        {HttpReply::unannounced("A whole package")
+             .withHeader("Content-Length", "15")
+             .withHeader("Content-Length", "7"),
+         "The answer could not be read: it announces two different lengths."},
+        {HttpReply::chunked("4\r\nA wh\r\nb\r\nole package\r\n0\r\n\r\n")
+             .withHeader("Content-Length", "15"),
+         "The answer could not be read: it announces both a length and a transfer coding."},
         {HttpReply::withStatus(307).withHeader("Location", "https://[::ffff:10.0.0.1]/package"),
          "The service redirected the request to https://[::ffff:10.0.0.1]/package, which is not "
          "followed: it leads to this computer or its network."},

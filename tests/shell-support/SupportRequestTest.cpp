@@ -187,6 +187,26 @@ TEST_F(Requests, AMailIsNotRedirected)
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST_F(Requests, AMailWhoseAnswerIsFramedTwiceOverFails)
+{
+    const std::pair<HttpReply, const char*> cases[] = {
+        {HttpReply::ok(R"({"id": "sent"})").withHeader("Content-Length", "9"),
+         "The answer could not be read: it announces two different lengths."},
+        {HttpReply::chunked("e\r\n{\"id\": \"sent\"}\r\n0\r\n\r\n")
+             .withHeader("Content-Length", "14"),
+         "The answer could not be read: it announces both a length and a transfer coding."},
+    };
+    for (const auto& [answer, reason] : cases) {
+        server.route("POST /mail", answer);
+        const auto sent = send(mail());
+        ASSERT_FALSE(sent) << reason;
+        EXPECT_EQ(sent.error().description, reason);
+    }
+    server.route("POST /mail",
+                 HttpReply::ok(R"({"id": "sent"})").withHeader("Content-Length", "14"));
+    EXPECT_EQ(send(mail()).value_or(""), "sent");
+}
+
 TEST_F(Requests, AMailCarriesOnlyFilledFilesOfTheAllowedTypes)
 {
     const TemporaryFolder folder;
