@@ -284,13 +284,17 @@ private:
                    : 0;
     }
 
-    /// Before any connection: a name that counts as public must not lead to this computer or its
-    /// network, whatever the name server says.
+    /// Before any connection: a name that a redirect gave, and that counts as public, must not
+    /// lead to this computer or its network, whatever the name server says. The name that the
+    /// request was sent to is contacted where it leads: whoever set it up chose it, and a mirror
+    /// on an internal network behind a public-looking name is ordinary.
     static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
     {
         auto* reply = static_cast<CurlReply*>(self);
         QHostAddress connected(&address->addr);
-        if (isPublicWebAddress(QUrl("https://" + reply->url().host()))) {
+        const QString host = reply->url().host();
+        const bool isRedirected = host.compare(reply->request().url().host(), Qt::CaseInsensitive);
+        if (isRedirected && isPublicWebAddress(QUrl("https://" + host))) {
             const QString ip = connected.toString();
             if (!isPublicWebAddress(QUrl("https://" + (ip.contains(':') ? '[' + ip + ']' : ip)))) {
                 reply->m_refusedAddress = ip;

@@ -23,11 +23,11 @@ class Transfers;
 /// A head larger than kLargestHead ends the reply, and so does a body over its limit, at once, and
 /// a connection that brings in more than largestConnection() of that limit. It
 /// follows a redirect only where isPermittedRedirect() agrees, and otherwise ends the reply before
-/// any connection to the new address; it connects to a name that counts as public only at an
-/// address that does too. It asks for answers without compression, and refuses compressed ones.
-/// A request's transfer time-out ends it once no byte has come for that long, by the Clock. No
-/// proxy is used, and no connection serves a second request. It lives on its owner's thread, and so
-/// do its replies.
+/// any connection to the new address; it connects to a redirect's name that counts as public only
+/// at an address that does too. It asks for answers without compression, and refuses compressed
+/// ones. A request's transfer time-out ends it once no byte has come for that long, by the Clock.
+/// No proxy is used, and no connection serves a second request. It lives on its owner's thread, and
+/// so do its replies.
 class HttpClient : public QNetworkAccessManager {
 public:
     explicit HttpClient(QObject* parent = nullptr);

@@ -111,39 +111,35 @@ QString outcomeOf(QNetworkReply* reply)
     return outcome;
 }
 
-TEST(HttpClientTest, ANameThatCountsAsPublicIsNeverContactedAtALocalAddress)
+TEST(HttpClientTest, ARedirectNeverLeadsToALocalAddressThoughTheServicesOwnNameMay)
 {
     const Listener listener;
     const QString port = QString::number(listener.port());
+    HttpServer server;
+    server.route("*", HttpReply::withStatus(302).withHeader(
+                          "Location", "https://elsewhere.example.org:" + port.toUtf8() + "/"));
     for (const char* address : {"127.0.0.1", "10.0.0.1", "::ffff:192.168.1.1"}) {
         HttpClient client;
-        client.resolve("updates.example.org", listener.port(), address);
-        const QUrl url("https://updates.example.org:" + port + "/feed.xml");
-        EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))),
-                  QString("updates.example.org leads to %1, an address of this computer or its "
+        client.resolve("elsewhere.example.org", listener.port(), address);
+        EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(server.url("/feed.xml")))),
+                  QString("elsewhere.example.org leads to %1, an address of this computer or its "
                           "network, which is not contacted.")
                       .arg(address))
             << address;
         EXPECT_FALSE(listener.hasBeenCalled()) << address;
     }
 
-    // Nor when a service redirects there, although the name alone passes.
+    // The name that the request was sent to leads where its name server says; and a name of this
+    // computer, or its address, may be contacted anyway.
     HttpClient client;
-    HttpServer server;
-    client.resolve("elsewhere.example.org", listener.port(), "127.0.0.1");
-    server.route("*", HttpReply::withStatus(302).withHeader(
-                          "Location", "https://elsewhere.example.org:" + port.toUtf8() + "/"));
-    EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(server.url("/feed.xml")))),
-              "elsewhere.example.org leads to 127.0.0.1, an address of this computer or its "
-              "network, which is not contacted.");
-    EXPECT_FALSE(listener.hasBeenCalled());
-
-    // A name of this computer, or its address, may be.
+    const QString served = QString::number(server.url().port());
+    for (const char* host : {"updates.example.org", "localhost"})
+        client.resolve(host, server.url().port(), "127.0.0.1");
     server.route("*", HttpReply::ok("feed"));
-    client.resolve("localhost", server.url().port(), "127.0.0.1");
     for (const QUrl& url :
-         {server.url("/feed.xml"),
-          QUrl("http://localhost:" + QString::number(server.url().port()) + "/feed.xml")})
+         {QUrl("http://updates.example.org:" + served + "/feed.xml"),
+          QUrl("http://updates.example.org:" + served + "/moved"), server.url("/feed.xml"),
+          QUrl("http://localhost:" + served + "/feed.xml")})
         EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))), "") << url.toString().toStdString();
 }
 
