@@ -190,6 +190,10 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+        // A transfer that ends while its name is still looked up leaves the lookup to finish on
+        // its own thread, rather than waiting for it: an abort, or the end of the program, returns
+        // at once though the name server never answers.
+        curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
         // No connection serves two requests, nor outlives its transfer.

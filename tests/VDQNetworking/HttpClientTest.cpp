@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "tests/support/HeldLookups.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/Testing.h"
 
@@ -163,6 +164,31 @@ TEST(HttpClientTest, AFinishedReplyIsDeletedWhereTheClientOrTheRequestSaysSo)
     EXPECT_TRUE(isDeletedOnceFinished(false, true));
     EXPECT_FALSE(isDeletedOnceFinished(true, false));
     EXPECT_FALSE(isDeletedOnceFinished(false, {}));
+}
+
+/// How long `work` takes.
+std::chrono::milliseconds timeOf(const Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                 - start);
+}
+
+TEST(HttpClientTest, AnAbortAndTheClientsEndReturnAtOnceWhileANameIsLookedUp)
+{
+    const QNetworkRequest request(QUrl("https://" + HeldLookups::name("updates") + "/feed.xml"));
+    auto client = std::make_unique<HttpClient>();
+    QNetworkReply* aborted = client->get(request);
+    ASSERT_TRUE(waitUntil([] { return HeldLookups::pending() == 1; }));
+    EXPECT_LT(timeOf([&] { aborted->abort(); }), 500ms);
+    EXPECT_EQ(aborted->error(), QNetworkReply::OperationCanceledError);
+
+    const int pending = HeldLookups::pending();
+    client->get(request);
+    ASSERT_TRUE(waitUntil([&] { return HeldLookups::pending() == pending + 1; }));
+    EXPECT_LT(timeOf([&] { client.reset(); }), 500ms);
+    HeldLookups::release();
 }
 
 TEST(HttpClientTest, EveryRequestHasAConnectionOfItsOwnThatEndsWithIt)

@@ -1,5 +1,6 @@
 #include "VDQNetworking/Network.h"
 
+#include "tests/support/HeldLookups.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/Testing.h"
 
@@ -287,16 +288,26 @@ TEST_F(NetworkTest, ARedirectToAnotherAddressOfThisComputerIsRefusedBeforeAnyCon
     ::close(listener);
 }
 
-TEST_F(NetworkTest, DestructionEndsARequestInFlightAtOnce)
+TEST_F(NetworkTest, DestructionEndsARequestInFlightAtOnceEvenWhileItsNameIsLookedUp)
 {
     server.route("*", HttpReply::silence());
-    auto shortLived = std::make_unique<Network>();
-    auto result = shortLived->send(Request<EmptyValue>::get(server.url(), "x"));
-    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+    const std::pair<QUrl, std::function<bool()>> cases[] = {
+        {server.url(), [&] { return !server.requests().isEmpty(); }},
+        {QUrl("https://" + HeldLookups::name("connect")),
+         [pending = HeldLookups::pending()] { return HeldLookups::pending() > pending; }},
+    };
+    for (const auto& [url, isUnderWay] : cases) {
+        auto shortLived = std::make_unique<Network>();
+        auto result = shortLived->send(Request<EmptyValue>::get(url, "x"));
+        ASSERT_TRUE(waitUntil(isUnderWay));
 
-    shortLived.reset();
-    ASSERT_EQ(result.wait_for(0s), std::future_status::ready);
-    EXPECT_EQ(outcomeOf(result.get()), "Request error. Cancelled.");
+        const auto start = std::chrono::steady_clock::now();
+        shortLived.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+        ASSERT_EQ(result.wait_for(0s), std::future_status::ready);
+        EXPECT_EQ(outcomeOf(result.get()), "Request error. Cancelled.");
+    }
+    HeldLookups::release();
 }
 
 TEST(UserAgentTest, MarksWhatIsUnknown)

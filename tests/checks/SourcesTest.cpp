@@ -7,6 +7,7 @@
 #include "tapekit/checks/VersionsManager.h"
 #include "tests/checks/Manifests.h"
 #include "tests/support/DesktopSpy.h"
+#include "tests/support/HeldLookups.h"
 #include "tests/support/drives/DriveRig.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,22 @@ TEST(Manifests, OnlyAGoodReplyReplacesTheCache)
 
     UserDefaults::standard().remove(serviceSettingKey(Service::manifests));
     EXPECT_EQ(load<Versions>().latestFuse(0).value(), "9.1");
+}
+
+TEST(Manifests, AFetchThatRunsOutOfTimeEndsAtOnceWhileItsNameIsLookedUp)
+{
+    UserDefaults::standard().setValue(serviceSettingKey(Service::manifests),
+                                      "https://" + HeldLookups::name("manifests"));
+    const int pending = HeldLookups::pending();
+    const auto start = std::chrono::steady_clock::now();
+    const Versions versions = load<Versions>([&] {
+        EXPECT_TRUE(waitUntil([&] { return HeldLookups::pending() > pending; }));
+        Clock::advance(10s);
+    });
+    // The window's thread ends the transfer, and must not wait for the name server to do so.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_TRUE(versions == Versions::fallback());
+    HeldLookups::release();
 }
 
 TEST(Manifests, FirmwareCountsEvenWhereItCannotBeCached)
