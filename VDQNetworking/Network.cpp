@@ -18,28 +18,6 @@ tl::unexpected<RequestError> insecureAddress()
                             Network::tr("The address is not secure."));
 }
 
-constexpr auto kTimedOutProperty = "orvane.timedOut";
-
-/// Aborts its reply, whose child it is, when the time is up, however slowly bytes still come.
-class Deadline : public QObject {
-public:
-    Deadline(QNetworkReply& reply, Clock::Duration limit, std::function<void(Work)> dispatch)
-        : QObject(&reply)
-        , m_timeout(Clock::schedule(limit, std::move(dispatch), [&reply] {
-            reply.setProperty(kTimedOutProperty, true);
-            reply.abort();
-        }))
-    {}
-
-    static bool hasPassed(const QNetworkReply& reply)
-    {
-        return reply.property(kTimedOutProperty).toBool();
-    }
-
-private:
-    DelayedWork m_timeout;
-};
-
 QNetworkReply* startReply(HttpClient& manager, const QNetworkRequest& request,
                           const HTTPMethod& method)
 {
@@ -73,11 +51,8 @@ void Network::start(const HTTPCall& call, const AnswerHandler& handler)
         m_manager = std::make_unique<HttpClient>();
 
     QNetworkRequest request = call.urlRequest(m_userAgent);
-    request.setTransferTimeout(
-        int(std::chrono::ceil<std::chrono::milliseconds>(m_timeLimit).count()));
+    setLimits(request, {.body = kLargestAnswer, .silence = m_timeLimit, .whole = kLongestRequest});
     QNetworkReply* reply = startReply(*m_manager, request, call.method());
-    limitReplySize(*reply, kLargestAnswer);
-    new Deadline(*reply, kLongestRequest, [this](Work work) { m_thread.async(std::move(work)); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, handler] {
         reply->disconnect(reply);
         reply->deleteLater();
@@ -103,8 +78,6 @@ RequestResult<HTTPResponse> Network::answerOf(QNetworkReply& reply) const
                                 oversizeError(kLargestAnswer).description);
     if (const auto unreadable = unreadableAnswer(reply))
         return transportFailure(QNetworkReply::ProtocolFailure, unreadable->description);
-    if (Deadline::hasPassed(reply))
-        return transportFailure(QNetworkReply::TimeoutError, tr("The request timed out."));
     if (reply.error() == QNetworkReply::OperationCanceledError) {
         if (const RequestResult<void> admission = admit(reply.url()); !admission)
             return tl::unexpected(admission.error());

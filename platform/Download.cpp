@@ -20,17 +20,14 @@ public:
         : QObject(QCoreApplication::instance())
         , m_completion(std::move(completion))
         , m_largest(largest)
-        , m_reply(m_network.get(QNetworkRequest(address)))
-        , m_timeout(runOnMainAfter(limit, [this] { giveUp(); }))
+        , m_reply(m_network.get(requestFor(address, limit, largest)))
     {
         setObjectName("download");
-        limitReplySize(*m_reply, m_largest, [this](const QByteArray& piece) {
-            m_lastProgress = Clock::now();
+        streamReplyBody(*m_reply, [this](const QByteArray& piece) {
             m_isStored = m_isStored && m_file.write(piece) == piece.size();
             return m_isStored;
         });
         connect(m_reply, &QNetworkReply::finished, this, &Download::finish);
-        awaitProgress(kIdleLimit);
     }
 
     ~Download() override { m_reply->disconnect(this); }
@@ -39,20 +36,11 @@ private:
     /// A server that stops sending half-way must not hold the download for its whole time.
     static constexpr auto kIdleLimit = 60s;
 
-    void awaitProgress(Clock::Duration delay)
+    static QNetworkRequest requestFor(const QUrl& address, Clock::Duration limit, qint64 largest)
     {
-        m_idleCheck = runOnMainAfter(delay, [this] {
-            const Clock::Duration idle = Clock::now() - m_lastProgress;
-            if (idle >= kIdleLimit)
-                return giveUp();
-            awaitProgress(kIdleLimit - idle);
-        });
-    }
-
-    void giveUp()
-    {
-        m_hasTimedOut = true;
-        m_reply->abort();
+        QNetworkRequest request(address);
+        setLimits(request, {.body = largest, .silence = kIdleLimit, .whole = limit});
+        return request;
     }
 
     Result<std::string> outcome()
@@ -61,7 +49,7 @@ private:
             return failure({kPosixErrorDomain, EIO, m_file.errorString()});
         if (isOversized(*m_reply))
             return failure(oversizeError(m_largest));
-        if (m_hasTimedOut)
+        if (m_reply->error() == QNetworkReply::TimeoutError)
             return failure({kNetworkErrorDomain, QNetworkReply::TimeoutError,
                             QCoreApplication::translate("Download", "The download timed out.")});
         if (const auto unreadable = unreadableAnswer(*m_reply))
@@ -79,8 +67,6 @@ private:
     void finish()
     {
         m_reply->disconnect(this);
-        m_timeout.cancel();
-        m_idleCheck.cancel();
         deleteLater();
         runInBackground([file = outcome(), completion = std::move(m_completion)] {
             completion(file);
@@ -93,12 +79,8 @@ private:
     qint64 m_largest;
     QTemporaryFile m_file;
     bool m_isStored = m_file.open();
-    bool m_hasTimedOut = false;
-    Clock::TimePoint m_lastProgress = Clock::now();
     HttpClient m_network;
     QNetworkReply* m_reply;
-    DelayedWork m_timeout;
-    DelayedWork m_idleCheck;
 };
 
 } // namespace

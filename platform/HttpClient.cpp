@@ -32,6 +32,18 @@ QString tr(const char* text)
 /// Why a reply ended before its transfer did.
 enum class Stop { none, head, oversized, unreadable, redirect, sink, silence };
 
+/// `bytes` in the largest unit that writes them whole: "64 KiB", "1000 bytes".
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= kMebibyte && bytes % kMebibyte == 0)
+        return tr("%1 MiB").arg(bytes / kMebibyte);
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return tr("%1 KiB").arg(bytes / 1024);
+    return tr("%1 bytes").arg(bytes);
+}
+
+constexpr auto kLimitsAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+
 bool isRedirectStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -85,15 +97,14 @@ public:
         , m_transfers(transfers)
         , m_body(std::move(body))
         , m_method(methodOf(operation, request))
-        , m_follows(!isManual(request.attribute(QNetworkRequest::RedirectPolicyAttribute)))
-        , m_redirectsLeft(request.maximumRedirectsAllowed())
-        , m_silence(std::chrono::milliseconds(request.transferTimeout()))
+        , m_limits(limitsOf(request))
+        , m_redirectsLeft(m_limits.mostRedirects)
     {
         setRequest(request);
         setOperation(operation);
         setUrl(request.url());
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        awaitBytes(m_silence);
+        awaitBytes(untilTimeIsUp());
         start();
     }
 
@@ -106,11 +117,7 @@ public:
         return m_bytes.size() - m_readPosition + QIODevice::bytesAvailable();
     }
 
-    void setLimit(qint64 limit, BodySink sink)
-    {
-        m_limit = limit;
-        m_sink = std::move(sink);
-    }
+    void setSink(BodySink sink) { m_sink = std::move(sink); }
 
     const QByteArray& bytes() const { return m_bytes; }
     Stop stop() const { return m_stop; }
@@ -140,20 +147,14 @@ public:
 protected:
     qint64 readData(char* data, qint64 size) override
     {
-        const qint64 count = std::min(size, qint64(m_bytes.size()) - m_readPosition);
+        // Nothing once a cut has let the bytes go.
+        const qint64 count = std::clamp(qint64(m_bytes.size()) - m_readPosition, qint64(0), size);
         std::memcpy(data, m_bytes.constData() + m_readPosition, size_t(count));
         m_readPosition += count;
         return count;
     }
 
 private:
-    static bool isManual(const QVariant& policy)
-    {
-        return policy.isValid()
-               && policy.value<QNetworkRequest::RedirectPolicy>()
-                      == QNetworkRequest::ManualRedirectPolicy;
-    }
-
     static QByteArray methodOf(QNetworkAccessManager::Operation operation,
                                const QNetworkRequest& request)
     {
@@ -172,69 +173,68 @@ private:
     /// One transfer to url(), on a handle of its own.
     void start()
     {
-        m_easy = curl_easy_init();
-        m_head.emplace(kLargestHead);
+        m_easy.reset(curl_easy_init());
+        m_head.emplace(m_limits.head);
         m_redirection.clear();
         m_refusedAddress.clear();
         m_error[0] = '\0';
         setTransferOptions();
         setMethod();
         setHeaders();
-        m_transfers.add(*this, m_easy);
+        m_transfers.add(*this, m_easy.get());
     }
 
     void setTransferOptions()
     {
         const QByteArray address = url().toEncoded();
-        curl_easy_setopt(m_easy, CURLOPT_URL, address.constData());
-        curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_error);
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_easy.get(), CURLOPT_URL, address.constData());
+        curl_easy_setopt(m_easy.get(), CURLOPT_PRIVATE, this);
+        curl_easy_setopt(m_easy.get(), CURLOPT_ERRORBUFFER, m_error);
+        curl_easy_setopt(m_easy.get(), CURLOPT_NOSIGNAL, 1L);
         // A transfer that ends while its name is still looked up leaves the lookup to finish on
         // its own thread, rather than waiting for it: an abort, or the end of the program, returns
         // at once though the name server never answers.
-        curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(m_easy.get(), CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(m_easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(m_easy.get(), CURLOPT_PROXY, "");
         // No connection serves two requests, nor outlives its transfer.
-        curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_SHARE, m_transfers.share());
-        curl_easy_setopt(m_easy, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(m_easy, CURLOPT_RESOLVE, m_transfers.resolutions());
-        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::onHead);
-        curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlReply::onBody);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &CurlReply::onOpenSocket);
-        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlReply::onCloseSocket);
-        curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETDATA, this);
-        curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &CurlReply::onProgress);
-        curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(m_easy.get(), CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(m_easy.get(), CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(m_easy.get(), CURLOPT_SHARE, m_transfers.share());
+        curl_easy_setopt(m_easy.get(), CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(m_easy.get(), CURLOPT_RESOLVE, m_transfers.resolutions());
+        curl_easy_setopt(m_easy.get(), CURLOPT_HEADERFUNCTION, &CurlReply::onHead);
+        curl_easy_setopt(m_easy.get(), CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(m_easy.get(), CURLOPT_WRITEFUNCTION, &CurlReply::onBody);
+        curl_easy_setopt(m_easy.get(), CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(m_easy.get(), CURLOPT_OPENSOCKETFUNCTION, &CurlReply::onOpenSocket);
+        curl_easy_setopt(m_easy.get(), CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(m_easy.get(), CURLOPT_CLOSESOCKETFUNCTION, &CurlReply::onCloseSocket);
+        curl_easy_setopt(m_easy.get(), CURLOPT_CLOSESOCKETDATA, this);
+        curl_easy_setopt(m_easy.get(), CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_easy.get(), CURLOPT_XFERINFOFUNCTION, &CurlReply::onProgress);
+        curl_easy_setopt(m_easy.get(), CURLOPT_XFERINFODATA, this);
     }
 
     void setMethod()
     {
         if (m_method == "HEAD")
-            curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
         else if (m_method == "GET" && m_body.isEmpty())
-            curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(m_easy.get(), CURLOPT_HTTPGET, 1L);
         else
-            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, m_method.constData());
+            curl_easy_setopt(m_easy.get(), CURLOPT_CUSTOMREQUEST, m_method.constData());
         if (!m_body.isEmpty() || m_method == "POST" || m_method == "PUT" || m_method == "PATCH") {
-            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
-            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+            curl_easy_setopt(m_easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+            curl_easy_setopt(m_easy.get(), CURLOPT_POSTFIELDS, m_body.constData());
         }
     }
 
     void setHeaders()
     {
-        curl_slist_free_all(m_headerList);
-        m_headerList = nullptr;
-        const auto add = [this](const QByteArray& line) {
-            m_headerList = curl_slist_append(m_headerList, line.constData());
+        curl_slist* lines = nullptr;
+        const auto add = [&lines](const QByteArray& line) {
+            lines = curl_slist_append(lines, line.constData());
         };
         for (const QByteArray& name : request().rawHeaderList()) {
             if (name.compare("Accept-Encoding", Qt::CaseInsensitive) != 0)
@@ -245,18 +245,17 @@ private:
         if (!request().hasRawHeader("Content-Type"))
             add("Content-Type:");
         add("Expect:");
-        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+        m_headerLines.reset(lines);
+        curl_easy_setopt(m_easy.get(), CURLOPT_HTTPHEADER, lines);
     }
 
     void detach()
     {
         if (!m_easy)
             return;
-        m_transfers.remove(*this, m_easy);
-        curl_easy_cleanup(m_easy);
-        m_easy = nullptr;
-        curl_slist_free_all(m_headerList);
-        m_headerList = nullptr;
+        m_transfers.remove(*this, m_easy.get());
+        m_easy.reset();
+        m_headerLines.reset();
     }
 
     void follow()
@@ -336,7 +335,7 @@ private:
             if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
                 received += qint64(info.tcpi_bytes_received);
         }
-        return received <= largestConnection(m_limit) || halt(Stop::oversized);
+        return received <= m_limits.connection() || halt(Stop::oversized);
     }
 
     bool takeHeadLine(const QByteArray& line)
@@ -354,8 +353,12 @@ private:
     bool takeHead()
     {
         const QByteArray location = m_head->value("Location");
-        if (m_follows && isRedirectStatus(m_head->status()) && !location.isEmpty()) {
+        if (isRedirectStatus(m_head->status()) && !location.isEmpty()) {
             const QUrl target = url().resolved(QUrl::fromEncoded(location));
+            if (m_limits.redirects == RequestLimits::Redirects::refused) {
+                m_stopText = unfollowedRedirect(target);
+                return halt(Stop::redirect);
+            }
             if (m_redirectsLeft-- <= 0) {
                 m_stopText = tr("The service redirected the request too many times.");
                 return halt(Stop::redirect);
@@ -376,7 +379,7 @@ private:
         m_isHeadDue = true;
 
         const std::optional<qint64> announced = m_head->announcedLength();
-        if (announced > m_limit)
+        if (announced > m_limits.body)
             return halt(Stop::oversized);
         if (const auto damage = m_head->damage()) {
             m_stopText = *damage;
@@ -396,7 +399,7 @@ private:
     {
         noteBytes();
         m_received += piece.size();
-        if (m_received > m_limit)
+        if (m_received > m_limits.body)
             return halt(Stop::oversized);
         if (m_sink)
             return m_sink(piece) || halt(Stop::sink);
@@ -409,27 +412,45 @@ private:
     {
         m_stop = stop;
         m_bytes.clear();
+        m_readPosition = 0;
         return false;
     }
 
     void noteBytes() { m_lastBytes = Clock::now(); }
 
-    void awaitBytes(Clock::Duration delay)
+    /// How long until the request has been silent, or under way, for as long as its limits let
+    /// it; nothing when they set no time.
+    std::optional<Clock::Duration> untilTimeIsUp() const
     {
-        if (m_silence <= Clock::Duration::zero())
+        std::optional<Clock::Duration> left;
+        const Clock::TimePoint now = Clock::now();
+        if (m_limits.silence > Clock::Duration::zero())
+            left = m_lastBytes + m_limits.silence - now;
+        if (m_limits.whole > Clock::Duration::zero())
+            left = std::min(left.value_or(Clock::Duration::max()), m_start + m_limits.whole - now);
+        return left;
+    }
+
+    void awaitBytes(std::optional<Clock::Duration> delay)
+    {
+        if (!delay)
             return;
         m_silenceCheck = Clock::schedule(
-            delay,
+            *delay,
             [this](Work work) {
                 QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
             },
             [this] {
-                const Clock::Duration silent = Clock::now() - m_lastBytes;
-                if (silent < m_silence)
-                    return awaitBytes(m_silence - silent);
+                if (const auto left = untilTimeIsUp(); left > Clock::Duration::zero())
+                    return awaitBytes(left);
                 m_stop = Stop::silence;
                 endNow(TimeoutError, tr("The request timed out."));
             });
+    }
+
+    QString headTooLarge() const
+    {
+        return tr("The head of the answer is larger than %1.").arg(sizeText(m_limits.head));
     }
 
     /// Every failure has a code from the connection's range, so that statusOfAnswer() finds no
@@ -437,12 +458,9 @@ private:
     std::pair<NetworkError, QString> outcome(CURLcode code) const
     {
         switch (m_stop) {
-        case Stop::head:
-            return {UnknownNetworkError,
-                    tr("The head of the answer is larger than %1 KiB.").arg(kLargestHead / 1024)};
+        case Stop::head: return {UnknownNetworkError, headTooLarge()};
         case Stop::oversized:
-            return {UnknownNetworkError,
-                    tr("The answer is larger than %1 MiB.").arg(m_limit / kMebibyte)};
+            return {UnknownNetworkError, oversizeError(m_limits.body).description};
         case Stop::unreadable: return {UnknownNetworkError, m_stopText};
         case Stop::redirect: return {InsecureRedirectError, m_stopText};
         case Stop::sink: return {OperationCanceledError, tr("Operation canceled")};
@@ -465,9 +483,7 @@ private:
         case CURLE_OUT_OF_MEMORY:
             // libcurl's own limit on one line of the head.
             if (m_head->state() == AnswerHead::State::reading)
-                return {
-                    UnknownNetworkError,
-                    tr("The head of the answer is larger than %1 KiB.").arg(kLargestHead / 1024)};
+                return {UnknownNetworkError, headTooLarge()};
             break;
         case CURLE_RECV_ERROR:
             if (m_head->value("Transfer-Encoding").toLower().contains("chunked")
@@ -541,11 +557,11 @@ private:
     Transfers& m_transfers;
     QByteArray m_body;
     QByteArray m_method;
-    const bool m_follows;
+    const RequestLimits m_limits;
     int m_redirectsLeft;
-    const Clock::Duration m_silence;
-    CURL* m_easy = nullptr;
-    curl_slist* m_headerList = nullptr;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> m_easy{nullptr, &curl_easy_cleanup};
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> m_headerLines{nullptr,
+                                                                              &curl_slist_free_all};
     char m_error[CURL_ERROR_SIZE] = {};
     std::set<curl_socket_t> m_sockets; ///< Those of the transfer that libcurl has not closed.
 
@@ -553,7 +569,6 @@ private:
     QUrl m_redirection;
     QString m_refusedAddress;
 
-    qint64 m_limit = kReplyReadBuffer;
     BodySink m_sink;
     QByteArray m_bytes;
     qint64 m_received = 0;
@@ -566,7 +581,8 @@ private:
     bool m_isBodyDue = false;
     bool m_isDeliveryDue = false;
     bool m_isFinishedDelivered = false;
-    Clock::TimePoint m_lastBytes = Clock::now();
+    const Clock::TimePoint m_start = Clock::now();
+    Clock::TimePoint m_lastBytes = m_start;
     DelayedWork m_silenceCheck; // Last, so that it ends first.
 };
 
@@ -758,10 +774,20 @@ std::optional<int> statusOfAnswer(const QNetworkReply& reply)
     return status.isValid() && !brokeOff ? std::optional(status.toInt()) : std::nullopt;
 }
 
-void limitReplySize(QNetworkReply& reply, qint64 limit, BodySink sink)
+void setLimits(QNetworkRequest& request, const RequestLimits& limits)
+{
+    request.setAttribute(kLimitsAttribute, QVariant::fromValue(limits));
+}
+
+RequestLimits limitsOf(const QNetworkRequest& request)
+{
+    return request.attribute(kLimitsAttribute).value<RequestLimits>();
+}
+
+void streamReplyBody(QNetworkReply& reply, BodySink sink)
 {
     if (CurlReply* ours = curlReply(reply))
-        ours->setLimit(limit, std::move(sink));
+        ours->setSink(std::move(sink));
 }
 
 QByteArray bodyOfReply(const QNetworkReply& reply)
@@ -779,7 +805,7 @@ bool isOversized(const QNetworkReply& reply)
 Error oversizeError(qint64 limit)
 {
     return {kNetworkErrorDomain, QNetworkReply::UnknownContentError,
-            tr("The answer is larger than %1 MiB.").arg(limit / kMebibyte)};
+            tr("The answer is larger than %1.").arg(sizeText(limit))};
 }
 
 std::optional<Error> unreadableAnswer(const QNetworkReply& reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 
 #include <QNetworkAccessManager>
@@ -20,14 +21,12 @@ class Transfers;
 /// which read the head and the chunks of an answer strictly and hand over each byte where it
 /// arrives, so that no answer makes the program hold more than its limits.
 ///
-/// A head larger than kLargestHead ends the reply, and so does a body over its limit, at once, and
-/// a connection that brings in more than largestConnection() of that limit. It
-/// follows a redirect only where isPermittedRedirect() agrees, and otherwise ends the reply before
-/// any connection to the new address; it connects to a redirect's name that counts as public only
-/// at an address that does too. It asks for answers without compression, and refuses compressed
-/// ones. A request's transfer time-out ends it once no byte has come for that long, by the Clock.
-/// No proxy is used, and no connection serves a second request. It lives on its owner's thread, and
-/// so do its replies.
+/// Each request carries its RequestLimits, and its reply holds them: it ends at once past any of
+/// them, and before any connection to a redirect's address that the limits or
+/// isPermittedRedirect() refuse; it connects to a redirect's name that counts as public only at an
+/// address that does too. It asks for answers without compression, and refuses compressed ones. No
+/// proxy is used, and no connection serves a second request. It lives on its owner's thread, and
+/// so do its replies; none of them waits for the network there.
 class HttpClient : public QNetworkAccessManager {
 public:
     explicit HttpClient(QObject* parent = nullptr);
@@ -61,45 +60,67 @@ std::optional<int> statusOfAnswer(const QNetworkReply& reply);
 /// Why the reply has failed.
 Error errorOfReply(const QNetworkReply& reply);
 
-/// How much of a body a reply holds for reading when no limitReplySize() says otherwise.
+/// How much of a body a reply holds for reading when its limits say nothing else.
 constexpr qint64 kReplyReadBuffer = qint64(1) << 20;
 
-/// The most that the head of an answer may take, its status line and fields together.
+/// The most that the head of an answer may take, its status line, fields and trailer together,
+/// when its limits say nothing else.
 constexpr qint64 kLargestHead = 64 * 1024;
 
-/// The most that the connection of one transfer may bring in for a body of at most `limit`
-/// bytes, counted below libcurl's parsers, which take some bytes without handing them on, such as
-/// a chunk's extension. Besides the head and the body, as much again for what frames them: a
-/// chunk's size line, a secure record's 22 to 29 bytes and an HTTP/2 frame's 9 cost little on
-/// pieces of kilobytes, but a server that sends each line of a feed as a chunk and a record of its
-/// own nearly doubles the answer. And 128 KiB for the secure handshake, whose certificates the TLS
-/// library takes up to 100 KiB of.
-constexpr qint64 largestConnection(qint64 limit)
+/// The most that the connection of one transfer may bring in for a body of at most `body` bytes
+/// and a head of at most `head`, counted below libcurl's parsers, which take some bytes without
+/// handing them on, such as a chunk's extension. Besides the head and the body, as much again for
+/// what frames them: a chunk's size line, a secure record's 22 to 29 bytes and an HTTP/2 frame's 9
+/// cost little on pieces of kilobytes, but a server that sends each line of a feed as a chunk and
+/// a record of its own nearly doubles the answer. And 128 KiB for the secure handshake, whose
+/// certificates the TLS library takes up to 100 KiB of.
+constexpr qint64 largestConnection(qint64 body, qint64 head = kLargestHead)
 {
     constexpr qint64 kHandshake = 128 * 1024;
     constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
-    return limit >= (kLargest - kHandshake) / 2 - kLargestHead
-               ? kLargest
-               : 2 * (kLargestHead + limit) + kHandshake;
+    return body >= (kLargest - kHandshake) / 2 - head ? kLargest : 2 * (head + body) + kHandshake;
 }
+
+/// All that bounds one request: what its answer may bring in, how long it may take, and where it
+/// may be redirected. A request carries its own, set with setLimits(); its reply holds them where
+/// the bytes arrive.
+struct RequestLimits {
+    enum class Redirects {
+        followed, ///< Up to mostRedirects, each only where isPermittedRedirect() agrees.
+        refused,  ///< The request fails: what it carries goes only where it was sent.
+    };
+
+    qint64 head = kLargestHead;
+    qint64 body = kReplyReadBuffer;
+    Clock::Duration silence = 60s; ///< Without a byte; zero for none.
+    Clock::Duration whole{};       ///< From the start, however the bytes come; zero for none.
+    Redirects redirects = Redirects::followed;
+    int mostRedirects = 50;
+
+    /// What the connection may bring in, framing and secure records included.
+    constexpr qint64 connection() const { return largestConnection(body, head); }
+};
+
+void setLimits(QNetworkRequest& request, const RequestLimits& limits);
+/// Those that setLimits() gave the request, or the defaults.
+RequestLimits limitsOf(const QNetworkRequest& request);
 
 /// Takes a body in pieces as they come; false stops the reply.
 using BodySink = std::function<bool(const QByteArray& piece)>;
 
-/// Ends the reply as soon as its head announces more than `limit` bytes of body, or more have
-/// come. Without a sink the body is kept for bodyOfReply(); the sink runs as the bytes arrive,
-/// and must neither abort nor delete the reply. Call it on the reply's thread before it has
+/// Hands the body to `sink` as the bytes arrive, in place of keeping it for bodyOfReply(). The
+/// sink must neither abort nor delete the reply. Call it on the reply's thread before it has
 /// finished, and before connecting to its signals.
-void limitReplySize(QNetworkReply& reply, qint64 limit, BodySink sink = {});
+void streamReplyBody(QNetworkReply& reply, BodySink sink);
 
 /// What the reply has kept of the body.
 QByteArray bodyOfReply(const QNetworkReply& reply);
 
-/// Whether the reply has ended because its body was over the limit, or its connection over
-/// largestConnection() of it.
+/// Whether the reply has ended because its body was over its limit, or its connection over
+/// what its limits let it bring in.
 bool isOversized(const QNetworkReply& reply);
 
-/// Why a reply over `limit` bytes has failed.
+/// Why a reply over `limit` bytes has failed, the limit in the largest unit that writes it whole.
 Error oversizeError(qint64 limit);
 
 /// Why a finished reply's answer cannot be taken although its head came: it was compressed.

@@ -16,12 +16,12 @@ void requestOnlineStatusWithResponse(const Completion<int>& response)
     QNetworkRequest request(*address);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout();
+    setLimits(request, {.silence = 30s});
 
     auto* network = new HttpClient(QCoreApplication::instance());
     QNetworkReply* reply = network->get(request);
     // Only the status matters: the body ends the reply where it starts.
-    limitReplySize(*reply, kReplyReadBuffer, [](const QByteArray&) { return false; });
+    streamReplyBody(*reply, [](const QByteArray&) { return false; });
     QObject::connect(reply, &QNetworkReply::finished, network, [=] {
         network->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

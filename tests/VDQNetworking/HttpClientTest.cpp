@@ -144,6 +144,65 @@ TEST(HttpClientTest, ARedirectNeverLeadsToALocalAddressThoughTheServicesOwnNameM
         EXPECT_EQ(outcomeOf(client.get(QNetworkRequest(url))), "") << url.toString().toStdString();
 }
 
+TEST(HttpClientTest, ARequestCarriesItsOwnBoundsAndRedirectRuleWordedInTheirUnits)
+{
+    HttpServer server;
+    server.route("GET /moved", HttpReply::withStatus(302).withHeader("Location", "/feed.xml"));
+    server.route("GET /feed.xml", HttpReply::ok(QByteArray(1000, 'f')));
+    server.route("GET /endless-head", HttpReply::endlessHead("X-Line: h\r\n"));
+    using Redirects = RequestLimits::Redirects;
+    const struct {
+        const char* path;
+        RequestLimits limits;
+        QString outcome;
+    } cases[] = {
+        {"/feed.xml", {.body = 1000}, ""},
+        {"/feed.xml", {.body = 999}, "The answer is larger than 999 bytes."},
+        {"/feed.xml", {.body = 512}, "The answer is larger than 512 bytes."},
+        {"/endless-head", {}, "The head of the answer is larger than 64 KiB."},
+        {"/endless-head", {.head = 1024}, "The head of the answer is larger than 1 KiB."},
+        {"/endless-head", {.head = 1500}, "The head of the answer is larger than 1500 bytes."},
+        {"/moved", {}, ""},
+        {"/moved",
+         {.redirects = Redirects::refused},
+         "The service redirected the request to " + server.url("/feed.xml").toString()
+             + ", which is not followed: what the request carries goes only where it was sent."},
+        {"/moved", {.mostRedirects = 0}, "The service redirected the request too many times."},
+    };
+    HttpClient client;
+    for (const auto& [path, limits, outcome] : cases) {
+        QNetworkRequest request(server.url(path));
+        setLimits(request, limits);
+        EXPECT_EQ(outcomeOf(client.get(request)), outcome) << path;
+    }
+    EXPECT_EQ(oversizeError(512 * 1024).description, "The answer is larger than 512 KiB.");
+    EXPECT_EQ(oversizeError(4 * kMebibyte).description, "The answer is larger than 4 MiB.");
+}
+
+TEST(HttpClientTest, WhatIsReadOnceTheAnswerIsCutIsNothing)
+{
+    const Listener listener;
+    HttpClient client;
+    QNetworkRequest request(QUrl("http://127.0.0.1:" + QString::number(listener.port()) + "/"));
+    setLimits(request, {.body = 1000});
+    QNetworkReply* reply = client.get(request);
+    int connection = -1;
+    ASSERT_TRUE(waitUntil([&] { return (connection = listener.accept()) >= 0; }));
+    const auto send = [&](const QByteArray& bytes) {
+        EXPECT_EQ(::send(connection, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL),
+                  bytes.size());
+    };
+    send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(100, 'b'));
+    ASSERT_TRUE(waitUntil([&] { return reply->bytesAvailable() == 100; }));
+    EXPECT_EQ(reply->read(10), QByteArray(10, 'b'));
+
+    send(QByteArray(2000, 'b'));
+    EXPECT_EQ(outcomeOf(reply), "The answer is larger than 1000 bytes.");
+    EXPECT_EQ(reply->bytesAvailable(), 0);
+    EXPECT_EQ(reply->readAll(), "");
+    ::close(connection);
+}
+
 TEST(HttpClientTest, AFinishedReplyIsDeletedWhereTheClientOrTheRequestSaysSo)
 {
     HttpServer server;
@@ -235,8 +294,9 @@ TEST(HttpClientTest, WhatTheConnectionBringsInIsHeldToTheLimitsWhateverTheParser
         HttpServer server;
         server.route("*", reply);
         HttpClient client;
-        QNetworkReply* answer = client.get(QNetworkRequest(server.url("/feed.xml")));
-        limitReplySize(*answer, limit);
+        QNetworkRequest request(server.url("/feed.xml"));
+        setLimits(request, {.body = limit});
+        QNetworkReply* answer = client.get(request);
         EXPECT_TRUE(waitUntil([&] { return answer->isFinished(); })) << outcome;
         EXPECT_EQ(answer->error() == QNetworkReply::NoError ? "" : answer->errorString(), outcome);
         EXPECT_EQ(bodyOfReply(*answer).size(), *outcome ? 0 : limit) << outcome;

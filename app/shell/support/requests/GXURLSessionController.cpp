@@ -1,7 +1,6 @@
 #include "app/shell/support/requests/GXURLSessionController.h"
 
 #include "VDQNetworking/Networking.h"
-#include "platform/Queues.h"
 #include "platform/Services.h"
 
 namespace orvane {
@@ -16,9 +15,11 @@ QNetworkRequest networkRequest(const GXRequest& request)
         result.setRawHeader(name, value);
 
     // A redirected POST would lose its body, and take its key to another host.
-    if (request.method != "GET")
-        result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                            QNetworkRequest::ManualRedirectPolicy);
+    setLimits(result, {.body = GXURLSessionController::kLargestAnswer,
+                       .silence = {},
+                       .whole = GXURLSessionController::kTimeLimit,
+                       .redirects = request.method == "GET" ? RequestLimits::Redirects::followed
+                                                            : RequestLimits::Redirects::refused});
     return result;
 }
 
@@ -33,15 +34,6 @@ Result<HTTPResponse> responseOf(QNetworkReply& reply)
     const auto status = statusOfAnswer(reply);
     if (!status)
         return requestFailure(RequestFault::noAnswer, reply.errorString());
-    // The redirects that networkRequest() keeps from being followed.
-    const QByteArray location = reply.rawHeader("Location");
-    const QVariant policy = reply.request().attribute(QNetworkRequest::RedirectPolicyAttribute);
-    const bool isFollowed =
-        !policy.isValid() || policy.toInt() != QNetworkRequest::ManualRedirectPolicy;
-    if (*status >= 300 && *status <= 399 && !location.isEmpty() && !isFollowed) {
-        return requestFailure(RequestFault::noAnswer, unfollowedRedirect(reply.url().resolved(
-                                                          QUrl::fromEncoded(location))));
-    }
     return HTTPResponse{*status, reply.rawHeaderPairs(), bodyOfReply(reply)};
 }
 
@@ -99,22 +91,15 @@ void GXURLSessionController::startFirst()
         return finishFirst(failure(entry.request.error()));
 
     QNetworkReply* reply = transmit(*entry.request);
-    limitReplySize(*reply, kLargestAnswer);
     if (!entry.completion)
         return finishFirst(HTTPResponse());
 
     connect(reply, &QNetworkReply::finished, this,
             [this, reply] { finishFirst(responseOf(*reply)); });
-    m_timeLimit = runOnMainAfter(kTimeLimit, [this, reply] {
-        reply->disconnect(this);
-        reply->abort();
-        finishFirst(requestFailure(RequestFault::noAnswer, tr("The request timed out.")));
-    });
 }
 
 void GXURLSessionController::finishFirst(const Result<HTTPResponse>& response)
 {
-    m_timeLimit.cancel();
     const auto completion = std::move(m_operationQueue.front().completion);
     m_operationQueue.pop_front();
     if (!m_operationQueue.empty())

@@ -46,7 +46,6 @@ private:
 
     std::deque<Entry> m_operationQueue; ///< The first is the one that runs.
     std::unique_ptr<HttpClient> m_session;
-    DelayedWork m_timeLimit;
 };
 
 } // namespace orvane
