@@ -225,28 +225,21 @@ TEST(HttpClientTest, AFinishedReplyIsDeletedWhereTheClientOrTheRequestSaysSo)
     EXPECT_FALSE(isDeletedOnceFinished(false, {}));
 }
 
-/// How long `work` takes.
-std::chrono::milliseconds timeOf(const Work& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                 - start);
-}
-
 TEST(HttpClientTest, AnAbortAndTheClientsEndReturnAtOnceWhileANameIsLookedUp)
 {
     const QNetworkRequest request(QUrl("https://" + HeldLookups::name("updates") + "/feed.xml"));
+    // Each returns while the lookup is still held, and so has not waited for it.
     auto client = std::make_unique<HttpClient>();
     QNetworkReply* aborted = client->get(request);
     ASSERT_TRUE(waitUntil([] { return HeldLookups::pending() == 1; }));
-    EXPECT_LT(timeOf([&] { aborted->abort(); }), 500ms);
+    aborted->abort();
     EXPECT_EQ(aborted->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(HeldLookups::pending(), 1);
 
-    const int pending = HeldLookups::pending();
     client->get(request);
-    ASSERT_TRUE(waitUntil([&] { return HeldLookups::pending() == pending + 1; }));
-    EXPECT_LT(timeOf([&] { client.reset(); }), 500ms);
+    ASSERT_TRUE(waitUntil([] { return HeldLookups::pending() == 2; }));
+    client.reset();
+    EXPECT_EQ(HeldLookups::pending(), 2);
     HeldLookups::release();
 }
 

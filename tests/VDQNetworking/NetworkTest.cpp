@@ -301,9 +301,9 @@ TEST_F(NetworkTest, DestructionEndsARequestInFlightAtOnceEvenWhileItsNameIsLooke
         auto result = shortLived->send(Request<EmptyValue>::get(url, "x"));
         ASSERT_TRUE(waitUntil(isUnderWay));
 
-        const auto start = std::chrono::steady_clock::now();
         shortLived.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+        // With the lookup still held: the end did not wait for it.
+        EXPECT_TRUE(isUnderWay());
         ASSERT_EQ(result.wait_for(0s), std::future_status::ready);
         EXPECT_EQ(outcomeOf(result.get()), "Request error. Cancelled.");
     }

@@ -72,13 +72,13 @@ TEST(Manifests, AFetchThatRunsOutOfTimeEndsAtOnceWhileItsNameIsLookedUp)
     UserDefaults::standard().setValue(serviceSettingKey(Service::manifests),
                                       "https://" + HeldLookups::name("manifests"));
     const int pending = HeldLookups::pending();
-    const auto start = std::chrono::steady_clock::now();
     const Versions versions = load<Versions>([&] {
         EXPECT_TRUE(waitUntil([&] { return HeldLookups::pending() > pending; }));
         Clock::advance(10s);
     });
-    // The window's thread ends the transfer, and must not wait for the name server to do so.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    // The window's thread ends the transfer, and must not wait for the name server to do so: the
+    // lookup is still held.
+    EXPECT_GT(HeldLookups::pending(), pending);
     EXPECT_TRUE(versions == Versions::fallback());
     HeldLookups::release();
 }

@@ -13,6 +13,7 @@ namespace {
 struct Lookups {
     std::mutex mutex;
     std::condition_variable released;
+    std::condition_variable left;
     int pending = 0;
     int round = 0;
 };
@@ -39,6 +40,7 @@ int holdLookup()
     ++held.pending;
     held.released.wait_for(lock, HeldLookups::kLongest, [&] { return held.round != round; });
     --held.pending;
+    held.left.notify_all();
     return EAI_AGAIN;
 }
 
@@ -52,11 +54,11 @@ int HeldLookups::pending()
 
 void HeldLookups::release()
 {
-    {
-        const std::lock_guard lock(lookups().mutex);
-        ++lookups().round;
-    }
-    lookups().released.notify_all();
+    Lookups& held = lookups();
+    std::unique_lock lock(held.mutex);
+    ++held.round;
+    held.released.notify_all();
+    held.left.wait(lock, [&] { return held.pending == 0; });
 }
 
 } // namespace orvane::test

@@ -22,7 +22,8 @@ public:
 
     /// How many lookups are waiting.
     static int pending();
-    /// Lets every waiting lookup end, with nothing found; later ones are held again.
+    /// Lets every waiting lookup end, with nothing found, and returns once they have; later ones
+    /// are held again.
     static void release();
 };
 
