@@ -27,7 +27,8 @@ void QVLReIndexAndCatalogOperation::main()
         // The archive is on the tape all the same, but its catalogue does not show it.
         transferInfo().turnSuccessIntoWarnings(
             programError(QVLErrorCode::CouldNotWriteData,
-                         catalog::describeNotWritten(result.error()), result.error().toString()));
+                         catalog::describeNotWritten(result.error(), tapeCatalog().state()),
+                         result.error().toString()));
         return;
     }
     tell(*result);
@@ -37,19 +38,23 @@ void QVLReIndexAndCatalogOperation::main()
 }
 
 /// What the catalogue lacks and the state before this archive that its history lacks: the outcome
-/// says so beside the log, since nothing else would.
+/// says so beside the log, since nothing else would. What it lacks is all that it lacks, as its
+/// state says, also what earlier writes missed; this archive's own misses are in the log.
 void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
 {
-    if (!written.isUpToDate()) {
-        const QString lacks = written.describeLacks();
+    if (!written.isUpToDate())
+        log(written.describeLacks());
+    const catalog::CatalogState state = tapeCatalog().state();
+    if (!state.isWhole()) {
+        const QString lacks = QString("%1 %2").arg(state.describe(), state.whatToDo());
         log(lacks);
         transferInfo().turnSuccessIntoWarnings(
             programError(QVLErrorCode::CouldNotWriteData, lacks, toQString(tapeCatalogPath())));
     }
     if (written.versionMissed)
-        tellVersionMissed(*written.versionMissed, written.isUpToDate());
+        tellVersionMissed(*written.versionMissed, state.isWhole());
     else if (written.version)
-        hearOfVersion(written.version, written.isUpToDate());
+        hearOfVersion(written.version, state.isWhole());
 }
 
 /// The version goes on being copied once this step has ended, and may fail then, even once the

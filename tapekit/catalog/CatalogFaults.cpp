@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
 #include <vector>
 
@@ -72,8 +71,6 @@ int check(Write write, std::string_view name)
                 continue;
             if (++armed.count < fault.at)
                 continue;
-            if (fault.kill)
-                std::raise(SIGKILL);
             error = fault.error;
             if (armed.count == fault.at)
                 meanwhile = fault.meanwhile;

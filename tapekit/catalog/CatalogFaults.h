@@ -22,6 +22,9 @@ enum class Write {
     VersionEntry, ///< a folder or link of a version in the making
     IntoHistory,  ///< a version's move into the history
     VersionStart, ///< the making of a version's own folder in the work folder
+    Exchange,     ///< the exchange of a catalogue written anew with the one in its place
+    PutInPlace,   ///< the rename of a catalogue written anew into its place, once the old one
+                  ///< is set aside
 };
 
 struct Fault {
@@ -32,8 +35,6 @@ struct Fault {
     int error = ENOSPC;
     /// Only elements of this name count, when it is not empty.
     std::string name;
-    /// The process ends there at once, as when it is killed, in place of the error.
-    bool kill = false;
     /// The write waits until release() before it fails, so that a test chooses when that is.
     bool hold = false;
     /// Called once, at the write `at`, on the writer's thread and before that write goes on or

@@ -60,6 +60,7 @@ void VersionOutcome::end(const Result<std::string>& kept)
 void CatalogWrite::addLack(std::string path, Error error, std::size_t count)
 {
     m_lackCount += count;
+    m_byFolder[path.empty() ? path : parentPath(path)] += count;
     if (!m_lackOfRoom && isOutOfRoom(error))
         m_lackOfRoom = error;
     if (m_lacks.size() < kListedLacks)
@@ -76,12 +77,53 @@ void CatalogWrite::merge(const CatalogWrite& other, const std::string& folder)
                                lack.error});
     }
     m_lackCount += other.m_lackCount;
+    for (const auto& [below, count] : other.m_byFolder)
+        m_byFolder[folder.empty()  ? below
+                   : below.empty() ? folder
+                                   : joinPath(folder, below)] += count;
     if (!m_lackOfRoom)
         m_lackOfRoom = other.m_lackOfRoom;
     if (!versionMissed)
         versionMissed = other.versionMissed;
     if (!version)
         version = other.version;
+}
+
+void CatalogWrite::forgetFolder(const std::string& folder, bool withBelow)
+{
+    const auto isGone = [&](const std::string& path) {
+        return path == folder || (withBelow && isAtOrBelow(path, folder));
+    };
+    std::erase_if(m_lacks, [&](const CatalogLack& lack) {
+        return !lack.path.empty() && isGone(parentPath(lack.path));
+    });
+    for (auto found = m_byFolder.begin(); found != m_byFolder.end();) {
+        if (!isGone(found->first)) {
+            ++found;
+            continue;
+        }
+        m_lackCount -= found->second;
+        found = m_byFolder.erase(found);
+    }
+    if (m_lackCount == 0)
+        m_lackOfRoom.reset();
+}
+
+CatalogWrite CatalogWrite::fromKept(std::vector<CatalogLack> listed,
+                                    std::map<std::string, std::size_t> byFolder)
+{
+    CatalogWrite kept;
+    listed.resize(std::min(listed.size(), kListedLacks));
+    kept.m_lacks = std::move(listed);
+    kept.m_byFolder = std::move(byFolder);
+    std::erase_if(kept.m_byFolder, [](const auto& entry) { return entry.second == 0; });
+    for (const auto& [folder, count] : kept.m_byFolder)
+        kept.m_lackCount += count;
+    for (const CatalogLack& lack : kept.m_lacks) {
+        if (!kept.m_lackOfRoom && isOutOfRoom(lack.error))
+            kept.m_lackOfRoom = lack.error;
+    }
+    return kept;
 }
 
 QString CatalogWrite::describeLacks() const
@@ -100,14 +142,17 @@ QString CatalogWrite::describeLacks() const
             lack.path.empty() ? tr("the catalogue's folder") : toQString(lack.path);
         items.push_back(oneReason ? path : QString("%1 (%2)").arg(path, lack.error.description));
     }
-    if (m_lackCount > static_cast<std::size_t>(items.size()))
+    if (!items.empty() && m_lackCount > static_cast<std::size_t>(items.size()))
         items.push_back(QString::fromUtf8("…"));
-    const QString reason =
-        oneReason ? QString(" (%1)").arg(m_lacks.front().error.description) : QString();
+    const QString reason = oneReason && !m_lacks.empty()
+                               ? QString(" (%1)").arg(m_lacks.front().error.description)
+                               : QString();
+    // Those named may have been mended since, and the rest only counted.
+    const QString list = named.empty() ? QString(".") : QString(": %1").arg(items.join(", "));
     if (m_lackCount == 1)
-        return tr("The catalogue lacks an item of the tape%1: %2").arg(reason, items.join(", "));
-    return tr("The catalogue lacks %1 items of the tape%2: %3")
-        .arg(QLocale().toString(static_cast<qulonglong>(m_lackCount)), reason, items.join(", "));
+        return tr("The catalogue lacks an item of the tape%1%2").arg(reason, list);
+    return tr("The catalogue lacks %1 items of the tape%2%3")
+        .arg(QLocale().toString(static_cast<qulonglong>(m_lackCount)), reason, list);
 }
 
 void LackCollector::add(std::string path, Error error, std::size_t count)
@@ -131,13 +176,6 @@ CatalogWrite LackCollector::take()
 bool isOutOfRoom(const Error& error)
 {
     return error.isPosix(ENOSPC) || error.isPosix(EDQUOT);
-}
-
-QString describeNotWritten(const Error& error)
-{
-    return tr("The catalogue could not be written anew (%1), and shows the tape as it was when it "
-              "was last written.")
-        .arg(error.description);
 }
 
 QString describeVersionMissed(const Error& error, const std::string& catalogPath)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -80,6 +81,17 @@ public:
     /// takes its missed version when this has none.
     void merge(const CatalogWrite& other, const std::string& folder = {});
 
+    /// How many lacks lie in each folder, by its path below the catalogue folder ("" for the
+    /// catalogue folder itself, and for the lack of the whole catalogue). They add up to
+    /// lackCount(); they tell which lacks a later write that mirrors a folder anew has mended.
+    const std::map<std::string, std::size_t>& lacksByFolder() const { return m_byFolder; }
+    /// Forgets the lacks in the folder (`withBelow`: and in every folder below it), which a later
+    /// write has made again: it has its own lacks.
+    void forgetFolder(const std::string& folder, bool withBelow);
+    /// One made again from what was kept of another: its listed lacks and its count by folder.
+    static CatalogWrite fromKept(std::vector<CatalogLack> listed,
+                                 std::map<std::string, std::size_t> byFolder);
+
     /// "The catalogue lacks 3 of the tape's items: Day/what?.mov (Invalid argument), …", or
     /// empty when it is up to date. For the row, the tile and the log.
     QString describeLacks() const;
@@ -88,6 +100,7 @@ private:
     std::vector<CatalogLack> m_lacks;
     std::size_t m_lackCount = 0;
     std::optional<Error> m_lackOfRoom;
+    std::map<std::string, std::size_t> m_byFolder;
 };
 
 /// Gathers the lacks of one write from the threads that make its elements.
@@ -109,9 +122,6 @@ private:
 
 /// Whether the error says that the disk is full, for everyone or for the user alone.
 bool isOutOfRoom(const Error& error);
-
-/// The words for a catalogue that could not be written at all: it stays as it was.
-QString describeNotWritten(const Error& error);
 
 /// The words for a version that cannot be kept, which a user can act on: where the history is,
 /// and what to do. For the row, the tile and the log.

@@ -7,6 +7,7 @@
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogMirror.h"
 #include "tapekit/catalog/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogState.h"
 #include "tapekit/catalog/FolderIcon.h"
 #include "tapekit/catalog/QVLCatalogMountController.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
@@ -33,6 +34,7 @@ std::string asPathComponent(const QString& text)
 {
     const bool isPathStep = text == "." || text == ".."
                             || text == toQString(catalog::kUnfinishedVersionsName)
+                            || text == toQString(catalog::kCatalogStatesName)
                             || text == ".pruned"; // the icon pruner's mark
     return stringByAddingPercentEncodingForUnicodeChars(text.toStdString(),
                                                         isPathStep ? "."sv : "/\0"sv);

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "tapekit/catalog/CatalogElements.h"
 #include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
@@ -29,17 +30,6 @@ std::optional<dev_t> deviceOf(const std::string& path)
     return status ? std::optional(status->st_dev) : std::nullopt;
 }
 
-/// What a catalogue that an update was bringing up to date when the program ended lacks: the rest
-/// of that update, which no one knows.
-Error updateCutShort(const std::string& catalogPath)
-{
-    Error error = Error::posix(ECANCELED, catalogPath);
-    error.description = QCoreApplication::translate(
-        "CatalogWrite", "it was being written when the program ended, and is written anew when the "
-                        "tape is next mounted");
-    return error;
-}
-
 /// Swaps the two folders in one step, where the file system can.
 Result<void> exchangeFolders(const std::string& from, const std::string& to)
 {
@@ -50,6 +40,56 @@ Result<void> exchangeFolders(const std::string& from, const std::string& to)
 bool cannotExchange(const Error& error)
 {
     return error.isPosix(EINVAL) || error.isPosix(ENOSYS) || error.isPosix(EOPNOTSUPP);
+}
+
+void removeLeftover(const std::string& path)
+{
+    if (const auto removed = removeRecursively(path); !removed)
+        logFailure("Error removing an element", removed.error());
+}
+
+/// Finishes a swap that the program did not see end, or undoes it: the folder in the catalogue's
+/// place tells which of the two catalogues is there, whatever step the swap was at. The old one,
+/// when it is out of its place, moves into the history if it was whole, and goes otherwise.
+void recoverSwap(const std::string& catalogPath)
+{
+    StoredState stored = readState(catalogPath);
+    if (!stored.swap)
+        return;
+    const StoredState::Swap swap = *stored.swap;
+    const std::string written = WorkFolder::pathOf(catalogPath, Part::Writing);
+    const std::string setAside = WorkFolder::pathOf(catalogPath, Part::SetAside);
+    // Two renames cut between them leave the place empty.
+    if (!itemExists(catalogPath)) {
+        const std::string& whole = isDirectory(written) ? written : setAside;
+        if (isDirectory(whole)) {
+            if (const auto moved = renameWithoutReplacing(whole, catalogPath); !moved)
+                logFailure("Error putting a written catalogue in place", moved.error());
+        }
+    }
+    const auto inPlace = linkStatus(catalogPath);
+    if (inPlace && inPlace->st_dev == swap.device && inPlace->st_ino == swap.inode) {
+        for (const std::string& old : {written, setAside}) {
+            if (!isDirectory(old))
+                continue;
+            if (!stored.state.isWhole() || swap.oldStamp.empty()) {
+                removeLeftover(old);
+                continue;
+            }
+            if (const auto kept = keepInHistory(old, catalogPath, swap.oldStamp); !kept) {
+                logFailure("Error keeping the catalogue's earlier version", kept.error());
+                removeLeftover(old);
+            }
+        }
+        stored = {.state = CatalogState::after(swap.incoming)};
+    } else {
+        // The new one never came into place.
+        if (isDirectory(written))
+            removeLeftover(written);
+        stored.swap.reset();
+    }
+    if (const auto kept = storeState(catalogPath, stored); !kept)
+        logFailure("Error keeping the catalogue's state", kept.error());
 }
 
 } // namespace
@@ -73,7 +113,63 @@ void LinkSupport::sawNoLinks(dev_t device, const Error& error)
 TapeCatalog::TapeCatalog(std::string catalogPath, SharedCatalogState& shared)
     : m_path(std::move(catalogPath))
     , m_shared(shared)
+    , m_stored(readState(m_path))
 {}
+
+CatalogState TapeCatalog::state() const
+{
+    CatalogState state = stored().state;
+    if (stored().swap)
+        state.kind = CatalogState::Kind::Swapping;
+    // A whole one is kept as no state at all.
+    if (state.kind == CatalogState::Kind::Whole && !isDirectory(m_path))
+        state.kind = CatalogState::Kind::None;
+    return state;
+}
+
+StoredState TapeCatalog::stored() const
+{
+    const std::scoped_lock lock(m_stateMutex);
+    return m_stored;
+}
+
+void TapeCatalog::setState(StoredState stored)
+{
+    if (const auto kept = storeState(m_path, stored); !kept)
+        logFailure("Error keeping the catalogue's state", kept.error());
+    {
+        const std::scoped_lock lock(m_stateMutex);
+        m_stored = std::move(stored);
+    }
+    if (m_shared.stateChanged)
+        m_shared.stateChanged(m_path, state());
+}
+
+CatalogState TapeCatalog::beginChange()
+{
+    CatalogState before = state();
+    CatalogState updating = before;
+    updating.kind = CatalogState::Kind::Updating;
+    setState({.state = std::move(updating)});
+    return before;
+}
+
+void TapeCatalog::endChange(const CatalogState& before, const CatalogWrite& written,
+                            const MadeAgain& madeAgain)
+{
+    using Kind = CatalogState::Kind;
+    CatalogState after;
+    after.lacks = before.lacks;
+    for (const auto& [folder, whole] : madeAgain)
+        after.lacks.forgetFolder(folder, whole);
+    after.lacks.merge(written);
+    // What an update that the program did not see end left undone is known to no one.
+    after.kind = before.kind == Kind::CutShort || before.kind == Kind::Updating ? Kind::CutShort
+                 : after.lacks.isUpToDate()                                     ? Kind::Whole
+                                                                                : Kind::Lacking;
+    after.lacks = CatalogState::after(after.lacks).lacks; // without the version's outcome
+    setState({.state = std::move(after)});
+}
 
 TapeCatalog::~TapeCatalog()
 {
@@ -93,27 +189,27 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
             return swapIn(std::move(written), tape.root().hasChildren());
         });
     }
-    // The catalogue as it stands is a state of the tape only when no update was cut short in it.
-    const bool isState = !WorkFolder::isMarked(m_path, Part::Updating);
+    // The catalogue as it stands is a state of the tape only when it is whole.
+    const bool isState = state().isWhole();
     CatalogWrite written;
     if (isState)
         written.versionMissed = startVersion();
-    if (const auto marked = m_shared.work.mark(m_path, Part::Updating); !marked)
-        logFailure("Error marking the catalogue", marked.error());
+    const CatalogState before = beginChange();
 
+    MadeAgain madeAgain;
     auto updated = openFolder(m_path, Missing::Fail).transform([&](const Directory& mirror) {
-        written.merge(
-            updateContent(tapeRoot, mirror, m_path, changedFolders, rewrittenFolders, onLeaf,
-                          [this](const std::string& path, bool whole) { settle(path, whole); }));
+        written.merge(updateContent(tapeRoot, mirror, m_path, changedFolders, rewrittenFolders,
+                                    onLeaf, [&](const std::string& path, bool whole) {
+                                        settle(path, whole);
+                                        madeAgain.emplace_back(
+                                            pathRelativeTo(path, m_path).value_or(path), whole);
+                                    }));
         if (tapeRoot.hasChildren())
             setFolderIcon(m_path, QVLCatalogMountController::tapeImage());
         markWritten();
         return std::move(written);
     });
-    if (isState)
-        m_shared.work.unmark(m_path, Part::Updating);
-    else if (updated)
-        updated->addLack({}, updateCutShort(m_path));
+    endChange(before, updated.value_or(CatalogWrite()), madeAgain);
     if (updated && !updated->versionMissed && isState && !m_versions.empty())
         updated->version = m_versions.back()->outcome();
     return updated;
@@ -136,10 +232,11 @@ Result<void> TapeCatalog::keepInHistory()
     if (!isDirectory(m_path))
         return {};
     const auto use = useWork();
-    if (WorkFolder::isMarked(m_path, Part::Updating)) {
+    if (!state().isWhole()) {
         // Not a state of the tape: nothing to keep.
         auto removed = removeRecursively(m_path);
-        m_shared.work.unmark(m_path, Part::Updating);
+        if (removed)
+            setState({});
         return removed;
     }
     const auto stamp = timestamp(m_path);
@@ -183,46 +280,76 @@ Result<CatalogWrite> TapeCatalog::writeAside(const CatalogSnapshot& tape,
 }
 
 /// Puts the catalogue that writeAside() made in the place of the one there, which moves into the
-/// history, or is dropped when it is no state of the tape or the history cannot take it. One that
-/// the disk had no room for is dropped instead, and the one there stays.
+/// history, or is dropped when it is not whole or the history cannot take it. One that the disk
+/// had no room for is dropped instead, and the one there stays.
+///
+/// The swap is a transaction that no single failure or kill leaves without a catalogue: its state
+/// names the new one's folder from before the swap until the old one is in the history or gone,
+/// which tells the next start which of the two is in place (recoverSwap()).
 CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
 {
     const std::string aside = WorkFolder::pathOf(m_path, Part::Writing);
+    const StoredState before = stored();
+    const bool isState = before.state.isWhole() && !before.swap;
+    const auto stamp = timestamp(m_path);
+    // One that a full disk cut short says far less than the one there, which stays as it is.
+    const std::optional<Error> cutShort = itemExists(m_path) ? written.lackOfRoom() : std::nullopt;
+
     const auto putInPlace = [&]() -> Result<std::string> {
+        const auto incoming = linkStatus(aside);
+        if (!incoming)
+            return failure(incoming.error());
+        setState({.state = before.state,
+                  .swap = StoredState::Swap{.incoming = CatalogState::after(written).lacks,
+                                            .device = incoming->st_dev,
+                                            .inode = incoming->st_ino,
+                                            .oldStamp = stamp.value_or(std::string())}});
         if (!itemExists(m_path))
             return renameWithoutReplacing(aside, m_path).transform([] { return std::string(); });
-        auto exchanged = exchangeFolders(aside, m_path);
+        const int refused = faults::check(faults::Write::Exchange, lastPathComponent(m_path));
+        auto exchanged =
+            refused != 0 ? posixFailure(refused, m_path) : exchangeFolders(aside, m_path);
         if (exchanged)
             return aside;
         if (!cannotExchange(exchanged.error()))
             return failure(exchanged.error());
-        // Two renames, with a mark that tells the next start to finish them.
+        // Two renames, the old one set aside until the new one is in its place.
         const std::string setAside = WorkFolder::pathOf(m_path, Part::SetAside);
-        auto swapped = m_shared.work.prepare(m_path, Part::SetAside)
-                           .and_then([&] { return m_shared.work.mark(m_path, Part::Swapping); })
-                           .and_then([&] { return renameWithoutReplacing(m_path, setAside); })
-                           .and_then([&] { return renameWithoutReplacing(aside, m_path); });
-        m_shared.work.unmark(m_path, Part::Swapping);
-        return swapped.transform([&] { return setAside; });
+        auto setOff = m_shared.work.prepare(m_path, Part::SetAside).and_then([&] {
+            return renameWithoutReplacing(m_path, setAside);
+        });
+        if (!setOff)
+            return failure(setOff.error());
+        const int fault = faults::check(faults::Write::PutInPlace, lastPathComponent(m_path));
+        auto swapped =
+            fault != 0 ? posixFailure(fault, m_path) : renameWithoutReplacing(aside, m_path);
+        if (swapped)
+            return setAside;
+        // The old one goes back into its place; should that fail too, the next start puts
+        // whichever it finds there.
+        if (auto back = renameWithoutReplacing(setAside, m_path); !back)
+            logFailure("Error putting the catalogue back in place", back.error());
+        return failure(swapped.error());
     };
 
-    const bool isState = !WorkFolder::isMarked(m_path, Part::Updating);
-    const auto stamp = timestamp(m_path);
-    // One that a full disk cut short says far less than the one there, which stays as it is.
-    const std::optional<Error> cutShort = itemExists(m_path) ? written.lackOfRoom() : std::nullopt;
     const auto old = cutShort ? Result<std::string>(failure(*cutShort)) : putInPlace();
     if (!old) {
         if (!cutShort)
             logFailure("Error putting the catalogue in place", old.error());
-        if (const auto removed = removeRecursively(aside); !removed)
-            logFailure("Error removing an element", removed.error());
         CatalogWrite notWritten;
         notWritten.addLack({}, old.error());
+        if (itemExists(WorkFolder::pathOf(m_path, Part::SetAside))) {
+            // Neither in its place: the next start puts one there.
+            notWritten.versionMissed = old.error();
+            return notWritten;
+        }
+        if (const auto removed = removeRecursively(aside); !removed)
+            logFailure("Error removing an element", removed.error());
+        if (stored().swap)
+            setState({.state = before.state});
         return notWritten;
     }
     if (!old->empty()) {
-        if (!isState)
-            m_shared.work.unmark(m_path, Part::Updating);
         const auto kept = !isState ? Result<std::string>(failure(Error()))
                           : stamp  ? catalog::keepInHistory(*old, m_path, *stamp)
                                    : Result<std::string>(failure(stamp.error()));
@@ -237,6 +364,7 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
                 logFailure("Error removing an element", removed.error());
         }
     }
+    setState({.state = CatalogState::after(written)});
     if (hasContent)
         setFolderIcon(m_path, QVLCatalogMountController::tapeImage());
     else
@@ -330,7 +458,7 @@ TapeCatalog& TapeCatalogs::forTape(const TapeIdentity& tape)
 
 TapeCatalog& TapeCatalogs::atPath(std::string path)
 {
-    m_shared.work.recover(parentPath(path));
+    recoverRoot(parentPath(path));
     const std::scoped_lock lock(m_mutex);
     auto& catalog = m_catalogs[path];
     if (!catalog)
@@ -340,7 +468,47 @@ TapeCatalog& TapeCatalogs::atPath(std::string path)
 
 void TapeCatalogs::recover()
 {
-    m_shared.work.recover(QVLCatalogManager::catalogsRootPath());
+    const std::string root = QVLCatalogManager::catalogsRootPath();
+    recoverRoot(root);
+    // Said before anyone reads a catalogue through the volume, or a tape's tile speaks of it.
+    for (const std::string& name : listDirectory(joinPath(root, std::string(kCatalogStatesName)))
+                                       .value_or(std::vector<std::string>())) {
+        const CatalogState state = atPath(joinPath(root, name)).state();
+        if (state.isIncomplete())
+            sendLogMessage(QCoreApplication::translate("CatalogState",
+                                                       "The catalogue “%1” is incomplete. %2 %3")
+                               .arg(toQString(name), state.describe(), state.whatToDo()),
+                           "QVLCatalogManager");
+    }
+}
+
+void TapeCatalogs::setStateObserver(StateChanged observer)
+{
+    m_shared.stateChanged = std::move(observer);
+}
+
+/// Before the first write in the root of this run: finishes or undoes each swap that the program
+/// did not see end, then lets the work folder clear what else it left.
+void TapeCatalogs::recoverRoot(const std::string& root)
+{
+    const std::scoped_lock lock(m_recovering);
+    if (!m_recovered.insert(root).second)
+        return;
+    const std::string states = joinPath(root, std::string(kCatalogStatesName));
+    for (const std::string& name : listDirectory(states).value_or(std::vector<std::string>()))
+        recoverSwap(joinPath(root, name));
+    m_shared.work.recover(root);
+    // The marks of updates cut short, in the layout before the states.
+    const std::string marks = WorkFolder::partPath(joinPath(root, "-"), Part::Updating);
+    for (const std::string& name : listDirectory(marks).value_or(std::vector<std::string>())) {
+        const std::string catalogPath = joinPath(root, name);
+        StoredState cutShort = readState(catalogPath);
+        cutShort.state.kind = CatalogState::Kind::CutShort;
+        if (const auto kept = storeState(catalogPath, cutShort); !kept)
+            logFailure("Error keeping the catalogue's state", kept.error());
+        else
+            m_shared.work.unmark(catalogPath, Part::Updating);
+    }
 }
 
 Result<void> TapeCatalogs::retireCatalogsOfTape(const TapeIdentity& tape)
@@ -365,12 +533,11 @@ Result<void> TapeCatalogs::renameCatalogFolder(const QString& barcode, const QSt
     from.waitForVersions();
     to.waitForVersions();
     auto renamed = QVLCatalogManager::renameCatalogFolderForDriveBarcode(barcode, oldName, newName);
-    // A catalogue that an update was cut short in stays no state of the tape under its new name.
-    if (renamed && WorkFolder::isMarked(from.path(), Part::Updating)
-        && ::rename(WorkFolder::pathOf(from.path(), Part::Updating).c_str(),
-                    WorkFolder::pathOf(to.path(), Part::Updating).c_str())
-               != 0)
-        logFailure("Error marking the catalogue", Error::posix(errno, to.path()));
+    // What the catalogue lacks, it lacks under its new name.
+    if (renamed && isDirectory(to.path()) && !itemExists(from.path())) {
+        to.setState(from.stored());
+        from.setState({});
+    }
     return renamed;
 }
 

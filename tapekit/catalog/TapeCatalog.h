@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/CatalogState.h"
 #include "tapekit/catalog/CatalogWrite.h"
+#include "tapekit/catalog/StateFile.h"
 #include "tapekit/catalog/TapeIdentity.h"
 #include "tapekit/catalog/VersionCopy.h"
 #include "tapekit/catalog/WorkFolder.h"
@@ -13,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,10 +43,15 @@ private:
     std::unordered_set<dev_t> m_without;
 };
 
-/// What the catalogues of one program share: which file systems take links, and the work folder.
+/// Told of each change of a catalogue's state, by the catalogue's path, on the writer's thread.
+using StateChanged = std::function<void(const std::string& catalogPath, const CatalogState& state)>;
+
+/// What the catalogues of one program share: which file systems take links, the work folder, and
+/// who hears of their states.
 struct SharedCatalogState {
     LinkSupport links;
     WorkFolder work;
+    StateChanged stateChanged;
 };
 
 /// One tape's offline catalogue, by its folder, and the one way in to it and its history: every
@@ -63,6 +71,12 @@ public:
     TapeCatalog& operator=(const TapeCatalog&) = delete;
 
     const std::string& path() const { return m_path; }
+
+    /// Whether the catalogue is whole, and what it lacks when it is not, as its writes have left
+    /// it, also in an earlier run of the program. The one answer to that question: a catalogue that
+    /// is not whole is no version of the history, and whoever speaks of the catalogue says what
+    /// this says. Answers at once, also while a write is under way.
+    CatalogState state() const;
 
     /// After an archive: the catalogue as it is becomes a new version, copied while this and what
     /// follows go on, and the catalogue is brought up to date in place where the tape changed
@@ -122,10 +136,22 @@ private:
     WorkFolder::Use useWork();
     void settle(const std::string& path, bool whole);
     void markWritten();
+    /// The folders that an update in place made again, which it has the lacks of: each by its path
+    /// below the catalogue, with whether it went whole.
+    using MadeAgain = std::vector<std::pair<std::string, bool>>;
+    /// The state before a change in place, which is then under way.
+    CatalogState beginChange();
+    /// Leaves the state of what the change began from, less what it made again, with its lacks.
+    void endChange(const CatalogState& before, const CatalogWrite& written,
+                   const MadeAgain& madeAgain = {});
+    StoredState stored() const;
+    void setState(StoredState stored);
 
     std::mutex m_mutex;
     std::string m_path;
     SharedCatalogState& m_shared;
+    mutable std::mutex m_stateMutex;
+    StoredState m_stored;
     std::vector<std::unique_ptr<VersionCopy>> m_versions;
 };
 
@@ -156,14 +182,21 @@ public:
     /// its icon when there is none. A link that is there already is the same.
     Result<void> addToMediaPool(const QString& pool, const TapeIdentity& tape);
 
+    /// Who hears of each change of a catalogue's state, from the writer's thread; set before the
+    /// first write.
+    void setStateObserver(StateChanged observer);
+
 private:
     TapeCatalog& atPath(std::string path);
+    void recoverRoot(const std::string& root);
     void finish();
 
     std::mutex m_mutex;
     /// Pools link several tapes: a rename and an addition take turns on them.
     std::mutex m_pools;
     SharedCatalogState m_shared;
+    std::mutex m_recovering;
+    std::set<std::string> m_recovered;
     std::map<std::string, std::unique_ptr<TapeCatalog>> m_catalogs;
 };
 

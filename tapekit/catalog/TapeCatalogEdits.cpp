@@ -33,24 +33,23 @@ CatalogWrite TapeCatalog::removeItems(std::vector<std::string> tapePaths)
 {
     const std::scoped_lock lock(m_mutex);
     const auto use = useWork();
-    const bool isState = !WorkFolder::isMarked(m_path, WorkFolder::Part::Updating);
-    if (const auto marked = m_shared.work.mark(m_path, WorkFolder::Part::Updating); !marked)
-        logFailure("Error marking the catalogue", marked.error());
+    const CatalogState before = beginChange();
     auto written = QVLCatalogManager::removeCatalogElementsForTapePaths(
         m_path, std::move(tapePaths),
         [this](const std::string& path, bool whole) { settle(path, whole); });
     markWritten();
-    if (isState)
-        m_shared.work.unmark(m_path, WorkFolder::Part::Updating);
+    endChange(before, written);
     return written;
 }
 
 CatalogWrite TapeCatalog::restore(const CatalogListing& listing)
 {
     const std::scoped_lock lock(m_mutex);
+    const CatalogState before = beginChange();
     auto written = listing.restore(
         m_path, [this](const std::string& path, bool whole) { settle(path, whole); });
     markWritten();
+    endChange(before, written);
     return written;
 }
 
@@ -59,14 +58,13 @@ Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&
     const std::scoped_lock lock(m_mutex);
     const auto use = useWork();
     CatalogWrite written;
-    if (isDirectory(m_path))
+    // Only a whole catalogue is a state of the tape, which its history keeps.
+    if (isDirectory(m_path) && state().isWhole())
         written.versionMissed = startVersion();
     else if (auto made = makeFolder(); !made)
         return failure(made.error());
 
-    const bool isState = !WorkFolder::isMarked(m_path, WorkFolder::Part::Updating);
-    if (const auto marked = m_shared.work.mark(m_path, WorkFolder::Part::Updating); !marked)
-        logFailure("Error marking the catalogue", marked.error());
+    const CatalogState before = beginChange();
     produce([this, &written](const std::string& relative, const struct stat& status,
                              const std::string& sourcePath) -> Result<void> {
         // Each folder on the way may gain an entry, and a folder's own times change.
@@ -86,8 +84,7 @@ Result<CatalogWrite> TapeCatalog::add(const std::function<void(const AddElement&
         return made;
     });
     markWritten();
-    if (isState)
-        m_shared.work.unmark(m_path, WorkFolder::Part::Updating);
+    endChange(before, written);
     return written;
 }
 

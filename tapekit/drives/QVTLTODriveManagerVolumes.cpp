@@ -137,8 +137,9 @@ namespace {
 /// What a mount's catalogue lacks, and the version that its history lacks, in the console, where
 /// the user looks, and in the system log.
 void tellCatalogWrite(QVTLTODrive& drive, const catalog::CatalogWrite& written,
-                      const std::string& catalogPath)
+                      const catalog::TapeCatalog& tapeCatalog)
 {
+    const std::string& catalogPath = tapeCatalog.path();
     QStringList note;
     const auto tell = [&](const QString& text) {
         sendLogMessage(QString("Drive Manager - \"%1\": %2").arg(drive.name(), text));
@@ -149,10 +150,13 @@ void tellCatalogWrite(QVTLTODrive& drive, const catalog::CatalogWrite& written,
                   + written.versionMissed->toString());
         tell(catalog::describeVersionMissed(*written.versionMissed, catalogPath));
     }
+    // The words follow what the catalogue in place is: the one written anew, or the one before.
+    const catalog::CatalogState state = tapeCatalog.state();
     if (!written.isUpToDate()) {
         const bool nothing = written.lackCount() == 1 && written.lacks().front().path.empty();
-        const QString lacks = nothing ? catalog::describeNotWritten(written.lacks().front().error)
-                                      : written.describeLacks();
+        const QString lacks =
+            nothing ? catalog::describeNotWritten(written.lacks().front().error, state)
+                    : QString("%1 %2").arg(state.describe(), state.whatToDo());
         systemLog("QVTLTODriveManager " + lacks);
         tell(lacks);
     }
@@ -230,11 +234,11 @@ Result<void> QVTLTODriveManager::catalog(const QVTLTODrivePtr& drive)
         if (drive->isMounted()) {
             catalog::CatalogWrite notWritten;
             notWritten.addLack({}, written.error());
-            tellCatalogWrite(*drive, notWritten, tapeCatalog.path());
+            tellCatalogWrite(*drive, notWritten, tapeCatalog);
         }
         return failure(written.error());
     }
-    tellCatalogWrite(*drive, *written, tapeCatalog.path());
+    tellCatalogWrite(*drive, *written, tapeCatalog);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
+#include "tapekit/catalog/CatalogState.h"
 #include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/catalog/TapeCatalog.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
@@ -16,6 +17,8 @@
 
 #include <fmt/core.h>
 
+#include <QLocale>
+
 #include <csignal>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using catalog::TapeCatalog;
+using Kind = catalog::CatalogState::Kind;
 namespace faults = catalog::faults;
 
 /// A tape of folders of files, its catalogue written once, and the means to break the next write
@@ -72,9 +76,14 @@ protected:
     /// returns once it has been.
     void killedAt(std::size_t element, const std::string& write) const
     {
-        const auto ran = runProcess(
-            {places::programFolder() + "/write-until-killed",
-             {QVLCatalogManager::catalogsRootPath(), tape.path(), write, std::to_string(element)}});
+        killedAt(std::to_string(element), write);
+    }
+    /// The same at a moment of the swap: "into-history" or "between-renames".
+    void killedAt(const std::string& moment, const std::string& write) const
+    {
+        const auto ran =
+            runProcess({places::programFolder() + "/write-until-killed",
+                        {QVLCatalogManager::catalogsRootPath(), tape.path(), write, moment}});
         ASSERT_TRUE(succeeded(ran));
         ASSERT_EQ(ran->exit.signal, SIGKILL) << "not killed: " << ran->standardError;
     }
@@ -128,11 +137,14 @@ TEST_F(CatalogFaults, AKillInAnArchivesUpdateMakesNoVersionOfTheHalfUpdatedCatal
     catalog::TapeCatalogs next;
     next.recover();
     const auto root = tree();
+    EXPECT_EQ(catalogueIn(next).state().kind, Kind::CutShort) << "said before anything is written";
     const auto updated = catalogueIn(next).update(*root, {root->path()}, {}, {});
     ASSERT_TRUE(updated);
-    EXPECT_FALSE(updated->isUpToDate()) << "an update on a half one cannot say it is up to date";
-    EXPECT_TRUE(updated->describeLacks().contains("being written when the program ended"));
+    EXPECT_EQ(catalogueIn(next).state().kind, Kind::CutShort)
+        << "an update on a half one cannot make it whole";
+    EXPECT_TRUE(catalogueIn(next).state().describe().contains("when the program ended"));
     EXPECT_TRUE(rewrite(next).isWhole());
+    EXPECT_TRUE(catalogueIn(next).state().isWhole());
     catalogueIn(next).finish();
     for (const Lines& version : history())
         EXPECT_EQ(version, before) << "no version holds a state that the tape never had";
@@ -257,6 +269,156 @@ TEST_F(CatalogFaults, TheNextStartCompletesASwapAndRemovesEveryLeftoverOfAnyTape
     EXPECT_FALSE(itemExists(workFolder()));
 }
 
+TEST_F(CatalogFaults, WhatACatalogueLacksIsKeptUntilAMountWritesItWholeAndOutlivesTheProgram)
+{
+    // A first mount on a full disk: what it wrote stands, and it lacks the rest.
+    TapeCatalog& fresh = catalogs.forTape({.name = "Fresh", .barcode = "SIM009"});
+    EXPECT_EQ(fresh.state().kind, Kind::None);
+    faults::inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
+    ASSERT_TRUE(fresh.rewrite(catalog::CatalogSnapshot(*tree()), {}));
+    faults::clear();
+    const std::size_t lacking = 330U + 51U - 299U;
+    EXPECT_EQ(fresh.state().kind, Kind::Lacking);
+    EXPECT_EQ(fresh.state().lackCount(), lacking);
+    EXPECT_TRUE(fresh.state().whatToDo().contains("Make room")) << "the disk was full";
+
+    // An archive that misses one more item: all that the catalogue lacks is counted, not only
+    // what this archive missed, and nothing of a catalogue that is not whole becomes a version.
+    tape.write("Later/a.mov");
+    tape.write("Later/b.mov");
+    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "b.mov"});
+    const auto root = tree();
+    const auto updated = fresh.update(*root, {root->path()}, {}, {});
+    faults::clear();
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->lackCount(), 1U) << "the update says what it missed itself";
+    EXPECT_EQ(fresh.state().lackCount(), lacking + 1);
+    EXPECT_FALSE(updated->version) << "no version of a catalogue that is not whole";
+
+    {
+        catalog::TapeCatalogs next;
+        next.recover();
+        const auto again = next.forTape({.name = "Fresh", .barcode = "SIM009"}).state();
+        EXPECT_EQ(again, fresh.state()) << "the state outlives the program";
+        EXPECT_TRUE(
+            again.describe().contains(QString("lacks %1 items of the tape").arg(lacking + 1)))
+            << again.describe().toStdString();
+    }
+
+    ASSERT_TRUE(fresh.rewrite(catalog::CatalogSnapshot(*tree()), {}));
+    EXPECT_TRUE(fresh.state().isWhole()) << "a mount that writes it whole clears the state";
+    fresh.finish();
+    EXPECT_FALSE(itemExists(catalog::historyPath(fresh.path())))
+        << "the lacking one it replaced is no version";
+    EXPECT_FALSE(itemExists(
+        joinPath(QVLCatalogManager::catalogsRootPath(), std::string(catalog::kCatalogStatesName))));
+}
+
+TEST_F(CatalogFaults, AnUpdateThatMakesAFolderAgainMendsWhatWasLackingInIt)
+{
+    tape.write("Day/what?.mov");
+    tape.write("Day/ok.mov");
+    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "Day"});
+    ASSERT_FALSE(rewrite(catalogs).isUpToDate());
+    faults::clear();
+    ASSERT_EQ(catalogueIn(catalogs).state().lackCount(), 3U) << "the folder and its two files";
+
+    // The archive writes into the root, whose folders it walks: the missing one is made anew.
+    tape.write("Day/new.mov");
+    const auto root = tree();
+    ASSERT_TRUE(catalogueIn(catalogs).update(*root, {root->path()}, {}, {}));
+    EXPECT_TRUE(catalogueIn(catalogs).state().isWhole())
+        << catalogueIn(catalogs).state().describe().toStdString();
+    EXPECT_TRUE(itemExists(path() + "/Day/new.mov"));
+}
+
+TEST_F(CatalogFaults, AKillBetweenTheExchangeAndTheMoveIntoTheHistoryKeepsTheOldCatalogue)
+{
+    catalogueIn(catalogs).finish();
+    killedAt("into-history", "rewrite");
+    ASSERT_TRUE(itemExists(workFolder() + "/writing/Demo (SIM001)")) << "killed at that moment";
+
+    catalog::TapeCatalogs next;
+    next.recover();
+    EXPECT_EQ(elementsOf(path(), {.folderTimes = false}).size(), 330U + 51U) << "the new one";
+    EXPECT_THAT(history(), testing::ElementsAre(before)) << "the old whole one is its version";
+    EXPECT_TRUE(catalogueIn(next).state().isWhole());
+    EXPECT_FALSE(itemExists(workFolder()));
+}
+
+TEST_F(CatalogFaults, ASwapOfTwoRenamesIsFinishedAfterAKillAndUndoneWhenTheSecondFails)
+{
+    catalogueIn(catalogs).finish();
+    killedAt("between-renames", "rewrite");
+    ASSERT_FALSE(itemExists(path())) << "killed with the place empty";
+    {
+        catalog::TapeCatalogs next;
+        next.recover();
+        EXPECT_EQ(elementsOf(path(), {.folderTimes = false}).size(), 330U + 51U);
+        EXPECT_THAT(history(), testing::ElementsAre(before));
+        EXPECT_TRUE(catalogueIn(next).state().isWhole());
+    }
+
+    const Lines whole = elementsOf(path(), {.inodes = true});
+    tape.write("More/clip.mov");
+    faults::inject({{.write = faults::Write::Exchange, .error = EINVAL},
+                    {.write = faults::Write::PutInPlace, .error = EIO}});
+    const auto written = rewrite(catalogs);
+    faults::clear();
+    ASSERT_EQ(written.lackCount(), 1U);
+    EXPECT_TRUE(written.lacks().front().error.isPosix(EIO));
+    EXPECT_FALSE(written.versionMissed) << "the old one is back in its place";
+    EXPECT_EQ(elementsOf(path(), {.inodes = true}), whole);
+    EXPECT_TRUE(catalogueIn(catalogs).state().isWhole());
+    EXPECT_TRUE(
+        catalog::describeNotWritten(written.lacks().front().error, catalogueIn(catalogs).state())
+            .contains("as it was when it was last written"));
+    EXPECT_FALSE(itemExists(workFolder()));
+}
+
+TEST_F(CatalogFaults, TheWordsOfACatalogueNotWrittenAnewFollowItsState)
+{
+    Error full = Error::posix(ENOSPC);
+    catalog::CatalogState lacking;
+    lacking.kind = Kind::Lacking;
+    lacking.lacks.addLack("F1/clip 1.mov", full, 27'044);
+    const std::vector<std::pair<catalog::CatalogState, std::string>> cases = {
+        {{.kind = Kind::Whole}, "shows the tape as it was when it was last written"},
+        {lacking, "lacks " + QLocale().toString(27'044).toStdString() + " items of the tape"},
+        {{.kind = Kind::CutShort}, "when the program ended"},
+        {{.kind = Kind::None}, "There is no catalogue of this tape"},
+    };
+    for (const auto& [state, words] : cases) {
+        const QString said = catalog::describeNotWritten(full, state);
+        EXPECT_TRUE(said.contains(toQString(words))) << said.toStdString();
+        EXPECT_EQ(said.contains("last written"), state.isWhole()) << said.toStdString();
+    }
+}
+
+TEST_F(CatalogFaults, ALackingCatalogueKeepsItsStateThroughARenameAndIsNoVersionWhenRetired)
+{
+    tape.write("Day/what?.mov");
+    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
+    ASSERT_FALSE(rewrite(catalogs).isUpToDate());
+    faults::clear();
+    catalogueIn(catalogs).finish();
+
+    ASSERT_TRUE(catalogs.renameCatalogFolder("SIM001", "Demo", "Renamed"));
+    TapeCatalog& renamed = catalogs.forTape({.name = "Renamed", .barcode = "SIM001"});
+    EXPECT_EQ(renamed.state().lackCount(), 1U);
+    EXPECT_EQ(catalogueIn(catalogs).state().kind, Kind::None);
+    {
+        catalog::TapeCatalogs next;
+        EXPECT_EQ(next.forTape({.name = "Renamed", .barcode = "SIM001"}).state().lackCount(), 1U);
+    }
+
+    ASSERT_TRUE(catalogs.retireCatalogsOfTape({.name = "Renamed", .barcode = "SIM001"}));
+    EXPECT_FALSE(itemExists(renamed.path()));
+    const auto versions = listDirectory(catalog::historyPath(renamed.path())).value_or(Lines());
+    EXPECT_THAT(versions, testing::SizeIs(1)) << "only the whole one that the mount replaced";
+    EXPECT_EQ(renamed.state().kind, Kind::None);
+}
+
 TEST(VersionOutcome, AFailureIsToldOnceWhetherItCameBeforeOrAfterTheWriteReturned)
 {
     int told = 0;
@@ -282,7 +444,7 @@ TEST(VersionOutcome, AFailureIsToldOnceWhetherItCameBeforeOrAfterTheWriteReturne
 
 TEST(CatalogNames, NoTapeTakesANameThatTheCatalogueRootKeepsForItself)
 {
-    for (const QString name : {".unfinished versions", ".pruned"})
+    for (const QString name : {".unfinished versions", ".catalogue states", ".pruned"})
         EXPECT_NE(QVLCatalogManager::catalogFolderWithName(name, {}), name.toStdString());
     EXPECT_EQ(QVLCatalogManager::catalogFolderWithName(".unfinished versions", "B"),
               ".unfinished versions (B)");
