@@ -108,14 +108,16 @@ QString QVLDriveCollectionViewItemViewModel::subTextString() const
         return tr("Write-protected");
     if (!m_hasMouse && content().selectionDescription)
         return *content().selectionDescription;
-    if (!m_hasMouse && isState({State::Mounted}) && !m_drive->catalogNote().isEmpty())
+    // From the catalogue's state, also before the tape is mounted.
+    if (!m_hasMouse && isState({State::NotMounted, State::Mounted})
+        && m_drive->catalogIsIncomplete())
         return tr("Catalogue incomplete");
     return m_type == QVLType::Source ? sourceStatus() : destinationStatus();
 }
 
 QString QVLDriveCollectionViewItemViewModel::subTextToolTip() const
 {
-    return isState({State::Mounted}) ? m_drive->catalogNote() : QString();
+    return isState({State::NotMounted, State::Mounted}) ? m_drive->catalogNote() : QString();
 }
 
 QString QVLDriveCollectionViewItemViewModel::busyStatus() const

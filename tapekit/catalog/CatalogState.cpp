@@ -64,7 +64,7 @@ QJsonObject toJson(const CatalogWrite& lacks)
 CatalogWrite lacksFrom(const QJsonObject& object)
 {
     std::vector<CatalogLack> listed;
-    for (const QJsonValue& value : object["listed"].toArray()) {
+    for (const auto& value : object["listed"].toArray()) {
         const QJsonObject lack = value.toObject();
         Error error;
         error.domain = lack["domain"].toString();

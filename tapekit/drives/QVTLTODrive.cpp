@@ -144,6 +144,15 @@ void QVTLTODrive::setCatalogNote(const QString& note)
     change(m_catalogNote, note, &QVTLTODrive::catalogNoteChanged);
 }
 
+void QVTLTODrive::setCatalogState(const catalog::CatalogState& state)
+{
+    const auto locked = lock();
+    const bool incomplete = state.isIncomplete();
+    change(m_catalogIsIncomplete, incomplete, &QVTLTODrive::catalogNoteChanged);
+    setCatalogNote(incomplete ? QString("%1 %2").arg(state.describe(), state.whatToDo())
+                              : QString());
+}
+
 QString QVTLTODrive::name() const
 {
     const auto locked = lock();

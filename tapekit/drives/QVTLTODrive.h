@@ -130,10 +130,14 @@ public:
     bool disableFormat() const { return get(m_disableFormat); }
     void setDisableFormat(bool disable);
 
-    /// What the tape's catalogue lacks, or its history, after the mount's catalogue, in words for
-    /// the tile; empty when the catalogue was written whole.
+    /// What the tape's catalogue lacks, as its state says, or what its history lacks after the
+    /// mount's catalogue, in words for the tile; empty when the catalogue is whole.
     QString catalogNote() const { return get(m_catalogNote); }
     void setCatalogNote(const QString& note);
+    /// Whether the tape's catalogue is incomplete, as its state says; the drive manager keeps this
+    /// and the note to it (TapeCatalog::state()).
+    bool catalogIsIncomplete() const { return get(m_catalogIsIncomplete); }
+    void setCatalogState(const catalog::CatalogState& state);
 
     /// Has the cartridge's volume data and library tag read again with the next report.
     bool needToCheckFreshTape() const { return m_needToCheckFreshTape; }
@@ -374,6 +378,7 @@ private:
     bool m_libraryRobotBusy = false;
     bool m_disableFormat = false;
     QString m_catalogNote;
+    bool m_catalogIsIncomplete = false;
     bool m_willIgnoreTapeUnformattedState = false;
     int m_driveTransferType = 0;
 

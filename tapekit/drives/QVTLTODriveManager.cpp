@@ -2,8 +2,11 @@
 
 #include "tapekit/drives/QVTLTODriveManager.h"
 
+#include "tapekit/catalog/QVLCatalogManager.h"
+
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "tapekit/catalog/QVLCatalogManager.h"
 #include "tapekit/drives/DriveTools.h"
 #include "tapekit/drives/QVTLTODeviceMonitor.h"
 #include "tapekit/ltfs/LTFSDefaults.h"
@@ -63,6 +66,14 @@ QVTLTODriveManager::QVTLTODriveManager()
             .isQuitting = [this] { return m_isQuitting.load(); },
         });
 
+    // Each tile says what its tape's catalogue lacks, whichever write changed it.
+    m_catalogs.setStateObserver(
+        [this](const std::string& path, const catalog::CatalogState& state) {
+            for (const QVTLTODrivePtr& drive : drives()) {
+                if (QVLCatalogManager::catalogPathForTape(drive->tapeIdentity()) == path)
+                    drive->setCatalogState(state);
+            }
+        });
     std::ignore = createMountsDirectory(); // it logs; each mount makes its folder again, or fails
     m_deviceListObserver =
         NotificationCenter::defaultCenter().observe(kQVLNotificationLTFSRequestDeviceList, [this] {
@@ -165,7 +176,32 @@ void QVTLTODriveManager::driveAdded(const QVTLTODrivePtr& drive)
         const std::scoped_lock lock(m_mutex);
         m_drives.push_back(drive);
     }
+    const auto follow = m_lifetime.guard([this, weak = std::weak_ptr(drive)] {
+        if (const auto followed = weak.lock())
+            followCatalogState(followed);
+    });
+    QObject::connect(drive.get(), &QVTLTODrive::nameChanged, follow);
+    QObject::connect(drive.get(), &QVTLTODrive::barcodeChanged, follow);
+    followCatalogState(drive);
     announceDrive(&Blocks::added, drive);
+}
+
+/// The state of the catalogue of the tape in the drive, read once the catalogues are recovered,
+/// which may take a while at start-up: off the caller's thread.
+void QVTLTODriveManager::followCatalogState(const QVTLTODrivePtr& drive)
+{
+    runInBackground(m_lifetime.guard([this, weak = std::weak_ptr(drive)] {
+        const auto drive = weak.lock();
+        if (!drive)
+            return;
+        const catalog::TapeIdentity tape = drive->tapeIdentity();
+        const catalog::CatalogState state = tape.name.isEmpty() && tape.barcode.isEmpty()
+                                                ? catalog::CatalogState()
+                                                : m_catalogs.forTape(tape).state();
+        // An answer for a tape that has since gone is none.
+        if (drive->tapeIdentity() == tape)
+            drive->setCatalogState(state);
+    }));
 }
 
 void QVTLTODriveManager::driveRemoved(const QVTLTODrivePtr& drive)

@@ -265,6 +265,7 @@ private:
     QVTLTODrivePtr driveForMountPath(const std::string& path) const;
     void driveMounted(const QVTLTODrivePtr& drive);
     Result<void> indexAndCatalog(const QVTLTODrivePtr& drive, bool catalogsEmptyTape);
+    void followCatalogState(const QVTLTODrivePtr& drive);
     Result<void> catalog(const QVTLTODrivePtr& drive);
 
     // These complete on whichever thread has the answer.

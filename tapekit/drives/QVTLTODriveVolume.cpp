@@ -66,6 +66,7 @@ void QVTLTODrive::unmounted()
     m_hasUnwrittenIndex = false;
     m_snapshotToCatalog.reset();
     m_catalogNote.clear();
+    m_catalogIsIncomplete = false;
     setRootFileItem(nullptr);
     announce(&QVTLTODrive::volumeChanged);
     announce(&QVTLTODrive::nameChanged);

@@ -45,8 +45,16 @@ QString indexedContentWarning(const QVTLTODrive& drive, const TapeContent& conte
                  .replace(' ', QChar::Nbsp));
 }
 
-QString catalogedContentWarning(const QString& identity, const CatalogedContent& content)
+QString catalogedContentWarning(const QString& identity, const CatalogedContent& content,
+                                bool isIncomplete)
 {
+    // The count of an incomplete catalogue is less than the tape may hold.
+    if (isIncomplete)
+        return QVLDriveFormatViewModel::tr(
+                   "%1 has not been read since it was loaded. Its catalogue lists %2, but the "
+                   "catalogue is incomplete, so the tape may hold more. Erasing deletes all that "
+                   "it holds.")
+            .arg(identity, filesText(content.files));
     if (content.files == 0)
         return QVLDriveFormatViewModel::tr(
                    "%1 has not been read since it was loaded, and its catalogue lists no files.")
@@ -109,12 +117,13 @@ void QVLDriveFormatViewModel::describeContentOf(const QVTLTODrive& drive)
     const bool isBlank = drive.state() == QVTLTODriveState::Unformatted;
     m_mayHoldData = true;
     m_contentWarning.clear();
-    const auto answer = bindToMain(this, [this, lookup, isBlank, identity = tapeIdentity(drive)](
+    const auto answer = bindToMain(this, [this, lookup, isBlank, identity = tapeIdentity(drive),
+                                          isIncomplete = drive.catalogIsIncomplete()](
                                              const std::optional<CatalogedContent>& listed) {
         if (lookup != m_contentLookups)
             return;
         m_mayHoldData = listed || !isBlank;
-        m_contentWarning = listed    ? catalogedContentWarning(identity, *listed)
+        m_contentWarning = listed    ? catalogedContentWarning(identity, *listed, isIncomplete)
                            : isBlank ? QString()
                                      : unknownContentWarning(identity);
         m_isLookingUpContent = false;
