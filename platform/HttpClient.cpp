@@ -781,7 +781,12 @@ void setLimits(QNetworkRequest& request, const RequestLimits& limits)
 
 RequestLimits limitsOf(const QNetworkRequest& request)
 {
-    return request.attribute(kLimitsAttribute).value<RequestLimits>();
+    if (const QVariant limits = request.attribute(kLimitsAttribute); limits.isValid())
+        return limits.value<RequestLimits>();
+    RequestLimits defaults;
+    if (request.transferTimeout() > 0)
+        defaults.silence = std::chrono::milliseconds(request.transferTimeout());
+    return defaults;
 }
 
 void streamReplyBody(QNetworkReply& reply, BodySink sink)

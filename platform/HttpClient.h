@@ -102,7 +102,8 @@ struct RequestLimits {
 };
 
 void setLimits(QNetworkRequest& request, const RequestLimits& limits);
-/// Those that setLimits() gave the request, or the defaults.
+/// Those that setLimits() gave the request; else the defaults, with a silence of the request's
+/// own transfer time-out where it has one.
 RequestLimits limitsOf(const QNetworkRequest& request);
 
 /// Takes a body in pieces as they come; false stops the reply.
