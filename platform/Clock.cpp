@@ -123,8 +123,11 @@ DelayedWork Clock::schedule(Duration delay, std::function<void(Work)> dispatch, 
 {
     DelayedWork handle;
     handle.m_lifetime = std::make_unique<Lifetime>();
-    handle.m_whenDue = std::make_shared<Work>(
-        std::bind_front(std::move(dispatch), Work(handle.m_lifetime->guard(std::move(work)))));
+    const Lifetime& lifetime = *handle.m_lifetime;
+    // The hand-over is guarded as the work is, so that cancelling waits for one under way: a
+    // dispatch reaches into its receiver, which may end as soon as the work is cancelled.
+    handle.m_whenDue = std::make_shared<Work>(lifetime.guard(
+        std::bind_front(std::move(dispatch), Work(lifetime.guard(std::move(work))))));
     Timeline::instance().add(delay, handle.m_whenDue);
     return handle;
 }

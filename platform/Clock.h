@@ -17,7 +17,8 @@ class [[nodiscard]] DelayedWork {
 public:
     DelayedWork() = default;
 
-    /// Once this returns the work will not start, and is not running on another thread.
+    /// Once this returns neither the work nor its hand-over to `dispatch` will start, and neither
+    /// is running on another thread.
     void cancel() { *this = {}; }
 
 private:
@@ -38,7 +39,8 @@ public:
     /// Blocks this thread. Returns false when `stop` ended the wait early.
     static bool sleepFor(Duration duration, const std::stop_token& stop = {});
 
-    /// After `delay`, hands `work` to `dispatch`, which must only queue it somewhere.
+    /// After `delay`, hands `work` to `dispatch`, which must only queue it somewhere: cancelling
+    /// waits for a dispatch under way.
     /// Most callers want runOnMainAfter() or SerialQueue::asyncAfter().
     static DelayedWork schedule(Duration delay, std::function<void(Work)> dispatch, Work work);
 

@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 
 #include <map>
+#include <mutex>
 #include <set>
 
 #include <linux/tcp.h>
@@ -108,7 +109,12 @@ public:
         start();
     }
 
-    ~CurlReply() override { detach(); }
+    ~CurlReply() override
+    {
+        // Before anything else, since the check's hand-over may be reaching this reply.
+        m_silenceCheck.cancel();
+        detach();
+    }
 
     void abort() override { endNow(OperationCanceledError, tr("Operation canceled")); }
 
@@ -437,8 +443,12 @@ private:
             return;
         m_silenceCheck = Clock::schedule(
             *delay,
-            [this](Work work) {
-                QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+            [this](Work check) {
+                // Under a lock of our own rather than inside the event, where a thread sanitizer
+                // could not see the hand-over.
+                const std::scoped_lock lock(m_dueCheckMutex);
+                m_dueCheck = std::move(check);
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
             },
             [this] {
                 if (const auto left = untilTimeIsUp(); left > Clock::Duration::zero())
@@ -446,6 +456,15 @@ private:
                 m_stop = Stop::silence;
                 endNow(TimeoutError, tr("The request timed out."));
             });
+    }
+
+    void customEvent(QEvent*) override
+    {
+        std::unique_lock lock(m_dueCheckMutex);
+        const Work check = std::exchange(m_dueCheck, nullptr);
+        lock.unlock();
+        if (check)
+            check();
     }
 
     QString headTooLarge() const
@@ -583,6 +602,8 @@ private:
     bool m_isFinishedDelivered = false;
     const Clock::TimePoint m_start = Clock::now();
     Clock::TimePoint m_lastBytes = m_start;
+    std::mutex m_dueCheckMutex;
+    Work m_dueCheck;
     DelayedWork m_silenceCheck; // Last, so that it ends first.
 };
 

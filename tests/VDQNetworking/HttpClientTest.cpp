@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -296,6 +297,34 @@ TEST(HttpClientTest, WhatTheConnectionBringsInIsHeldToTheLimitsWhateverTheParser
         EXPECT_LT(server.bytesSent(), largestConnection(limit) + kInFlight) << outcome;
         delete answer;
     }
+}
+
+TEST(HttpClientTest, AReplyMayEndJustAsItsLimitOnSilenceFallsDue)
+{
+    // Each answer comes about as the limit on silence runs out, and each reply is deleted as soon
+    // as it has finished, while the clock may be handing it its check.
+    HttpServer server;
+    HttpClient client;
+    QNetworkRequest request(server.url("/feed.xml"));
+    setLimits(request, {.silence = 2ms});
+    std::set<std::string> outcomes;
+    for (int round = 0; round < 300; ++round) {
+        HttpReply answer = HttpReply::ok("feed");
+        answer.delay = std::chrono::milliseconds(round % 3);
+        server.script("*", answer);
+        QNetworkReply* reply = client.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            outcomes.insert(reply->error() == QNetworkReply::NoError
+                                ? reply->readAll().toStdString()
+                                : reply->errorString().toStdString());
+            reply->deleteLater();
+            loop.quit();
+        });
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_THAT(outcomes, testing::IsSubsetOf({"feed", "The request timed out."}));
 }
 
 } // namespace

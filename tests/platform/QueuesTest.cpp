@@ -27,6 +27,27 @@ TEST(Clock, RunsDelayedWorkInOrderUnlessCancelled)
     EXPECT_THAT(ran, ElementsAre(10, 20));
 }
 
+TEST(Clock, CancellingWaitsForAHandOverUnderWay)
+{
+    // The receiver that a dispatch reaches into ends as soon as cancel() returns.
+    Clock::setRate(0);
+    auto receiver = std::make_unique<std::vector<Work>>();
+    const OneShot<bool> dispatching;
+    auto handle = Clock::schedule(
+        1s,
+        [&dispatching, queue = receiver.get()](Work work) {
+            dispatching.set(true);
+            std::this_thread::sleep_for(50ms);
+            queue->push_back(std::move(work));
+        },
+        [] {});
+    std::jthread advancing([] { Clock::advance(1s); });
+    ASSERT_TRUE(dispatching.wait());
+    handle.cancel();
+    EXPECT_EQ(receiver->size(), 1U);
+    receiver.reset();
+}
+
 TEST(Clock, WaitsEndByAnswerTimeOrStop)
 {
     Clock::setRate(1e5);
