@@ -80,7 +80,7 @@ Result<void> replaceAtomically(const std::string& path, mode_t mode,
         write(*file)
             .and_then([&] { return checkSystemCall(::fsync(file->get())); })
             .and_then([&] { return file->close(); })
-            .and_then([&] { return checkSystemCall(::rename(draft.c_str(), path.c_str())); });
+            .and_then([&] { return renameIntoPlace(draft, path, Replacing::yes); });
     if (written)
         return {};
     ::unlink(draft.c_str());
@@ -148,6 +148,25 @@ Result<std::vector<std::string>> listDirectory(const std::string& path)
 Result<std::string> readFile(const std::string& path)
 {
     return FileDescriptor::open(path, O_RDONLY).and_then(&FileDescriptor::readToEnd);
+}
+
+Result<void> syncFolder(const std::string& folder)
+{
+    const auto opened = FileDescriptor::open(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    if (!opened)
+        return failure(opened.error());
+    // A file system that cannot sync a folder says so; what it holds is then as safe as it gets.
+    if (::fsync(opened->get()) < 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return posixFailure(errno, folder);
+    return {};
+}
+
+Result<void> renameIntoPlace(const std::string& from, const std::string& to, Replacing replacing)
+{
+    const auto renamed = replacing == Replacing::yes
+                             ? checkSystemCall(::rename(from.c_str(), to.c_str()), to)
+                             : renameWithoutReplacing(from, to);
+    return renamed.and_then([&] { return syncFolder(parentPath(to)); });
 }
 
 Result<void> writeFileAtomically(const std::string& path, std::string_view content, mode_t mode)

@@ -31,7 +31,18 @@ Result<std::vector<std::string>> listDirectory(const std::string& path);
 
 Result<std::string> readFile(const std::string& path);
 
+/// Makes the folder's entries last through a power cut: what was renamed into it stays.
+Result<void> syncFolder(const std::string& folder);
+
+/// How a record is put in place: over what is there, or only where nothing is (EEXIST).
+enum class Replacing { no, yes };
+
+/// Puts the whole file `from` at `to` in one step and syncs the folder, so that a record once said
+/// to be in place is there after a power cut too. `from` is on disk already.
+Result<void> renameIntoPlace(const std::string& from, const std::string& to, Replacing replacing);
+
 /// Replaces the file in one step, so that a reader or a crash finds the old content or the new.
+/// The folder is synced as by renameIntoPlace().
 Result<void> writeFileAtomically(const std::string& path, std::string_view content,
                                  mode_t mode = 0644);
 

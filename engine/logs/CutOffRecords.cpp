@@ -40,15 +40,16 @@ struct RecordFolder {
     bool takesNote;
 };
 
-/// The cut-off name of the record, with room for the extension and the " 99999" of a taken name.
-std::string keptName(const std::string& draftName, const RecordFolder& folder)
+/// The cut-off name of the record without its extension, with room for that and the " 99999" of a
+/// taken name.
+std::string keptStem(const std::string& draftName, const RecordFolder& folder)
 {
     std::string name = LogFile::recordNameOfDraft(draftName);
     if (name.empty())
         name = safeFileName(program::displayName() + ' ' + folder.kind, NAME_MAX);
     const std::size_t room =
         NAME_MAX - kCutOff.size() - folder.extension.size() - std::string_view(". 99999").size();
-    return std::string(truncatedUtf8(name, room)) + std::string(kCutOff) + '.' + folder.extension;
+    return std::string(truncatedUtf8(name, room)) + std::string(kCutOff);
 }
 
 /// The draft, unless a running Orvane is writing it still, as a program that ends as the next
@@ -57,6 +58,12 @@ std::optional<FileDescriptor> openUnlessHeld(const std::string& path)
 {
     auto file = FileDescriptor::open(path, O_WRONLY | O_APPEND | O_NOFOLLOW);
     if (!file || (::flock(file->get(), LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK))
+        return std::nullopt;
+    // A writer lets go of its draft once it has put it in place, and may have made a new one
+    // under the same name since: the file that was opened must be the one that bears the name.
+    const auto opened = file->status();
+    const auto named = linkStatus(path);
+    if (!opened || !named || opened->st_dev != named->st_dev || opened->st_ino != named->st_ino)
         return std::nullopt;
     return std::move(*file);
 }
@@ -93,8 +100,8 @@ void keepDraftsIn(const RecordFolder& folder, std::vector<std::string>& kept)
         // A failure to add the note leaves the name to say it.
         if (folder.takesNote)
             std::ignore = file->write(rewritten ? kAmendmentNote : kNote);
-        const auto renamed =
-            LogFile::renameToFreeName(draft, joinPath(folder.path, keptName(name, folder)));
+        const auto renamed = LogFile::renameToFreeName(
+            draft, joinPath(folder.path, keptStem(name, folder)), '.' + folder.extension);
         if (!renamed) {
             sendLogMessage(
                 QString("%1 - ERROR: '%2' was cut off when Orvane ended and cannot be "

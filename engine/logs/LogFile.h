@@ -13,7 +13,8 @@ namespace orvane {
 /// for the record, and never a part of the record under its own name.
 class LogFile {
 public:
-    /// Creates the file at `path` or, when that is taken, at the path followed by " 2", " 3", ...
+    /// Creates the file at `path` or, when that is taken, at the path with " 2", " 3", ... before
+    /// its extension.
     static Result<LogFile> create(const std::string& path);
 
     /// A hidden file in `folder`, for publishAs() or replace().
@@ -27,8 +28,10 @@ public:
     /// The name of the record that the draft was written for, without its extension; empty when
     /// the draft does not say.
     static std::string recordNameOfDraft(std::string_view draftName);
-    /// Moves `from` to the first free name after `path`, chosen as by create(), and returns it.
-    static Result<std::string> renameToFreeName(const std::string& from, const std::string& path);
+    /// Moves `from` to the first free one of `stem` and `suffix` joined, or with " 2", " 3", ...
+    /// between them, and returns it. The folder is synced.
+    static Result<std::string> renameToFreeName(const std::string& from, const std::string& stem,
+                                                std::string_view suffix);
 
     LogFile(LogFile&&) = default;
     ~LogFile();
@@ -40,17 +43,21 @@ public:
     void append(const QString& text) { append(std::string_view(text.toStdString())); }
     Result<void> close();
 
-    /// Closes a draft and gives it the first free name, chosen as by create().
+    /// Closes a draft and gives it the first free name, chosen as by create(). Once it returns,
+    /// the record stays under that name, also through a power cut.
     Result<void> publishAs(const std::string& path);
 
-    /// Closes a draft and puts it in the place of whatever file is at `path`.
+    /// Closes a draft and puts it in the place of whatever file is at `path`, as for good.
     Result<void> replace(const std::string& path);
 
 private:
     LogFile(FileDescriptor file, std::string path);
 
+    static Result<LogFile> createNumbered(const std::string& stem, std::string_view suffix);
+    static Result<LogFile> createDraft(const std::string& path);
+
     void flush();
-    Result<void> closeForGood();
+    Result<void> syncForGood();
     Result<void> settle(const Result<std::string>& finalPath);
 
     FileDescriptor m_file;

@@ -12,7 +12,7 @@ namespace orvane {
 
 namespace {
 
-constexpr std::size_t kLongestName = NAME_MAX - std::string_view(".txt 99999").size();
+constexpr std::size_t kLongestName = NAME_MAX - std::string_view(" 99999.txt").size();
 
 } // namespace
 

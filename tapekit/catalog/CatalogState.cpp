@@ -80,13 +80,6 @@ CatalogWrite lacksFrom(const QJsonObject& object)
     return CatalogWrite::fromKept(std::move(listed), std::move(folders));
 }
 
-Result<void> syncFolder(const std::string& folder)
-{
-    return FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY).and_then([&](const auto& opened) {
-        return checkSystemCall(::fsync(opened.get()), folder);
-    });
-}
-
 /// Whatever it was doing: what the state says once the program that wrote it has ended.
 CatalogState asFound(CatalogState state)
 {
@@ -207,11 +200,9 @@ Result<void> storeState(const std::string& catalogPath, const StoredState& store
         swap.insert("stamp", toQString(stored.swap->oldStamp));
         object.insert("swap", swap);
     }
-    return createDirectories(folder)
-        .and_then([&] {
-            return writeFileAtomically(path, QJsonDocument(object).toJson().toStdString(), 0644);
-        })
-        .and_then([&] { return syncFolder(folder); });
+    return createDirectories(folder).and_then([&] {
+        return writeFileAtomically(path, QJsonDocument(object).toJson().toStdString(), 0644);
+    });
 }
 
 } // namespace orvane::catalog

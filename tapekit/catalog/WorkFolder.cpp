@@ -149,12 +149,12 @@ Result<void> WorkFolder::mark(const std::string& catalogPath, Part mark)
     if (auto prepared = prepareLocked(catalogPath, mark); !prepared)
         return prepared;
     const std::string path = pathOf(catalogPath, mark);
-    // A kill leaves what was written in the system's cache, so the mark needs no sync.
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file < 0)
         return posixFailure(errno, path);
     ::close(file);
-    return {};
+    // The mark must outlast a power cut, or the next start takes a half-made catalogue for whole.
+    return syncFolder(parentPath(path));
 }
 
 void WorkFolder::unmark(const std::string& catalogPath, Part mark)

@@ -2,6 +2,7 @@
 #include "app/shell/logs/QVIDirectoryMonitor.h"
 #include "app/shell/logs/QVLLogWindowController.h"
 #include "app/shell/logs/QVLOutlineView.h"
+#include "engine/logs/LogFile.h"
 #include "engine/logs/QVLLogInfo.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -49,6 +50,21 @@ TEST(LogFolder, ShowsFoldersAndLogsInNumericOrderAndFollowsNoLink)
     EXPECT_THAT(titlesOf(QVIOutlineViewNode::withItems(monitor.sortedContents())),
                 ElementsAre(".folder(in.txt)", "B.txt", "a.txt", "b009.txt", "b9.txt", "b10.txt",
                             "b99999999999999999999999.txt", "empty", "rejected()", "é.txt"));
+}
+
+TEST(LogFolder, ListsEveryLogOfOneName)
+{
+    const TemporaryFolder folder;
+    const std::string name = "Orvane Log - 2024-03-05 at 14.07.09 - Day - Demo";
+    for (int written = 0; written < 2; ++written) {
+        auto log = LogFile::createDraftFor(folder / (name + ".txt"));
+        ASSERT_TRUE(succeeded(log));
+        ASSERT_TRUE(succeeded(log->publishAs(folder / (name + ".txt"))));
+    }
+
+    const QVIDirectoryMonitor monitor(folder.path(), {});
+    EXPECT_THAT(titlesOf(QVIOutlineViewNode::withItems(monitor.sortedContents())),
+                ElementsAre(toQString(name + " 2.txt"), toQString(name + ".txt")));
 }
 
 TEST(LogFolder, ChangesComeInBatchesAlsoFromFoldersThatAppearLater)

@@ -14,7 +14,9 @@
 
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -57,7 +59,7 @@ TEST(LogNames, StayInTheirFolderAndFitWhateverTheSidesAreCalled)
     ASSERT_TRUE(succeeded(LogFile::create(path)));
     const auto second = LogFile::create(path);
     ASSERT_TRUE(succeeded(second));
-    EXPECT_THAT(second->path(), EndsWith("\u00e9.mhl 2"));
+    EXPECT_THAT(second->path(), EndsWith("\u00e9 2.mhl"));
 }
 
 TEST(LogTexts, SizesRoundIntoTheNextUnit)
@@ -193,6 +195,58 @@ TEST(LogFile, AFailedWriteIsReportedAndLeavesTheEarlierFileAlone)
     EXPECT_TRUE(replaced.error().isPosix(EFBIG));
     EXPECT_THAT(*listDirectory(folder.path()), ElementsAre("list"));
     EXPECT_EQ(*readFile(path), "earlier");
+}
+
+TEST(LogFile, ATakenNameIsNumberedBeforeItsExtensionSoThatItKeepsIt)
+{
+    const std::string log = "Orvane Log - 2024-03-05 at 14.07.09 - Day 1 - Demo";
+    const std::string list = "Orvane Media Hash List - 2024-03-05 at 14.07.09 - Day 1 - Demo";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {log + ".txt", {log + ".txt", log + " 2.txt", log + " 3.txt"}},
+        {list + ".mhl", {list + ".mhl", list + " 2.mhl"}},
+        {"notes", {"notes", "notes 2"}},
+    };
+    for (const auto& [name, expected] : cases) {
+        const TemporaryFolder folder;
+        std::vector<std::string> published;
+        for (std::size_t written = 0; written < expected.size(); ++written) {
+            auto draft = LogFile::createDraftFor(folder / name);
+            ASSERT_TRUE(succeeded(draft)) << name;
+            draft->append(std::string_view("text"));
+            ASSERT_TRUE(succeeded(draft->publishAs(folder / name))) << name;
+            published.push_back(lastPathComponent(draft->path()));
+        }
+        EXPECT_EQ(published, expected);
+        EXPECT_THAT(*listDirectory(folder.path()), testing::UnorderedElementsAreArray(expected));
+    }
+}
+
+TEST(LogFile, ADraftIsHeldFromItsFirstMomentUntilItHasItsNameSoNoStartUpTakesIt)
+{
+    const std::string folder = QVLLogInfo::transferLogsFolder();
+    ASSERT_TRUE(createDirectories(folder));
+    const std::string path = joinPath(folder, "Orvane Log - being written.txt");
+    // Another instance starting up, with file descriptors of its own.
+    std::atomic<bool> done = false;
+    std::vector<std::string> taken;
+    std::thread startUps([&] {
+        while (!done) {
+            for (std::string& kept : keepCutOffRecords())
+                taken.push_back(std::move(kept));
+        }
+    });
+    int published = 0;
+    for (int count = 0; count < 1000; ++count) {
+        auto draft = LogFile::createDraftFor(path);
+        if (draft && draft->publishAs(path))
+            ++published;
+        ::unlink(path.c_str());
+    }
+    done = true;
+    startUps.join();
+    EXPECT_EQ(published, 1000);
+    EXPECT_THAT(taken, testing::IsEmpty());
+    ASSERT_TRUE(removeRecursively(folder));
 }
 
 TEST(HashList, IsWellFormedWhateverTheNamesHold)
@@ -426,6 +480,27 @@ TEST_F(Logs, ALogCutOffWhileItWasWrittenAgainIsKeptBesideTheWholeOneAndSaysSo)
         console.contains("Transfer Log - Cut off when Orvane ended, while the transfer log '"
                          + toQString(whole) + "' was written again with a new outcome."))
         << console.lines().join('\n').toStdString();
+}
+
+TEST(CutOffRecords, AreNumberedBeforeTheirExtensionWhereTheNameIsTaken)
+{
+    const std::string name = "Orvane Log - 2024-03-05 at 14.07.09 - Day - Demo";
+    const std::string cutOff = name + " - Cut Off";
+    const std::pair<std::string, std::string> folders[] = {
+        {QVLLogInfo::transferLogsFolder(), ".txt"},
+        {QVLLogInfo::mediaHashListsFolder(), ".mhl.part"}};
+    std::vector<std::string> expected;
+    for (const auto& [folder, extension] : folders) {
+        ASSERT_TRUE(createDirectories(folder));
+        writeFile(joinPath(folder, cutOff + extension), "earlier");
+        writeFile(joinPath(folder, ".orvane-draft " + name), "later");
+        expected.push_back(joinPath(folder, std::string(cutOff).append(" 2").append(extension)));
+    }
+    EXPECT_EQ(keepCutOffRecords(), expected);
+    for (const auto& [folder, extension] : folders) {
+        EXPECT_EQ(*readFile(joinPath(folder, cutOff + extension)), "earlier");
+        ASSERT_TRUE(removeRecursively(folder));
+    }
 }
 
 TEST_F(Logs, AManifestListsTheTapeAndReplacesOnlyOneInAChosenFolder)
