@@ -36,23 +36,46 @@ void choose(const QString& popUpName, const QString& title)
         QTest::keyClick(popUp, distance > 0 ? Qt::Key_Down : Qt::Key_Up);
 }
 
-TEST(GeneralPane, TheSkipListIsStoredAsTypedOnReturnOrReverts)
+TEST(GeneralPane, TheSkipListIsStoredAsTypedOnReturnOrRevertsAndSaysWhy)
 {
-    GeneralPane pane;
-    pane.show();
-    for (const QString valid : {"", ".tar.gz", ".été;.影片", " .MOV ; .wav;.R3d "}) {
+    RunningApp app({});
+    app.chooseMenuItem("Settings...");
+    auto* window = find<PreferencesWindowController>();
+    const auto* refusal = window->findChild<QLabel*>("skipItemsRefusal");
+    for (const QString valid : {"", ".été;.影片", " .MOV ; .wav;.R3d ", "..mov. "}) {
         typeSkipList(valid);
         EXPECT_EQ(preferences::skipItemsPathExtensions(), valid);
+        EXPECT_FALSE(refusal->isVisible()) << valid.toStdString();
     }
 
     const QString stored = preferences::skipItemsPathExtensions();
-    for (const QString invalid :
-         {".mov;", ".a;;.b", "mov", ".", "..", " ", ".a,.b", ".a_b", "*.mov"}) {
-        typeSkipList(invalid);
-        EXPECT_EQ(find<QLineEdit>()->text(), stored);
+    const std::pair<QString, QString> refused[] = {
+        {".mov;", "The list has an empty entry"},
+        {".a;;.b", "The list has an empty entry"},
+        {"mov", "\"mov\" needs a dot in front: \".mov\"."},
+        {".", "\".\" names no extension"},
+        {" .. ", "\"..\" names no extension"},
+        {" ", "The list has an empty entry"},
+        {".a,.b", "\",\" cannot be in the list"},
+        {".a_b", "\"_\" cannot be in the list"},
+        {"*.mov", "\"*\" cannot be in the list"},
+        {".mov; .tar.gz", "\".tar.gz\" can never match, since an extension is only what follows "
+                          "the last dot of a name: \".gz\" would, and it skips every \".gz\" "
+                          "file. The list was not saved."},
+        {".a. b", "\".a. b\" can never match"},
+    };
+    for (const auto& [text, message] : refused) {
+        typeSkipList(text);
+        EXPECT_EQ(find<QLineEdit>()->text(), stored) << text.toStdString();
+        EXPECT_TRUE(refusal->isVisible()) << text.toStdString();
+        EXPECT_THAT(refusal->text().toStdString(), testing::StartsWith(message.toStdString()));
     }
+    saveScreenshot(window, "skip list refused");
+    EXPECT_EQ(preferences::skipItemsPathExtensions(), stored);
     typeSkipList(".tmp", Qt::Key_Tab);
     EXPECT_EQ(preferences::skipItemsPathExtensions(), stored);
+    typeSkipList(".tmp");
+    EXPECT_FALSE(refusal->isVisible());
 }
 
 TEST(GeneralPane, UnknownStoredValuesShowWhatATransferWouldDo)

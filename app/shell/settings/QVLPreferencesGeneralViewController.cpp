@@ -45,6 +45,7 @@ QVLPreferencesGeneralViewController::QVLPreferencesGeneralViewController()
     , m_afterRetrievingPopupButton(
           makeEjectPopUp("afterRetrieving", preferences::setEjectAfterRetrieve))
     , m_skipItemsTextField(makeSkipItemsField())
+    , m_skipItemsRefusal(makeLabel({}, "skipItemsRefusal"))
     , m_alsoSkipWhenRetrievingCheckbox(makeCheckbox(tr("Also skip these when retrieving"),
                                                     "alsoSkipWhenRetrieving",
                                                     preferences::setAlsoSkipWhenRetrieving))
@@ -65,11 +66,35 @@ QIcon QVLPreferencesGeneralViewController::toolbarItemImage() const
 
 bool QVLPreferencesGeneralViewController::isValidFileExtensions(const QString& text)
 {
-    static const QRegularExpression extension(
-        QRegularExpression::anchoredPattern(R"( *\.[. ]*[\p{L}\p{M}\p{N}][\p{L}\p{M}\p{N}. ]*)"));
-    return text.isEmpty() || std::ranges::all_of(text.split(';'), [](const QString& part) {
-               return extension.match(part).hasMatch();
-           });
+    return refusalOfFileExtensions(text).isEmpty();
+}
+
+QString QVLPreferencesGeneralViewController::refusalOfFileExtensions(const QString& text)
+{
+    static const QRegularExpression other(R"([^\p{L}\p{M}\p{N}.; ])");
+    static const QRegularExpression letterOrDigit(R"([\p{L}\p{M}\p{N}])");
+    static const QRegularExpression padding(R"(^[. ]+|[. ]+$)");
+    if (text.isEmpty())
+        return {};
+    if (const auto found = other.match(text); found.hasMatch())
+        return tr("\"%1\" cannot be in the list: use letters, digits and dots, with "
+                  "semicolons between the extensions.")
+            .arg(found.captured());
+    for (const QString& part : text.split(';')) {
+        const QString entry = part.trimmed();
+        if (entry.isEmpty())
+            return tr("The list has an empty entry: take out the semicolon that is left over.");
+        if (!entry.startsWith('.'))
+            return tr("\"%1\" needs a dot in front: \".%1\".").arg(entry);
+        if (!entry.contains(letterOrDigit))
+            return tr("\"%1\" names no extension: put letters or digits after the dot.").arg(entry);
+        // A skipped extension is compared with what follows the last dot of a name.
+        if (const QString extension = QString(entry).remove(padding); extension.contains('.'))
+            return tr("\"%1\" can never match, since an extension is only what follows the "
+                      "last dot of a name: \".%2\" would, and it skips every \".%2\" file.")
+                .arg(entry, extension.section('.', -1).trimmed());
+    }
+    return {};
 }
 
 void QVLPreferencesGeneralViewController::showEvent(QShowEvent* event)
@@ -81,6 +106,7 @@ void QVLPreferencesGeneralViewController::showEvent(QShowEvent* event)
 void QVLPreferencesGeneralViewController::hideEvent(QHideEvent* event)
 {
     showStoredSkipItems();
+    m_skipItemsRefusal->hide();
     QVIPreferencesViewController::hideEvent(event);
 }
 
@@ -149,6 +175,9 @@ void QVLPreferencesGeneralViewController::layOut()
     form->addRow(tr("After retrieving:"), m_afterRetrievingPopupButton);
     endGroup();
     form->addRow(tr("Skip extensions:"), m_skipItemsTextField);
+    m_skipItemsRefusal->setWordWrap(true);
+    m_skipItemsRefusal->hide();
+    form->addRow(QString(), m_skipItemsRefusal);
     form->addRow(
         QString(),
         makeExplanationLabel(
@@ -184,8 +213,13 @@ void QVLPreferencesGeneralViewController::explainChecksum()
 
 void QVLPreferencesGeneralViewController::commitSkipItems()
 {
-    if (isValidFileExtensions(m_skipItemsTextField->text()))
+    const QString refusal = refusalOfFileExtensions(m_skipItemsTextField->text());
+    if (refusal.isEmpty())
         preferences::setSkipItemsPathExtensions(m_skipItemsTextField->text());
+    // The refused list is gone from the field, so the message says what it held.
+    m_skipItemsRefusal->setText(refusal.isEmpty() ? QString()
+                                                  : refusal + ' ' + tr("The list was not saved."));
+    m_skipItemsRefusal->setVisible(!refusal.isEmpty());
     showStoredSkipItems();
     endEditing();
 }

@@ -20,8 +20,11 @@ public:
     QIcon toolbarItemImage() const override;
     QString toolbarItemLabel() const override { return tr("General"); }
 
-    /// Nothing at all, or extensions that each begin with a dot, separated by ";".
+    /// Nothing at all, or extensions that each begin with a dot, separated by ";", each of which
+    /// can match a name.
     static bool isValidFileExtensions(const QString& text);
+    /// Why the list cannot be stored, naming the entry at fault; empty when it can.
+    static QString refusalOfFileExtensions(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +47,7 @@ private:
     QComboBox* m_afterArchivingPopupButton;
     QComboBox* m_afterRetrievingPopupButton;
     QLineEdit* m_skipItemsTextField;
+    QLabel* m_skipItemsRefusal;
     QCheckBox* m_alsoSkipWhenRetrievingCheckbox;
     QCheckBox* m_retrieveWithFullPathCheckbox;
     QCheckBox* m_prepopulateSerialCheckbox;
