@@ -9,9 +9,12 @@
 #include "platform/Services.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -20,11 +23,19 @@ namespace {
 constexpr QSize kIconSize(128, 128);
 constexpr int kWidth = 540;
 
-constexpr std::pair<const char*, const char*> kLibraries[] = {
-    {"Qt", "LGPL 3"},          {"libfuse, libmount, libudev", "LGPL 2.1"},
-    {"OpenSSL", "Apache 2.0"}, {"libarchive, xxHash", "BSD"},
-    {"{fmt}", "MIT"},          {"SQLite, tl::expected", "Public domain"},
-};
+/// The names of the libraries under each licence, in the order in which the licences come first.
+std::vector<std::pair<QString, QStringList>> librariesByLicence()
+{
+    std::vector<std::pair<QString, QStringList>> groups;
+    for (const LinkedLibrary& library : AboutWindowController::linkedLibraries()) {
+        auto group =
+            std::ranges::find(groups, library.licence, &decltype(groups)::value_type::first);
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {library.licence, {}});
+        group->second << library.name;
+    }
+    return groups;
+}
 
 } // namespace
 
@@ -40,6 +51,23 @@ AboutWindowController::AboutWindowController()
     layout->addWidget(new ImageView(artwork(Artwork::AppIcon, kIconSize)), 0, Qt::AlignTop);
     layout->addLayout(makeTexts(), 1);
     setFixedSize(kWidth, heightForWidth(kWidth));
+}
+
+std::vector<LinkedLibrary> AboutWindowController::linkedLibraries()
+{
+    QFile file(":/libraries.txt");
+    std::vector<LinkedLibrary> libraries;
+    if (!file.open(QIODevice::ReadOnly))
+        return libraries;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QStringList fields = line.split('|');
+        if (line.startsWith('#') || fields.size() != 3)
+            continue;
+        libraries.push_back({.name = fields[0].trimmed(),
+                             .licence = fields[1].trimmed(),
+                             .sharedObjects = fields[2].split(' ', Qt::SkipEmptyParts)});
+    }
+    return libraries;
 }
 
 QLayout* AboutWindowController::makeTexts()
@@ -79,8 +107,8 @@ QLayout* AboutWindowController::makeAcknowledgements()
     auto* list = new QFormLayout;
     list->setVerticalSpacing(5);
     list->addRow(makeTitleLabel(tr("Acknowledgements")));
-    for (const auto& [libraries, licence] : kLibraries) {
-        QLabel* names = makeLabel(libraries);
+    for (const auto& [licence, libraries] : librariesByLicence()) {
+        QLabel* names = makeLabel(libraries.join(", "));
         names->setFont(systemFont(12));
         QLabel* terms = makeExplanationLabel(licence);
         terms->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
