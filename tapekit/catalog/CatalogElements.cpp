@@ -61,10 +61,11 @@ Result<Directory> openFolder(const std::string& path, Missing missing)
     return openFolderQuietly(path, missing).or_else(logFolderFailure);
 }
 
-Result<Directory> createFolder(const Directory& parent, const std::string& name)
+Result<Directory> createFolder(const Directory& parent, const std::string& name,
+                               WriteFaults* faults)
 {
-    if (faults::armed() && !parent.status(name)) {
-        if (const int error = faults::check(faults::Write::Element, name); error != 0) {
+    if (faults != nullptr && faults->armed() && !parent.status(name)) {
+        if (const int error = faults->check(faults::Write::Element, name); error != 0) {
             logFolderFailure(Error::posix(error, name));
             return posixFailure(error, name);
         }
@@ -72,9 +73,10 @@ Result<Directory> createFolder(const Directory& parent, const std::string& name)
     return openBelow(parent, name, Missing::Create).or_else(logFolderFailure);
 }
 
-Result<void> createPlaceholder(const Directory& parent, const std::string& name)
+Result<void> createPlaceholder(const Directory& parent, const std::string& name,
+                               WriteFaults* faults)
 {
-    if (const int error = faults::check(faults::Write::Element, name); error != 0) {
+    if (const int error = faultOf(faults, faults::Write::Element, name); error != 0) {
         logFailure("Error creating file", Error::posix(error, name));
         return posixFailure(error, name);
     }
@@ -87,9 +89,10 @@ Result<void> createPlaceholder(const Directory& parent, const std::string& name)
     return file;
 }
 
-Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath)
+Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath,
+                      WriteFaults* faults)
 {
-    if (const int error = faults::check(faults::Write::Element, name); error != 0) {
+    if (const int error = faultOf(faults, faults::Write::Element, name); error != 0) {
         logFailure("Error creating symlink", Error::posix(error, name));
         return posixFailure(error, name);
     }
@@ -117,13 +120,13 @@ std::optional<Error> whyNotMirrored(const TapeItem& item)
 }
 
 template <typename TapeItem>
-Result<void> createLeaf(const TapeItem& item, const Directory& parent)
+Result<void> createLeaf(const TapeItem& item, const Directory& parent, WriteFaults* faults)
 {
     const std::string_view name = item.encodedName();
     if (item.isRegularFile())
-        return createPlaceholder(parent, std::string(name));
+        return createPlaceholder(parent, std::string(name), faults);
     if (item.isSymLink())
-        return copyLink(parent, std::string(name), item.path());
+        return copyLink(parent, std::string(name), item.path(), faults);
     systemLog(QString("Can't create a Catalog element for unknown file type: %1")
                   .arg(toQString(item.encodedPath())));
     Error error = Error::posix(EOPNOTSUPP, name);
@@ -153,8 +156,8 @@ std::string elementPath(const TapeItem& item, const TapeItem& root)
 
 template std::optional<Error> whyNotMirrored(const QVTLTFSFileItem&);
 template std::optional<Error> whyNotMirrored(const CatalogSnapshot::Item&);
-template Result<void> createLeaf(const QVTLTFSFileItem&, const Directory&);
-template Result<void> createLeaf(const CatalogSnapshot::Item&, const Directory&);
+template Result<void> createLeaf(const QVTLTFSFileItem&, const Directory&, WriteFaults*);
+template Result<void> createLeaf(const CatalogSnapshot::Item&, const Directory&, WriteFaults*);
 template std::size_t itemsIn(const QVTLTFSFileItem&);
 template std::size_t itemsIn(const CatalogSnapshot::Item&);
 template std::string elementPath(const QVTLTFSFileItem&, const QVTLTFSFileItem&);

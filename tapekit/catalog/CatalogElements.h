@@ -4,13 +4,15 @@
 // versions whole.
 
 #include "platform/Directory.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
 
 #include <optional>
 
 // The single steps of writing a catalogue. Names and links come from a tape that anyone may have
-// written, so every step works inside an open folder and follows no link.
+// written, so every step works inside an open folder and follows no link. Each that makes an
+// element meets the faults that it is given, when it is given any.
 
 namespace orvane::catalog {
 
@@ -18,14 +20,16 @@ namespace orvane::catalog {
 enum class Missing { Fail, Create };
 Result<Directory> openFolder(const std::string& path, Missing missing);
 
-Result<Directory> createFolder(const Directory& parent, const std::string& name);
+Result<Directory> createFolder(const Directory& parent, const std::string& name,
+                               WriteFaults* faults = nullptr);
 
 /// An empty file, in place of any file or link of that name.
-Result<void> createPlaceholder(const Directory& parent, const std::string& name);
+Result<void> createPlaceholder(const Directory& parent, const std::string& name,
+                               WriteFaults* faults = nullptr);
 
 /// A link with the target of the one at `tapePath`; none when that cannot be read.
-Result<void> copyLink(const Directory& parent, const std::string& name,
-                      const std::string& tapePath);
+Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath,
+                      WriteFaults* faults = nullptr);
 
 // A tape item is a node of the tree or of a snapshot of it.
 
@@ -42,7 +46,7 @@ bool canMirror(const TapeItem& item)
 
 /// The element of a tape item that is no folder, without its times. Logs why none is made.
 template <typename TapeItem>
-Result<void> createLeaf(const TapeItem& item, const Directory& parent);
+Result<void> createLeaf(const TapeItem& item, const Directory& parent, WriteFaults* faults);
 
 /// The item and the items below it, those that the tape could not read included.
 template <typename TapeItem>

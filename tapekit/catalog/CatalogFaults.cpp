@@ -1,71 +1,50 @@
 #include "tapekit/catalog/CatalogFaults.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <vector>
+namespace orvane::catalog {
 
-namespace orvane::catalog::faults {
-namespace {
+using faults::Fault;
 
-std::atomic<bool> g_armed{false};
-std::mutex g_mutex;
-struct Armed {
-    Fault fault;
-    std::size_t count = 0;
-};
-std::vector<Armed> g_faults;
-bool g_released = false;
-std::condition_variable g_releases;
-
-} // namespace
-
-void inject(Fault fault)
+void WriteFaults::inject(Fault fault)
 {
     inject(std::vector<Fault>{std::move(fault)});
 }
 
-void inject(std::vector<Fault> faults)
+void WriteFaults::inject(std::vector<Fault> faults)
 {
-    const std::scoped_lock lock(g_mutex);
-    g_faults.clear();
+    const std::scoped_lock lock(m_mutex);
+    m_faults.clear();
     for (Fault& fault : faults)
-        g_faults.push_back({.fault = std::move(fault)});
-    g_released = false;
-    g_armed = !g_faults.empty();
+        m_faults.push_back({.fault = std::move(fault)});
+    m_released = false;
+    m_armed = !m_faults.empty();
 }
 
-void release()
+void WriteFaults::release()
 {
-    const std::scoped_lock lock(g_mutex);
-    g_released = true;
-    g_releases.notify_all();
+    const std::scoped_lock lock(m_mutex);
+    m_released = true;
+    m_releases.notify_all();
 }
 
-void clear()
+void WriteFaults::clear()
 {
-    const std::scoped_lock lock(g_mutex);
-    g_armed = false;
-    g_released = true;
-    g_releases.notify_all();
+    const std::scoped_lock lock(m_mutex);
+    m_armed = false;
+    m_released = true;
+    m_releases.notify_all();
 }
 
-bool armed()
-{
-    return g_armed.load(std::memory_order_relaxed);
-}
-
-int check(Write write, std::string_view name)
+int WriteFaults::check(faults::Write write, std::string_view name)
 {
     if (!armed())
         return 0;
     std::function<void()> meanwhile;
     int error = 0;
     {
-        std::unique_lock lock(g_mutex);
-        if (!g_armed)
+        std::unique_lock lock(m_mutex);
+        if (!m_armed)
             return 0;
-        for (Armed& armed : g_faults) {
+        for (Armed& armed : m_faults) {
             const Fault& fault = armed.fault;
             if (fault.write != write || (!fault.name.empty() && fault.name != name))
                 continue;
@@ -75,7 +54,7 @@ int check(Write write, std::string_view name)
             if (armed.count == fault.at)
                 meanwhile = fault.meanwhile;
             if (fault.hold) // the faults may change meanwhile
-                g_releases.wait(lock, [] { return g_released; });
+                m_releases.wait(lock, [this] { return m_released; });
             break;
         }
     }
@@ -85,4 +64,4 @@ int check(Write write, std::string_view name)
     return error;
 }
 
-} // namespace orvane::catalog::faults
+} // namespace orvane::catalog

@@ -2,7 +2,6 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/UnfinishedVersions.h"
 #include "tapekit/content/HiddenNames.h"
 
@@ -28,7 +27,7 @@ std::string unfinishedVersionsPath(const std::string& catalogPath)
 }
 
 Result<std::string> keepInHistory(const std::string& folder, const std::string& catalogPath,
-                                  const std::string& stamp)
+                                  const std::string& stamp, WriteFaults* faults)
 {
     const std::string history = historyPath(catalogPath);
     if (auto created = createDirectories(history); !created)
@@ -36,7 +35,7 @@ Result<std::string> keepInHistory(const std::string& folder, const std::string& 
     // A history that cannot be hidden is only in view.
     std::ignore = setHidden(history, true);
     const std::string name = lastPathComponent(catalogPath);
-    if (const int error = faults::check(faults::Write::IntoHistory, name); error != 0)
+    if (const int error = faultOf(faults, faults::Write::IntoHistory, name); error != 0)
         return posixFailure(error, history);
     for (;;) {
         std::string version = freeVersionPath(history, name, stamp);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/CatalogFaults.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ std::string unfinishedVersionsPath(const std::string& catalogPath);
 /// under the first free name of `stamp`, making the hidden history when there is none. Returns the
 /// version's path. Fails with EXDEV when the history is on another file system.
 Result<std::string> keepInHistory(const std::string& folder, const std::string& catalogPath,
-                                  const std::string& stamp);
+                                  const std::string& stamp, WriteFaults* faults = nullptr);
 
 /// The item's modification time as "yyyyMMddHHmmss", in local time.
 Result<std::string> timestamp(const std::string& path);

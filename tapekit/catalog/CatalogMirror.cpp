@@ -21,6 +21,7 @@ struct Update {
     const std::function<void()>& onLeaf;
     const BeforeChange& beforeChange;
     CatalogWrite& lacks;
+    WriteFaults* faults;
 
     void run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
              const std::string& mirrorPath) const;
@@ -51,17 +52,17 @@ bool Update::mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
         return false;
     }
     if (!item.isDirectory()) {
-        const auto made = createLeaf(item, parent);
+        const auto made = createLeaf(item, parent, faults);
         if (!made)
             lack(path, made.error());
         return made.has_value();
     }
-    const auto folder = createFolder(parent, item.encodedName());
+    const auto folder = createFolder(parent, item.encodedName(), faults);
     if (!folder) {
         lack(path, folder.error(), itemsIn(item));
         return false;
     }
-    lacks.merge(mirrorContent(CatalogSnapshot(item), *folder, onLeaf),
+    lacks.merge(mirrorContent(CatalogSnapshot(item), *folder, onLeaf, faults),
                 pathRelativeTo(path, rootPath).value_or(path));
     return true;
 }
@@ -124,7 +125,7 @@ bool Update::writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
     const bool usable = !path.empty() && !item.containsError() && isSinglePathComponent(name);
     const bool isFolder = usable && isFolderIn(mirror, name);
     if (isFolder && changed.contains(path)) {
-        if (const auto folder = createFolder(mirror, name)) {
+        if (const auto folder = createFolder(mirror, name, faults)) {
             run(item, *folder, joinPath(mirrorPath, name));
             return true;
         }
@@ -143,19 +144,20 @@ CatalogWrite updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& m
                            const std::string& mirrorPath,
                            const std::unordered_set<std::string>& changed,
                            const std::unordered_set<std::string>& rewritten,
-                           const std::function<void()>& onLeaf, const BeforeChange& beforeChange)
+                           const std::function<void()>& onLeaf, const BeforeChange& beforeChange,
+                           WriteFaults* faults)
 {
     CatalogWrite lacks;
-    Update{mirrorPath, changed, rewritten, onLeaf, beforeChange, lacks}.run(tapeFolder, mirror,
-                                                                            mirrorPath);
+    Update{mirrorPath, changed, rewritten, onLeaf, beforeChange, lacks, faults}.run(
+        tapeFolder, mirror, mirrorPath);
     return lacks;
 }
 
 CatalogWrite mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
-                           const std::function<void()>& onLeaf)
+                           const std::function<void()>& onLeaf, WriteFaults* faults)
 {
     LackCollector lacks;
-    MirrorWriter(onLeaf, kWritingThreads, lacks).write(tape, mirror);
+    MirrorWriter(onLeaf, kWritingThreads, lacks, faults).write(tape, mirror);
     return lacks.take();
 }
 

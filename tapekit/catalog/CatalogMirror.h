@@ -4,6 +4,7 @@
 // versions whole.
 
 #include "platform/Directory.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/catalog/CatalogWrite.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
@@ -17,7 +18,7 @@ namespace orvane::catalog {
 /// Writes an element, under its decoded name, for everything below the snapshot's folder. An
 /// element that fails is logged, passed over and returned among the lacks. `onLeaf` may be empty.
 CatalogWrite mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
-                           const std::function<void()>& onLeaf);
+                           const std::function<void()>& onLeaf, WriteFaults* faults = nullptr);
 
 /// Called before a folder of a mirror is changed, by its path: `whole` when all of it goes.
 using BeforeChange = std::function<void(const std::string& path, bool whole)>;
@@ -34,6 +35,6 @@ CatalogWrite updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& m
                            const std::unordered_set<std::string>& changed,
                            const std::unordered_set<std::string>& rewritten,
                            const std::function<void()>& onLeaf,
-                           const BeforeChange& beforeChange = {});
+                           const BeforeChange& beforeChange = {}, WriteFaults* faults = nullptr);
 
 } // namespace orvane::catalog

@@ -6,8 +6,10 @@
 
 namespace orvane::catalog {
 
-MirrorWriter::MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks)
+MirrorWriter::MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks,
+                           WriteFaults* faults)
     : m_lacks(lacks)
+    , m_faults(faults)
     , m_onLeaf(std::move(onLeaf))
     , m_threadCount(std::max(threadCount, 1U))
 {}
@@ -51,8 +53,8 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
         // A folder's element is made here, before this folder's times are set; what it holds is
         // made later, perhaps on another thread.
         auto made = item.isDirectory()
-                        ? createFolder(*mirror, name).transform([](const Directory&) {})
-                        : createLeaf(item, *mirror);
+                        ? createFolder(*mirror, name, m_faults).transform([](const Directory&) {})
+                        : createLeaf(item, *mirror, m_faults);
         if (made && item.hasChildren())
             folders.push_back({item, mirror});
         else if (made)

@@ -5,6 +5,7 @@
 
 #include "platform/Directory.h"
 #include "platform/FolderStack.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/catalog/CatalogWrite.h"
 
@@ -25,7 +26,8 @@ namespace orvane::catalog {
 /// the snapshot's folder; the elements of a folder that cannot be made are counted in it.
 class MirrorWriter {
 public:
-    MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks);
+    MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks,
+                 WriteFaults* faults = nullptr);
     MirrorWriter(const MirrorWriter&) = delete;
     MirrorWriter& operator=(const MirrorWriter&) = delete;
 
@@ -49,6 +51,7 @@ private:
 
     const CatalogSnapshot* m_tape = nullptr;
     LackCollector& m_lacks;
+    WriteFaults* const m_faults;
 
     const std::function<void()> m_onLeaf;
     const unsigned m_threadCount;

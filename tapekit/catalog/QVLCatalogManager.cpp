@@ -285,7 +285,10 @@ QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogP
 Result<void> QVLCatalogManager::createCatalogFolderForPath(const std::string& path,
                                                            const Attributes& attributes)
 {
-    return makeElement(path, Missing::Create, attributes, catalog::createFolder);
+    return makeElement(path, Missing::Create, attributes,
+                       [](const Directory& parent, const std::string& name) {
+                           return catalog::createFolder(parent, name);
+                       });
 }
 
 Result<void> QVLCatalogManager::createCatalogFileForPath(const std::string& path,
@@ -293,7 +296,10 @@ Result<void> QVLCatalogManager::createCatalogFileForPath(const std::string& path
                                                          bool withIntermediateDirectories)
 {
     const auto missing = withIntermediateDirectories ? Missing::Create : Missing::Fail;
-    return makeElement(path, missing, attributes, catalog::createPlaceholder);
+    return makeElement(path, missing, attributes,
+                       [](const Directory& parent, const std::string& name) {
+                           return catalog::createPlaceholder(parent, name);
+                       });
 }
 
 Result<void> QVLCatalogManager::createCatalogSymlinkFromTapePath(const std::string& tapePath,

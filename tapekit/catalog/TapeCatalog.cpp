@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tapekit/catalog/CatalogElements.h"
-#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogMirror.h"
 #include "tapekit/catalog/FolderIcon.h"
@@ -198,12 +197,12 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
 
     MadeAgain madeAgain;
     auto updated = openFolder(m_path, Missing::Fail).transform([&](const Directory& mirror) {
+        const auto beforeChange = [&](const std::string& path, bool whole) {
+            settle(path, whole);
+            madeAgain.emplace_back(pathRelativeTo(path, m_path).value_or(path), whole);
+        };
         written.merge(updateContent(tapeRoot, mirror, m_path, changedFolders, rewrittenFolders,
-                                    onLeaf, [&](const std::string& path, bool whole) {
-                                        settle(path, whole);
-                                        madeAgain.emplace_back(
-                                            pathRelativeTo(path, m_path).value_or(path), whole);
-                                    }));
+                                    onLeaf, beforeChange, &m_shared.faults));
         if (tapeRoot.hasChildren())
             setFolderIcon(m_path, QVLCatalogMountController::tapeImage());
         markWritten();
@@ -244,7 +243,8 @@ Result<void> TapeCatalog::keepInHistory()
         return failure(stamp.error());
     // Icons are kept by path, so the version has none; the old path is the one to clear.
     removeFolderIcon(m_path);
-    return catalog::keepInHistory(m_path, m_path, *stamp).transform([](const std::string&) {});
+    return catalog::keepInHistory(m_path, m_path, *stamp, &m_shared.faults)
+        .transform([](const std::string&) {});
 }
 
 void TapeCatalog::finish()
@@ -276,7 +276,7 @@ Result<CatalogWrite> TapeCatalog::writeAside(const CatalogSnapshot& tape,
         logFailure("Error writing the catalogue", opened.error());
         return failure(opened.error());
     }
-    return mirrorContent(tape, *opened, onLeaf);
+    return mirrorContent(tape, *opened, onLeaf, &m_shared.faults);
 }
 
 /// Puts the catalogue that writeAside() made in the place of the one there, which moves into the
@@ -306,7 +306,8 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
                                             .oldStamp = stamp.value_or(std::string())}});
         if (!itemExists(m_path))
             return renameWithoutReplacing(aside, m_path).transform([] { return std::string(); });
-        const int refused = faults::check(faults::Write::Exchange, lastPathComponent(m_path));
+        const int refused =
+            m_shared.faults.check(faults::Write::Exchange, lastPathComponent(m_path));
         auto exchanged =
             refused != 0 ? posixFailure(refused, m_path) : exchangeFolders(aside, m_path);
         if (exchanged)
@@ -320,7 +321,8 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
         });
         if (!setOff)
             return failure(setOff.error());
-        const int fault = faults::check(faults::Write::PutInPlace, lastPathComponent(m_path));
+        const int fault =
+            m_shared.faults.check(faults::Write::PutInPlace, lastPathComponent(m_path));
         auto swapped =
             fault != 0 ? posixFailure(fault, m_path) : renameWithoutReplacing(aside, m_path);
         if (swapped)
@@ -351,7 +353,7 @@ CatalogWrite TapeCatalog::swapIn(CatalogWrite written, bool hasContent)
     }
     if (!old->empty()) {
         const auto kept = !isState ? Result<std::string>(failure(Error()))
-                          : stamp  ? catalog::keepInHistory(*old, m_path, *stamp)
+                          : stamp  ? catalog::keepInHistory(*old, m_path, *stamp, &m_shared.faults)
                                    : Result<std::string>(failure(stamp.error()));
         if (isState && !kept) {
             logFailure("Error keeping the catalogue's earlier version", kept.error());
@@ -408,7 +410,8 @@ std::optional<Error> TapeCatalog::startVersion()
 /// history on the same file system allows: that is made sure of before anything is copied.
 Result<VersionPlace> TapeCatalog::placeVersion()
 {
-    VersionPlace place{.catalogPath = m_path, .historyPath = historyPath(m_path)};
+    VersionPlace place{
+        .catalogPath = m_path, .historyPath = historyPath(m_path), .faults = &m_shared.faults};
     auto stamp = timestamp(m_path);
     if (!stamp)
         return failure(stamp.error());
@@ -424,7 +427,7 @@ Result<VersionPlace> TapeCatalog::placeVersion()
     const std::string work = WorkFolder::partPath(m_path, Part::Versions);
     const auto device = deviceOf(work);
     if (!device || device != deviceOf(place.historyPath)
-        || faults::check(faults::Write::IntoHistory, lastPathComponent(m_path)) == EXDEV)
+        || m_shared.faults.check(faults::Write::IntoHistory, lastPathComponent(m_path)) == EXDEV)
         return posixFailure(EXDEV, place.historyPath);
     const std::string name = lastPathComponent(m_path);
     place.workPath = joinPath(work, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogState.h"
 #include "tapekit/catalog/CatalogWrite.h"
 #include "tapekit/catalog/StateFile.h"
@@ -52,6 +53,7 @@ struct SharedCatalogState {
     LinkSupport links;
     WorkFolder work;
     StateChanged stateChanged;
+    WriteFaults faults;
 };
 
 /// One tape's offline catalogue, by its folder, and the one way in to it and its history: every
@@ -185,6 +187,9 @@ public:
     /// Who hears of each change of a catalogue's state, from the writer's thread; set before the
     /// first write.
     void setStateObserver(StateChanged observer);
+
+    /// The faults that the writes of these catalogues meet, which a test injects.
+    WriteFaults& faults() { return m_shared.faults; }
 
 private:
     TapeCatalog& atPath(std::string path);

@@ -4,7 +4,6 @@
 #include "platform/FolderEntries.h"
 #include "platform/Paths.h"
 #include "tapekit/catalog/CatalogElements.h"
-#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 
 #include <dirent.h>
@@ -69,7 +68,8 @@ Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLi
         });
     });
     const std::string name = lastPathComponent(place.workPath);
-    if (const int error = faults::check(faults::Write::VersionStart, name); to && error != 0)
+    if (const int error = faultOf(place.faults, faults::Write::VersionStart, name);
+        to && error != 0)
         return posixFailure(error, place.workPath);
     if (to && ::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
         return posixFailure(errno, place.workPath);
@@ -176,7 +176,8 @@ void VersionCopy::copyEntry(const SharedFolder& from, const SharedFolder& to,
         if (!status)
             return fail(status.error());
         if (S_ISDIR(status->st_mode)) {
-            if (const int error = faults::check(faults::Write::VersionEntry, name); error != 0)
+            if (const int error = faultOf(m_place.faults, faults::Write::VersionEntry, name);
+                error != 0)
                 return fail(Error::posix(error, name));
             if (::mkdirat(to->descriptor(), name.c_str(), kFolderMode) != 0)
                 return fail(Error::posix(errno, name));
@@ -193,7 +194,7 @@ void VersionCopy::copyEntry(const SharedFolder& from, const SharedFolder& to,
 
 void VersionCopy::copyLeaf(const Directory& from, const Directory& to, const std::string& name)
 {
-    if (const int error = faults::check(faults::Write::VersionEntry, name); error != 0)
+    if (const int error = faultOf(m_place.faults, faults::Write::VersionEntry, name); error != 0)
         return fail(Error::posix(error, name));
     if (m_links) {
         if (::linkat(from.descriptor(), name.c_str(), to.descriptor(), name.c_str(), 0) == 0)
@@ -275,7 +276,7 @@ Result<std::string> VersionCopy::keep()
     }
     Result<std::string> kept =
         error ? Result<std::string>(failure(*error))
-              : keepInHistory(m_place.workPath, m_place.catalogPath, m_place.stamp);
+              : keepInHistory(m_place.workPath, m_place.catalogPath, m_place.stamp, m_place.faults);
     if (!kept) {
         logFailure("Error keeping the catalogue's earlier version", kept.error());
         if (const auto removed = removeRecursively(m_place.workPath); !removed)

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FolderStack.h"
 #include "platform/Queues.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogWrite.h"
 
 #include <atomic>
@@ -35,6 +36,8 @@ struct VersionPlace {
     std::string stamp;
     /// Whether the catalogue's file system takes hard links.
     bool links = true;
+    /// Those that its writes meet, if any.
+    WriteFaults* faults = nullptr;
 };
 
 /// A version of a tape's catalogue in the making: a copy of the catalogue as it was before a write

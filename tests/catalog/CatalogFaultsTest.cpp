@@ -49,7 +49,7 @@ protected:
             tape.write(fmt::format("New/clip {}.mov", file));
     }
 
-    void TearDown() override { faults::clear(); }
+    void TearDown() override { catalogs.faults().clear(); }
 
     static TapeCatalog& catalogueIn(catalog::TapeCatalogs& in)
     {
@@ -167,9 +167,9 @@ TEST_F(CatalogFaults, AMountOnAFullDiskLeavesTheCatalogueAsItWasAndSaysItIsNotWr
     };
     for (const auto& fullDisk : fullDisks) {
         SCOPED_TRACE(fullDisk.back().error);
-        faults::inject(fullDisk);
+        catalogs.faults().inject(fullDisk);
         const auto written = rewrite(catalogs);
-        faults::clear();
+        catalogs.faults().clear();
 
         ASSERT_EQ(written.lackCount(), 1U);
         EXPECT_EQ(written.lacks().front().path, "") << "the catalogue as a whole";
@@ -186,7 +186,7 @@ TEST_F(CatalogFaults, AMountOnAFullDiskLeavesTheCatalogueAsItWasAndSaysItIsNotWr
 TEST_F(CatalogFaults, AFirstMountOnAFullDiskKeepsWhatItWroteAndNamesWhatItLacks)
 {
     catalog::TapeCatalog& fresh = catalogs.forTape({.name = "Fresh", .barcode = "SIM009"});
-    faults::inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
+    catalogs.faults().inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
     const auto written = fresh.rewrite(catalog::CatalogSnapshot(*tree()), {});
     ASSERT_TRUE(written);
 
@@ -203,7 +203,8 @@ TEST_F(CatalogFaults, AFirstMountOnAFullDiskKeepsWhatItWroteAndNamesWhatItLacks)
 TEST_F(CatalogFaults, AnElementThatTheFileSystemCannotHoldIsNamed)
 {
     tape.write("Day/what?.mov");
-    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
+    catalogs.faults().inject(
+        {.write = faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
     const auto written = rewrite(catalogs);
 
     ASSERT_EQ(written.lackCount(), 1U);
@@ -231,7 +232,7 @@ TEST_F(CatalogFaults, EveryWriteMovesTheCataloguesTimeSoThatItsVersionIsNamedWhe
 
 TEST_F(CatalogFaults, AMountThatCannotKeepItsVersionSaysWhereTheHistoryIsAndWhatToDo)
 {
-    faults::inject({.write = faults::Write::IntoHistory, .error = EXDEV});
+    catalogs.faults().inject({.write = faults::Write::IntoHistory, .error = EXDEV});
     const auto written = rewrite(catalogs);
 
     ASSERT_TRUE(written.versionMissed);
@@ -274,9 +275,9 @@ TEST_F(CatalogFaults, WhatACatalogueLacksIsKeptUntilAMountWritesItWholeAndOutliv
     // A first mount on a full disk: what it wrote stands, and it lacks the rest.
     TapeCatalog& fresh = catalogs.forTape({.name = "Fresh", .barcode = "SIM009"});
     EXPECT_EQ(fresh.state().kind, Kind::None);
-    faults::inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
+    catalogs.faults().inject({.write = faults::Write::Element, .at = 300, .error = ENOSPC});
     ASSERT_TRUE(fresh.rewrite(catalog::CatalogSnapshot(*tree()), {}));
-    faults::clear();
+    catalogs.faults().clear();
     const std::size_t lacking = 330U + 51U - 299U;
     EXPECT_EQ(fresh.state().kind, Kind::Lacking);
     EXPECT_EQ(fresh.state().lackCount(), lacking);
@@ -286,10 +287,10 @@ TEST_F(CatalogFaults, WhatACatalogueLacksIsKeptUntilAMountWritesItWholeAndOutliv
     // what this archive missed, and nothing of a catalogue that is not whole becomes a version.
     tape.write("Later/a.mov");
     tape.write("Later/b.mov");
-    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "b.mov"});
+    catalogs.faults().inject({.write = faults::Write::Element, .error = EINVAL, .name = "b.mov"});
     const auto root = tree();
     const auto updated = fresh.update(*root, {root->path()}, {}, {});
-    faults::clear();
+    catalogs.faults().clear();
     ASSERT_TRUE(updated);
     EXPECT_EQ(updated->lackCount(), 1U) << "the update says what it missed itself";
     EXPECT_EQ(fresh.state().lackCount(), lacking + 1);
@@ -318,9 +319,9 @@ TEST_F(CatalogFaults, AnUpdateThatMakesAFolderAgainMendsWhatWasLackingInIt)
 {
     tape.write("Day/what?.mov");
     tape.write("Day/ok.mov");
-    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "Day"});
+    catalogs.faults().inject({.write = faults::Write::Element, .error = EINVAL, .name = "Day"});
     ASSERT_FALSE(rewrite(catalogs).isUpToDate());
-    faults::clear();
+    catalogs.faults().clear();
     ASSERT_EQ(catalogueIn(catalogs).state().lackCount(), 3U) << "the folder and its two files";
 
     // The archive writes into the root, whose folders it walks: the missing one is made anew.
@@ -361,10 +362,10 @@ TEST_F(CatalogFaults, ASwapOfTwoRenamesIsFinishedAfterAKillAndUndoneWhenTheSecon
 
     const Lines whole = elementsOf(path(), {.inodes = true});
     tape.write("More/clip.mov");
-    faults::inject({{.write = faults::Write::Exchange, .error = EINVAL},
-                    {.write = faults::Write::PutInPlace, .error = EIO}});
+    catalogs.faults().inject({{.write = faults::Write::Exchange, .error = EINVAL},
+                              {.write = faults::Write::PutInPlace, .error = EIO}});
     const auto written = rewrite(catalogs);
-    faults::clear();
+    catalogs.faults().clear();
     ASSERT_EQ(written.lackCount(), 1U);
     EXPECT_TRUE(written.lacks().front().error.isPosix(EIO));
     EXPECT_FALSE(written.versionMissed) << "the old one is back in its place";
@@ -398,9 +399,10 @@ TEST_F(CatalogFaults, TheWordsOfACatalogueNotWrittenAnewFollowItsState)
 TEST_F(CatalogFaults, ALackingCatalogueKeepsItsStateThroughARenameAndIsNoVersionWhenRetired)
 {
     tape.write("Day/what?.mov");
-    faults::inject({.write = faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
+    catalogs.faults().inject(
+        {.write = faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
     ASSERT_FALSE(rewrite(catalogs).isUpToDate());
-    faults::clear();
+    catalogs.faults().clear();
     catalogueIn(catalogs).finish();
 
     ASSERT_TRUE(catalogs.renameCatalogFolder("SIM001", "Demo", "Renamed"));

@@ -48,7 +48,7 @@ protected:
         date(catalogue().path(), kDate);
     }
 
-    void TearDown() override { catalog::faults::clear(); }
+    void TearDown() override { catalogs.faults().clear(); }
 
     TapeCatalog& catalogue() { return catalogs.forTape({.name = "T", .barcode = "B"}); }
 
@@ -238,17 +238,17 @@ TEST_F(TapeCatalogWrites, TwoTapesMakeTheirVersionsAtOnceInTheSharedWorkFolder)
     // The other tape's write and its version begin and end, and leave the work folder empty, just
     // as this tape's version is to be made in it.
     bool met = false;
-    catalog::faults::inject({.write = catalog::faults::Write::VersionStart,
-                             .error = 0,
-                             .name = lastPathComponent(catalogue().path()),
-                             .meanwhile = [&] {
-                                 met = true;
-                                 const auto added =
-                                     other.add([](const TapeCatalog::AddElement&) {});
-                                 ASSERT_TRUE(added);
-                                 EXPECT_EQ(added->versionMissed, std::nullopt);
-                                 other.finish();
-                             }});
+    catalogs.faults().inject({.write = catalog::faults::Write::VersionStart,
+                              .error = 0,
+                              .name = lastPathComponent(catalogue().path()),
+                              .meanwhile = [&] {
+                                  met = true;
+                                  const auto added =
+                                      other.add([](const TapeCatalog::AddElement&) {});
+                                  ASSERT_TRUE(added);
+                                  EXPECT_EQ(added->versionMissed, std::nullopt);
+                                  other.finish();
+                              }});
     startVersion();
     ASSERT_TRUE(met);
 

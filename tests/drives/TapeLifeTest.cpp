@@ -136,14 +136,15 @@ TEST_F(TapeLife, AMountThatCannotKeepItsCataloguesVersionSaysSoInTheConsole)
     const auto drive = rig.mountedDrive();
     ASSERT_TRUE(succeeded(rig.unmount(drive)));
     const LogSpy console;
-    catalog::faults::inject({.write = catalog::faults::Write::IntoHistory, .error = EXDEV});
+    rig.manager.catalogs().faults().inject(
+        {.write = catalog::faults::Write::IntoHistory, .error = EXDEV});
 
     ASSERT_TRUE(succeeded(rig.mount(drive)));
     const QString words = QString("The catalogue's history, %1, is on another disk")
                               .arg(toQString(catalog::historyPath(catalogOf(drive))));
     EXPECT_TRUE(waitUntil([&] { return console.contains(words); }))
         << console.lines().join('\n').toStdString();
-    catalog::faults::clear();
+    rig.manager.catalogs().faults().clear();
     EXPECT_TRUE(waitUntil([&] { return drive->catalogNote().contains(words); }))
         << "the tile tells it too";
     ASSERT_TRUE(succeeded(rig.unmount(drive)));
@@ -158,14 +159,15 @@ TEST_F(TapeLife, AMountOnAFullDiskKeepsTheCatalogueAsItWasAndSaysSo)
     const auto drive = rig.mountedDrive();
     ASSERT_TRUE(succeeded(rig.unmount(drive)));
     const LogSpy console;
-    catalog::faults::inject({.write = catalog::faults::Write::Element, .at = 3, .error = ENOSPC});
+    rig.manager.catalogs().faults().inject(
+        {.write = catalog::faults::Write::Element, .at = 3, .error = ENOSPC});
 
     ASSERT_TRUE(succeeded(rig.mount(drive)));
     const QString words = "The catalogue could not be written anew (No space left on device), "
                           "and shows the tape as it was when it was last written.";
     EXPECT_TRUE(waitUntil([&] { return drive->catalogNote() == words; }))
         << "the tile tells it: " << drive->catalogNote().toStdString();
-    catalog::faults::clear();
+    rig.manager.catalogs().faults().clear();
     EXPECT_TRUE(waitUntil([&] { return console.contains(words); }))
         << console.lines().join('\n').toStdString();
     EXPECT_TRUE(itemExists(catalogOf(drive) + "/Reel/take.mov"));

@@ -41,12 +41,13 @@ int main(int argc, char** argv)
     const auto kill = [] { std::raise(SIGKILL); };
     const std::string& moment = arguments[4];
     if (moment == "into-history")
-        faults::inject({.write = faults::Write::IntoHistory, .meanwhile = kill});
+        catalogs.faults().inject({.write = faults::Write::IntoHistory, .meanwhile = kill});
     else if (moment == "between-renames")
-        faults::inject({{.write = faults::Write::Exchange, .error = EINVAL},
-                        {.write = faults::Write::PutInPlace, .error = 0, .meanwhile = kill}});
+        catalogs.faults().inject(
+            {{.write = faults::Write::Exchange, .error = EINVAL},
+             {.write = faults::Write::PutInPlace, .error = 0, .meanwhile = kill}});
     else
-        faults::inject(
+        catalogs.faults().inject(
             {.write = faults::Write::Element, .at = std::stoul(moment), .meanwhile = kill});
     if (arguments[3] == "rewrite")
         std::ignore = catalogue.rewrite(catalog::CatalogSnapshot(root), {}); // the kill is all

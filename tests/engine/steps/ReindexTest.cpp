@@ -227,13 +227,13 @@ protected:
     }
     void TearDown() override
     {
-        catalog::faults::clear();
+        rig().manager().catalogs().faults().clear();
         Reindex::TearDown();
     }
 
     const WatchedTransfer& archiveWith(catalog::faults::Fault fault)
     {
-        catalog::faults::inject(std::move(fault));
+        rig().manager().catalogs().faults().inject(std::move(fault));
         return archive({source / "Day"});
     }
 };
@@ -284,7 +284,7 @@ TEST_F(ReindexFaults, AVersionThatFailsInMidCopyBesideALackingCatalogueIsNotCall
 {
     source.write("Day/a.mov", "a");
     source.write("Day/what?.mov", "b");
-    catalog::faults::inject(
+    rig().manager().catalogs().faults().inject(
         {{.write = catalog::faults::Write::Element, .error = EINVAL, .name = "what?.mov"},
          {.write = catalog::faults::Write::VersionEntry}});
     const auto& transfer = archive({source / "Day"});
@@ -312,7 +312,7 @@ TEST_F(ReindexFaults, AVersionThatFailsOnceTheArchiveHasEndedSaysSoInTheRowAndTh
     const std::string logPath = transfer.controller->transferLogFilePath();
     const QString endedWith = transfer.log;
 
-    catalog::faults::release();
+    rig().manager().catalogs().faults().release();
     // As a quit does: the main thread waits for the version, and hears nothing meanwhile.
     rig().manager().catalogs().forTape(rig().drive()->tapeIdentity()).finish();
     const QString amended = toQString(readFile(logPath).value_or(""));
