@@ -11,8 +11,11 @@ include_directories(${PROJECT_SOURCE_DIR})
 # One set of flags for libraries and programs alike, so that all share the precompiled headers.
 add_compile_options(-fPIC -fno-semantic-interposition -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Werror -Wno-missing-field-initializers)
-# GCC 12 raises these wrongly inside the standard library when it optimises.
-add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+# GCC 12 raises these wrongly inside the standard library when it optimises. The fuzz targets are
+# built with clang, which knows neither.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+endif()
 add_compile_definitions(_FILE_OFFSET_BITS=64 FUSE_USE_VERSION=35)
 
 if(ORVANE_SANITIZERS)
@@ -20,7 +23,10 @@ if(ORVANE_SANITIZERS)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${ORVANE_SANITIZERS})
 endif()
-add_link_options(LINKER:--no-undefined)
+# Clang links its sanitizers' runtime into programs alone, so a library leaves their symbols open.
+if(NOT (ORVANE_SANITIZERS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    add_link_options(LINKER:--no-undefined)
+endif()
 
 find_program(MOLD mold)
 if(MOLD)
