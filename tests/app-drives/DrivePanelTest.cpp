@@ -9,6 +9,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/UserDefaults.h"
 #include "tapekit/base/LTFSArguments.h"
+#include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/drives/DriveRig.h"
@@ -187,6 +188,44 @@ TEST_F(DrivePanel, ReturnAloneErasesOnlyATapeKnownToHoldNothing)
     }
     EXPECT_EQ(panel.library.storedFiles("SIM001L8").size(), 2);
     EXPECT_EQ(panel.library.storedFiles("SIM005L8").size(), 2);
+}
+
+TEST_F(DrivePanel, ATapeWhoseCatalogueIsIncompleteSaysSoOnItsTileAndInTheEraseDialog)
+{
+    Panel panel(drivesWith({tape(0, "Shelved")}));
+    panel.library.addFiles("SIM001L8", {{"a.mov", "a"}, {"what?.mov", "b"}});
+    panel.manager.catalogs().faults().inject(
+        {.write = catalog::faults::Write::Element, .error = EINVAL, .name = "what?.mov"});
+    ASSERT_TRUE(succeeded(panel.unmount(panel.mountedDrive())));
+    panel.manager.catalogs().faults().clear();
+
+    // Unmounted, then loaded again: the tile says it from the catalogue's state.
+    const QVTLTODrivePtr shelved = panel.drive(0);
+    ASSERT_TRUE(succeeded(panel.unload(shelved)));
+    ASSERT_TRUE(succeeded(panel.load(shelved)));
+    waitForState(shelved, State::NotMounted);
+    const auto* status = panel.tile()->subTextField();
+    waitFor("the tile to say so", [&] { return status->text() == "Catalogue incomplete"; });
+    EXPECT_TRUE(status->toolTip().contains("The catalogue lacks an item of the tape"))
+        << status->toolTip().toStdString();
+    EXPECT_TRUE(status->toolTip().contains("Mount the tape to write its catalogue anew."));
+
+    chooseFromMenu(panel.tile(), "Erase");
+    auto* sheet = find<QVLDriveFormatWindowController>();
+    waitFor("the tape's content", [&] { return !sheet->viewModel().isLookingUpContent(); });
+    const auto* shown = sheet->findChild<QLabel*>("contentWarningTextField");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().contains("Its catalogue lists 1 file, but the catalogue is "
+                                       "incomplete, so the tape may hold more."))
+        << shown->text().toStdString();
+    saveScreenshot(sheet, "format-sheet-from-incomplete-catalogue");
+    QTest::keyClick(find<QLineEdit>("tapeNameTextField"), Qt::Key_Escape);
+    waitFor("the sheet to end", [] { return findAll<QVLDriveFormatWindowController>().empty(); });
+
+    // A mount that writes it whole clears it.
+    ASSERT_TRUE(succeeded(panel.unmount(panel.mountedDrive())));
+    waitFor("the tile to forget it", [&] { return !shelved->catalogIsIncomplete(); });
+    EXPECT_NE(status->text(), "Catalogue incomplete");
 }
 
 TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)

@@ -297,8 +297,12 @@ TEST_F(CatalogFaults, WhatACatalogueLacksIsKeptUntilAMountWritesItWholeAndOutliv
     EXPECT_FALSE(updated->version) << "no version of a catalogue that is not whole";
 
     {
+        const LogSpy console;
         catalog::TapeCatalogs next;
         next.recover();
+        EXPECT_TRUE(console.contains("The catalogue “Fresh (SIM009)” is incomplete. The catalogue "
+                                     "lacks"))
+            << "said at start-up: " << console.lines().join('\n').toStdString();
         const auto again = next.forTape({.name = "Fresh", .barcode = "SIM009"}).state();
         EXPECT_EQ(again, fresh.state()) << "the state outlives the program";
         EXPECT_TRUE(

@@ -265,6 +265,31 @@ TEST_F(ReindexFaults, AnItemThatTheCataloguesFileSystemCannotHoldIsNamedInTheRow
     EXPECT_THAT(listed(transfer, "Transferred items"), testing::Contains("Day/what?.mov"));
 }
 
+TEST_F(ReindexFaults, AnArchiveOverALackingCatalogueSaysAllThatItLacksAndWhatToDo)
+{
+    source.write("Day/what?.mov", "a");
+    ASSERT_EQ(archiveWith(
+                  {.write = catalog::faults::Write::Element, .error = EINVAL, .name = "what?.mov"})
+                  .state,
+              State::Warnings);
+    rig().manager().catalogs().faults().clear();
+
+    // The next archive misses nothing itself, over a catalogue that still lacks an item.
+    source.write("Later/b.mov", "b");
+    const auto& transfer = archive({source / "Later"});
+    EXPECT_EQ(transfer.state, State::Warnings) << "no plain success over a lacking catalogue";
+    for (const QString& text : {transfer.detail, transfer.log}) {
+        EXPECT_TRUE(text.contains("The catalogue lacks an item of the tape (Invalid argument): "
+                                  "Day/what?.mov"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Mount the tape to write its catalogue anew."))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(itemExists(cataloguePath() + "/Later/b.mov"));
+    rig().manager().catalogs().forTape(rig().drive()->tapeIdentity()).finish();
+    EXPECT_EQ(versions().size(), 1U) << "only the whole one before the first archive";
+}
+
 TEST_F(ReindexFaults, AVersionThatFailsInMidCopySaysSoInTheRow)
 {
     source.write("Day/a.mov", "a");
