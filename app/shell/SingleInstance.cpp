@@ -10,7 +10,6 @@
 
 #include <QDataStream>
 #include <QLocalSocket>
-#include <QtEndian>
 
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -24,14 +23,10 @@ namespace {
 constexpr auto kLongestWait = 20min;
 constexpr auto kRetryInterval = 100ms;
 constexpr char kReceived = '+';
-/// A list of URLs a few MiB long is plenty. A later launch sends it at once, so a sender that
-/// has not finished in a few seconds is stuck or hostile, and a few of them at a time are plenty.
-constexpr qint64 kLargestMessage = 4 << 20;
+/// A later launch sends its message at once, so a sender that has not finished in a few seconds
+/// is stuck or hostile, and a few of them at a time are plenty.
 constexpr auto kLongestMessage = 5s;
 constexpr std::size_t kMostSenders = 8;
-
-/// The length that QDataStream writes for a null array.
-constexpr quint32 kNullArray = 0xFFFFFFFF;
 
 /// The lock lies beside what it protects, and holds the socket's path: a launch from cron or ssh
 /// has another runtime folder, and must find the running instance all the same.
@@ -46,50 +41,6 @@ bool isSameUser(const QLocalSocket& socket)
     socklen_t size = sizeof peer;
     return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
            && peer.uid == ::geteuid();
-}
-
-enum class Reading { incomplete, complete, tooLarge };
-
-/// Walks the QByteArrayList that QDataStream writes, a 32-bit count and each array's 32-bit length
-/// before its bytes, and hands each array to `take` when there is one. A count or a length that
-/// cannot fit in what the largest message has left is refused as soon as it is seen. Newer Qt has
-/// a longer form for arrays of about 4 GiB, which no message within the limit holds, so this reads
-/// what any Qt writes.
-Reading walkMessage(QByteArrayView message, const std::function<void(QByteArrayView)>& take = {})
-{
-    constexpr qint64 lengthSize = sizeof(quint32);
-    const auto takeLength = [&message]() -> std::optional<qint64> {
-        if (message.size() < lengthSize)
-            return std::nullopt;
-        const auto length = qFromBigEndian<quint32>(message.data());
-        message = message.sliced(lengthSize);
-        return length;
-    };
-
-    const std::optional<qint64> count = takeLength();
-    if (!count)
-        return Reading::incomplete;
-    // Each array takes its length at least. No figure here comes near overflowing.
-    qint64 room = kLargestMessage - lengthSize;
-    if (*count > room / lengthSize)
-        return Reading::tooLarge;
-
-    for (qint64 index = 0; index < *count; ++index) {
-        const std::optional<qint64> length = takeLength();
-        if (!length)
-            return Reading::incomplete;
-        room -= lengthSize;
-        const qint64 size = *length == kNullArray ? 0 : *length;
-        if (size > room - (*count - index - 1) * lengthSize)
-            return Reading::tooLarge;
-        if (message.size() < size)
-            return Reading::incomplete;
-        if (take)
-            take(message.first(size));
-        message = message.sliced(size);
-        room -= size;
-    }
-    return Reading::complete;
 }
 
 } // namespace
@@ -171,7 +122,7 @@ void SingleInstance::receive(QLocalSocket* socket)
 
     // What Qt holds of a message stays within what a message may be, and the time to send all of
     // it counts from the connection, so that neither silence nor a trickle keeps it open.
-    socket->setReadBufferSize(kLargestMessage + 1);
+    socket->setReadBufferSize(LaunchMessage::kLargest + 1);
     m_senders[socket].deadline = runOnMainAfter(kLongestMessage, [socket] {
         sendLogMessage(QString("URL Scheme - Dropped a later launch that had not sent its whole "
                                "message after %1 seconds")
@@ -190,20 +141,23 @@ void SingleInstance::read(QLocalSocket* socket)
     if (!m_server.isListening())
         return socket->abort();
 
-    QByteArray& message = sender->second.message;
-    message += socket->read(kLargestMessage + 1 - message.size());
-    const Reading reading = walkMessage(message);
-    if (reading == Reading::incomplete && message.size() <= kLargestMessage)
+    LaunchMessage& message = sender->second.message;
+    const auto reading = message.take(socket->readAll());
+    if (reading == LaunchMessage::Reading::incomplete)
         return;
-    if (reading != Reading::complete) {
+    if (reading == LaunchMessage::Reading::tooLarge) {
         sendLogMessage(QString("URL Scheme - Dropped a later launch's message, which is larger "
                                "than %1 MiB")
-                           .arg(kLargestMessage >> 20));
+                           .arg(LaunchMessage::kLargest >> 20));
         return socket->abort();
     }
 
-    QByteArrayList urls;
-    walkMessage(message, [&urls](QByteArrayView url) { urls.append(url.toByteArray()); });
+    const QByteArrayList urls = message.urls();
+    if (message.refused() > 0)
+        sendLogMessage(QString("URL Scheme - Took the first %1 of a later launch's %2 URLs and "
+                               "refused the rest")
+                           .arg(LaunchMessage::kMostURLs)
+                           .arg(LaunchMessage::kMostURLs + message.refused()));
     release(socket);
     // One message to a connection: the sender reads the answer before it sees the end.
     socket->putChar(kReceived);

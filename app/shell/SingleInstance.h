@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FileDescriptor.h"
-
+#include "app/shell/LaunchMessage.h"
 #include "platform/Clock.h"
+#include "platform/FileDescriptor.h"
 
 #include <QLocalServer>
 
@@ -35,7 +35,7 @@ signals:
 private:
     /// What a later launch has sent so far, and when it runs out of time.
     struct Sender {
-        QByteArray message;
+        LaunchMessage message;
         DelayedWork deadline;
     };
 

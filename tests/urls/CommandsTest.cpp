@@ -1,3 +1,4 @@
+#include "app/shell/LaunchMessage.h"
 #include "app/shell/SingleInstance.h"
 #include "app/urls/DriveRequestController.h"
 #include "app/urls/QVLURLSchemeErrorReporter.h"
@@ -423,6 +424,49 @@ TEST_F(LaterLaunches, HaveFiveSecondsFromTheConnectionForTheirWholeMessage)
     EXPECT_EQ(launches, QList<QByteArrayList>{{"orvane://open"}});
     EXPECT_TRUE(waitUntil([&] { return isDropped(*whole); }));
     EXPECT_EQ(whole->readAll(), "+");
+}
+
+TEST_F(LaterLaunches, AreReadAsTheyArriveAndHandOnAThousandURLsAtMost)
+{
+    // The largest message there can be, of empty URLs, in small pieces: read again from its start
+    // at each piece, it would outlast the sender's five seconds.
+    const QByteArray most = messageOf(QByteArrayList((LaunchMessage::kLargest - 4) / 4));
+    ASSERT_EQ(most.size(), LaunchMessage::kLargest);
+    QByteArrayList urls;
+    for (int index = 0; index < 1001; ++index)
+        urls.append("orvane://open?" + QByteArray::number(index));
+    const struct {
+        QByteArray message;
+        qsizetype piece;
+        const char* refusal;
+    } cases[] = {
+        {most, 4096, "Took the first 1000 of a later launch's 1048575 URLs and refused the rest"},
+        {messageOf(urls), 61,
+         "Took the first 1000 of a later launch's 1001 URLs and refused the rest"},
+        {messageOf(urls.first(1000)), 61, nullptr},
+    };
+    for (const auto& test : cases) {
+        launches.clear();
+        const qsizetype linesBefore = log.lines().filter("later launch's").size();
+        QByteArray answer;
+        runOffMainThread([&] {
+            const auto sender = connected();
+            for (qsizetype sent = 0; sent < test.message.size(); sent += test.piece) {
+                sender->write(
+                    test.message.sliced(sent, std::min(test.piece, test.message.size() - sent)));
+                sender->waitForBytesWritten();
+            }
+            if (sender->waitForReadyRead())
+                answer = sender->readAll();
+        });
+        EXPECT_EQ(answer, "+");
+        ASSERT_EQ(launches.size(), 1);
+        EXPECT_EQ(launches[0], test.message == most ? QByteArrayList(1000) : urls.first(1000));
+        EXPECT_EQ(log.lines().filter("later launch's").size() - linesBefore, test.refusal ? 1 : 0);
+        if (test.refusal) {
+            EXPECT_TRUE(log.contains(QString("URL Scheme - ") + test.refusal)) << test.refusal;
+        }
+    }
 }
 
 TEST_F(LaterLaunches, AreEightAtATime)
