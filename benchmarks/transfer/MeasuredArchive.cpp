@@ -107,15 +107,15 @@ void fillTape(test::SimulatedLibrary& library, const QString& barcode, const Fil
 ArchiveFigures measureArchive(const ArchiveRequest& request)
 {
     writeOutTheDisk();
-    const auto run =
-        runProcess({request.program.empty() ? QCoreApplication::applicationFilePath().toStdString()
-                                            : request.program,
-                    {kArchiveOption.toStdString(), request.folder, request.checksum,
-                     std::to_string(request.bytesPerSecond), std::to_string(request.repeats),
-                     request.timesWholeTape ? "whole" : "part",
-                     request.onTape ? std::to_string(request.onTape->items()) : "0",
-                     request.onTape ? request.onTape->path() : "",
-                     request.afterAPause ? "pause" : "at once", request.thenFolder}});
+    const auto run = runProcess(
+        {request.program.empty() ? QCoreApplication::applicationFilePath().toStdString()
+                                 : request.program,
+         {kArchiveOption.toStdString(), request.folder, request.checksum,
+          std::to_string(request.bytesPerSecond), std::to_string(request.repeats),
+          request.timesWholeTape ? "whole" : "part",
+          request.onTape ? std::to_string(request.onTape->items()) : "0",
+          request.onTape ? request.onTape->path() : "", request.afterAPause ? "pause" : "at once",
+          request.thenFolder, request.retrieves ? "retrieve" : "archive"}});
     ArchiveFigures figures;
     std::istringstream output(run ? run->standardOutput : "");
     output >> figures.totalSeconds >> figures.copySeconds >> figures.verifySeconds
@@ -207,6 +207,48 @@ bool timeArchive(test::TransferRig& rig, test::WatchedTransfer& transfer,
     return true;
 }
 
+/// Retrieves the whole tape into an empty folder, and times it from the request to its end, its log
+/// and hash list written. False when it did not succeed.
+bool timeRetrieve(test::TransferRig& rig, const QString& barcode, ArchiveFigures& figures)
+{
+    using enum QVLTransferState;
+    const test::TemporaryFolder destination;
+    // The archive put the tape away; a user mounts it and picks what to retrieve.
+    rig.changeTape(barcode);
+    waitForBackgroundWork();
+    writeOutTheDisk();
+    std::map<QVLTransferState, Steady::time_point> entered;
+    const auto start = Steady::now();
+    auto& transfer = rig.queueRetrieve({}, destination.path());
+    QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
+                     [&](QVLTransferState state) {
+                         entered.try_emplace(state, Steady::now());
+                         figures.peakBytes = residentBytes("VmHWM:");
+                     });
+    runEventLoopUntil([&] { return transfer.controller->isFinished(); });
+    const auto end = Steady::now();
+    if (transfer.state != Success || !entered.contains(Verifying)) {
+        fmt::print("{} {}\n{}\n", QVLStringFromTransferState(transfer.state).toStdString(),
+                   transfer.detail.toStdString(), transfer.log.left(4000).toStdString());
+        return false;
+    }
+    transfer.log = QString();
+    const auto seconds = [](Steady::time_point from, Steady::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    // The verification lasts until the next step begins.
+    auto verified = end;
+    for (const auto& [state, at] : entered) {
+        if (at > entered.at(Verifying))
+            verified = std::min(verified, at);
+    }
+    figures.totalSeconds = seconds(start, end);
+    figures.copySeconds = seconds(entered.at(Preparing), entered.at(Verifying));
+    figures.verifySeconds = seconds(entered.at(Verifying), verified);
+    figures.reindexSeconds = 0;
+    return true;
+}
+
 } // namespace
 
 int runMeasuredArchive(const QStringList& arguments)
@@ -274,6 +316,8 @@ int runMeasuredArchive(const QStringList& arguments)
             transfer = &rig.queueArchive({then});
         }
         if (!timeArchive(rig, *transfer, ahead, start, barcode, figures))
+            return 1;
+        if (arguments.value(9) == "retrieve" && !timeRetrieve(rig, barcode, figures))
             return 1;
         waitForBackgroundWork();
         figures.stages += fmt::format(", background work ended {:.3f}",

@@ -49,6 +49,9 @@ struct ArchiveRequest {
     /// When given, archived onto the same tape as soon as the first archive has ended, as a second
     /// archive that was queued behind it; the figures are then this one's.
     std::string thenFolder;
+    /// Whether the figures are those of retrieving the whole tape into an empty folder, once the
+    /// archive has put the folder on it.
+    bool retrieves = false;
 };
 
 struct ArchiveFigures {

@@ -19,9 +19,9 @@
 //
 // `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
 // named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
-// archives 50,000 small files and 2 GiB in 8 files in turn with another build of this benchmark
-// that ORVANE_BENCH_BEFORE names. The targets are set for the whole. With such a build named,
-// `hundred` runs each of its archives by that build too, in turn, five rounds.
+// archives 50,000 small files and 2 GiB in 8 files, then retrieves them, in turn with another
+// build of this benchmark that ORVANE_BENCH_BEFORE names. The targets are set for the whole. With
+// such a build named, `hundred` runs each of its archives by that build too, in turn, five rounds.
 
 namespace {
 
@@ -350,11 +350,13 @@ void growth(Scorecard& scorecard, std::size_t divisor)
             "MB"});
 }
 
-/// One archive in turn with another build: the whole of it, and its copy and verification apart.
-/// The whole may take at most 1.05 times as long as by the other build.
+/// One archive, or one retrieve of what it archived, in turn with another build: the whole of it,
+/// and its copy and verification apart. The whole may take at most 1.05 times as long as by the
+/// other build.
 void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, std::size_t fileCount,
-                              std::size_t fileSize)
+                              std::size_t fileSize, bool retrieves)
 {
+    const std::string what = retrieves ? "retrieve" : "archive";
     const std::string before = qEnvironmentVariable("ORVANE_BENCH_BEFORE").toStdString();
     if (before.empty())
         throw std::runtime_error("ORVANE_BENCH_BEFORE names no build to run in turn with");
@@ -364,13 +366,14 @@ void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, st
     PairedRuns verification{title + ", their verification", {}, "the other build", {}, "s"};
     // Which the change may leave alone, to show how far the rounds vary by themselves.
     PairedRuns copy{title + ", their copy", {}, "the other build", {}, "s"};
-    PairedRuns whole{title + ", the whole archive", {}, "the other build", {}, "s"};
+    PairedRuns whole{title + ", the whole " + what, {}, "the other build", {}, "s"};
     for (int round = 0; round < rounds; ++round) {
         // Each round starts with the other of the two, so that neither always follows the other.
         for (const bool isOurs :
              round % 2 == 0 ? std::array{true, false} : std::array{false, true}) {
-            const auto figures =
-                measureArchive({.folder = cold(source.path()), .program = isOurs ? "" : before});
+            const auto figures = measureArchive({.folder = cold(source.path()),
+                                                 .program = isOurs ? "" : before,
+                                                 .retrieves = retrieves});
             (isOurs ? verification.ours : verification.reference).push_back(figures.verifySeconds);
             (isOurs ? copy.ours : copy.reference).push_back(figures.copySeconds);
             (isOurs ? whole.ours : whole.reference).push_back(figures.totalSeconds);
@@ -386,13 +389,16 @@ void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, st
 void beforeAndAfter(Scorecard& scorecard, std::size_t divisor)
 {
     const std::size_t smallCount = 50'000 / divisor;
-    inTurnWithTheBuildBefore(scorecard, fmt::format("{} files of 4 KiB", smallCount), smallCount,
-                             kSmallFileSize);
     constexpr std::size_t largeCount = 8;
     const std::size_t largeSize = 256 / divisor * kMebibyte;
-    inTurnWithTheBuildBefore(scorecard,
-                             fmt::format("{} MiB in 8 files", largeCount * largeSize / kMebibyte),
-                             largeCount, largeSize);
+    for (const bool retrieves : {false, true}) {
+        const std::string of = retrieves ? ", retrieved" : "";
+        inTurnWithTheBuildBefore(scorecard, fmt::format("{} files of 4 KiB{}", smallCount, of),
+                                 smallCount, kSmallFileSize, retrieves);
+        inTurnWithTheBuildBefore(
+            scorecard, fmt::format("{} MiB in 8 files{}", largeCount * largeSize / kMebibyte, of),
+            largeCount, largeSize, retrieves);
+    }
 }
 
 int run(int argc, char** argv)
