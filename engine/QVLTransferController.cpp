@@ -185,14 +185,22 @@ void QVLTransferController::createSteps(QVTLTODriveManager& driveManager)
     const auto copy =
         std::make_shared<QVLCopyOperation>(record, withProgress(&TransferStatus::setCopyProgress));
     copy->setOnIsSpanningTransfer([] { setActivityLock(true); });
+    const auto verification = std::make_shared<QVLVerifySourceAndDestination>(
+        record, withProgress(&TransferStatus::setVerifyProgress));
+    // A retrieve's copies stand under their own names only once they are read back.
+    if (!record.isArchive()) {
+        const auto pieces =
+            std::make_shared<RetrievePieces>([](const QString& text) { sendLogMessage(text); });
+        copy->setPieces(pieces);
+        verification->setPieces(pieces);
+    }
 
     m_steps = {
         std::make_shared<QVLDuplicateDetectOperation>(record, plain),
         std::make_shared<QVLTestDriveMountedOperation>(record, plain),
         planning,
         copy,
-        std::make_shared<QVLVerifySourceAndDestination>(
-            record, withProgress(&TransferStatus::setVerifyProgress)),
+        verification,
         std::make_shared<QVLReIndexAndCatalogOperation>(record, plain, driveManager),
         std::make_shared<QVLUnmountDriveOperation>(record, plain, driveManager),
         std::make_shared<QVLClarivoAnalysisOperation>(record, plain, driveManager),

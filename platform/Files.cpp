@@ -208,6 +208,14 @@ Result<void> renameWithoutReplacing(const std::string& from, const std::string& 
     return checkSystemCall(::renameat(base, from.c_str(), base, to.c_str()), to);
 }
 
+Result<void> exchangeNames(const std::string& one, const std::string& other, int base)
+{
+    if (::renameat2(base, one.c_str(), base, other.c_str(), RENAME_EXCHANGE) == 0)
+        return {};
+    const int error = errno == EINVAL || errno == ENOSYS ? ENOTSUP : errno;
+    return posixFailure(error, other);
+}
+
 Result<void> createDirectories(const std::string& path, mode_t mode)
 {
     if (isDirectory(path))

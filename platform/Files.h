@@ -54,6 +54,9 @@ Result<void> copyFileAtomically(const std::string& from, const std::string& path
 Result<void> renameWithoutReplacing(const std::string& from, const std::string& to,
                                     int base = AT_FDCWD);
 
+/// Swaps the two items' names in one step. Fails with ENOTSUP where the file system cannot.
+Result<void> exchangeNames(const std::string& one, const std::string& other, int base = AT_FDCWD);
+
 /// Creates `path` and the folders above it. Fails unless `path` is a folder afterwards.
 Result<void> createDirectories(const std::string& path, mode_t mode = 0755);
 

@@ -23,7 +23,10 @@
 #include "app/urls/URLSchemeController.h"
 #include "engine/logs/CutOffRecords.h"
 #include "engine/logs/QVLTapeManifestManager.h"
+#include "engine/steps/RetrievePieces.h"
+#include "platform/Log.h"
 #include "platform/Program.h"
+#include "platform/Queues.h"
 #include "tapekit/drives/QVTLTODriveManager.h"
 
 #include <QApplication>
@@ -38,6 +41,11 @@ AppDelegate::AppDelegate()
     m_supportCommands = std::make_unique<SupportCommands>();
     // Before any transfer writes a draft, and before the log window reads its folder.
     keepCutOffRecords();
+    // The user's own folders may be slow to answer, so not on this thread.
+    m_tidyingRetrieves = std::make_unique<BackgroundJob>([](const std::stop_token& stop) {
+        RetrievePieces::tidyCutOffRetrieves([](const QString& text) { sendLogMessage(text); },
+                                            stop);
+    });
     initTransferSession();
     initNotificationObservers();
 

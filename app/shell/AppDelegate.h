@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+class BackgroundJob;
+
 class AlertPresenter;
 class DesktopFailureReporter;
 class ConnectCommunications;
@@ -99,6 +101,8 @@ private:
     std::unique_ptr<DriveRequestController> m_driveRequestController;
     std::unique_ptr<URLSchemeController> m_urlSchemeController;
     std::vector<NotificationCenter::Token> m_observers;
+    /// Tidies what retrieves that were cut off left in their folders, at the start.
+    std::unique_ptr<BackgroundJob> m_tidyingRetrieves;
 };
 
 } // namespace orvane

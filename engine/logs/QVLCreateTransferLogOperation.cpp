@@ -46,6 +46,7 @@ Result<void> QVLCreateTransferLogOperation::writeLog()
     listTransferredItems(creator);
     listDuplicateItems(creator);
     listSkippedItems(creator);
+    listSetAsideItems(creator);
     listItemsOnNoTape(creator);
     return creator.finalizeLog(path).map([&] {
         record.setTransferLogFilePath(creator.path());
@@ -156,6 +157,18 @@ void QVLCreateTransferLogOperation::listSkippedItems(QVLTransferLogCreator& crea
     creator.beginSection("Skipped items (user selected for skipping)");
     for (const SkippedFile& file : transferInfo().skippedFiles()) {
         creator.addSkippedFile(file);
+        itemLogged();
+    }
+}
+
+/// Each earlier item that a new one took the name of, and what it is called now.
+void QVLCreateTransferLogOperation::listSetAsideItems(QVLTransferLogCreator& creator)
+{
+    if (transferInfo().setAsideItems().empty())
+        return;
+    creator.beginSection("Items set aside (what was there before, kept beside the new item)");
+    for (const SetAsideItem& item : transferInfo().setAsideItems()) {
+        creator.addSetAsideItem(item);
         itemLogged();
     }
 }

@@ -27,6 +27,7 @@ private:
     void listTransferredItems(QVLTransferLogCreator& creator);
     void listDuplicateItems(QVLTransferLogCreator& creator);
     void listSkippedItems(QVLTransferLogCreator& creator);
+    void listSetAsideItems(QVLTransferLogCreator& creator);
     void listItemsOnNoTape(QVLTransferLogCreator& creator);
 };
 

@@ -69,6 +69,13 @@ void QVLTransferLogCreator::addSkippedFile(const SkippedFile& file)
     m_file.append(kEmptyLine);
 }
 
+void QVLTransferLogCreator::addSetAsideItem(const SetAsideItem& item)
+{
+    appendNameAndPath(item.path);
+    addLogWithKey("Set aside as:", printableName(item.name));
+    m_file.append(kEmptyLine);
+}
+
 void QVLTransferLogCreator::addLogWithKey(const QString& key, const QString& value)
 {
     m_file.append(stringByAppendingLine(key, value, kLogKeyWidth));

@@ -28,6 +28,12 @@ struct SkippedFile {
     std::uint64_t size = 0;
 };
 
+/// An earlier item of the destination that a new one took the name of, kept beside it.
+struct SetAsideItem {
+    std::string path; ///< The new item's, as the log names items.
+    std::string name; ///< The earlier item's name now.
+};
+
 /// The record of one transfer, or of one tape's part of it: what goes where, how far it has come
 /// and what went wrong. The transfer controller owns it. File records and skipped files belong to
 /// the step that is running; everything else is for any thread.
@@ -151,6 +157,8 @@ public:
     }
     const std::vector<SkippedFile>& skippedFiles() const { return m_skippedFiles; }
     void setSkippedFiles(std::vector<SkippedFile> files) { m_skippedFiles = std::move(files); }
+    const std::vector<SetAsideItem>& setAsideItems() const { return m_setAsideItems; }
+    void addSetAsideItem(SetAsideItem item) { m_setAsideItems.push_back(std::move(item)); }
     /// Of an item that failed because another took its name on the tape, that other's source.
     /// Such items are few, so each is kept for the log.
     void setNameTakenBy(const std::string& sourcePath, std::string holderPath)
@@ -297,6 +305,7 @@ private:
 
     std::vector<QVTLTFSFileItem*> m_plannedItems; ///< An archive's, in the order of their records.
     std::vector<SkippedFile> m_skippedFiles;
+    std::vector<SetAsideItem> m_setAsideItems;
     std::map<std::string, std::string> m_namesTaken;
     std::atomic<std::uint64_t> m_itemsSkippedInSpan = 0;
     std::atomic<std::uint64_t> m_bytesSkippedInSpan = 0;

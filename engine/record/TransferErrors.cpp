@@ -40,6 +40,7 @@ const std::map<QVLErrorCode, const char*> kErrorTexts{
     {NotReadable, "The file could not be read"},
     {NeverVerified, "This copy was never verified when it was archived, and may be incomplete"},
     {NotVerifiedCancelled, "Not verified: the transfer was cancelled"},
+    {NotVerifiedStopped, "Not verified: the transfer stopped before this copy was read back"},
 };
 
 bool isReadOnlyTape(const Error& error)

@@ -43,6 +43,7 @@ enum class QVLErrorCode {
     NotReadable = 20031,
     NeverVerified = 20032,
     NotVerifiedCancelled = 20033,
+    NotVerifiedStopped = 20034,
 };
 
 enum class ErrorOrigin { Unknown = 0, Disk = 1, Tape = 2 };

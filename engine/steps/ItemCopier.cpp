@@ -154,8 +154,8 @@ Result<void> ItemCopier::copyFile(const QVIFileInfoStruct& info)
     const ReadAhead::Piece first = m_reader.next(file);
     if (first.fault != ReadAhead::Fault::none)
         return readFailure(info, first);
-    return createDestination(info,
-                             [&](const ItemPlace& place) { return writeFile(place, file, first); });
+    const Create write = [&](const ItemPlace& place) { return writeFile(place, file, first); };
+    return m_ends.pieces ? createPiece(info, write) : createDestination(info, write);
 }
 
 Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, ReadAhead::Piece piece)
@@ -210,6 +210,8 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
         return destinationFailure(place.error());
     if (!QVLDuplicateArchiver::shouldArchive(info))
         return create(*place);
+    if (m_ends.pieces)
+        return createPiece(info, create);
 
     const auto oldVersion = QVLDuplicateArchiver::archive(*place, m_ends.destinationMedium.naming);
     if (!oldVersion) {
@@ -223,6 +225,38 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
                            .arg(toQString(info.destinationPath), toQString(**oldVersion)));
     }
     return created;
+}
+
+Result<void> ItemCopier::createPiece(const QVIFileInfoStruct& info, const Create& create)
+{
+    RetrievePieces& pieces = *m_ends.pieces;
+    const auto place = m_ends.destination.locateCreatingParents(info.destinationPath);
+    if (!place)
+        return destinationFailure(place.error());
+    const bool setsAside = QVLDuplicateArchiver::shouldArchive(info);
+    // What came since the plan is the user's, and keeps its name.
+    if (!setsAside && linkStatus(place->name, place->folder))
+        return destinationFailure(Error::posix(EEXIST, info.destinationPath));
+    const std::string folderPath = parentPath(info.destinationPath);
+    if (const auto noted = pieces.noteFolder(folderPath); !noted)
+        return destinationFailure(noted.error());
+
+    if (const auto created = create({place->folder, pieces.pieceName(place->name)}); !created)
+        return created;
+    pieces.pieceMade();
+    if (S_ISREG(info.stat.st_mode))
+        return {};
+    const auto placed =
+        pieces.putInPlace(*place, folderPath, setsAside, m_ends.destinationMedium.naming);
+    if (!placed) {
+        pieces.discard(*place);
+        return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
+                                                                  ErrorOrigin::Unknown, kCopy),
+                                    placed.error());
+    }
+    if (*placed)
+        m_record.addSetAsideItem({.path = info.relativePath, .name = **placed});
+    return {};
 }
 
 tl::unexpected<Error> ItemCopier::sourceFailure(const Error& error) const

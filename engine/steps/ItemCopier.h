@@ -41,6 +41,9 @@ private:
     Result<void> writeFile(const ItemPlace& place, std::size_t file, ReadAhead::Piece piece);
     /// Runs `create` with an older version moved aside, and moves that back when it fails.
     Result<void> createDestination(const QVIFileInfoStruct& info, const Create& create);
+    /// Runs `create` for the item's piece. A file's piece waits to be read back; a folder or a
+    /// link that takes an earlier item's name is put in place at once.
+    Result<void> createPiece(const QVIFileInfoStruct& info, const Create& create);
 
     tl::unexpected<Error> sourceFailure(const Error& error) const;
     tl::unexpected<Error> destinationFailure(const Error& error) const;
@@ -50,7 +53,7 @@ private:
     tl::unexpected<Error> lostSide(ErrorOrigin side, int errorNumber) const;
     tl::unexpected<Error> destinationFailureAs(const Error& general, const Error& cause) const;
 
-    const QVITransferInfo& m_record;
+    QVITransferInfo& m_record;
     const std::vector<DiskRoot>& m_diskRoots;
     TransferEnds& m_ends;
     const std::stop_token m_stop;

@@ -91,6 +91,9 @@ void QVLCopyOperation::main()
     record.startTrackingProgressWithTotalUnitCount(record.bytesToCopy());
     setProgressTotalUnitCount(record.bytesToCopy());
     copyFiles();
+    // The verification puts the copies in place; without it, they do not stay.
+    if (m_pieces && (isCancelled() || state() == QVLTransferState::FatalError))
+        m_pieces->finish(transferInfo());
     completeRecord();
     logOutcome(std::chrono::duration<double>(Clock::now() - start).count());
 }
@@ -109,6 +112,11 @@ void QVLCopyOperation::copyFiles()
         return;
     }
 
+    if (m_pieces) {
+        // What a retrieve that was cut off left goes before this one adds to it.
+        RetrievePieces::tidyCutOffRetrieves([](const QString& text) { sendLogMessage(text); });
+        ends->pieces = m_pieces.get();
+    }
     sendLogMessage(logName() + " will enumerate items.");
     m_diskRoots = ItemCopier::diskRoots(transferInfo());
     QVITransferInfo& record = transferInfo();

@@ -20,6 +20,9 @@ public:
         m_onIsSpanningTransfer = std::move(block);
     }
 
+    /// A retrieve's, for the copies that it writes.
+    void setPieces(std::shared_ptr<RetrievePieces> pieces) { m_pieces = std::move(pieces); }
+
     void setProgressTotalUnitCount(std::uint64_t count) override;
     void updateProgressWithCompletedUnitCount(std::uint64_t count) override;
     void handleLTFSCommandErrorNotification(const Error& error) override;
@@ -60,6 +63,7 @@ private:
     bool m_isTapeFull = false;
     std::function<void()> m_onIsSpanningTransfer;
     std::vector<DiskRoot> m_diskRoots;
+    std::shared_ptr<RetrievePieces> m_pieces;
 };
 
 } // namespace orvane

@@ -38,9 +38,11 @@ std::vector<QVLChecksumResult> QVLCreateChecksumOperation::run(FolderCursor& cur
         records.size(),
         [&](std::size_t file) {
             const QVIFileInfoStruct& info = *m_fileInfos[records[file]];
-            return cursor.locate(m_side == Side::source ? info.sourcePath : info.destinationPath)
-                .and_then(
-                    [this](const ItemPlace& place) { return openRegularFile(place, m_passage); });
+            auto place = m_locate ? m_locate(cursor, info)
+                                  : cursor.locate(m_side == Side::source ? info.sourcePath
+                                                                         : info.destinationPath);
+            return std::move(place).and_then(
+                [this](const ItemPlace& place) { return openRegularFile(place, m_passage); });
         },
         m_observer.keepsFilesOpen ? ReadAhead::Ending::leftOpen : ReadAhead::Ending::closed);
 

@@ -2,6 +2,7 @@
 
 #include "Core/QVCChecksum.h"
 #include "engine/record/QVIFileInfoStruct.h"
+#include "engine/steps/FolderCursor.h"
 #include "engine/steps/ReadAhead.h"
 
 namespace orvane {
@@ -41,6 +42,10 @@ public:
                                Passage passage = Passage::pageCache,
                                std::vector<const ChecksumClass*> secondClasses = {});
 
+    using Locate = std::function<Result<ItemPlace>(FolderCursor&, const QVIFileInfoStruct&)>;
+    /// Finds each file elsewhere than at the record's path on the side.
+    void setLocate(Locate locate) { m_locate = std::move(locate); }
+
     /// Whether the record stands for nothing that has a checksum.
     static bool skipFile(const QVIFileInfoStruct& info);
     static bool shouldVerifyFile(const QVIFileInfoStruct& info);
@@ -60,6 +65,7 @@ private:
     const Observer m_observer;
     const Passage m_passage;
     const std::vector<const ChecksumClass*> m_secondClasses;
+    Locate m_locate;
 };
 
 } // namespace orvane

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 
 namespace orvane {
 namespace {
@@ -101,25 +102,62 @@ Result<std::optional<std::string>> QVLDuplicateArchiver::archive(const ItemPlace
         return std::nullopt;
     if (!status)
         return failure(status.error());
+    return moveAside(place, place.name, markOf(*status), side);
+}
 
-    const std::string bareName = pathWithoutExtension(place.name);
-    const std::string extension = place.name.substr(bareName.size());
-    const std::string stamp = '-' + timestampFor(*status);
+std::string QVLDuplicateArchiver::markOf(const struct stat& status)
+{
+    return '-' + timestampFor(status);
+}
+
+namespace {
+
+/// Tries the names in turn until `take` finds one free, which is when it does not fail with
+/// EEXIST.
+Result<std::string> firstFreeName(const ItemPlace& place, std::string_view like,
+                                  std::string_view mark, Side side,
+                                  const std::function<Result<void>(const std::string&)>& take)
+{
+    const std::string bareName = pathWithoutExtension(std::string(like));
+    const std::string extension = std::string(like).substr(bareName.size());
     const std::size_t longest = longestNameIn(place, side);
     for (int counter = 1;; ++counter) {
-        std::string ending = stamp;
+        std::string ending(mark);
         if (counter > 1)
             ending.append(1, ' ').append(std::to_string(counter));
         ending += extension;
         const auto name = fitted(bareName, ending, longest, side);
         if (!name)
-            return posixFailure(ENAMETOOLONG, place.name);
-        const auto renamed = renameWithoutReplacing(place.name, *name, place.folder);
-        if (renamed)
+            return posixFailure(ENAMETOOLONG, like);
+        const auto taken = take(*name);
+        if (taken)
             return *name;
-        if (!renamed.error().isPosix(EEXIST))
-            return failure(renamed.error());
+        if (!taken.error().isPosix(EEXIST))
+            return failure(taken.error());
     }
+}
+
+} // namespace
+
+Result<std::string> QVLDuplicateArchiver::freeName(const ItemPlace& folder, std::string_view like,
+                                                   std::string_view mark, Side side)
+{
+    return firstFreeName(folder, like, mark, side, [&](const std::string& name) -> Result<void> {
+        const auto status = linkStatus(name, folder.folder);
+        if (status)
+            return posixFailure(EEXIST, name);
+        if (status.error().isPosix(ENOENT))
+            return {};
+        return failure(status.error());
+    });
+}
+
+Result<std::string> QVLDuplicateArchiver::moveAside(const ItemPlace& place, std::string_view like,
+                                                    std::string_view mark, Side side)
+{
+    return firstFreeName(place, like, mark, side, [&](const std::string& name) {
+        return renameWithoutReplacing(place.name, name, place.folder);
+    });
 }
 
 std::string QVLDuplicateArchiver::renamedLike(std::string_view name, std::string_view original,

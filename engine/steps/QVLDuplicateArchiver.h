@@ -22,6 +22,19 @@ public:
     /// name would be too long for its folder, whole characters are cut from the end of its stem.
     static Result<std::optional<std::string>> archive(const ItemPlace& place, Side side);
 
+    /// The mark of an item set aside: a hyphen and the time of its last change.
+    static std::string markOf(const struct stat& status);
+
+    /// The first free name in the folder made of the stem of `like`, `mark` and the extension of
+    /// `like`, with a blank and a counter after the mark where it is taken: "clip-20240501100000
+    /// 2.mov".
+    static Result<std::string> freeName(const ItemPlace& folder, std::string_view like,
+                                        std::string_view mark, Side side);
+
+    /// Moves the item at `place` to such a name, and returns it.
+    static Result<std::string> moveAside(const ItemPlace& place, std::string_view like,
+                                         std::string_view mark, Side side);
+
     /// What `name` is called once it is set aside as `original` was set aside as `archived`: the
     /// plain form of a name that was moved aside in its encoded form, as the tape gives it back.
     static std::string renamedLike(std::string_view name, std::string_view original,

@@ -63,6 +63,7 @@ void QVLVerifySourceAndDestination::main()
     QVITransferInfo& record = transferInfo();
     setProgressTotalUnitCount(2 * record.copiedBytesCount());
     if (auto ends = TransferEnds::open(record)) {
+        ends->pieces = m_pieces.get();
         verifySegments(*ends);
     } else {
         record.addError(ends.error());
@@ -70,6 +71,9 @@ void QVLVerifySourceAndDestination::main()
     }
     if (isCancelledByUser())
         record.withdrawItemsNotReadBack();
+    // What was not read back does not stay.
+    if (m_pieces)
+        m_pieces->finish(transferInfo());
     if (!isCancelled())
         completeRecord();
 
@@ -87,12 +91,16 @@ bool QVLVerifySourceAndDestination::skipsVerification()
     if (const auto fatal = record.containsErrorThatInvalidatesAction(kVerify)) {
         sendLogMessage(logName() + " - skipping verification.");
         setDetail(fatal->description);
+        if (m_pieces)
+            m_pieces->finish(transferInfo());
         return true;
     }
     if (record.shouldVerify())
         return false;
     sendLogMessage(logName() + " - skipping verification.");
     failCopiesNeverVerified();
+    if (m_pieces)
+        m_pieces->finish(transferInfo());
     updateProgressToFinishedUnitCount();
     completeRecord();
     return true;
@@ -110,6 +118,8 @@ void QVLVerifySourceAndDestination::noteDiskRoots()
 
 void QVLVerifySourceAndDestination::mainWasSkipped()
 {
+    if (m_pieces)
+        m_pieces->finish(transferInfo());
     if (isCancelledByUser() && transferInfo().shouldVerify())
         transferInfo().withdrawItemsNotReadBack();
 }
@@ -177,9 +187,15 @@ QVLVerifySourceAndDestination::hashSide(Side side, std::vector<const QVIFileInfo
                                         QVLCreateChecksumOperation::Observer observer,
                                         std::vector<const ChecksumClass*> secondClasses) const
 {
-    return QVLCreateChecksumOperation(side, transferInfo().checksumClass(), std::move(fileInfos),
-                                      std::move(observer), medium.passage, std::move(secondClasses))
-        .run(cursor, stopToken());
+    QVLCreateChecksumOperation hashing(side, transferInfo().checksumClass(), std::move(fileInfos),
+                                       std::move(observer), medium.passage,
+                                       std::move(secondClasses));
+    if (m_pieces && side == Side::destination) {
+        hashing.setLocate([this](FolderCursor& on, const QVIFileInfoStruct& info) {
+            return m_pieces->locatePiece(on, info.destinationPath);
+        });
+    }
+    return hashing.run(cursor, stopToken());
 }
 
 /// A cancel stops no comparison of copies that both sides have read, also so as not to leave
@@ -201,7 +217,9 @@ void QVLVerifySourceAndDestination::compareSegment(TransferEnds& ends, SegmentHa
             const bool hasPassed = QVLCreateChecksumOperation::shouldVerifyFile(info)
                                    && source.checksum && destination.checksum;
             marks.settle(info, index, hasPassed, source, destination);
-            if (isBadCopy(info))
+            if (ends.pieces)
+                settleCopy(info, ends);
+            else if (isBadCopy(info))
                 setBadCopyAside(info, ends);
         });
 }
@@ -312,6 +330,7 @@ void QVLVerifySourceAndDestination::failCopiesNeverVerified()
     auto ends = TransferEnds::open(transferInfo());
     if (!ends || !ends->sourceMedium.isTape)
         return;
+    ends->pieces = m_pieces.get();
     const TapeMarks::Step marksStep = stepForMarks();
     transferInfo().modifyContent([&](QVIFileInfoStruct& info, std::size_t, bool& stop) {
         stop = isCancelled();
@@ -323,6 +342,8 @@ void QVLVerifySourceAndDestination::failCopiesNeverVerified()
         if (mark && mark->kind == copyMark::Mark::Kind::unverified)
             TapeMarks::failNeverVerified(info, marksStep);
         info.hasNoArchiveMark = mark && mark->kind == copyMark::Mark::Kind::none;
+        if (ends->pieces)
+            settleCopy(info, *ends);
     });
 }
 
@@ -349,6 +370,55 @@ void QVLVerifySourceAndDestination::setBadCopyAside(QVIFileInfoStruct& info,
     --backdated.st_mtime;
     if (place)
         QVICopyFileMetadata(backdated).copyTimes(*place);
+}
+
+void QVLVerifySourceAndDestination::settleCopy(QVIFileInfoStruct& info, TransferEnds& ends)
+{
+    // Only a whole file has a piece.
+    if (!S_ISREG(info.stat.st_mode) || info.copiedSize != info.size)
+        return;
+    const auto place = ends.destination.locate(info.destinationPath);
+    if (!place) {
+        failToPutInPlace(info, place.error());
+        return;
+    }
+    const auto naming = ends.destinationMedium.naming;
+    if (info.status == FileStatus::Done) {
+        const auto placed =
+            ends.pieces->putInPlace(*place, parentPath(info.destinationPath),
+                                    QVLDuplicateArchiver::shouldArchive(info), naming);
+        if (!placed) {
+            ends.pieces->discard(*place);
+            failToPutInPlace(info, placed.error());
+        } else if (*placed) {
+            transferInfo().addSetAsideItem({.path = info.relativePath, .name = **placed});
+        }
+        return;
+    }
+
+    // A copy that did not pass is kept, as it may be all there is, but never under its own name.
+    QString label = tr("not verified");
+    if (info.status == fileStatusFor(QVLErrorCode::ChecksumMismatch))
+        label = tr("failed verification");
+    else if (info.status == fileStatusFor(QVLErrorCode::NeverVerified))
+        label = tr("never verified on tape");
+    const auto kept = ends.pieces->keepAs(*place, label, naming);
+    if (kept) {
+        noteNewName(info, *kept);
+        return;
+    }
+    sendLogMessage(QString("%1 - Couldn't keep the copy of '%2' that did not pass: %3")
+                       .arg(logName(), toQString(info.destinationPath), kept.error().description));
+}
+
+void QVLVerifySourceAndDestination::failToPutInPlace(QVIFileInfoStruct& info, const Error& cause)
+{
+    if (info.status == FileStatus::Done)
+        transferInfo().transferSize().withdrawCopiedItems(1, info.size);
+    const Error error =
+        transferErrorWithError(cause, transferInfo().destinationOrigin(), TransferAction::Copy);
+    info.status = fileStatusFor(error);
+    transferInfo().addError(error);
 }
 
 void QVLVerifySourceAndDestination::noteNewName(QVIFileInfoStruct& info,

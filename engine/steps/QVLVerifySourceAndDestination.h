@@ -28,6 +28,9 @@ public:
         return QVLFileInfoHasError(info);
     }
 
+    /// A retrieve's, whose copies this step puts in place.
+    void setPieces(std::shared_ptr<RetrievePieces> pieces) { m_pieces = std::move(pieces); }
+
     QString logName() const override { return "Verify"; }
     QString logResults() const override;
 
@@ -67,6 +70,10 @@ private:
                                       int errorNumber) const;
     void failCopiesNeverVerified();
     void setBadCopyAside(QVIFileInfoStruct& info, TransferEnds& ends) const;
+    /// Puts a retrieve's copy in place once it has passed, or else keeps it under a name that
+    /// says what it is.
+    void settleCopy(QVIFileInfoStruct& info, TransferEnds& ends);
+    void failToPutInPlace(QVIFileInfoStruct& info, const Error& cause);
     /// The record names the copy where it is now, so that the log does.
     void noteNewName(QVIFileInfoStruct& info, const std::string& name) const;
     void failToLoadSegment(std::size_t index);
@@ -82,6 +89,7 @@ private:
     std::atomic<bool> m_isPreprocessing = false;
     std::atomic<std::uint64_t> m_preprocessedSourceFilesCount = 0;
     std::atomic<std::uint64_t> m_preprocessedDestinationFilesCount = 0;
+    std::shared_ptr<RetrievePieces> m_pieces;
 };
 
 } // namespace orvane

@@ -168,10 +168,9 @@ void MarksOfRetrieve::settle(QVIFileInfoStruct& info, std::size_t index, bool ha
     holdToArchivedMark(info, source, m_marks[index]);
     if (!QVLCreateChecksumOperation::shouldVerifyFile(info))
         return;
-    std::ignore =
-        m_ends.destination.locate(info.destinationPath).and_then([](const ItemPlace& place) {
-            return copyMark::removeMark(place);
-        });
+    std::ignore = m_ends.locateCopy(m_ends.destination, info).and_then([](const ItemPlace& place) {
+        return copyMark::removeMark(place);
+    });
 }
 
 /// Both sides agree when the tape gives back what it holds now; the checksum that the archive

@@ -3,6 +3,7 @@
 #include "engine/record/QVITransferInfo.h"
 #include "engine/steps/FolderCursor.h"
 #include "engine/steps/QVLDuplicateArchiver.h"
+#include "engine/steps/RetrievePieces.h"
 #include "platform/StreamingFile.h"
 
 namespace orvane {
@@ -45,6 +46,16 @@ struct TransferEnds {
     FolderCursor destination;
     EndMedium sourceMedium;
     EndMedium destinationMedium;
+    /// A retrieve's, which the disk's copies are written as until they are put in place.
+    RetrievePieces* pieces = nullptr;
+
+    /// Where the record's copy is written, below `cursor` on the destination.
+    Result<ItemPlace> locateCopy(FolderCursor& cursor, const QVIFileInfoStruct& info) const
+    {
+        if (pieces && S_ISREG(info.stat.st_mode))
+            return pieces->locatePiece(cursor, info.destinationPath);
+        return cursor.locate(info.destinationPath);
+    }
 
     static Result<TransferEnds> open(const QVITransferInfo& record)
     {

@@ -47,12 +47,28 @@ bool isHiddenPath(const std::string& path)
     return (folder ? HiddenNames(*folder) : HiddenNames()).hides(lastPathComponent(path));
 }
 
+namespace {
+
+/// Several drives catalogue at once, and each rewrites the same list.
+std::mutex& listMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+Result<void> writeList(const std::string& folder, const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const auto& listed : names)
+        text += listed + '\n';
+    return writeFileAtomically(joinPath(folder, kHiddenListName), text);
+}
+
+} // namespace
+
 Result<void> setHidden(const std::string& path, bool hidden)
 {
-    // Several drives catalogue at once, and each rewrites the same list.
-    static std::mutex mutex;
-    const std::scoped_lock lock(mutex);
-
+    const std::scoped_lock lock(listMutex());
     const std::string name = lastPathComponent(path);
     if (name.find('\n') != std::string::npos)
         return posixFailure(EINVAL, path);
@@ -66,11 +82,26 @@ Result<void> setHidden(const std::string& path, bool hidden)
         return {};
     if (hidden)
         names.push_back(name);
+    return writeList(parentPath(path), names);
+}
 
-    std::string text;
-    for (const auto& listed : names)
-        text += listed + '\n';
-    return writeFileAtomically(joinPath(parentPath(path), kHiddenListName), text);
+Result<void> hideInFolder(const std::string& folderPath, const std::vector<std::string>& names)
+{
+    const std::scoped_lock lock(listMutex());
+    const auto folder = Directory::open(folderPath);
+    if (!folder)
+        return failure(folder.error());
+    auto listed = listedNames(*folder);
+    const HiddenNames hidden(*folder);
+    bool isChanged = false;
+    for (const std::string& name : names) {
+        if (name.find('\n') != std::string::npos || hidden.hides(name)
+            || std::ranges::find(listed, name) != listed.end())
+            continue;
+        listed.push_back(name);
+        isChanged = true;
+    }
+    return isChanged ? writeList(folderPath, listed) : Result<void>();
 }
 
 } // namespace orvane

@@ -27,4 +27,7 @@ bool isHiddenPath(const std::string& path);
 /// Adds the item to its folder's list, or takes it off. Any thread may call this.
 Result<void> setHidden(const std::string& path, bool hidden);
 
+/// Adds the items of one folder to its list at once.
+Result<void> hideInFolder(const std::string& folder, const std::vector<std::string>& names);
+
 } // namespace orvane

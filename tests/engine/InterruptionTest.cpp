@@ -397,7 +397,7 @@ TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
     EXPECT_TRUE(library().storedFiles(kTape)["clip.mov"] == content);
 }
 
-TEST_F(Interruption, ARetrievedCopyThatWasNeverReadBackIsNoDuplicate)
+TEST_F(Interruption, ARetrievedCopyThatWasNeverReadBackDoesNotStay)
 {
     const std::string content = randomBytes(3 * kMebibyte);
     startWithTape({{"clip.mov", content}});
@@ -411,17 +411,14 @@ TEST_F(Interruption, ARetrievedCopyThatWasNeverReadBackIsNoDuplicate)
     cancelled.controller->cancel();
     library().clearFaults();
     ASSERT_EQ(rig().finish(cancelled).state, State::Cancelled);
-    // What a failing disk may leave of it: another content with the same size and date.
-    const std::string copy = destination / "clip.mov";
-    struct stat copied {};
-    ASSERT_EQ(::stat(copy.c_str(), &copied), 0);
-    destination.write("clip.mov", std::string(content.size(), 'x'));
-    const timespec times[] = {copied.st_atim, copied.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    // Not even a hidden piece of it.
+    EXPECT_THAT(listDirectory(destination.path()).value_or(std::vector<std::string>{"?"}),
+                testing::IsEmpty());
 
     const auto& repeated = retrieve({"clip.mov"});
 
     EXPECT_EQ(repeated.state, State::Success);
+    const std::string copy = destination / "clip.mov";
     EXPECT_TRUE(readFile(copy).value_or("") == content);
     // Read back, it is the user's file like any other.
     EXPECT_LT(::getxattr(copy.c_str(), "user.orvane.checksum", nullptr, 0), 0);

@@ -64,7 +64,16 @@ TEST_P(RetrieveOntoExistingItems, LosesNoEarlierByteAndWritesNothingOutside)
                      {day + "file", "in the way"},
                      {day + "%2E%2E/%2E%2E/up", "dots"},
                      {day + "..%2F..%2F..%2Fout", "slashes"},
-                     {day + "nul%00", "nul"}}));
+                     {day + "nul%00", "nul"},
+                     // Each earlier item is hidden where it was set aside.
+                     {day + ".hidden", setAside("clip", ".mov") + '\n' + setAside("folder") + '\n'
+                                           + setAside("link") + '\n'}}));
+    const std::string landing = GetParam().landing + '/';
+    EXPECT_THAT(
+        listed(transfer, "Items set aside (what was there before, kept beside the new item)"),
+        ElementsAre(landing + "clip.mov -> " + setAside("clip", ".mov"),
+                    landing + "folder -> " + setAside("folder"),
+                    landing + "link -> " + setAside("link")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, RetrieveOntoExistingItems,
@@ -246,7 +255,8 @@ TEST_F(Retrieve, SetsAnEarlierFileWithALongNameAsideUnderAShorterOne)
     EXPECT_EQ(transfer.state, State::Success) << transfer.log.toStdString();
     const std::string kept = std::string(51, 'z') + accents.substr(0, 92 * 2);
     EXPECT_EQ(filesIn(destination.path()), (Files{{"Day/" + clip, "from the tape"},
-                                                  {"Day/" + setAside(kept, ".mov"), "earlier"}}));
+                                                  {"Day/" + setAside(kept, ".mov"), "earlier"},
+                                                  {"Day/.hidden", setAside(kept, ".mov") + '\n'}}));
 }
 
 } // namespace

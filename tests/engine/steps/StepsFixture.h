@@ -50,7 +50,7 @@ protected:
     }
 
     /// The items of a section of the log as "path/name", with ": " and the error where there is
-    /// one.
+    /// one, or " -> " and the name that an item was set aside as.
     static std::vector<std::string> listed(const WatchedTransfer& transfer, const QString& section)
     {
         std::vector<std::string> items;
@@ -62,6 +62,8 @@ protected:
                 items.back() = joinPath(value, items.back());
             else if (line.startsWith("Error:"))
                 items.back() += ": " + value;
+            else if (line.startsWith("Set aside as:"))
+                items.back() += " -> " + value;
         }
         return items;
     }

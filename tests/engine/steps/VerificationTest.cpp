@@ -127,8 +127,8 @@ TEST_F(Verification, ARetrieveFindsWhatChangedOnTheTapeSinceTheArchiveVerifiedIt
     };
     // Its only file failed, so nothing arrived.
     EXPECT_EQ(retrieved.state, State::Failed);
-    // The log names the bad copy where it was set aside, as an archive's log does.
-    const std::string keptAs = setAside("clip", ".mov");
+    // The bad copy never has the file's own name, and the log names it where it is kept.
+    const std::string keptAs = "clip (failed verification).mov";
     EXPECT_THAT(listed(retrieved, "Failed items"),
                 ElementsAre(keptAs + ": Checksum comparison failed"));
     EXPECT_EQ(filesIn(destination.path()), (Files{{keptAs, spoilt}}));
@@ -175,7 +175,7 @@ TEST_P(ChecksumChanged, ARetrieveStillHoldsTheTapeToTheArchivedChecksumInOneRead
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
+                ElementsAre("Day/clip (failed verification).mov: Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
     // The log's columns show the difference, in the archive's kind.
@@ -216,8 +216,8 @@ TEST_P(NeverVerified, ACopyThatWasNeverReadBackComesBackAsAFailedItem)
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/clip.mov: This copy was never verified when it was archived, and "
-                            "may be incomplete"));
+                ElementsAre("Day/clip (never verified on tape).mov: This copy was never verified "
+                            "when it was archived, and may be incomplete"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/other.mov"));
     // Without a mark, nothing but the tape can vouch for it.
     const bool compared = GetParam() != &QVCChecksumOff::kClass;
@@ -226,8 +226,9 @@ TEST_P(NeverVerified, ACopyThatWasNeverReadBackComesBackAsAFailedItem)
                     "\nArchive checksum:        none was kept when it was archived"
                     + std::string(compared ? ", so it was compared with the tape alone\n" : "\n")));
     EXPECT_THAT(retrieved.hashedFiles(), testing::Not(testing::Contains("Day/clip.mov")));
-    // It is still there for whoever needs what it holds.
-    EXPECT_TRUE(readFile(destination / "Day/clip.mov") == partial);
+    // It is still there for whoever needs what it holds, under a name that says what it is.
+    EXPECT_TRUE(readFile(destination / "Day/clip (never verified on tape).mov") == partial);
+    EXPECT_FALSE(itemExists(destination / "Day/clip.mov"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Verification, NeverVerified,
@@ -247,7 +248,7 @@ TEST_F(Verification, ARetrieveCountsAFileThatChangedOnTheTapeAsFailedAlone)
     EXPECT_EQ(retrieved.state, State::Warnings);
     EXPECT_EQ(retrieved.itemsArchived(), 1);
     EXPECT_THAT(listed(retrieved, "Failed items"),
-                ElementsAre("Day/" + setAside("clip", ".mov") + ": Checksum comparison failed"));
+                ElementsAre("Day/clip (failed verification).mov: Checksum comparison failed"));
     EXPECT_THAT(listed(retrieved, "Transferred items"), ElementsAre("Day/good.mov"));
     EXPECT_FALSE(retrieved.log.contains("Archive checksum:"));
     EXPECT_THAT(retrieved.hashedFiles(), ElementsAre("Day/good.mov"));
