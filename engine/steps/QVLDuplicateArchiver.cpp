@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "tapekit/content/HiddenNames.h"
 #include "tapekit/content/LTFSEncoding.h"
 #include "tapekit/content/NameComparison.h"
 #include "tapekit/content/QVTLTFSFileItem.h"
@@ -167,6 +168,11 @@ std::string QVLDuplicateArchiver::renamedLike(std::string_view name, std::string
         return std::string(archived);
     // The stem may have been cut, so the two names cannot be matched character by character.
     return composedName(decodedString(archived));
+}
+
+Result<void> QVLDuplicateArchiver::hideItemAtPath(const std::string& path)
+{
+    return setHidden(path, true);
 }
 
 Result<void> QVLDuplicateArchiver::restore(const ItemPlace& place, const std::string& archivedName)

@@ -40,6 +40,9 @@ public:
     static std::string renamedLike(std::string_view name, std::string_view original,
                                    std::string_view archived);
 
+    /// Sets the item's hidden flag: its folder's list of what file managers do not show names it.
+    static Result<void> hideItemAtPath(const std::string& path);
+
     /// Gives the item its name back, unless something else has it by now.
     static Result<void> restore(const ItemPlace& place, const std::string& archivedName);
 

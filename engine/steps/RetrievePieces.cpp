@@ -157,7 +157,7 @@ std::optional<std::string> settleSetAside(const SetAside& entry, const Say& say)
                      moved.error().description));
         return std::nullopt;
     }
-    std::ignore = hideInFolder(entry.folder, {*moved});
+    std::ignore = QVLDuplicateArchiver::hideItemAtPath(joinPath(entry.folder, *moved));
     say(QString("Retrieve - The earlier %1 in '%2' was being set aside when Orvane ended. It is "
                 "kept as %3")
             .arg(quoted(entry.name), toQString(entry.folder), quoted(*moved)));
