@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogPreferences.h"
+#include "tapekit/catalog/CatalogWrite.h"
 #include "tapekit/content/LTFSEncoding.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ Result<Directory> openFolder(const std::string& path, Missing missing)
 }
 
 Result<Directory> createFolder(const Directory& parent, const std::string& name,
-                               WriteFaults* faults)
+                               WriteFaults* faults, Taken taken)
 {
     if (faults != nullptr && faults->armed() && !parent.status(name)) {
         if (const int error = faults->check(faults::Write::Element, name); error != 0) {
@@ -70,11 +71,20 @@ Result<Directory> createFolder(const Directory& parent, const std::string& name,
             return posixFailure(error, name);
         }
     }
-    return openBelow(parent, name, Missing::Create).or_else(logFolderFailure);
+    if (taken == Taken::Replace)
+        return openBelow(parent, name, Missing::Create).or_else(logFolderFailure);
+    if (!isSinglePathComponent(name))
+        return posixFailure(EINVAL, name);
+    if (::mkdirat(parent.descriptor(), name.c_str(), kFolderMode) != 0) {
+        const Error error = errno == EEXIST ? nameMet(name) : Error::posix(errno, name);
+        logFolderFailure(error);
+        return failure(error);
+    }
+    return parent.openDirectory(name).or_else(logFolderFailure);
 }
 
 Result<void> createPlaceholder(const Directory& parent, const std::string& name,
-                               WriteFaults* faults)
+                               WriteFaults* faults, Taken taken)
 {
     if (const int error = faultOf(faults, faults::Write::Element, name); error != 0) {
         logFailure("Error creating file", Error::posix(error, name));
@@ -83,14 +93,15 @@ Result<void> createPlaceholder(const Directory& parent, const std::string& name,
     const auto create = [&] { return parent.createEmptyFile(name); };
     auto file = create();
     if (!file && file.error().isPosix(EEXIST))
-        file = parent.removeFile(name).and_then(create);
+        file = taken == Taken::Replace ? parent.removeFile(name).and_then(create)
+                                       : Result<void>(failure(nameMet(name)));
     if (!file)
         logFailure("Error creating file", file.error());
     return file;
 }
 
 Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath,
-                      WriteFaults* faults)
+                      WriteFaults* faults, Taken taken)
 {
     if (const int error = faultOf(faults, faults::Write::Element, name); error != 0) {
         logFailure("Error creating symlink", Error::posix(error, name));
@@ -98,6 +109,8 @@ Result<void> copyLink(const Directory& parent, const std::string& name, const st
     }
     auto copied = readLink(tapePath).and_then(
         [&](const std::string& target) { return parent.createLink(name, target); });
+    if (!copied && taken == Taken::NameMet && copied.error().isPosix(EEXIST))
+        copied = failure(nameMet(name));
     if (!copied)
         logFailure("Error creating symlink", copied.error());
     return copied;
@@ -120,13 +133,14 @@ std::optional<Error> whyNotMirrored(const TapeItem& item)
 }
 
 template <typename TapeItem>
-Result<void> createLeaf(const TapeItem& item, const Directory& parent, WriteFaults* faults)
+Result<void> createLeaf(const TapeItem& item, const Directory& parent, WriteFaults* faults,
+                        Taken taken)
 {
     const std::string_view name = item.encodedName();
     if (item.isRegularFile())
-        return createPlaceholder(parent, std::string(name), faults);
+        return createPlaceholder(parent, std::string(name), faults, taken);
     if (item.isSymLink())
-        return copyLink(parent, std::string(name), item.path(), faults);
+        return copyLink(parent, std::string(name), item.path(), faults, taken);
     systemLog(QString("Can't create a Catalog element for unknown file type: %1")
                   .arg(toQString(item.encodedPath())));
     Error error = Error::posix(EOPNOTSUPP, name);
@@ -156,8 +170,9 @@ std::string elementPath(const TapeItem& item, const TapeItem& root)
 
 template std::optional<Error> whyNotMirrored(const QVTLTFSFileItem&);
 template std::optional<Error> whyNotMirrored(const CatalogSnapshot::Item&);
-template Result<void> createLeaf(const QVTLTFSFileItem&, const Directory&, WriteFaults*);
-template Result<void> createLeaf(const CatalogSnapshot::Item&, const Directory&, WriteFaults*);
+template Result<void> createLeaf(const QVTLTFSFileItem&, const Directory&, WriteFaults*, Taken);
+template Result<void> createLeaf(const CatalogSnapshot::Item&, const Directory&, WriteFaults*,
+                                  Taken);
 template std::size_t itemsIn(const QVTLTFSFileItem&);
 template std::size_t itemsIn(const CatalogSnapshot::Item&);
 template std::string elementPath(const QVTLTFSFileItem&, const QVTLTFSFileItem&);

@@ -20,16 +20,29 @@ namespace orvane::catalog {
 enum class Missing { Fail, Create };
 Result<Directory> openFolder(const std::string& path, Missing missing);
 
+/// What a name that is taken already in the folder means to the write that makes an element.
+enum class Taken {
+    /// The folder held elements before the write: a folder of that name is used, and a file or
+    /// link gives way to a new file.
+    Replace,
+    /// The write made the folder and alone adds to it, one element for each name of the tape: a
+    /// name that is taken is one that the catalogue's disk does not tell from another of the
+    /// tape's (by case, or by the form of its accents), and the element stays unmade, so that no
+    /// two of the tape's items become one.
+    NameMet,
+};
+
 Result<Directory> createFolder(const Directory& parent, const std::string& name,
-                               WriteFaults* faults = nullptr);
+                               WriteFaults* faults = nullptr, Taken taken = Taken::Replace);
 
-/// An empty file, in place of any file or link of that name.
+/// An empty file.
 Result<void> createPlaceholder(const Directory& parent, const std::string& name,
-                               WriteFaults* faults = nullptr);
+                               WriteFaults* faults = nullptr, Taken taken = Taken::Replace);
 
-/// A link with the target of the one at `tapePath`; none when that cannot be read.
+/// A link with the target of the one at `tapePath`; none when that cannot be read, nor where the
+/// name is taken.
 Result<void> copyLink(const Directory& parent, const std::string& name, const std::string& tapePath,
-                      WriteFaults* faults = nullptr);
+                      WriteFaults* faults = nullptr, Taken taken = Taken::Replace);
 
 // A tape item is a node of the tree or of a snapshot of it.
 
@@ -46,7 +59,8 @@ bool canMirror(const TapeItem& item)
 
 /// The element of a tape item that is no folder, without its times. Logs why none is made.
 template <typename TapeItem>
-Result<void> createLeaf(const TapeItem& item, const Directory& parent, WriteFaults* faults);
+Result<void> createLeaf(const TapeItem& item, const Directory& parent, WriteFaults* faults,
+                        Taken taken);
 
 /// The item and the items below it, those that the tape could not read included.
 template <typename TapeItem>

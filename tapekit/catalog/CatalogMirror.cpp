@@ -23,13 +23,17 @@ struct Update {
     CatalogWrite& lacks;
     WriteFaults* faults;
 
+    /// The names of a folder of the mirror that are the tape's as they are spelt, once those
+    /// that the tape lacks are gone, and those made since; none when it could not be listed.
+    using Present = std::optional<std::unordered_set<std::string>>;
+
     void run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
              const std::string& mirrorPath) const;
     bool writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
-                    const std::string& mirrorPath) const;
+                    const std::string& mirrorPath, Present& present) const;
     bool mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
                     const std::string& path) const;
-    void removeElement(const Directory& mirror, const std::string& mirrorPath,
+    bool removeElement(const Directory& mirror, const std::string& mirrorPath,
                        const std::string& name) const;
     void lack(const std::string& path, Error error, std::size_t count = 1) const
     {
@@ -51,31 +55,32 @@ bool Update::mirrorItem(const QVTLTFSFileItem& item, const Directory& parent,
         lack(path, *std::move(why), itemsIn(item));
         return false;
     }
+    // The name is free: whatever was there has gone.
     if (!item.isDirectory()) {
-        const auto made = createLeaf(item, parent, faults);
+        const auto made = createLeaf(item, parent, faults, Taken::NameMet);
         if (!made)
             lack(path, made.error());
         return made.has_value();
     }
-    const auto folder = createFolder(parent, item.encodedName(), faults);
+    const auto folder = createFolder(parent, item.encodedName(), faults, Taken::NameMet);
     if (!folder) {
         lack(path, folder.error(), itemsIn(item));
         return false;
     }
-    lacks.merge(mirrorContent(CatalogSnapshot(item), *folder, onLeaf, faults),
+    lacks.merge(mirrorContent(CatalogSnapshot(item), *folder, onLeaf, Taken::NameMet, faults),
                 pathRelativeTo(path, rootPath).value_or(path));
     return true;
 }
 
-/// Makes way for a new element, whatever the old one is.
-void Update::removeElement(const Directory& mirror, const std::string& mirrorPath,
+/// Makes way for a new element, whatever the old one is. Returns whether the name is free.
+bool Update::removeElement(const Directory& mirror, const std::string& mirrorPath,
                            const std::string& name) const
 {
     if (!isSinglePathComponent(name))
-        return;
+        return true;
     const auto status = mirror.status(name);
     if (!status)
-        return;
+        return true;
     const std::string path = joinPath(mirrorPath, name);
     if (S_ISDIR(status->st_mode) && beforeChange)
         beforeChange(path, true);
@@ -85,6 +90,7 @@ void Update::removeElement(const Directory& mirror, const std::string& mirrorPat
         logFailure("Error removing an element", removed.error());
         lack(path, removed.error());
     }
+    return removed.has_value();
 }
 
 void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
@@ -100,12 +106,17 @@ void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
     const auto entries = mirror.entries();
     if (!entries)
         lack(mirrorPath, entries.error());
+    Present present;
+    if (entries)
+        present.emplace();
     for (const std::string& name : entries.value_or(std::vector<std::string>())) {
         if (!names.contains(name))
             removeElement(mirror, mirrorPath, name);
+        else
+            present->insert(name);
     }
     for (const auto* item : tapeFolder.children()) {
-        if (item->isStub() || !writeChild(*item, mirror, mirrorPath))
+        if (item->isStub() || !writeChild(*item, mirror, mirrorPath, present))
             continue;
         // setTimes logs a failure; the element stands without the tape's times
         if (const auto set = setTimes(mirror, item->encodedName(), item->status()); !set)
@@ -116,26 +127,36 @@ void Update::run(const QVTLTFSFileItem& tapeFolder, const Directory& mirror,
 /// Whether the child's element stands: a changed folder that the mirror has is walked, any other
 /// folder of the mirror kept as it is, and everything else written anew, replacing what was there.
 /// A folder new to the mirror has nothing to compare with, so it is written whole, as a mount's
-/// catalogue is, on several threads: an archive's folders are mostly new.
+/// catalogue is, on several threads: an archive's folders are mostly new. Where the disk takes a
+/// new name for one that the mirror holds, the element there stays, and the new one lacks.
 bool Update::writeChild(const QVTLTFSFileItem& item, const Directory& mirror,
-                        const std::string& mirrorPath) const
+                        const std::string& mirrorPath, Present& present) const
 {
     const std::string& name = item.encodedName();
+    const std::string childPath = joinPath(mirrorPath, name);
+    // A name that the mirror does not hold as it is spelt is made without a look first: the disk
+    // may answer for it with another's element, even one just gone, where a new element cannot
+    // be made.
+    const bool isNew = present && !present->contains(name);
     const std::string path = item.isDirectory() ? item.path() : std::string();
     const bool usable = !path.empty() && !item.containsError() && isSinglePathComponent(name);
-    const bool isFolder = usable && isFolderIn(mirror, name);
+    const bool isFolder = !isNew && usable && isFolderIn(mirror, name);
     if (isFolder && changed.contains(path)) {
         if (const auto folder = createFolder(mirror, name, faults)) {
-            run(item, *folder, joinPath(mirrorPath, name));
+            run(item, *folder, childPath);
             return true;
         }
     } else if (isFolder && !rewritten.contains(path)) {
         return true;
     }
-    removeElement(mirror, mirrorPath, name);
     if (onLeaf && !item.hasChildren())
         onLeaf();
-    return mirrorItem(item, mirror, joinPath(mirrorPath, name));
+    if (!isNew && !removeElement(mirror, mirrorPath, name))
+        return false;
+    const bool made = mirrorItem(item, mirror, childPath);
+    if (made && present)
+        present->insert(name);
+    return made;
 }
 
 } // namespace
@@ -154,10 +175,10 @@ CatalogWrite updateContent(const QVTLTFSFileItem& tapeFolder, const Directory& m
 }
 
 CatalogWrite mirrorContent(const CatalogSnapshot& tape, const Directory& mirror,
-                           const std::function<void()>& onLeaf, WriteFaults* faults)
+                           const std::function<void()>& onLeaf, Taken taken, WriteFaults* faults)
 {
     LackCollector lacks;
-    MirrorWriter(onLeaf, kWritingThreads, lacks, faults).write(tape, mirror);
+    MirrorWriter(onLeaf, kWritingThreads, lacks, taken, faults).write(tape, mirror);
     return lacks.take();
 }
 

@@ -122,6 +122,11 @@ QString CatalogState::whatToDo() const
     if (lacks.lackOfRoom())
         return tr("Make room on the disk of the catalogues, then mount the tape to write its "
                   "catalogue anew.");
+    if (lacks.hasNameMet())
+        return tr("The disk of the catalogues takes names that differ only in case or accents for "
+                  "one, and holds the first of them alone: set CatalogLocation to a folder on a "
+                  "disk that tells them apart, such as one formatted as ext4, then mount the tape "
+                  "to write its catalogue anew.");
     return tr("Mount the tape to write its catalogue anew.");
 }
 

@@ -63,6 +63,7 @@ void CatalogWrite::addLack(std::string path, Error error, std::size_t count)
     m_byFolder[path.empty() ? path : parentPath(path)] += count;
     if (!m_lackOfRoom && isOutOfRoom(error))
         m_lackOfRoom = error;
+    m_hasNameMet = m_hasNameMet || isNameMet(error);
     if (m_lacks.size() < kListedLacks)
         m_lacks.push_back({std::move(path), std::move(error)});
 }
@@ -83,6 +84,7 @@ void CatalogWrite::merge(const CatalogWrite& other, const std::string& folder)
                                    : joinPath(folder, below)] += count;
     if (!m_lackOfRoom)
         m_lackOfRoom = other.m_lackOfRoom;
+    m_hasNameMet = m_hasNameMet || other.m_hasNameMet;
     if (!versionMissed)
         versionMissed = other.versionMissed;
     if (!version)
@@ -105,8 +107,10 @@ void CatalogWrite::forgetFolder(const std::string& folder, bool withBelow)
         m_lackCount -= found->second;
         found = m_byFolder.erase(found);
     }
-    if (m_lackCount == 0)
+    if (m_lackCount == 0) {
         m_lackOfRoom.reset();
+        m_hasNameMet = false;
+    }
 }
 
 CatalogWrite CatalogWrite::fromKept(std::vector<CatalogLack> listed,
@@ -122,6 +126,7 @@ CatalogWrite CatalogWrite::fromKept(std::vector<CatalogLack> listed,
     for (const CatalogLack& lack : kept.m_lacks) {
         if (!kept.m_lackOfRoom && isOutOfRoom(lack.error))
             kept.m_lackOfRoom = lack.error;
+        kept.m_hasNameMet = kept.m_hasNameMet || isNameMet(lack.error);
     }
     return kept;
 }
@@ -176,6 +181,18 @@ CatalogWrite LackCollector::take()
 bool isOutOfRoom(const Error& error)
 {
     return error.isPosix(ENOSPC) || error.isPosix(EDQUOT);
+}
+
+Error nameMet(const std::string& name)
+{
+    Error error = Error::posix(EEXIST, name);
+    error.description = tr("the catalogue's disk does not tell the name from another");
+    return error;
+}
+
+bool isNameMet(const Error& error)
+{
+    return error.isPosix(EEXIST) && error.description == nameMet({}).description;
 }
 
 QString describeVersionMissed(const Error& error, const std::string& catalogPath)

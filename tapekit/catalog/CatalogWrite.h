@@ -74,6 +74,9 @@ public:
     /// The first lack for want of room on the disk, whether it is listed or only counted: such a
     /// write stopped short of the tape, rather than missing what the file system cannot hold.
     const std::optional<Error>& lackOfRoom() const { return m_lackOfRoom; }
+    /// Whether any lack is a name that the disk took for another (isNameMet()); of one made
+    /// again from what was kept, whether any of the listed lacks is.
+    bool hasNameMet() const { return m_hasNameMet; }
 
     /// `count` is the items that the element stands for: a folder's own and those below it.
     void addLack(std::string path, Error error, std::size_t count = 1);
@@ -101,6 +104,7 @@ private:
     std::size_t m_lackCount = 0;
     std::optional<Error> m_lackOfRoom;
     std::map<std::string, std::size_t> m_byFolder;
+    bool m_hasNameMet = false;
 };
 
 /// Gathers the lacks of one write from the threads that make its elements.
@@ -122,6 +126,11 @@ private:
 
 /// Whether the error says that the disk is full, for everyone or for the user alone.
 bool isOutOfRoom(const Error& error);
+
+/// The error of an element that is not made because the catalogue's disk takes its name for
+/// another's that it holds (by case, or by the form of its accents), so that the two would be one.
+Error nameMet(const std::string& name);
+bool isNameMet(const Error& error);
 
 /// The words for a version that cannot be kept, which a user can act on: where the history is,
 /// and what to do. For the row, the tile and the log.

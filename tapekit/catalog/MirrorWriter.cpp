@@ -1,15 +1,14 @@
 #include "tapekit/catalog/MirrorWriter.h"
 
-#include "tapekit/catalog/CatalogElements.h"
-
 #include <algorithm>
 
 namespace orvane::catalog {
 
 MirrorWriter::MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks,
-                           WriteFaults* faults)
+                           Taken taken, WriteFaults* faults)
     : m_lacks(lacks)
     , m_faults(faults)
+    , m_taken(taken)
     , m_onLeaf(std::move(onLeaf))
     , m_threadCount(std::max(threadCount, 1U))
 {}
@@ -53,8 +52,9 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
         // A folder's element is made here, before this folder's times are set; what it holds is
         // made later, perhaps on another thread.
         auto made = item.isDirectory()
-                        ? createFolder(*mirror, name, m_faults).transform([](const Directory&) {})
-                        : createLeaf(item, *mirror, m_faults);
+                        ? createFolder(*mirror, name, m_faults, m_taken)
+                              .transform([](const Directory&) {})
+                        : createLeaf(item, *mirror, m_faults, m_taken);
         if (made && item.hasChildren())
             folders.push_back({item, mirror});
         else if (made)

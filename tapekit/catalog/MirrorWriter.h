@@ -5,6 +5,7 @@
 
 #include "platform/Directory.h"
 #include "platform/FolderStack.h"
+#include "tapekit/catalog/CatalogElements.h"
 #include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogSnapshot.h"
 #include "tapekit/catalog/CatalogWrite.h"
@@ -23,11 +24,13 @@ namespace orvane::catalog {
 /// The elements come out as a walk in order makes them: a folder's times are set once its own
 /// elements are made, and `onLeaf` runs once for each leaf, never on two threads at once. Each
 /// element that cannot be made, or whose times cannot be set, goes to `lacks` by its path below
-/// the snapshot's folder; the elements of a folder that cannot be made are counted in it.
+/// the snapshot's folder; the elements of a folder that cannot be made are counted in it. `taken`
+/// says what a name that is there already means in the folders that the write makes; in the one
+/// that it is given, too.
 class MirrorWriter {
 public:
     MirrorWriter(std::function<void()> onLeaf, unsigned threadCount, LackCollector& lacks,
-                 WriteFaults* faults = nullptr);
+                 Taken taken, WriteFaults* faults = nullptr);
     MirrorWriter(const MirrorWriter&) = delete;
     MirrorWriter& operator=(const MirrorWriter&) = delete;
 
@@ -52,6 +55,7 @@ private:
     const CatalogSnapshot* m_tape = nullptr;
     LackCollector& m_lacks;
     WriteFaults* const m_faults;
+    const Taken m_taken;
 
     const std::function<void()> m_onLeaf;
     const unsigned m_threadCount;

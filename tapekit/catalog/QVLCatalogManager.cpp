@@ -221,7 +221,7 @@ Result<catalog::CatalogWrite> QVLCatalogManager::writeCatalog(const catalog::Cat
                                                               const std::function<void()>& onLeaf)
 {
     return catalog::openFolder(catalogPath, Missing::Create).map([&](const Directory& mirror) {
-        auto written = catalog::mirrorContent(tape, mirror, onLeaf);
+        auto written = catalog::mirrorContent(tape, mirror, onLeaf, catalog::Taken::Replace);
         if (tape.root().hasChildren())
             setFolderIcon(catalogPath, QVLCatalogMountController::tapeImage());
         return written;

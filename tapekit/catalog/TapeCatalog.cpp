@@ -276,7 +276,7 @@ Result<CatalogWrite> TapeCatalog::writeAside(const CatalogSnapshot& tape,
         logFailure("Error writing the catalogue", opened.error());
         return failure(opened.error());
     }
-    return mirrorContent(tape, *opened, onLeaf, &m_shared.faults);
+    return mirrorContent(tape, *opened, onLeaf, Taken::NameMet, &m_shared.faults);
 }
 
 /// Puts the catalogue that writeAside() made in the place of the one there, which moves into the
