@@ -1,11 +1,16 @@
 #include "app/drives/QVCDriveCollectionViewItem.h"
 
 #include "app/base/ElidedLabel.h"
+#include "app/drawing/Artwork.h"
+#include "app/drawing/Look.h"
+#include "app/drawing/Paint.h"
+#include "app/drawing/QVUIPalette.h"
 #include "app/widgets/BusySpinner.h"
 #include "app/widgets/ImageButton.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/Keyboard.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -15,7 +20,25 @@ namespace orvane {
 namespace {
 constexpr QRect kActionButtonFrame{53, 143, 84, 24};
 constexpr QRect kSpinnerFrame{87, 23, 16, 16};
+/// Below the status line or the action button, which move up with the name to make room.
+constexpr QRect kCatalogWarningFrame{20, 0, 150, 16};
+constexpr int kRoomForWarning = 8;
+constexpr int kRoomForWarningBelowButton = 12;
+constexpr QSize kWarningMarkSize{13, 13};
+constexpr int kWarningTextSize = 11;
 constexpr qreal kGreyedOpacity = 0.3;
+
+/// A tool tip of several sentences wraps only as rich text; each line of the note is a paragraph
+/// of its own, and the note stays plain text, for it may name what a tape holds.
+QString wrappedToolTip(const QString& note)
+{
+    if (note.isEmpty())
+        return {};
+    QString html;
+    for (const QString& line : note.split('\n', Qt::SkipEmptyParts))
+        html += "<p>" + line.toHtmlEscaped() + "</p>";
+    return html;
+}
 } // namespace
 
 QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& drive, QVLType type)
@@ -23,6 +46,8 @@ QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& dri
         std::make_unique<QVLDriveCollectionViewItemViewModel>(drive, type))
     , m_actionButton(new QPushButton(this))
     , m_progressIndicator(new BusySpinner(this))
+    , m_catalogWarningField(new QWidget(this))
+    , m_catalogWarningText(new ElidedLabel(Qt::ElideRight, m_catalogWarningField))
 {
     setObjectName("driveTile");
     setFocusPolicy(Qt::StrongFocus);
@@ -30,6 +55,9 @@ QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& dri
     m_progressIndicator->setGeometry(kSpinnerFrame);
     m_actionButton->setObjectName("actionButton");
     m_actionButton->setGeometry(kActionButtonFrame);
+    m_textFrame = textField()->geometry();
+    m_subTextFrame = subTextField()->geometry();
+    makeCatalogWarning();
     connect(m_actionButton, &QPushButton::clicked, this,
             &QVCDriveCollectionViewItem::toggleDriveMount);
     makeMenu();
@@ -41,6 +69,25 @@ QVCDriveCollectionViewItem::QVCDriveCollectionViewItem(const QVTLTODrivePtr& dri
             &QVCDriveCollectionViewItem::refreshMenu);
     refreshTile();
     refreshMenu();
+}
+
+void QVCDriveCollectionViewItem::makeCatalogWarning()
+{
+    m_catalogWarningField->setObjectName("catalogWarningField");
+    m_catalogWarningField->setGeometry(kCatalogWarningFrame);
+    auto* mark = new ImageView(artwork(Artwork::PassedWithWarnings, kWarningMarkSize));
+    mark->setFixedSize(kWarningMarkSize);
+    m_catalogWarningText->setObjectName("catalogWarningText");
+    m_catalogWarningText->setFont(systemFont(kWarningTextSize, QFont::Medium));
+    setTextColor(m_catalogWarningText, QVUIStyleKit::warningGradientColor1());
+    auto* layout = new QHBoxLayout(m_catalogWarningField);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch();
+    layout->addWidget(mark);
+    layout->addWidget(m_catalogWarningText);
+    layout->addStretch();
+    m_catalogWarningField->hide();
 }
 
 void QVCDriveCollectionViewItem::makeMenu()
@@ -79,9 +126,18 @@ void QVCDriveCollectionViewItem::refreshTile()
     // A tool tip would take a serial from the tape for markup.
     textField()->setToolTip(model.textToolTip().toHtmlEscaped());
     subTextField()->setText(model.subTextString());
-    subTextField()->setToolTip(model.subTextToolTip().toHtmlEscaped());
-
     const bool showsButton = model.hideSubTextField();
+    const bool warns = !model.catalogWarning().isEmpty();
+    m_catalogWarningText->setText(model.catalogWarning());
+    m_catalogWarningField->setToolTip(wrappedToolTip(model.catalogWarningToolTip()));
+    m_catalogWarningField->setVisible(warns);
+    const int shift = !warns ? 0 : showsButton ? kRoomForWarningBelowButton : kRoomForWarning;
+    textField()->move(m_textFrame.topLeft() - QPoint(0, shift));
+    subTextField()->move(m_subTextFrame.topLeft() - QPoint(0, shift));
+    m_actionButton->move(kActionButtonFrame.topLeft() - QPoint(0, shift));
+    const QRect above = showsButton ? m_actionButton->geometry() : subTextField()->geometry();
+    m_catalogWarningField->move(kCatalogWarningFrame.left(), above.bottom() + 2);
+
     subTextField()->setHidden(showsButton);
     // A control that hides would pass the focus on, and a ring would appear around another tile.
     if (!showsButton && m_actionButton->hasFocus())

@@ -9,6 +9,7 @@ class QPushButton;
 namespace orvane {
 
 class BusySpinner;
+class ElidedLabel;
 
 /// One drive's tile. It only says what the user asks for; the panel, its parent, acts.
 class QVCDriveCollectionViewItem
@@ -20,6 +21,7 @@ public:
 
     const QVTLTODrivePtr& drive() const { return viewModel().drive(); }
     QPushButton* actionButton() const { return m_actionButton; }
+    QWidget* catalogWarningField() const { return m_catalogWarningField; }
 
 signals:
     void toggleSelect();
@@ -38,12 +40,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeCatalogWarning();
     void makeMenu();
     void refreshTile();
     void refreshMenu();
 
     QPushButton* m_actionButton;
     BusySpinner* m_progressIndicator;
+    /// The warning's mark and words, below the status line or the action button.
+    QWidget* m_catalogWarningField;
+    ElidedLabel* m_catalogWarningText;
+    /// Where the name and the status line stand without a warning.
+    QRect m_textFrame;
+    QRect m_subTextFrame;
     QAction* m_selectMenuItem = nullptr;
     QAction* m_mountMenuItem = nullptr;
     QAction* m_loadMenuItem = nullptr;

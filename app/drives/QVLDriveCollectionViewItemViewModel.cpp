@@ -108,16 +108,23 @@ QString QVLDriveCollectionViewItemViewModel::subTextString() const
         return tr("Write-protected");
     if (!m_hasMouse && content().selectionDescription)
         return *content().selectionDescription;
-    // From the catalogue's state, also before the tape is mounted.
-    if (!m_hasMouse && isState({State::NotMounted, State::Mounted})
-        && m_drive->catalogIsIncomplete())
-        return tr("Catalogue incomplete");
     return m_type == QVLType::Source ? sourceStatus() : destinationStatus();
 }
 
-QString QVLDriveCollectionViewItemViewModel::subTextToolTip() const
+bool QVLDriveCollectionViewItemViewModel::warnsOfCatalog() const
 {
-    return isState({State::NotMounted, State::Mounted}) ? m_drive->catalogNote() : QString();
+    // From the catalogue's state, also before the tape is mounted.
+    return isState({State::NotMounted, State::Mounted}) && m_drive->catalogIsIncomplete();
+}
+
+QString QVLDriveCollectionViewItemViewModel::catalogWarning() const
+{
+    return warnsOfCatalog() ? tr("Catalogue incomplete") : QString();
+}
+
+QString QVLDriveCollectionViewItemViewModel::catalogWarningToolTip() const
+{
+    return warnsOfCatalog() ? m_drive->catalogNote() : QString();
 }
 
 QString QVLDriveCollectionViewItemViewModel::busyStatus() const

@@ -39,8 +39,10 @@ public:
     /// The status line and the action button take turns.
     bool hideSubTextField() const { return !actionButtonHide(); }
     QString subTextString() const;
-    /// What the mounted tape's catalogue lacks, when it lacks something.
-    QString subTextToolTip() const;
+    /// "Catalogue incomplete" while the tape's catalogue is, over the pointer too; otherwise empty.
+    QString catalogWarning() const;
+    /// What the tape's catalogue lacks and what to do, while it is incomplete.
+    QString catalogWarningToolTip() const;
 
     // Its menu
 
@@ -78,6 +80,7 @@ private:
 
     void change(bool& member, bool value);
     bool isState(std::initializer_list<State> states) const;
+    bool warnsOfCatalog() const;
     bool isCompatible() const;
     bool isWritable() const;
     bool isFree() const;

@@ -172,7 +172,7 @@ template std::optional<Error> whyNotMirrored(const QVTLTFSFileItem&);
 template std::optional<Error> whyNotMirrored(const CatalogSnapshot::Item&);
 template Result<void> createLeaf(const QVTLTFSFileItem&, const Directory&, WriteFaults*, Taken);
 template Result<void> createLeaf(const CatalogSnapshot::Item&, const Directory&, WriteFaults*,
-                                  Taken);
+                                 Taken);
 template std::size_t itemsIn(const QVTLTFSFileItem&);
 template std::size_t itemsIn(const CatalogSnapshot::Item&);
 template std::string elementPath(const QVTLTFSFileItem&, const QVTLTFSFileItem&);

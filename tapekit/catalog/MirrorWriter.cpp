@@ -51,10 +51,10 @@ void MirrorWriter::writeContent(const CatalogSnapshot::Item& tapeFolder,
         const std::string name(item.encodedName());
         // A folder's element is made here, before this folder's times are set; what it holds is
         // made later, perhaps on another thread.
-        auto made = item.isDirectory()
-                        ? createFolder(*mirror, name, m_faults, m_taken)
-                              .transform([](const Directory&) {})
-                        : createLeaf(item, *mirror, m_faults, m_taken);
+        auto made =
+            item.isDirectory()
+                ? createFolder(*mirror, name, m_faults, m_taken).transform([](const Directory&) {})
+                : createLeaf(item, *mirror, m_faults, m_taken);
         if (made && item.hasChildren())
             folders.push_back({item, mirror});
         else if (made)

@@ -10,16 +10,23 @@
 #include "platform/UserDefaults.h"
 #include "tapekit/base/LTFSArguments.h"
 #include "tapekit/catalog/CatalogFaults.h"
+#include "tapekit/catalog/CatalogState.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
 #include "tests/support/DesktopSpy.h"
 #include "tests/support/drives/DriveRig.h"
 #include "tests/support/windows/DriveTiles.h"
 
+#include "app/drawing/QVUIPalette.h"
+
+#include <QApplication>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <filesystem>
 
@@ -204,11 +211,14 @@ TEST_F(DrivePanel, ATapeWhoseCatalogueIsIncompleteSaysSoOnItsTileAndInTheEraseDi
     ASSERT_TRUE(succeeded(panel.unload(shelved)));
     ASSERT_TRUE(succeeded(panel.load(shelved)));
     waitForState(shelved, State::NotMounted);
-    const auto* status = panel.tile()->subTextField();
-    waitFor("the tile to say so", [&] { return status->text() == "Catalogue incomplete"; });
-    EXPECT_TRUE(status->toolTip().contains("The catalogue lacks an item of the tape"))
-        << status->toolTip().toStdString();
-    EXPECT_TRUE(status->toolTip().contains("Mount the tape to write its catalogue anew."));
+    const QWidget* warning = panel.tile()->catalogWarningField();
+    const auto* words = warning->findChild<QLabel*>("catalogWarningText");
+    ASSERT_NE(words, nullptr);
+    waitFor("the tile to say so",
+            [&] { return warning->isVisible() && words->text() == "Catalogue incomplete"; });
+    EXPECT_TRUE(warning->toolTip().contains("The catalogue lacks an item of the tape"))
+        << warning->toolTip().toStdString();
+    EXPECT_TRUE(warning->toolTip().contains("Mount the tape to write its catalogue anew."));
 
     chooseFromMenu(panel.tile(), "Erase");
     auto* sheet = find<QVLDriveFormatWindowController>();
@@ -224,8 +234,8 @@ TEST_F(DrivePanel, ATapeWhoseCatalogueIsIncompleteSaysSoOnItsTileAndInTheEraseDi
 
     // A mount that writes it whole clears it.
     ASSERT_TRUE(succeeded(panel.unmount(panel.mountedDrive())));
-    waitFor("the tile to forget it", [&] { return !shelved->catalogIsIncomplete(); });
-    EXPECT_NE(status->text(), "Catalogue incomplete");
+    waitFor("the tile to forget it", [&] { return !warning->isVisible(); });
+    EXPECT_FALSE(shelved->catalogIsIncomplete());
 }
 
 TEST_F(DrivePanel, OffersAFailedFormatAgainWithoutRenamingOrMounting)
@@ -525,6 +535,83 @@ TEST_F(DrivePanel, OffersWhatSuitsTheTape)
 
     panel.model.formatDrive(panel.drive(2), {});
     findAlert("Can't format a mounted drive");
+}
+
+TEST_F(DrivePanel, KeepsAnIncompleteCatalogueInSightOverThePointerAndSaysWhatToDo)
+{
+    Panel panel(drivesWith({tape(0, "Rushes")}));
+    const QVTLTODrivePtr drive = panel.mountedDrive(0);
+    waitForText("TB free");
+    QVCDriveCollectionViewItem* tile = panel.tile();
+    QWidget* warning = tile->catalogWarningField();
+    EXPECT_FALSE(warning->isVisible());
+
+    catalog::CatalogState lacking{.kind = catalog::CatalogState::Kind::Lacking};
+    for (const char* path : {"Day/a.mov", "Day/b.mov"})
+        lacking.lacks.addLack(path, Error::posix(EIO, path));
+    drive->setCatalogState(lacking);
+    // What the history lacks comes on a line of its own.
+    drive->setCatalogNote(
+        drive->catalogNote() + '\n'
+        + catalog::describeVersionMissed(Error::posix(ENOSPC, "Rushes"), "/catalogues/Rushes"));
+    waitForText("Catalogue incomplete");
+    saveScreenshot(&panel.view, "panel-catalogue-incomplete");
+    QTest::mouseMove(tile, tile->rect().center());
+    waitFor("the pointer", [&] { return tile->hasMouse(); });
+    saveScreenshot(&panel.view, "panel-catalogue-incomplete-pointer");
+
+    // Beside the free size, apart from it and inside the tile's outline.
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_THAT(tile->subTextField()->text().toStdString(), EndsWith("TB free"));
+    EXPECT_TRUE(tile->subTextField()->isVisible());
+    EXPECT_FALSE(warning->geometry().intersects(tile->subTextField()->geometry()));
+    EXPECT_TRUE(QRect(15, 15, 160, 160).contains(warning->geometry()));
+    const auto* words = warning->findChild<QLabel*>("catalogWarningText");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text(), "Catalogue incomplete");
+    EXPECT_EQ(words->palette().color(QPalette::WindowText), QVUIStyleKit::warningGradientColor1());
+    EXPECT_LE(words->sizeHint().width(), words->width()) << "shown whole";
+
+    // The note, each part a paragraph that wraps, with a tape's names as plain text.
+    QHelpEvent help(QEvent::ToolTip, warning->rect().center(),
+                    warning->mapToGlobal(warning->rect().center()));
+    QCoreApplication::sendEvent(warning, &help);
+    QWidget* tip = nullptr;
+    waitFor("the tool tip", [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel") && window->isVisible())
+                tip = window;
+        }
+        return tip != nullptr;
+    });
+    saveScreenshot(tip, "panel-catalogue-incomplete-tip");
+    const auto* tipLabel = qobject_cast<QLabel*>(tip);
+    ASSERT_NE(tipLabel, nullptr);
+    EXPECT_TRUE(tipLabel->wordWrap());
+    const int characters = tip->width() / tip->fontMetrics().averageCharWidth();
+    EXPECT_LE(characters, 90) << "a line of a readable length";
+    EXPECT_GE(tip->height(), 4 * tip->fontMetrics().height()) << "the note, wrapped";
+    const std::string tipText =
+        QTextDocumentFragment::fromHtml(tipLabel->text()).toPlainText().toStdString();
+    EXPECT_THAT(tipText, HasSubstr("Day/a.mov, Day/b.mov"));
+    EXPECT_THAT(tipText, HasSubstr(lacking.whatToDo().toStdString()));
+    EXPECT_THAT(tipText, HasSubstr("Make room there to keep"));
+    QToolTip::hideText();
+    click(tile);
+    waitFor("the pick", [&] { return panel.model.isSelected(); });
+    saveScreenshot(&panel.view, "panel-catalogue-incomplete-picked");
+
+    // Before a mount, below the button that takes the status line's place.
+    ASSERT_TRUE(succeeded(panel.unmount(drive)));
+    drive->setCatalogState(lacking);
+    waitForText("Mount", tile);
+    waitFor("the warning", [&] { return warning->isVisible(); });
+    saveScreenshot(&panel.view, "panel-catalogue-incomplete-unmounted");
+    EXPECT_FALSE(warning->geometry().intersects(tile->actionButton()->geometry()));
+    EXPECT_TRUE(QRect(15, 15, 160, 160).contains(warning->geometry()));
+
+    drive->setCatalogState({});
+    waitFor("the warning to go", [&] { return !warning->isVisible(); });
 }
 
 TEST_F(DrivePanel, RenamesToALegalNameOnly)
