@@ -191,8 +191,10 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
     // The catalogue as it stands is a state of the tape only when it is whole.
     const bool isState = state().isWhole();
     CatalogWrite written;
+    // Let go of on the way out unless the result takes it.
+    std::shared_ptr<const void> hold;
     if (isState)
-        written.versionMissed = startVersion();
+        written.versionMissed = startVersion(&hold);
     const CatalogState before = beginChange();
 
     MadeAgain madeAgain;
@@ -209,8 +211,10 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
         return std::move(written);
     });
     endChange(before, updated.value_or(CatalogWrite()), madeAgain);
-    if (updated && !updated->versionMissed && isState && !m_versions.empty())
+    if (updated && !updated->versionMissed && isState && !m_versions.empty()) {
         updated->version = m_versions.back()->outcome();
+        updated->versionHold = std::move(hold);
+    }
     return updated;
 }
 
@@ -383,7 +387,8 @@ void TapeCatalog::markWritten()
 }
 
 /// Starts the version of the catalogue as it is, and says why there is none when there is none.
-std::optional<Error> TapeCatalog::startVersion()
+/// With `hold`, the version copies only what is settled until that is let go of.
+std::optional<Error> TapeCatalog::startVersion(std::shared_ptr<const void>* hold)
 {
     std::erase_if(m_versions, [](const auto& version) { return version->isDone(); });
     auto place = placeVersion();
@@ -395,7 +400,7 @@ std::optional<Error> TapeCatalog::startVersion()
         return VersionCopy::start(
             std::move(where),
             [this, device](const Error& error) { m_shared.links.sawNoLinks(device, error); },
-            [use] { *use = WorkFolder::Use(); });
+            [use] { *use = WorkFolder::Use(); }, hold);
     });
     if (!started) {
         logFailure("Error keeping the catalogue's earlier version", started.error());
