@@ -1,6 +1,7 @@
 #include "platform/AnswerHead.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -78,17 +79,18 @@ void AnswerHead::takeLine(QByteArrayView line)
 
 AnswerHead::Fields AnswerHead::joinedFields() const
 {
+    // Found by name, not looked for among those before: a head within its bound can hold some
+    // ten thousand fields.
     Fields joined;
+    QHash<QByteArray, qsizetype> positions; // by the name in lower case
     for (const auto& field : m_fields) {
-        const QByteArray& name = field.first;
-        const auto seen = std::ranges::find_if(joined, [&name](const auto& earlier) {
-            return earlier.first.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (seen == joined.end())
+        const QByteArray name = field.first.toLower();
+        if (const auto seen = positions.constFind(name); seen != positions.cend()) {
+            joined[*seen].second += (name == "set-cookie" ? "\n" : ", ") + field.second;
+        } else {
+            positions.insert(name, joined.size());
             joined.append(field);
-        else
-            seen->second +=
-                (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ") + field.second;
+        }
     }
     return joined;
 }

@@ -6,6 +6,8 @@
 #include "platform/AnswerHead.h"
 #include "tests/fuzz/Fuzzing.h"
 
+#include <QByteArrayList>
+
 using namespace orvane;
 using orvane::fuzz::require;
 
@@ -31,6 +33,28 @@ void checkSound(const AnswerHead& head)
     }
 }
 
+/// Each field once, under the first of its names, its values in the order they came. Checked on
+/// heads of a few fields: the check itself goes over them all for each name.
+void checkJoined(const AnswerHead& head)
+{
+    const AnswerHead::Fields joined = head.joinedFields();
+    if (head.fields().size() > 256)
+        return;
+    qsizetype count = 0;
+    for (const auto& [name, value] : joined) {
+        QByteArrayList values;
+        for (const auto& [each, eachValue] : head.fields()) {
+            if (QByteArrayView(each).compare(name, Qt::CaseInsensitive) == 0)
+                values.append(eachValue);
+        }
+        const bool isCookie = QByteArrayView(name).compare("Set-Cookie", Qt::CaseInsensitive) == 0;
+        require(values.join(isCookie ? "\n" : ", ") == value,
+                "a name's values are joined in the order they came");
+        count += values.size();
+    }
+    require(count == head.fields().size(), "each field is joined once, under one name");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -53,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(whole.status() == pieces.status() && whole.reason() == pieces.reason()
                     && whole.fields() == pieces.fields(),
                 "the pieces do not change what the head says");
-        (void)whole.joinedFields();
+        checkJoined(whole);
         (void)whole.compression();
         checkSound(whole);
     }
