@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(text.startsWith(components->scheme + "://"), "a URL begins with its scheme");
 
     for (const URLComponents::QueryItem& item : components->queryItems) {
-        require(components->item(item.name) != nullptr, "each item is found by its name");
+        const URLComponents::QueryItem* first = components->item(item.name);
+        require(first != nullptr && first <= &item, "the first item of a name counts");
         if (!item.value)
             continue;
         if (const std::optional<QByteArray> decoded = removingPercentEncoding(*item.value))
