@@ -237,8 +237,22 @@ QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogP
     const auto mirror = catalog::openFolder(catalogPath, Missing::Fail);
     if (!mirror)
         return written;
+    // A disk that takes two names for one would answer for a name that the catalogue lacks with
+    // the element of another item: only a name that the folder lists as it is spelt is the item's.
+    std::map<std::string, std::vector<std::string>> listed;
+    const auto holds = [&](const Directory& folder, const std::string& folderPath,
+                           const std::string& name) {
+        auto found = listed.find(folderPath);
+        if (found == listed.end())
+            found =
+                listed.emplace(folderPath, folder.entries().value_or(std::vector<std::string>()))
+                    .first;
+        return std::ranges::find(found->second, name) != found->second.end();
+    };
     const auto remove = [&](const Directory& folder, const std::string& folderPath,
                             const std::string& name, const std::string& tapePath, bool isItem) {
+        if (!holds(folder, folderPath, name))
+            return;
         const auto status = folder.status(name);
         if (!status || (!isItem && !S_ISDIR(status->st_mode)))
             return;
@@ -270,11 +284,16 @@ QVLCatalogManager::removeCatalogElementsForTapePaths(const std::string& catalogP
             remove(*mirror, catalogPath, names.front(), tapePath, isItem);
             continue;
         }
+        if (!holds(*mirror, catalogPath, names.front()))
+            continue;
         std::string folderPath = joinPath(catalogPath, names.front());
         auto folder = mirror->openDirectory(names.front());
         for (std::size_t step = 1; folder && step + 1 < names.size(); ++step) {
+            if (!holds(*folder, folderPath, names[step]))
+                folder = posixFailure(ENOENT, names[step]);
             folderPath = joinPath(folderPath, names[step]);
-            folder = folder->openDirectory(names[step]);
+            if (folder)
+                folder = folder->openDirectory(names[step]);
         }
         if (folder)
             remove(*folder, folderPath, names.back(), tapePath, isItem);

@@ -185,5 +185,31 @@ TEST_F(CaseInsensitiveDisk, AnArchivesUpdateKeepsTheElementsThereAndLacksTheNewN
                                               "Case/new.mov"));
 }
 
+TEST_F(CaseInsensitiveDisk, TakingBackWhatTheIndexLacksLeavesTheElementsOfOtherNames)
+{
+    const auto tape = tapeTree({{"Case/A.txt"},
+                                {"Case/a.txt"},
+                                {"Case/Sub/two.mov"},
+                                {"Case/sub/two.mov"},
+                                {"Case/gone.mov"}});
+    const auto written = catalogue().rewrite(catalog::CatalogSnapshot(*tape), {});
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->lacks().size(), 2U) << written->describeLacks().toStdString();
+    const Lines before = paths();
+
+    // The index lost the items that lack, and one that the catalogue has.
+    std::string lostFile;
+    std::string lostFolder;
+    for (const auto& lack : written->lacks())
+        (lack.path.ends_with(".txt") ? lostFile : lostFolder) = lack.path;
+    const auto removed =
+        catalogue().removeItems({lostFile, lostFolder + "/two.mov", "Case/gone.mov"});
+    EXPECT_TRUE(removed.isUpToDate()) << removed.describeLacks().toStdString();
+
+    Lines expected = before;
+    std::erase(expected, "Case/gone.mov");
+    EXPECT_THAT(paths(), UnorderedElementsAreArray(expected));
+}
+
 } // namespace
 } // namespace orvane::test
