@@ -146,6 +146,19 @@ std::string stageName(QVLTransferState state)
     }
 }
 
+/// Whether the transfer succeeded; it prints why not. The rig keeps the log's text, which the
+/// program itself does not, so it goes.
+bool endedWell(test::WatchedTransfer& transfer)
+{
+    if (transfer.state != QVLTransferState::Success) {
+        fmt::print("{} {}\n{}\n", QVLStringFromTransferState(transfer.state).toStdString(),
+                   transfer.detail.toStdString(), transfer.log.left(4000).toStdString());
+        return false;
+    }
+    transfer.log = QString();
+    return true;
+}
+
 /// Times an archive that was queued onto the tape in the drive, from `start` to its end, or, when
 /// it was queued behind `before`, from the end of that, which becomes `start`. False when either
 /// did not succeed.
@@ -172,14 +185,10 @@ bool timeArchive(test::TransferRig& rig, test::WatchedTransfer& transfer,
     }
     runEventLoopUntil([&] { return transfer.controller->isFinished(); });
     const auto end = Steady::now();
-    if (transfer.state != Success) {
-        fmt::print("{} {}\n{}\n", QVLStringFromTransferState(transfer.state).toStdString(),
-                   transfer.detail.toStdString(), transfer.log.left(4000).toStdString());
+    // The size is taken as the next archive would find it, once what the last one left to other
+    // threads is done.
+    if (!endedWell(transfer))
         return false;
-    }
-    // The rig keeps the log's text, which the program itself does not. The size is taken as
-    // the next archive would find it, once what the last one left to other threads is done.
-    transfer.log = QString();
     const auto seconds = [](Steady::time_point from, Steady::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };
@@ -227,12 +236,8 @@ bool timeRetrieve(test::TransferRig& rig, const QString& barcode, ArchiveFigures
                      });
     runEventLoopUntil([&] { return transfer.controller->isFinished(); });
     const auto end = Steady::now();
-    if (transfer.state != Success || !entered.contains(Verifying)) {
-        fmt::print("{} {}\n{}\n", QVLStringFromTransferState(transfer.state).toStdString(),
-                   transfer.detail.toStdString(), transfer.log.left(4000).toStdString());
+    if (!endedWell(transfer) || !entered.contains(Verifying))
         return false;
-    }
-    transfer.log = QString();
     const auto seconds = [](Steady::time_point from, Steady::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };

@@ -201,13 +201,14 @@ bool tidy(const Ledger& ledger, std::string_view token, bool isCutOff, const Say
         }
         if (removed == 0)
             continue;
-        say(isCutOff ? QString("Retrieve - Removed %1 unfinished items from '%2', which a retrieve "
-                               "that was cut off when Orvane ended had not put in place")
-                           .arg(removed)
-                           .arg(toQString(path))
-                     : QString("Retrieve - Removed %1 items from '%2' that were not put in place")
-                           .arg(removed)
-                           .arg(toQString(path)));
+        const QString items = removed == 1 ? QString("1 unfinished item")
+                                           : QString("%1 unfinished items").arg(removed);
+        say(isCutOff ? QString("Retrieve - Removed %1 from '%2', which a retrieve that was cut off "
+                               "when Orvane ended had not put in place")
+                           .arg(items, toQString(path))
+                     : QString("Retrieve - Removed %1 from '%2' that the retrieve did not put in "
+                               "place")
+                           .arg(items, toQString(path)));
     }
     return isWhole;
 }

@@ -65,7 +65,7 @@ TEST_F(RetrievePiecesTest, AKillMidCopyLeavesTheUsersFileWholeAndAPieceThatTheNe
     EXPECT_EQ(readFile(destination / "Day/clip.mov").value_or(""), "the user's own");
     ASSERT_EQ(said.size(), 1U);
     EXPECT_THAT(said[0].toStdString(),
-                HasSubstr("Removed 1 unfinished items from '" + destination / "Day" + "'"));
+                HasSubstr("Removed 1 unfinished item from '" + destination / "Day" + "'"));
     EXPECT_THAT(listDirectory(RetrievePieces::ledgerFolder()).value_or(std::vector<std::string>()),
                 IsEmpty());
 }
@@ -81,8 +81,8 @@ TEST_F(RetrievePiecesTest, TheNextRetrieveIntoTheFolderRemovesWhatAKilledOneLeft
     const auto& retrieved = retrieve({"Day"});
 
     EXPECT_EQ(retrieved.state, State::Success) << retrieved.log.toStdString();
-    EXPECT_TRUE(console.contains("Removed 1 unfinished items from '"
-                                 + toQString(destination / "Day") + "'"));
+    EXPECT_TRUE(console.contains("Removed 1 unfinished item from '" + toQString(destination / "Day")
+                                 + "'"));
     EXPECT_EQ(filesIn(destination.path()),
               (Files{{"Day/clip.mov", content},
                      {"Day/" + setAside("clip", ".mov"), "the user's own"},
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  return write(folder, piece, "new");
                              },
                              {{"Day/clip.mov", "the user's own"}},
-                             "Removed 1 unfinished items"},
+                             "Removed 1 unfinished item"},
                     CutShort{"AfterTheSwap",
                              [](const TemporaryFolder& folder, const std::string& piece) {
                                  write(folder, piece, "the user's own", true);
