@@ -42,9 +42,9 @@ void QVLReIndexAndCatalogOperation::main()
 /// state says, also what earlier writes missed; this archive's own misses are in the log.
 void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
 {
-    if (!written.isUpToDate())
-        log(written.describeLacks());
     const catalog::CatalogState state = tapeCatalog().state();
+    if (!written.isUpToDate() && written.lackCount() != state.lackCount())
+        log(written.describeLacks());
     if (!state.isWhole()) {
         const QString lacks = QString("%1 %2").arg(state.describe(), state.whatToDo());
         log(lacks);

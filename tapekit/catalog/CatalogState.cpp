@@ -24,6 +24,12 @@ QString tr(const char* text)
 
 using Kind = CatalogState::Kind;
 
+QString makeRoomFirst()
+{
+    return tr("Make room on the disk of the catalogues, then mount the tape to write its catalogue "
+              "anew.");
+}
+
 constexpr std::pair<Kind, const char*> kKindNames[] = {
     {Kind::None, "none"},         {Kind::Whole, "whole"},        {Kind::Lacking, "lacking"},
     {Kind::Updating, "updating"}, {Kind::CutShort, "cut short"}, {Kind::Swapping, "swapping"},
@@ -120,8 +126,7 @@ QString CatalogState::whatToDo() const
     if (!isIncomplete())
         return {};
     if (lacks.lackOfRoom())
-        return tr("Make room on the disk of the catalogues, then mount the tape to write its "
-                  "catalogue anew.");
+        return makeRoomFirst();
     if (lacks.hasNameMet())
         return tr("The disk of the catalogues takes names that differ only in case or accents for "
                   "one, and holds the first of them alone: set CatalogLocation to a folder on a "
@@ -150,8 +155,10 @@ QString describeNotWritten(const Error& error, const CatalogState& state)
         return tr("The catalogue could not be written anew (%1), and shows the tape as it was "
                   "when it was last written.")
             .arg(error.description);
+    // A full disk is what keeps it from being whole, whatever it lacked before.
+    const QString whatToDo = isOutOfRoom(error) ? makeRoomFirst() : state.whatToDo();
     return tr("The catalogue could not be written anew (%1). %2 %3")
-        .arg(error.description, state.describe(), state.whatToDo());
+        .arg(error.description, state.describe(), whatToDo);
 }
 
 std::string statePath(const std::string& catalogPath)
@@ -205,9 +212,24 @@ Result<void> storeState(const std::string& catalogPath, const StoredState& store
         swap.insert("stamp", toQString(stored.swap->oldStamp));
         object.insert("swap", swap);
     }
-    return createDirectories(folder).and_then([&] {
-        return writeFileAtomically(path, QJsonDocument(object).toJson().toStdString(), 0644);
-    });
+    const std::string content = QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+    auto written = createDirectories(folder).and_then(
+        [&] { return writeFileAtomically(path, content, 0644); });
+    // A full disk has no room for a draft, but the kept state has room for its own blocks: it is
+    // written over, and one that a kill cuts short cannot be read, which says that nothing is
+    // known, as a full disk leaves it.
+    if (!written && isOutOfRoom(written.error())) {
+        if (const auto file = FileDescriptor::open(path, O_WRONLY)) {
+            written =
+                file->write(content)
+                    .and_then([&] {
+                        return checkSystemCall(
+                            ::ftruncate(file->get(), static_cast<off_t>(content.size())), path);
+                    })
+                    .and_then([&] { return checkSystemCall(::fsync(file->get()), path); });
+        }
+    }
+    return written;
 }
 
 } // namespace orvane::catalog
