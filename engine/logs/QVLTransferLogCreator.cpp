@@ -73,6 +73,8 @@ void QVLTransferLogCreator::addSetAsideItem(const SetAsideItem& item)
 {
     appendNameAndPath(item.path);
     addLogWithKey("Set aside as:", printableName(item.name));
+    if (item.wasUnverified)
+        addLogWithKey("Earlier copy:", "not verified: its transfer ended before it was read back");
     m_file.append(kEmptyLine);
 }
 

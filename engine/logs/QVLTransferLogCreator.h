@@ -27,6 +27,7 @@ public:
     /// With what else there is to say of the failure, after its status's text.
     void addWarningLogForFile(const QVIFileInfoStruct& info, const QString& errorDetail = {});
     void addSkippedFile(const SkippedFile& file);
+    /// The earlier item of the name, and what it is called now.
     void addSetAsideItem(const SetAsideItem& item);
 
     /// Gives the whole log the first free name after `path`. Fails, and leaves nothing, when any

@@ -30,8 +30,9 @@ struct SkippedFile {
 
 /// An earlier item of the destination that a new one took the name of, kept beside it.
 struct SetAsideItem {
-    std::string path; ///< The new item's, as the log names items.
-    std::string name; ///< The earlier item's name now.
+    std::string path;           ///< The new item's, as the log names items.
+    std::string name;           ///< The earlier item's name now.
+    bool wasUnverified = false; ///< It was a copy that its own transfer never read back.
 };
 
 /// The record of one transfer, or of one tape's part of it: what goes where, how far it has come
@@ -157,6 +158,7 @@ public:
     }
     const std::vector<SkippedFile>& skippedFiles() const { return m_skippedFiles; }
     void setSkippedFiles(std::vector<SkippedFile> files) { m_skippedFiles = std::move(files); }
+    /// In the order of the copies. The copy step adds them, and the log names each.
     const std::vector<SetAsideItem>& setAsideItems() const { return m_setAsideItems; }
     void addSetAsideItem(SetAsideItem item) { m_setAsideItems.push_back(std::move(item)); }
     /// Of an item that failed because another took its name on the tape, that other's source.

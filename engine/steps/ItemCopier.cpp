@@ -213,6 +213,10 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
     if (m_ends.pieces)
         return createPiece(info, create);
 
+    const auto mark = copyMark::markOf(*place).kind;
+    const bool wasUnverified =
+        mark == copyMark::Mark::Kind::unverified
+        || (m_ends.destinationMedium.isTape && mark == copyMark::Mark::Kind::unreadable);
     const auto oldVersion = QVLDuplicateArchiver::archive(*place, m_ends.destinationMedium.naming);
     if (!oldVersion) {
         return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
@@ -220,10 +224,15 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
                                     oldVersion.error());
     }
     auto created = create(*place);
-    if (!created && *oldVersion && !QVLDuplicateArchiver::restore(*place, **oldVersion)) {
+    if (!*oldVersion)
+        return created;
+    if (!created && QVLDuplicateArchiver::restore(*place, **oldVersion))
+        return created;
+    if (!created) {
         sendLogMessage(QString("Copying - The earlier version of '%1' is now '%2'")
                            .arg(toQString(info.destinationPath), toQString(**oldVersion)));
     }
+    noteSetAside(info, **oldVersion, wasUnverified);
     return created;
 }
 
@@ -257,6 +266,16 @@ Result<void> ItemCopier::createPiece(const QVIFileInfoStruct& info, const Create
     if (*placed)
         m_record.addSetAsideItem({.path = info.relativePath, .name = **placed});
     return {};
+}
+
+/// The log names it in the form in which the source side writes names.
+void ItemCopier::noteSetAside(const QVIFileInfoStruct& info, const std::string& name,
+                              bool wasUnverified) const
+{
+    const std::string relative = info.relativePath;
+    const std::string plainName = QVLDuplicateArchiver::renamedLike(
+        lastPathComponent(relative), lastPathComponent(std::string(info.destinationPath)), name);
+    m_record.addSetAsideItem({.path = relative, .name = plainName, .wasUnverified = wasUnverified});
 }
 
 tl::unexpected<Error> ItemCopier::sourceFailure(const Error& error) const

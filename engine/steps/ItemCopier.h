@@ -44,6 +44,8 @@ private:
     /// Runs `create` for the item's piece. A file's piece waits to be read back; a folder or a
     /// link that takes an earlier item's name is put in place at once.
     Result<void> createPiece(const QVIFileInfoStruct& info, const Create& create);
+    void noteSetAside(const QVIFileInfoStruct& info, const std::string& name,
+                      bool wasUnverified) const;
 
     tl::unexpected<Error> sourceFailure(const Error& error) const;
     tl::unexpected<Error> destinationFailure(const Error& error) const;

@@ -395,6 +395,14 @@ TEST_F(Interruption, ACopyThatWasNeverReadBackIsNoDuplicate)
 
     EXPECT_EQ(repeated.state, State::Success);
     EXPECT_TRUE(library().storedFiles(kTape)["clip.mov"] == content);
+    // The user guide promises that the copy set aside is named as not verified.
+    const QString setAside = repeated.logSection("Items set aside");
+    EXPECT_THAT(repeated.pathsIn("Items set aside"), testing::ElementsAre("clip.mov"));
+    EXPECT_THAT(setAside.toStdString(),
+                testing::ContainsRegex("\nSet aside as: +clip-[0-9]{14}\\.mov\n"
+                                       "Earlier copy: +not verified"));
+    const QString keptAs = setAside.section("Set aside as:", 1).section('\n', 0, 0).trimmed();
+    EXPECT_TRUE(library().storedFiles(kTape).contains(keptAs.toStdString()));
 }
 
 TEST_F(Interruption, ARetrievedCopyThatWasNeverReadBackDoesNotStay)

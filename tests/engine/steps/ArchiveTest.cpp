@@ -64,6 +64,10 @@ TEST_F(Archive, RepeatingItBringsOnlyWhatIsNewAndKeepsTheOldVersion)
     // The log names each by its source, the tape composes the accent.
     EXPECT_THAT(listed(changed, "Duplicate items"),
                 ElementsAre("Day/cafe\u0301 50%.txt", "Day/no bytes"));
+    EXPECT_THAT(listed(changed, "Items set aside"),
+                UnorderedElementsAre("Day/clip.mov -> " + setAside("clip", " 2.mov"),
+                                     "Day/.notes -> " + setAside(".notes")));
+    EXPECT_FALSE(changed.log.contains("Earlier copy:"));
     EXPECT_EQ(library().storedFiles(kTape),
               (Files{{"Day/clip.mov", "cut"},
                      {"Day/" + setAside("clip", ".mov"), "name taken"},
