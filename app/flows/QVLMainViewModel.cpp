@@ -35,9 +35,9 @@ QVLMainViewModel::QVLMainViewModel()
 QVLMainViewModel::~QVLMainViewModel()
 {
     m_ending.request_stop();
-    // A program that ends without its tear-down, such as on orvane://quit, leaves the tapes for the
-    // next start to unmount, but nothing would ever end the catalogue's volume. The queue finishes
-    // its start-up first, so a mount that it is still making ends too.
+    // A program that ends without its tear-down, such as one whose tear-down ran out of time,
+    // leaves the tapes for the next start to unmount, but nothing would ever end the catalogue's
+    // volume. The queue finishes its start-up first, so a mount that it is still making ends too.
     m_catalogQueue.async(QVLCatalogManager::tearDown);
 }
 

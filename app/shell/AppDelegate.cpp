@@ -56,11 +56,13 @@ AppDelegate::AppDelegate()
     m_urlSchemeController = std::make_unique<URLSchemeController>(
         URLSchemeController::ApplicationActions{
             .open = [this] { showMainWindow(); },
-            .quit = [this] { terminate(); },
+            // Without the check of quit(), but with the tear-down of every quit, so that the
+            // console's history and the logs of the transfers that it cancels are kept.
+            .quit = [this] { quitImmediately(); },
             .restart =
                 [this] {
                     setRebootOrvane(true);
-                    terminate();
+                    quitImmediately();
                 },
             .checkForUpdates = [this] { supportCommands().checkForUpdates(); },
         },
@@ -162,23 +164,21 @@ void AppDelegate::quitWithOption()
                          .buttons = {tr("Force Quit"), tr("Keep Waiting")}};
     showAlert(nullptr, question, [this](int response) {
         if (response == kFirstButton)
-            quitImmediately();
+            quitImmediately(QuitKind::forced);
     });
 }
 
-void AppDelegate::quitImmediately()
+void AppDelegate::quitImmediately(QuitKind kind)
 {
     if (m_isAppTerminating)
         return;
-    beginTerminating();
+    beginTerminating(kind);
     m_mainWindowController->mainViewModel().tearDown(
         [this] { m_supportCommands->tearDown([this] { terminate(); }); });
 }
 
 void AppDelegate::terminate()
 {
-    if (!m_isAppTerminating)
-        beginTerminating();
     m_stayAwake->stop();
     emit terminated();
 }
@@ -222,10 +222,10 @@ void AppDelegate::switchTo(MainTab tab)
         QApplication::beep();
 }
 
-void AppDelegate::beginTerminating()
+void AppDelegate::beginTerminating(QuitKind kind)
 {
     m_isAppTerminating = true;
-    driveManager().beginQuitting();
+    driveManager().beginQuitting(kind == QuitKind::forced);
     emit terminationBegan();
     Sheet::setRefusesSheets(true);
     Sheet::endAllSheets();

@@ -65,12 +65,12 @@ public:
     /// Asks, and then quits whatever runs.
     void quitWithOption();
 
-    /// Answers all questions with no, cancels the transfers and unmounts, then terminates.
-    void quitImmediately();
+    /// Asked for by the user, a signal or a URL; or forced, when the user has insisted.
+    enum class QuitKind { asked, forced };
 
-    /// Ends the program without the tear-down of a quit. Mounted tapes stay mounted until the next
-    /// start; the catalogue's volume ends with the main window.
-    void terminate();
+    /// Answers all questions with no, cancels the transfers and unmounts, then terminates. Only
+    /// an asked quit waits, for a while, for a mount under way.
+    void quitImmediately(QuitKind kind = QuitKind::asked);
 
 signals:
     void terminationBegan();
@@ -83,7 +83,9 @@ private:
     void initTransferSession();
     void initPreferencesMenu();
     void switchTo(MainTab tab);
-    void beginTerminating();
+    void beginTerminating(QuitKind kind);
+    /// The last step of a quit, once the tear-down has ended.
+    void terminate();
 
     bool m_isAppTerminating = false;
     bool m_rebootOrvane = false;

@@ -175,6 +175,7 @@ void DriveTools::finish(const JobPtr& job, const Result<void>& result)
 
     if (m_unmountsAfterMounts.empty() || mountUnderWay())
         return;
+    m_patienceWithMounts.cancel();
     // After the volume of a mount that has just ended has taken its state.
     m_dispatch([this, waiting = std::exchange(m_unmountsAfterMounts, {})]() mutable {
         for (Completion<>& complete : waiting)
@@ -307,18 +308,39 @@ Result<void> DriveTools::unmountWithoutVolume(QVTLTODrive& drive)
     return {};
 }
 
-void DriveTools::unmountAll(Completion<> complete)
+void DriveTools::unmountAll(Clock::Duration patience, Completion<> complete)
 {
-    m_dispatch([this, complete = std::move(complete)]() mutable {
+    m_dispatch([this, patience, complete = std::move(complete)]() mutable {
         // A volume that is on its way would come after the rest have gone, and stay.
         const JobPtr mount = mountUnderWay();
         if (!mount)
             return unmountOpenVolumes(std::move(complete));
-        sendLogMessage(QString("Drive Manager - Waiting for the mount of \"%1\" to end before "
-                               "unmounting every tape")
-                           .arg(mount->drive->name()));
         m_unmountsAfterMounts.push_back(std::move(complete));
+        if (patience <= Clock::Duration(0))
+            return endMountsUnderWay("Orvane was forced to quit");
+
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(patience).count();
+        sendLogMessage(QString("Drive Manager - Waiting for the mount of \"%1\" to end before "
+                               "unmounting every tape, for %2 seconds at most")
+                           .arg(mount->drive->name())
+                           .arg(seconds));
+        m_patienceWithMounts = Clock::schedule(patience, m_dispatch, [this, seconds] {
+            endMountsUnderWay(QString("it did not end within %1 seconds").arg(seconds));
+        });
     });
+}
+
+/// Their tools end with a failure, and the unmounts that waited for them go on.
+void DriveTools::endMountsUnderWay(const QString& why)
+{
+    for (const JobPtr& job : m_commands) {
+        if (job->commandLine.command != QVTLTODriveCommand::Mount || !job->run)
+            continue;
+        sendLogMessage(QString("Drive Manager - Ending the ltfs of the mount of \"%1\", so that "
+                               "Orvane can quit: %2. The tape is not mounted")
+                           .arg(job->drive->name(), why));
+        job->run->end();
+    }
 }
 
 DriveTools::JobPtr DriveTools::mountUnderWay() const

@@ -36,8 +36,8 @@ public:
                 const QVariantMap& arguments, QVTLTOLTFS::LineBlock output, Completion<> complete);
     void unmount(const QVTLTODrivePtr& drive, Completion<> complete);
     /// Completes when all have answered, with an error if one of them had one. A mount under way
-    /// is waited for, so that its volume is unmounted too.
-    void unmountAll(Completion<> complete);
+    /// is waited for, so that its volume is unmounted too; after `patience` its ltfs is ended.
+    void unmountAll(Clock::Duration patience, Completion<> complete);
     void driveRemoved(const QVTLTODrivePtr& drive);
 
 private:
@@ -60,6 +60,7 @@ private:
     JobPtr mountJobAt(const std::string& path) const;
     JobPtr mountUnderWay() const;
     void unmountOpenVolumes(Completion<> complete);
+    void endMountsUnderWay(const QString& why);
 
     void volumeMounted(const std::string& path);
     void volumeUnmounted(const std::string& path);
@@ -72,6 +73,7 @@ private:
     QVTLTOLTFS::Dispatch m_dispatch;
     std::vector<JobPtr> m_commands;
     std::vector<Completion<>> m_unmountsAfterMounts;
+    DelayedWork m_patienceWithMounts;
     /// The latest volume of each mount point, open or not.
     std::map<std::string, std::unique_ptr<TapeVolume>> m_volumes;
     std::unique_ptr<QVTLTOMountMonitor> m_mountMonitor;

@@ -180,9 +180,18 @@ public:
     driveLibraryElementFromArray(const QVTLTODrive& drive,
                                  const SCSILibraryElementList& elements) const;
 
+    /// How long the end waits for a mount under way before it ends the mount's ltfs.
+    static constexpr auto kPatienceWithMountsAtQuit = 60s;
+
     /// From now on no LTFS tool starts: a tape mounted after the end has unmounted them all would
     /// stay mounted without us. Commands fail with quittingError() instead. Nothing undoes it.
-    void beginQuitting() { m_isQuitting = true; }
+    /// A forced quit waits for no mount under way.
+    void beginQuitting(bool isForced = false)
+    {
+        m_mountPatience =
+            isForced ? Clock::Duration(0) : Clock::Duration(kPatienceWithMountsAtQuit);
+        m_isQuitting = true;
+    }
 
     // The mounts directory. Both operations block until the indexes are written.
 
@@ -286,6 +295,7 @@ private:
     catalog::TapeCatalogs m_catalogs;
     std::stop_source m_ending;
     std::atomic<bool> m_isQuitting = false;
+    std::atomic<Clock::Duration> m_mountPatience = Clock::Duration(kPatienceWithMountsAtQuit);
     Lifetime m_lifetime; // The destructor ends it first.
     std::unique_ptr<DriveControl> m_control;
     std::unique_ptr<DriveTools> m_tools;

@@ -82,7 +82,9 @@ Result<void> QVTLTODriveManager::synchronousUnmountDrive(const QVTLTODrivePtr& d
 
 bool QVTLTODriveManager::ejectDrivesAndRemoveMountsDirectory()
 {
-    if (!await<void>([this](Completion<> complete) { m_tools->unmountAll(std::move(complete)); }))
+    if (!await<void>([this](Completion<> complete) {
+            m_tools->unmountAll(m_mountPatience.load(), std::move(complete));
+        }))
         return false;
     unmountVolumesInMountsDirectory();
     return true;

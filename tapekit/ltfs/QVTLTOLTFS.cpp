@@ -1,10 +1,13 @@
 #include "tapekit/ltfs/QVTLTOLTFS.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Text.h"
 #include "tapekit/ltfs/LTFSErrors.h"
 #include "tapekit/ltfs/LTFSProcess.h"
+
+#include <csignal>
 
 namespace orvane {
 namespace {
@@ -80,6 +83,12 @@ void QVTLTOLTFS::completeWithSuccess(bool success)
 void QVTLTOLTFS::abort()
 {
     m_aborted = true;
+}
+
+void QVTLTOLTFS::end() const
+{
+    if (m_task)
+        m_task->sendSignal(SIGTERM);
 }
 
 void QVTLTOLTFS::receivedLine(const std::string& bytes)

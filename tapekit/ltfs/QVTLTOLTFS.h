@@ -11,7 +11,8 @@ namespace orvane {
 class QVTLTODrive;
 
 /// One run of an LTFS tool. It is owned through a shared_ptr, and is used and calls its blocks on
-/// one queue, by default the main one. The tool is never signalled, and outlives its runner.
+/// one queue, by default the main one. The tool outlives its runner, and is signalled only when
+/// end() asks for it.
 class QVTLTOLTFS : public std::enable_shared_from_this<QVTLTOLTFS> {
 public:
     using Dispatch = std::function<void(Work)>;
@@ -49,6 +50,10 @@ public:
 
     /// Stops listening: no block is called from now on.
     void abort();
+
+    /// Asks the tool's own process to end, with SIGTERM; the run then completes as it ends. A
+    /// daemon that the tool has become runs on.
+    void end() const;
 
 private:
     /// A callback for any thread that calls `member` on our queue, while we live and listen.

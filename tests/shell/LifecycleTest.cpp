@@ -3,6 +3,8 @@
 #include "app/shell/SingleInstance.h"
 #include "app/widgets/QVIActionTextField.h"
 #include "platform/ChildProcess.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/OneShot.h"
 #include "platform/Paths.h"
@@ -63,6 +65,43 @@ TEST(Quit, IsRefusedDuringATransferUnlessForced)
     EXPECT_EQ(app.library.storedFiles(kCartridge),
               (SimulatedLibrary::Files{{"card/a.mov", "first clip"}}));
     EXPECT_TRUE(app.library.cartridge(kCartridge).consistent);
+}
+
+/// Without the question of a quit, but with all else that a quit does.
+TEST(Quit, AQuitCommandKeepsTheConsoleAndTheLogOfTheTransferThatItCancels)
+{
+    REQUIRE_FUSE();
+    for (const char* const url : {"orvane://quit", "orvane://restart"}) {
+        SCOPED_TRACE(url);
+        const TemporaryFolder disk;
+        disk.write("card/a.mov", "first clip");
+        disk.write("card/b.mov", randomBytes(40 << 20));
+        RunningApp app(oneTape());
+        sendLogMessage(QString("Said before ") + url);
+        app.library.failAfterWriting(kCartridge, 4 << 20, sim::Effect::Pause);
+        app.archive({disk / "card"});
+        waitFor("the copy to stall", [&] { return app.library.faultFired(kCartridge); });
+
+        app.delegate().openURLs({url});
+        waitForText("Quitting Orvane...");
+        app.library.clearFaults();
+        waitFor("the end", [&] { return app.hasTerminated(); });
+
+        EXPECT_EQ(app.delegate().rebootOrvane(), std::string_view(url) == "orvane://restart");
+        const std::string history =
+            readFile(joinPath(places::dataFolder(), ".ConsoleHistory/Orvane Console Output.txt"))
+                .value_or("");
+        EXPECT_THAT(history, testing::HasSubstr(std::string("Said before ") + url));
+        EXPECT_THAT(history, testing::HasSubstr("Session Quit"));
+        const std::string logs = joinPath(places::dataFolder(), "Transfer Logs");
+        const auto names = listDirectory(logs).value_or(std::vector<std::string>());
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_THAT(readFile(joinPath(logs, names[0])).value_or(""),
+                    testing::ContainsRegex("\nStatus: +Cancelled\n"));
+        EXPECT_EQ(ourMountCount(), 0);
+        EXPECT_TRUE(app.library.cartridge(kCartridge).consistent);
+        ASSERT_TRUE(removeRecursively(logs));
+    }
 }
 
 TEST(Quit, WhenIdleUnmountsEverythingAndRemembersTheTab)
@@ -139,6 +178,44 @@ TEST(Quit, WaitsForAMountUnderWayAndUnmountsItsTapeToo)
     EXPECT_TRUE(app.library.cartridge(kCartridge).consistent);
 }
 
+/// A quit that is asked for waits for a mount for a while; one that is forced, not at all.
+TEST(Quit, EndsTheLtfsOfAMountThatItWillNotWaitFor)
+{
+    REQUIRE_FUSE();
+    for (const auto kind : {AppDelegate::QuitKind::asked, AppDelegate::QuitKind::forced}) {
+        SCOPED_TRACE(kind == AppDelegate::QuitKind::forced ? "forced" : "asked");
+        const LogSpy log;
+        RunningApp app(oneTape());
+        const QVTLTODrivePtr drive = app.drive();
+        waitFor("the tape", [&] { return drive->state() == QVTLTODriveState::NotMounted; });
+        app.library.inject({.tool = sim::Tool::Mount, .delay = sim::untilCleared});
+        std::optional<Result<void>> mounted;
+        app.delegate().driveManager().mountDrive(
+            drive, mountArgumentsForDrive(*drive), {},
+            [&](const Result<void>& result) { mounted = result; });
+        waitFor("ltfs", [&] { return app.library.runningTools() == 1; });
+
+        const auto began = Clock::now();
+        app.delegate().quitImmediately(kind);
+        waitFor("the end", [&] { return app.hasTerminated(); });
+        const auto waited = Clock::now() - began;
+
+        const bool isForced = kind == AppDelegate::QuitKind::forced;
+        EXPECT_EQ(log.contains("Drive Manager - Waiting for the mount of \""), !isForced);
+        EXPECT_EQ(waited >= QVTLTODriveManager::kPatienceWithMountsAtQuit, !isForced);
+        EXPECT_TRUE(
+            log.contains(QString("Drive Manager - Ending the ltfs of the mount of \"%1\", "
+                                 "so that Orvane can quit: %2")
+                             .arg(drive->name(), isForced ? "Orvane was forced to quit"
+                                                          : "it did not end within 60 seconds")));
+        ASSERT_TRUE(mounted);
+        EXPECT_FALSE(*mounted);
+        EXPECT_EQ(ourMountCount(), 0);
+        EXPECT_EQ(app.library.runningTools(), 0);
+        app.library.clearFaults();
+    }
+}
+
 TEST(MainWindow, LeavingATabClearsItsPicksAndALostDriveBringsTheHint)
 {
     REQUIRE_FUSE();
@@ -192,7 +269,7 @@ TEST(Program, LeavesNoCatalogueMountOnASignalOrAQuitCommand)
     const std::string orvane = places::programFolder() + "/orvane";
     const std::vector<std::pair<std::string, std::function<void(const ChildProcess&)>>> endings{
         {"a signal", [](const ChildProcess& program) { program.sendSignal(SIGINT); }},
-        // The command ends the program at once, without the tear-down of a quit.
+        // The command ends the program without the question of a quit, through its tear-down.
         {"orvane://quit",
          [&](const ChildProcess&) {
              EXPECT_TRUE(runProcess({.program = orvane, .arguments = {"orvane://quit"}})
