@@ -2,6 +2,7 @@
 
 #include "engine/logs/QVLCreateMHLOperation.h"
 #include "engine/logs/QVLCreateTransferLogOperation.h"
+#include "engine/logs/TransfersUnderWay.h"
 #include "engine/record/EngineNotifications.h"
 #include "engine/record/SpannedArchive.h"
 #include "engine/record/TransferSession.h"
@@ -101,6 +102,8 @@ void QVLTransferController::start()
 
 void QVLTransferController::cancel()
 {
+    if (isWritingRecords())
+        return;
     if (!isQueued()) {
         cancelAllOperations();
         return;
@@ -112,6 +115,53 @@ void QVLTransferController::cancel()
     if (m_isSpanning)
         decideOnSpanning();
     finishTransfer();
+}
+
+void QVLTransferController::endForQuit()
+{
+    m_isQuitting = true;
+    // From the unmount on, a cancel would save no time and lose the log: the unmount runs to its
+    // end whatever comes, and a cancelled one ends the transfer.
+    if (!isRunning() || m_step < Step::Unmount)
+        return cancel();
+    sendLogMessage(logName() + " - Orvane is quitting once this transfer has written its log");
+    if (isWritingRecords())
+        limitTimeForRecords();
+}
+
+/// What a run that is killed from now on says at the next start.
+void QVLTransferController::noteStage()
+{
+    if (m_step < Step::Copy)
+        return;
+    if (!m_underWay)
+        m_underWay = std::make_unique<TransferUnderWay>(*m_transferInfo);
+    if (m_step == Step::Copy)
+        m_underWay->noteStage(TransferUnderWay::kCopying);
+    else if (m_step == Step::Verification)
+        m_underWay->noteStage(TransferUnderWay::kVerifying);
+    else if (m_step < Step::TransferLog)
+        m_underWay->noteStage(TransferUnderWay::kFinishing);
+    else
+        m_underWay->noteStage(TransferUnderWay::kWritingLog);
+}
+
+bool QVLTransferController::isWritingRecords() const
+{
+    return isRunning() && m_step >= Step::TransferLog;
+}
+
+void QVLTransferController::limitTimeForRecords()
+{
+    if (m_timeForRecords)
+        return;
+    m_timeForRecords = runOnMainAfter(kTimeForRecordsAtQuit, [this] {
+        sendLogMessage(
+            QString("%1 - The log and hash list were not written within %2 seconds of the quit")
+                .arg(logName())
+                .arg(std::chrono::seconds(kTimeForRecordsAtQuit).count()));
+        cancelAllOperations();
+    });
 }
 
 void QVLTransferController::cancelTransferWithPath(const std::string& path)
@@ -256,6 +306,9 @@ void QVLTransferController::stepFinished(Step step)
 
 void QVLTransferController::stepWasCancelled(Step step)
 {
+    // The outcome was settled before the papers, which say for themselves that they stop short.
+    if (step >= Step::TransferLog)
+        return completedWithOperation(step);
     const QVLOperation& cancelled = *operation(step);
     const State state = isFinalState(cancelled.state()) ? cancelled.state() : State::Cancelled;
     const bool hasReason = state != State::Success && state != State::Cancelled;
@@ -275,6 +328,10 @@ void QVLTransferController::stepWasCancelled(Step step)
 
 void QVLTransferController::continueWith(Step next, Step finished)
 {
+    m_step = next;
+    noteStage();
+    if (m_isQuitting && isWritingRecords())
+        limitTimeForRecords();
     operation(finished)->setMuted(true);
     operation(next)->setMuted(false);
     replaceOperation(operation(finished), operation(next));
@@ -349,6 +406,8 @@ void QVLTransferController::decideOnSpanning()
 
 void QVLTransferController::finishTransfer()
 {
+    if (m_underWay)
+        m_underWay->transferEnded();
     emit finished();
     for (const auto& step : std::exchange(m_steps, {}))
         removeOperation(step);

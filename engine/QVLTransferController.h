@@ -3,6 +3,7 @@
 #include "engine/QVLOperationController.h"
 #include "engine/TransferStatus.h"
 #include "engine/record/LateWarnings.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 namespace orvane {
@@ -12,6 +13,8 @@ struct LTFSCommandError;
 class SpannedArchive;
 
 class QVTLTODriveManager;
+
+class TransferUnderWay;
 
 /// Runs one transfer, or one tape's part of it, as a chain of steps, and sends a cancelled step on
 /// to the clean-up that it calls for. The scheduler makes and owns it. It lives on the main thread,
@@ -42,9 +45,17 @@ public:
     /// Cancels the running step and waits for it, without any clean-up.
     ~QVLTransferController() override;
 
+    /// How long a quit waits for a transfer's log and hash list.
+    static constexpr auto kTimeForRecordsAtQuit = 10s;
+
     void start();
-    /// A queued transfer ends at once; a running one cleans up first.
+    /// A queued transfer ends at once; a running one cleans up first. One that is writing its log
+    /// and hash list has its outcome, and writes them first.
     void cancel();
+    /// As cancel(), for the quit. A transfer whose copy and verification have ended goes on to its
+    /// log and hash list, and has kTimeForRecordsAtQuit for them once it is there; what they hold
+    /// then is kept, as cut off, at the next start.
+    void endForQuit();
     /// Cancels the transfer if its source or destination root contains the text.
     void cancelTransferWithPath(const std::string& path);
     /// Releases the activity lock of a spanning archive.
@@ -111,6 +122,9 @@ private:
     void stepFinished(Step step);
     void stepWasCancelled(Step step);
     void continueWith(Step next, Step finished);
+    void noteStage();
+    bool isWritingRecords() const;
+    void limitTimeForRecords();
     void completedWithOperation(Step step);
     void showOutcome();
     void showLateOutcome(const LateWarnings::Outcome& outcome);
@@ -131,6 +145,11 @@ private:
 
     std::atomic<Phase> m_phase = Phase::Queued;
     bool m_isCancelled = false;
+    Step m_step{};
+    bool m_isQuitting = false;
+    std::optional<DelayedWork> m_timeForRecords;
+    /// From the start of the copy to the end.
+    std::unique_ptr<TransferUnderWay> m_underWay;
     TransferStatus::Values m_published;
     TransferStatus m_status;
     std::vector<Operation> m_steps;

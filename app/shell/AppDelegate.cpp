@@ -23,6 +23,7 @@
 #include "app/urls/URLSchemeController.h"
 #include "engine/logs/CutOffRecords.h"
 #include "engine/logs/QVLTapeManifestManager.h"
+#include "engine/logs/TransfersUnderWay.h"
 #include "engine/steps/RetrievePieces.h"
 #include "platform/Log.h"
 #include "platform/Program.h"
@@ -41,6 +42,7 @@ AppDelegate::AppDelegate()
     m_supportCommands = std::make_unique<SupportCommands>();
     // Before any transfer writes a draft, and before the log window reads its folder.
     keepCutOffRecords();
+    TransferUnderWay::reportTransfersCutOff();
     // The user's own folders may be slow to answer, so not on this thread.
     m_tidyingRetrieves = std::make_unique<BackgroundJob>([](const std::stop_token& stop) {
         RetrievePieces::tidyCutOffRetrieves([](const QString& text) { sendLogMessage(text); },

@@ -193,6 +193,13 @@ Result<void> LogFile::replace(const std::string& path)
         [&] { return renameIntoPlace(m_path, path, Replacing::yes).map([&] { return path; }); }));
 }
 
+void LogFile::keepAsCutOff()
+{
+    flush();
+    std::ignore = m_file.close();
+    m_isDraft = false;
+}
+
 Result<void> LogFile::settle(const Result<std::string>& finalPath)
 {
     // The draft stays locked until it has its name: closed any earlier, it would look cut off.

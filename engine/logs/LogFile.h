@@ -50,6 +50,10 @@ public:
     /// Closes a draft and puts it in the place of whatever file is at `path`, as for good.
     Result<void> replace(const std::string& path);
 
+    /// Closes a draft that cannot be finished and leaves it, with what it holds, for the next
+    /// start to keep as cut off.
+    void keepAsCutOff();
+
 private:
     LogFile(FileDescriptor file, std::string path);
 

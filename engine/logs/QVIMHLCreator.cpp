@@ -121,6 +121,12 @@ Result<void> QVIMHLCreator::writeFile(const std::string& path)
     return m_file.publishAs(path);
 }
 
+void QVIMHLCreator::keepAsCutOff()
+{
+    drain();
+    m_file.keepAsCutOff();
+}
+
 void QVIMHLCreator::addElement(const QString& name, const QString& text)
 {
     QString carried = text;

@@ -42,6 +42,8 @@ public:
 
     /// Ends the list and gives it the first free name from `path` on.
     Result<void> writeFile(const std::string& path);
+    /// Leaves the list unfinished, as a draft for the next start to keep as cut off.
+    void keepAsCutOff();
 
 private:
     void addCreatorInfo();

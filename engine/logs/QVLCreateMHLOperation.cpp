@@ -56,8 +56,8 @@ Result<void> QVLCreateMHLOperation::writeList()
                           namesOn(record));
     creator.addTapeInfo(record.userInfo());
     const bool endedEarly =
-        record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
-            if (!isListed(info))
+        record.enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool& stop) {
+            if ((stop = isCancelled()) || !isListed(info))
                 return;
             if (!creator.addHash({info.destinationPath, info.copiedSize, info.modificationTime,
                                   info.digest(info.kSourceDigest), info.hashCreationTime})) {
@@ -66,6 +66,10 @@ Result<void> QVLCreateMHLOperation::writeList()
             }
             itemLogged();
         });
+    if (isCancelled()) {
+        creator.keepAsCutOff();
+        return failure(cutOffAtQuit());
+    }
     if (endedEarly)
         return failure({.description = record.stateDescription()});
     return creator.writeFile(path);

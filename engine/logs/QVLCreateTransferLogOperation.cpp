@@ -48,6 +48,10 @@ Result<void> QVLCreateTransferLogOperation::writeLog()
     listSkippedItems(creator);
     listSetAsideItems(creator);
     listItemsOnNoTape(creator);
+    if (isCancelled()) {
+        creator.keepAsCutOff();
+        return failure(cutOffAtQuit());
+    }
     return creator.finalizeLog(path).map([&] {
         record.setTransferLogFilePath(creator.path());
         record.lateWarnings()->logWritten(
@@ -109,7 +113,9 @@ void QVLCreateTransferLogOperation::listFailedItems(QVLTransferLogCreator& creat
     // A clean transfer has none, which saves a pass over all its records.
     if (transferInfo().transferState() == QVLTransferState::Success)
         return;
-    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool& stop) {
+        if ((stop = isCancelled()))
+            return;
         if (!QVLFileInfoHasError(info))
             return;
         if (!creator.isInSection())
@@ -127,7 +133,9 @@ void QVLCreateTransferLogOperation::listTransferredItems(QVLTransferLogCreator& 
 {
     const Checksums checksums = transferInfo().shouldVerify() ? Checksums::list : Checksums::omit;
     creator.beginSection("Transferred items");
-    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool& stop) {
+        if ((stop = isCancelled()))
+            return;
         // A copy that failed its verification is listed once, among the failed items.
         if (info.copiedSize != info.size || QVLFileInfoHasError(info))
             return;
@@ -142,7 +150,9 @@ void QVLCreateTransferLogOperation::listDuplicateItems(QVLTransferLogCreator& cr
     if (transferInfo().duplicateFileCount() == 0)
         return;
     creator.beginSection("Duplicate items (already on destination)");
-    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool& stop) {
+        if ((stop = isCancelled()))
+            return;
         if (info.status != FileStatus::Duplicate)
             return;
         creator.addTransferLogForFile(info, Checksums::omit);
@@ -156,6 +166,8 @@ void QVLCreateTransferLogOperation::listSkippedItems(QVLTransferLogCreator& crea
         return;
     creator.beginSection("Skipped items (user selected for skipping)");
     for (const SkippedFile& file : transferInfo().skippedFiles()) {
+        if (isCancelled())
+            return;
         creator.addSkippedFile(file);
         itemLogged();
     }
@@ -184,7 +196,9 @@ void QVLCreateTransferLogOperation::listItemsOnNoTape(QVLTransferLogCreator& cre
     if (transferInfo().spanningOutcome() != SpannedArchive::Outcome::Incomplete)
         return;
     creator.beginSection("Items on no tape");
-    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool&) {
+    transferInfo().enumerateContent([&](const QVIFileInfoStruct& info, std::size_t, bool& stop) {
+        if ((stop = isCancelled()))
+            return;
         if (!QVLFileInfoHasError(info))
             return;
         creator.addSkippedFile({.path = info.relativePath, .size = info.size});

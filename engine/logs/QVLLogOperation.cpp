@@ -43,6 +43,11 @@ void QVLLogOperation::reportFailure(const QString& message, const Error& error)
     transferInfo().turnSuccessIntoWarnings(*m_error);
 }
 
+Error QVLLogOperation::cutOffAtQuit()
+{
+    return {.description = "Orvane quit before it was whole; the next start keeps it as cut off"};
+}
+
 void QVLLogOperation::logFinished() const
 {
     sendResultsLog();

@@ -28,6 +28,9 @@ protected:
     /// Logs `message` and the error. A transfer whose papers are missing is no plain Success.
     void reportFailure(const QString& message, const Error& error);
     void logFinished() const;
+    /// A quit gives a step a while to finish its file, then cancels it. The step keeps what it has
+    /// written as a draft, and fails with this.
+    static Error cutOffAtQuit();
 
 private:
     std::optional<Error> m_error;

@@ -33,6 +33,8 @@ public:
     /// Gives the whole log the first free name after `path`. Fails, and leaves nothing, when any
     /// of the log could not be written.
     Result<void> finalizeLog(const std::string& path) { return m_file.publishAs(path); }
+    /// Leaves the log unfinished, as a draft for the next start to keep as cut off.
+    void keepAsCutOff() { m_file.keepAsCutOff(); }
 
 private:
     void addLogWithKey(const QString& key, const QString& value);

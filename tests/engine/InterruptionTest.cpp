@@ -43,6 +43,45 @@ protected:
         "Error:                   Not verified: the transfer was cancelled";
 };
 
+/// Once the copies are verified, the quit has nothing to save by a cancel and the log to lose.
+TEST_F(Interruption, AQuitOrACancelOnceTheCopiesAreVerifiedKeepsTheLogAndTheHashList)
+{
+    struct Case {
+        const char* name;
+        State stage;
+        bool isQuit;
+    };
+    for (const Case& each : {Case{"a quit in the unmount", State::Unmounting, true},
+                             Case{"a quit in the log", State::CreateTransferLog, true},
+                             Case{"a cancel in the log", State::CreateTransferLog, false}}) {
+        SCOPED_TRACE(each.name);
+        source.write("Day/a.mov", each.name);
+        startWithTape();
+        library().setIndexDelay(kTape, sim::untilCleared);
+        auto& transfer = rig().queueArchive({source / "Day"});
+        QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
+                         [&](State state) {
+                             if (state != each.stage)
+                                 return;
+                             if (each.isQuit)
+                                 transfer.controller->endForQuit();
+                             else
+                                 transfer.controller->cancel();
+                         });
+        QObject::connect(transfer.controller.get(), &QVLTransferController::stateChanged,
+                         [&](State state) {
+                             if (state == State::Unmounting)
+                                 library().clearFaults();
+                         });
+
+        EXPECT_EQ(rig().finish(transfer).state, State::Success);
+        EXPECT_THAT(transfer.log.toStdString(), testing::ContainsRegex("\nStatus: +Success\n"));
+        EXPECT_THAT(transfer.pathsIn("Transferred items"), testing::ElementsAre("Day/a.mov"));
+        EXPECT_THAT(transfer.hashedFiles(), testing::ElementsAre("Day/a.mov"));
+        EXPECT_TRUE(library().cartridge(kTape).consistent);
+    }
+}
+
 TEST_F(Interruption, AKilledLtfsFailsTheArchiveAndItsLogCertifiesNothing)
 {
     source.write("a.mov", "copied before the kill");

@@ -144,6 +144,12 @@ protected:
         return readFile(joinPath(logs, namesIn(logs).at(0))).value();
     }
 
+    static std::string consoleHistory()
+    {
+        return readFile(joinPath(places::dataFolder(), ".ConsoleHistory/Orvane Console Output.txt"))
+            .value_or("");
+    }
+
     static bool isAnythingMounted()
     {
         return std::ranges::any_of(mountTable(), [](const Mount& mount) {
@@ -189,6 +195,12 @@ TEST_P(KilledProgram, TheNextStartCleansUpAndARepeatCompletesTheArchive)
     EXPECT_TRUE(holdsAllOf(contentOf(library, kTape), wanted));
     EXPECT_TRUE(keepsAllOf(contentOf(library, kTape), earlier, wanted));
     EXPECT_TRUE(program->quit());
+    // The signal's quit saves the console, which tells of the archive that the kill cut off.
+    EXPECT_THAT(consoleHistory(),
+                testing::ContainsRegex("Transfer Manager - Cut off when Orvane ended: the archive "
+                                       "of 'Day' to the tape 'Demo' \\(SIM001\\), begun [^,]+, "
+                                       "was (copying|verifying|finishing with the tape) when "
+                                       "last heard of"));
     EXPECT_TRUE(library.cartridge(kTape).consistent);
     EXPECT_FALSE(isAnythingMounted());
 }

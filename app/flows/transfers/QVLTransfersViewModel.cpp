@@ -83,7 +83,7 @@ void QVLTransfersViewModel::cancelAllTransfers(std::function<void()> whenIdle)
 {
     for (const auto& controller : std::vector(transferControllers())) {
         if (!controller->isFinished())
-            controller->cancel();
+            controller->endForQuit();
     }
     if (whenIdle)
         m_idleBlocks.push_back(std::move(whenIdle));

@@ -44,7 +44,8 @@ public:
     void removeTransferController(const QVLTransferController* controller);
     /// Cancels the transfers whose source or destination root contains the path.
     void cancelTransfersWithPath(const std::string& path);
-    /// For the quit. `whenIdle` runs from the main queue, once every transfer has cleaned up.
+    /// For the quit, as QVLTransferController::endForQuit() says. `whenIdle` runs from the main
+    /// queue, once every transfer has cleaned up.
     void cancelAllTransfers(std::function<void()> whenIdle = {});
 
     // Spanning

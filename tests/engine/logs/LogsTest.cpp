@@ -6,6 +6,7 @@
 #include "engine/logs/QVLLogInfo.h"
 #include "engine/logs/QVLTapeManifestManager.h"
 #include "engine/logs/QVLUpdateTapeCatalogOperation.h"
+#include "engine/logs/TransfersUnderWay.h"
 #include "engine/record/QVLDiskFolder.h"
 #include "platform/Text.h"
 #include "tapekit/content/QVTLTFSSelectableFileItem.h"
@@ -456,6 +457,41 @@ TEST_F(Logs, AKillWhileTheLogIsWrittenLeavesADraftThatTheNextStartKeepsAsCutOff)
     ASSERT_TRUE(succeeded(live));
     EXPECT_THAT(keepCutOffRecords(), testing::IsEmpty());
     EXPECT_TRUE(itemExists(live->path()));
+}
+
+TEST_F(Logs, ATransferThatNeverEndedIsToldAtTheNextStartOnceAndOneThatEndedNot)
+{
+    source.write("Day/clip.mov", "clip");
+    startWithTape();
+    QVITransferInfo record(QVLTransferType::Archive, QVLDiskFolder::withPath(source / "Day"),
+                           std::make_shared<QVLDriveFolder>(rig().drive()));
+    {
+        TransferUnderWay ended(record);
+        ended.noteStage(TransferUnderWay::kCopying);
+        ended.transferEnded();
+    }
+    {
+        // As a kill leaves it.
+        TransferUnderWay cutOff(record);
+        cutOff.noteStage(TransferUnderWay::kCopying);
+        cutOff.noteStage(TransferUnderWay::kVerifying);
+    }
+    ASSERT_EQ(listDirectory(TransferUnderWay::folder())->size(), 1);
+
+    const LogSpy console;
+    const auto said = TransferUnderWay::reportTransfersCutOff();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_THAT(
+        said[0].toStdString(),
+        testing::MatchesRegex("Transfer Manager - Cut off when Orvane ended: the archive of "
+                              "'Day' to the tape 'Demo' \\(SIM001\\), begun "
+                              "[-0-9]+ at [.0-9]+, was verifying when last heard of, "
+                              "[-0-9]+ at [.0-9]+\\. Its copies on the tape that it had "
+                              "not read back are not verified: archive the folder again, "
+                              "and it sets them aside and copies them anew\\."));
+    EXPECT_TRUE(console.contains(said[0]));
+    EXPECT_THAT(*listDirectory(TransferUnderWay::folder()), testing::IsEmpty());
+    EXPECT_THAT(TransferUnderWay::reportTransfersCutOff(), testing::IsEmpty());
 }
 
 TEST_F(Logs, ALogCutOffWhileItWasWrittenAgainIsKeptBesideTheWholeOneAndSaysSo)
