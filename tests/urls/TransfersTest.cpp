@@ -325,7 +325,8 @@ TEST_F(URLTransfers, QuitInMidTransferLeavesATapeOnWhichTheArchiveCanBeRepeated)
     waitFor("the copy to be under way", [&] { return app->library.faultFired(kFirst); });
 
     send("quit");
-    EXPECT_TRUE(app->hasTerminated());
+    // It cancels the archive, which unmounts the tape and writes its log, before it ends.
+    waitFor("the end", [&] { return app->hasTerminated(); });
     app->restart();
     app->library.clearFaults();
     app->clickTab(MainTab::retrieve);
