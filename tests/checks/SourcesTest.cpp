@@ -183,6 +183,13 @@ TEST_F(Download, StopsAtItsLimitAndOtherwiseArrivesWhole)
         {HttpReply::endlessHead("X-Endless: " + QByteArray(1000, 'h')), longHead},
         {HttpReply::endlessHead("X-Line: h\r\n"), longHead},
     };
+    // The measure sees a block that the program holds, under a sanitizer too.
+    std::string block;
+    EXPECT_GT(peakMemoryGrowthOf([&] {
+                  block.assign(16 * kMebibyte, 'p');
+                  block = {};
+              }),
+              8 * kMebibyte);
     for (const auto& [reply, expected] : cases) {
         const qint64 sentBefore = server.bytesSent();
         std::string answer;

@@ -11,6 +11,10 @@
 namespace orvane::test {
 namespace {
 
+// A sanitizer's allocator stands in for the system's, which is what this limits: under one, there
+// is nothing here to test.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
 std::size_t residentBytes()
 {
     std::size_t size = 0;
@@ -30,9 +34,6 @@ void* touched(void* block, std::size_t size)
 
 TEST(Memory, WhatAThreadFreedGoesBackAfterItFreedALargeBlock)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "The sanitizer's allocator stands in for the one that this limits.";
-#endif
     limitFreeMemoryHeld();
     const std::size_t before = residentBytes();
     std::thread([] {
@@ -51,6 +52,8 @@ TEST(Memory, WhatAThreadFreedGoesBackAfterItFreedALargeBlock)
 
     EXPECT_LT(residentBytes(), before + (8 << 20));
 }
+
+#endif
 
 } // namespace
 } // namespace orvane::test

@@ -173,6 +173,50 @@ private:
     QByteArray m_input;
 };
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc)(const volatile void*, std::size_t),
+                                              void (*free)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+
+/// What the program has allocated and not freed since the count began, and the most it came to.
+/// A sanitizer's memory beside the program's (shadow, red zones, freed blocks held back to catch
+/// late uses) is not counted.
+struct HeapCount {
+    std::atomic<qint64> held = 0;
+    std::atomic<qint64> peak = 0;
+};
+HeapCount heapCount;
+
+void noteAllocated(const volatile void*, std::size_t size)
+{
+    const qint64 held = heapCount.held += qint64(size);
+    for (qint64 peak = heapCount.peak;
+         held > peak && !heapCount.peak.compare_exchange_weak(peak, held);) {
+    }
+}
+
+void noteFreed(const volatile void* pointer)
+{
+    heapCount.held -= qint64(__sanitizer_get_allocated_size(pointer));
+}
+
+} // namespace
+
+qint64 peakMemoryGrowthOf(const std::function<void()>& work)
+{
+    [[maybe_unused]] static const int installed =
+        __sanitizer_install_malloc_and_free_hooks(noteAllocated, noteFreed);
+    heapCount.held = 0;
+    heapCount.peak = 0;
+    work();
+    return heapCount.peak;
+}
+
+#else
+
 qint64 kibibytesOf(const QByteArray& field)
 {
     QFile status("/proc/self/status");
@@ -198,6 +242,8 @@ qint64 peakMemoryGrowthOf(const std::function<void()>& work)
     work();
     return (kibibytesOf("VmHWM") - before) * 1024;
 }
+
+#endif
 
 HttpServer::HttpServer()
     : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))

@@ -65,7 +65,9 @@ private:
     std::thread m_acceptor;
 };
 
-/// How much higher this process's peak resident memory is while `work` runs than before.
+/// How much higher this process's peak resident memory is while `work` runs than before. Under a
+/// sanitizer, whose own memory grows with the program's, the most that the program allocated while
+/// `work` ran and had not freed.
 qint64 peakMemoryGrowthOf(const std::function<void()>& work);
 
 } // namespace orvane::test
