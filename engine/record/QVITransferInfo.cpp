@@ -269,6 +269,12 @@ std::vector<std::string> QVITransferInfo::withdrawItemsNotOnTape(
     if (m_status.state != QVLTransferState::Failed
         && m_status.state != QVLTransferState::FatalError)
         reasons.removeFirst();
+    // A step that found the volume gone failed for what the reason explains; whether it came to
+    // the volume before the unmount did is a matter of timing.
+    if (!reason.isEmpty()) {
+        reasons.removeAll(tr("Destination Drive is Not Mounted"));
+        reasons.removeAll(tr("Source Drive is Not Mounted"));
+    }
     reasons.removeAll(QString());
     reasons.removeDuplicates();
     completeLocked(QVLTransferState::Failed, reasons.join("; "));
