@@ -191,10 +191,8 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
     // The catalogue as it stands is a state of the tape only when it is whole.
     const bool isState = state().isWhole();
     CatalogWrite written;
-    // Let go of on the way out unless the result takes it.
-    std::shared_ptr<const void> hold;
     if (isState)
-        written.versionMissed = startVersion(&hold);
+        written.versionMissed = startVersion();
     const CatalogState before = beginChange();
 
     MadeAgain madeAgain;
@@ -211,10 +209,8 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
         return std::move(written);
     });
     endChange(before, updated.value_or(CatalogWrite()), madeAgain);
-    if (updated && !updated->versionMissed && isState && !m_versions.empty()) {
+    if (updated && !updated->versionMissed && isState && !m_versions.empty())
         updated->version = m_versions.back()->outcome();
-        updated->versionHold = std::move(hold);
-    }
     return updated;
 }
 
@@ -387,8 +383,7 @@ void TapeCatalog::markWritten()
 }
 
 /// Starts the version of the catalogue as it is, and says why there is none when there is none.
-/// With `hold`, the version copies only what is settled until that is let go of.
-std::optional<Error> TapeCatalog::startVersion(std::shared_ptr<const void>* hold)
+std::optional<Error> TapeCatalog::startVersion()
 {
     std::erase_if(m_versions, [](const auto& version) { return version->isDone(); });
     auto place = placeVersion();
@@ -400,7 +395,7 @@ std::optional<Error> TapeCatalog::startVersion(std::shared_ptr<const void>* hold
         return VersionCopy::start(
             std::move(where),
             [this, device](const Error& error) { m_shared.links.sawNoLinks(device, error); },
-            [use] { *use = WorkFolder::Use(); }, hold);
+            [use] { *use = WorkFolder::Use(); });
     });
     if (!started) {
         logFailure("Error keeping the catalogue's earlier version", started.error());

@@ -85,8 +85,7 @@ public:
     /// (updateContent()); without a catalogue, it is written whole. When no version can be made,
     /// the catalogue is written all the same. The version is in the result while it is being made,
     /// to hear of a failure that comes once this has returned; one that came before is in
-    /// versionMissed. The version copies what the update left alone once the result's versionHold
-    /// is let go of. Fails only when the folder cannot be opened.
+    /// versionMissed. Fails only when the folder cannot be opened.
     Result<CatalogWrite> update(const QVTLTFSFileItem& tapeRoot,
                                 const std::unordered_set<std::string>& changedFolders,
                                 const std::unordered_set<std::string>& rewrittenFolders,
@@ -130,7 +129,7 @@ private:
 
     Result<void> makeFolder();
     void waitForVersions();
-    std::optional<Error> startVersion(std::shared_ptr<const void>* hold = nullptr);
+    std::optional<Error> startVersion();
     Result<VersionPlace> placeVersion();
     Result<CatalogWrite> writeAside(const CatalogSnapshot& tape,
                                     const std::function<void()>& onLeaf);

@@ -13,9 +13,9 @@
 namespace orvane::catalog {
 namespace {
 
-/// Fewer than write a catalogue, and at a lower priority (run()): the copy may go on beside other
-/// work, such as the next archive's, and on eight threads it took cores and the disk from it. The
-/// folders that the re-index waits for are few, and it copies them itself.
+/// Fewer than write a catalogue, and at a lower priority (run()): the copy goes on while the tape
+/// unmounts, which writes the tape's whole index, and while the transfer ends, and on eight threads
+/// it took cores and the disk from both. Its first folders, which the re-index waits for, are few.
 constexpr unsigned kThreads = 4;
 constexpr mode_t kFolderMode = 0755;
 constexpr auto kRoot = ".";
@@ -55,30 +55,8 @@ VersionCopy::VersionCopy(VersionPlace place, NoLinks noLinks, Ended ended)
     , m_links(m_place.links)
 {}
 
-void VersionCopy::Gate::shut()
-{
-    const std::scoped_lock lock(m_mutex);
-    m_isOpen = false;
-}
-
-void VersionCopy::Gate::open()
-{
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_isOpen = true;
-    }
-    m_opened.notify_all();
-}
-
-void VersionCopy::Gate::waitUntilOpen(const std::stop_token& stop)
-{
-    std::unique_lock lock(m_mutex);
-    m_opened.wait(lock, stop, [this] { return m_isOpen; });
-}
-
 Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLinks noLinks,
-                                                        Ended ended,
-                                                        std::shared_ptr<const void>* hold)
+                                                        Ended ended)
 {
     const auto catalog = linkStatus(place.catalogPath);
     if (!catalog)
@@ -107,24 +85,6 @@ Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLi
                 .status = *catalog};
     copy->m_folders.emplace(kRoot, std::move(root));
     copy->m_queue.push({kRoot});
-    if (hold) {
-        // Opens the gate once the last copy of the hold goes.
-        class Opener {
-        public:
-            explicit Opener(std::shared_ptr<Gate> gate)
-                : m_gate(std::move(gate))
-            {
-                m_gate->shut();
-            }
-            Opener(const Opener&) = delete;
-            Opener& operator=(const Opener&) = delete;
-            ~Opener() { m_gate->open(); }
-
-        private:
-            std::shared_ptr<Gate> m_gate;
-        };
-        *hold = std::make_shared<const Opener>(copy->m_gate);
-    }
     copy->m_job =
         BackgroundJob([raw = copy.get()](const std::stop_token& stop) { raw->run(stop); });
     return copy;
@@ -138,7 +98,6 @@ VersionCopy::~VersionCopy()
 
 void VersionCopy::run(const std::stop_token& stop)
 {
-    m_gate->waitUntilOpen(stop);
     m_queue.run(kThreads, [&](const std::string& key) {
         giveWayToOtherWork(); // for each thread, the helpers as they start
         take(key, stop);
@@ -166,11 +125,8 @@ void VersionCopy::take(const std::string& key, const std::stop_token& stop)
         return fail(Error::posix(ECANCELED, m_place.catalogPath));
     Folder folder;
     {
-        std::unique_lock lock(m_mutex);
+        const std::scoped_lock lock(m_mutex);
         auto& found = m_folders.at(key);
-        // One that a settle() copies on its own thread: the folders that it finds below join the
-        // queue before this thread leaves it, which would otherwise end the copy without them.
-        m_changed.wait(lock, [&] { return found.stage != Stage::Copying || m_error; });
         if (found.stage != Stage::Queued || m_error)
             return;
         found.stage = Stage::Copying;
@@ -286,10 +242,11 @@ Result<void> VersionCopy::settle(const std::string& path, bool whole)
     return {};
 }
 
-/// Copies a folder that waits in the queue here and now, or waits for the thread that copies it.
+/// Puts a folder that waits in the queue on top of it, and waits until it is copied.
 Result<void> VersionCopy::settleOne(const std::string& key)
 {
     std::unique_lock lock(m_mutex);
+    bool asked = false;
     for (;;) {
         if (m_error)
             return failure(*m_error);
@@ -298,13 +255,11 @@ Result<void> VersionCopy::settleOne(const std::string& key)
             return {};
         if (m_ended)
             return posixFailure(ECANCELED, joinPath(m_place.catalogPath, key));
-        if (found->second.stage == Stage::Queued) {
-            // The thread that takes it from the queue later finds it copied.
-            found->second.stage = Stage::Copying;
-            const Folder folder = found->second;
+        if (found->second.stage == Stage::Queued && !asked) {
             lock.unlock();
-            copy(key, folder, {});
+            m_queue.push({key});
             lock.lock();
+            asked = true;
             continue;
         }
         m_changed.wait(lock);
@@ -332,7 +287,6 @@ Result<std::string> VersionCopy::keep()
 
 Result<std::string> VersionCopy::wait() const
 {
-    m_gate->open();
     m_job.wait();
     const std::scoped_lock lock(m_mutex);
     return *m_result;

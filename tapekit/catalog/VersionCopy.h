@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,8 +48,7 @@ struct VersionPlace {
 /// than change them, so that the version keeps them as they were.
 ///
 /// Owned by the tape's TapeCatalog. The copy runs on a BackgroundJob, on several threads of its
-/// own, and a folder that a writer settles before they reach it is copied on the writer's thread;
-/// any thread may settle and wait.
+/// own; any thread may settle and wait.
 class VersionCopy {
 public:
     /// Called once, from the copy, should the file system turn out to take no hard links.
@@ -58,24 +56,19 @@ public:
     /// Called from the copy once the version is in the history or gone.
     using Ended = std::function<void()>;
 
-    /// Starts the copy into `workPath`, which must not exist yet. With `hold`, the copy of the
-    /// folders that no settle() asks for waits until every copy of what it is given is gone, or
-    /// until someone waits for the version: the work that follows a write then has the disk and
-    /// the file system's journal without a million links beside it.
+    /// Starts the copy into `workPath`, which must not exist yet.
     static Result<std::unique_ptr<VersionCopy>> start(VersionPlace place, NoLinks noLinks,
-                                                      Ended ended = {},
-                                                      std::shared_ptr<const void>* hold = nullptr);
+                                                      Ended ended = {});
     ~VersionCopy();
     VersionCopy(const VersionCopy&) = delete;
     VersionCopy& operator=(const VersionCopy&) = delete;
 
     /// Returns once the folder at `path`, the catalogue or a folder below it, is copied with all
     /// its entries, and with `whole` all below it too; at once for a path that is no folder of the
-    /// catalogue as it was. A folder that no thread has begun is copied on the caller's, also
-    /// while the rest is held. Fails when the copy has failed or been stopped.
+    /// catalogue as it was. Fails when the copy has failed or been stopped.
     Result<void> settle(const std::string& path, bool whole);
 
-    /// Waits for the version, which is no longer held, and gives its path in the history.
+    /// Waits for the version and gives its path in the history.
     Result<std::string> wait() const;
     /// How it ends, for those who are to hear of a failure.
     const std::shared_ptr<VersionOutcome>& outcome() const { return m_outcome; }
@@ -84,19 +77,6 @@ public:
 
 private:
     enum class Stage { Queued, Copying, Copied };
-    /// Keeps the copy of the rest from starting while it is shut.
-    class Gate {
-    public:
-        void shut();
-        void open();
-        /// Returns once open, or once `stop` is requested.
-        void waitUntilOpen(const std::stop_token& stop);
-
-    private:
-        std::mutex m_mutex;
-        std::condition_variable_any m_opened;
-        bool m_isOpen = true;
-    };
     /// A folder of the catalogue, by its path below the root ("." for the root itself).
     struct Folder {
         Stage stage = Stage::Queued;
@@ -130,7 +110,6 @@ private:
     bool m_ended = false;
     std::optional<Result<std::string>> m_result;
     FolderStack<std::string> m_queue;
-    const std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
     BackgroundJob m_job; // Last, so that it ends before the rest goes.
 };
 
