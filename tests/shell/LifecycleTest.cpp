@@ -154,18 +154,25 @@ TEST(Quit, StartsNoMountOnceItHasBegun)
     EXPECT_EQ(log.lines().filter("Drive Manager - Not starting Mount on \"").size(), 2);
 }
 
+/// Begins a mount that the simulator holds until its faults are cleared; `mounted` hears its end.
+void beginHeldMount(RunningApp& app, std::optional<Result<void>>& mounted)
+{
+    const QVTLTODrivePtr drive = app.drive();
+    waitFor("the tape", [&] { return drive->state() == QVTLTODriveState::NotMounted; });
+    app.library.inject({.tool = sim::Tool::Mount, .delay = sim::untilCleared});
+    app.delegate().driveManager().mountDrive(
+        drive, mountArgumentsForDrive(*drive), {},
+        [&mounted](const Result<void>& result) { mounted = result; });
+    waitFor("ltfs", [&] { return app.library.runningTools() == 1; });
+}
+
 TEST(Quit, WaitsForAMountUnderWayAndUnmountsItsTapeToo)
 {
     REQUIRE_FUSE();
     const LogSpy log;
     RunningApp app(oneTape());
-    const QVTLTODrivePtr drive = app.drive();
-    waitFor("the tape", [&] { return drive->state() == QVTLTODriveState::NotMounted; });
-    app.library.inject({.tool = sim::Tool::Mount, .delay = sim::untilCleared});
     std::optional<Result<void>> mounted;
-    app.delegate().driveManager().mountDrive(drive, mountArgumentsForDrive(*drive), {},
-                                             [&](const Result<void>& result) { mounted = result; });
-    waitFor("ltfs", [&] { return app.library.runningTools() == 1; });
+    beginHeldMount(app, mounted);
 
     app.delegate().quitImmediately();
     waitFor("the quit to wait for the mount",
@@ -186,14 +193,8 @@ TEST(Quit, EndsTheLtfsOfAMountThatItWillNotWaitFor)
         SCOPED_TRACE(kind == AppDelegate::QuitKind::forced ? "forced" : "asked");
         const LogSpy log;
         RunningApp app(oneTape());
-        const QVTLTODrivePtr drive = app.drive();
-        waitFor("the tape", [&] { return drive->state() == QVTLTODriveState::NotMounted; });
-        app.library.inject({.tool = sim::Tool::Mount, .delay = sim::untilCleared});
         std::optional<Result<void>> mounted;
-        app.delegate().driveManager().mountDrive(
-            drive, mountArgumentsForDrive(*drive), {},
-            [&](const Result<void>& result) { mounted = result; });
-        waitFor("ltfs", [&] { return app.library.runningTools() == 1; });
+        beginHeldMount(app, mounted);
 
         const auto began = Clock::now();
         app.delegate().quitImmediately(kind);
@@ -203,11 +204,11 @@ TEST(Quit, EndsTheLtfsOfAMountThatItWillNotWaitFor)
         const bool isForced = kind == AppDelegate::QuitKind::forced;
         EXPECT_EQ(log.contains("Drive Manager - Waiting for the mount of \""), !isForced);
         EXPECT_EQ(waited >= QVTLTODriveManager::kPatienceWithMountsAtQuit, !isForced);
-        EXPECT_TRUE(
-            log.contains(QString("Drive Manager - Ending the ltfs of the mount of \"%1\", "
-                                 "so that Orvane can quit: %2")
-                             .arg(drive->name(), isForced ? "Orvane was forced to quit"
-                                                          : "it did not end within 60 seconds")));
+        EXPECT_TRUE(log.contains(
+            QString("Drive Manager - Ending the ltfs of the mount of \"%1\", "
+                    "so that Orvane can quit: %2")
+                .arg(app.drive()->name(),
+                     isForced ? "Orvane was forced to quit" : "it did not end within 60 seconds")));
         ASSERT_TRUE(mounted);
         EXPECT_FALSE(*mounted);
         EXPECT_EQ(ourMountCount(), 0);
