@@ -49,7 +49,17 @@ TEST(Libraries, TheAboutWindowAndThePackageNameEachThatTheBuildLinksWithItsLicen
             return sharedObject.startsWith(beginning);
         });
     };
-    const std::set<QString> needed = sharedObjectsOfTheBuild();
+    std::set<QString> needed = sharedObjectsOfTheBuild();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's runtime is no part of what is shipped, and its instrumentation keeps linked
+    // what an ordinary build leaves out as unused: the OpenGL libraries that Qt brings along.
+    std::erase_if(needed, [](const QString& sharedObject) {
+        return std::ranges::any_of(
+            std::initializer_list<const char*>{"libasan.", "libubsan.", "libtsan.", "libGLX.",
+                                               "libOpenGL."},
+            [&](const char* runtime) { return sharedObject.startsWith(runtime); });
+    });
+#endif
     ASSERT_GT(needed.size(), 10);
     for (const QString& sharedObject : needed) {
         EXPECT_TRUE(std::ranges::any_of(
