@@ -19,9 +19,10 @@
 //
 // `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
 // named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
-// archives 50,000 small files and 2 GiB in 8 files, then retrieves them, in turn with another
-// build of this benchmark that ORVANE_BENCH_BEFORE names. The targets are set for the whole. With
-// such a build named, `hundred` runs each of its archives by that build too, in turn, five rounds.
+// archives 50,000 small files and 2 GiB in 8 files, then retrieves them, by two builds of this
+// benchmark in turn: the one that ORVANE_BENCH_AFTER names, or this one, and the one that
+// ORVANE_BENCH_BEFORE names. The targets are set for the whole. With such a build named,
+// `hundred` runs each of its archives by that build too, in turn, five rounds.
 
 namespace {
 
@@ -350,33 +351,47 @@ void growth(Scorecard& scorecard, std::size_t divisor)
             "MB"});
 }
 
-/// One archive, or one retrieve of what it archived, in turn with another build: the whole of it,
-/// and its copy and verification apart. The whole may take at most 1.05 times as long as by the
-/// other build.
+/// The program of the build that a variable names, or, for none, this one's.
+std::string namedBuild(const char* variable)
+{
+    const std::string named = qEnvironmentVariable(variable).toStdString();
+    return named.empty() ? QCoreApplication::applicationFilePath().toStdString() : named;
+}
+
+/// One archive, or one retrieve of what it archived, by two builds in turn: the whole of it, and
+/// its copy and verification apart. The whole may take at most 1.05 times as long as by the build
+/// before. This program only fills the folder and starts the two, each the same way, as processes
+/// of their own, which time themselves; neither is the one that runs the rounds.
 void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, std::size_t fileCount,
                               std::size_t fileSize, bool retrieves)
 {
     const std::string what = retrieves ? "retrieve" : "archive";
-    const std::string before = qEnvironmentVariable("ORVANE_BENCH_BEFORE").toStdString();
-    if (before.empty())
+    if (qEnvironmentVariable("ORVANE_BENCH_BEFORE").isEmpty())
         throw std::runtime_error("ORVANE_BENCH_BEFORE names no build to run in turn with");
+    const std::array builds{namedBuild("ORVANE_BENCH_AFTER"), namedBuild("ORVANE_BENCH_BEFORE")};
     constexpr int rounds = 5;
     const test::TemporaryFolder source;
     fill(source, fileCount, fileSize);
-    PairedRuns verification{title + ", their verification", {}, "the other build", {}, "s"};
+    const auto measure = [&](const std::string& program) {
+        return measureArchive(
+            {.folder = cold(source.path()), .program = program, .retrieves = retrieves});
+    };
+    // Whichever runs first would also read its program, its libraries and its simulator from the
+    // disk, and meet the folder's first write-out.
+    for (const auto& program : builds)
+        measure(program);
+    PairedRuns verification{title + ", their verification", {}, "the build before", {}, "s"};
     // Which the change may leave alone, to show how far the rounds vary by themselves.
-    PairedRuns copy{title + ", their copy", {}, "the other build", {}, "s"};
-    PairedRuns whole{title + ", the whole " + what, {}, "the other build", {}, "s"};
+    PairedRuns copy{title + ", their copy", {}, "the build before", {}, "s"};
+    PairedRuns whole{title + ", the whole " + what, {}, "the build before", {}, "s"};
     for (int round = 0; round < rounds; ++round) {
         // Each round starts with the other of the two, so that neither always follows the other.
-        for (const bool isOurs :
+        for (const bool isAfter :
              round % 2 == 0 ? std::array{true, false} : std::array{false, true}) {
-            const auto figures = measureArchive({.folder = cold(source.path()),
-                                                 .program = isOurs ? "" : before,
-                                                 .retrieves = retrieves});
-            (isOurs ? verification.ours : verification.reference).push_back(figures.verifySeconds);
-            (isOurs ? copy.ours : copy.reference).push_back(figures.copySeconds);
-            (isOurs ? whole.ours : whole.reference).push_back(figures.totalSeconds);
+            const auto figures = measure(builds[isAfter ? 0 : 1]);
+            (isAfter ? verification.ours : verification.reference).push_back(figures.verifySeconds);
+            (isAfter ? copy.ours : copy.reference).push_back(figures.copySeconds);
+            (isAfter ? whole.ours : whole.reference).push_back(figures.totalSeconds);
         }
     }
     scorecard.expectMedianRatioAtMost(0, verification);
