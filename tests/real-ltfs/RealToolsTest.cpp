@@ -440,13 +440,15 @@ TEST_F(RealTools, ACopyThatTheIndexHoldsAsNeverVerifiedComesBackAsAFailedItem)
     const WatchedTransfer& retrieved = retrieveAll();
 
     EXPECT_EQ(retrieved.state, State::Warnings) << retrieved.log.toStdString();
+    // Kept under a name that says what it is, never under the file's own name.
     const QString failed = retrieved.logSection("Failed items");
-    EXPECT_TRUE(failed.contains("clip.mov")) << failed.toStdString();
+    EXPECT_TRUE(failed.contains("clip (never verified on tape).mov")) << failed.toStdString();
     EXPECT_TRUE(failed.contains(
         "This copy was never verified when it was archived, and may be incomplete"));
-    EXPECT_FALSE(retrieved.logSection("Transferred items").contains("clip.mov"));
+    EXPECT_FALSE(retrieved.logSection("Transferred items").contains("clip"));
     EXPECT_TRUE(retrieved.logSection("Transferred items").contains("other.mov"));
-    EXPECT_TRUE(readFile(destination / "Day 1/clip.mov") == partial);
+    EXPECT_FALSE(std::filesystem::exists(destination / "Day 1/clip.mov"));
+    EXPECT_TRUE(readFile(destination / "Day 1/clip (never verified on tape).mov") == partial);
 }
 
 TEST_F(RealTools, AMountWhoseOptionFuseRefusesFailsAndLeavesNothingBehind)
