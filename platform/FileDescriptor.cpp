@@ -33,7 +33,7 @@ Result<FileDescriptor> FileDescriptor::openAt(int directory, const std::string& 
     return FileDescriptor(descriptor);
 }
 
-Result<std::size_t> FileDescriptor::read(std::span<std::byte> buffer) const
+Result<std::size_t> FileDescriptor::read(std::span<std::byte> buffer, std::size_t untilTheEnd) const
 {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
@@ -44,6 +44,9 @@ Result<std::size_t> FileDescriptor::read(std::span<std::byte> buffer) const
         if (count == 0)
             break;
         filled += count;
+        // The file has grown meanwhile when a read fills the rest instead.
+        if (filled == untilTheEnd)
+            break;
     }
     return filled;
 }

@@ -33,7 +33,11 @@ public:
     explicit operator bool() const { return m_descriptor >= 0; }
 
     /// Fills the buffer; a smaller count means that the file has ended.
-    Result<std::size_t> read(std::span<std::byte> buffer) const;
+    static constexpr std::size_t kUnknownEnd = SIZE_MAX;
+    /// Fills the buffer, or reads until the file ends. A read that comes short where the caller
+    /// knows the file to end, `untilTheEnd` bytes on, is taken as the end.
+    Result<std::size_t> read(std::span<std::byte> buffer,
+                             std::size_t untilTheEnd = kUnknownEnd) const;
     Result<std::string> readToEnd() const;
     Result<void> write(std::span<const std::byte> bytes) const;
     Result<void> write(std::string_view bytes) const;

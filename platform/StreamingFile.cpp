@@ -78,15 +78,18 @@ StreamingFile::StreamingFile(FileDescriptor file, Cache cache)
     , m_cache(cache)
 {}
 
-StreamingFile StreamingFile::forReading(FileDescriptor file, Cache cache)
+StreamingFile StreamingFile::forReading(FileDescriptor file, Cache cache,
+                                        std::optional<off_t> sizeAtOpen)
 {
     // A direct read passes cached pages by; they go all the same, so that no later reader takes
     // them for the medium.
     if (cache == Cache::off)
         evictFromCache(file);
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    const Cache behind = isDirect(file) ? Cache::on : cache;
-    return {std::move(file), behind};
+    const bool direct = isDirect(file);
+    StreamingFile stream{std::move(file), direct ? Cache::on : cache};
+    stream.m_sizeAtOpen = sizeAtOpen;
+    return stream;
 }
 
 StreamingFile StreamingFile::forWriting(FileDescriptor file, Cache cache)
@@ -104,6 +107,7 @@ StreamingFile& StreamingFile::operator=(StreamingFile&& other) noexcept
         m_position = other.m_position;
         m_writeBackStarted = other.m_writeBackStarted;
         m_dropped = other.m_dropped;
+        m_sizeAtOpen = other.m_sizeAtOpen;
         m_behind = std::move(other.m_behind);
     }
     return *this;
@@ -139,7 +143,10 @@ Result<void> StreamingFile::waitBehind()
 
 Result<std::size_t> StreamingFile::read(std::span<std::byte> buffer)
 {
-    const auto count = m_file.read(buffer);
+    const std::size_t untilTheEnd = m_sizeAtOpen && *m_sizeAtOpen >= m_position
+                                        ? static_cast<std::size_t>(*m_sizeAtOpen - m_position)
+                                        : FileDescriptor::kUnknownEnd;
+    const auto count = m_file.read(buffer, untilTheEnd);
     if (!count)
         return count;
     m_position += static_cast<off_t>(*count);

@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -23,7 +24,10 @@ enum class Passage { pageCache, direct };
 /// close() waits for them, and reports a failed flush. A direct descriptor needs none of that.
 class StreamingFile {
 public:
-    static StreamingFile forReading(FileDescriptor file, Cache cache = Cache::off);
+    /// With the size that the file had when it was opened, a read that comes short there ends
+    /// the file without a further read to be told so: on a tape, each read is a round trip.
+    static StreamingFile forReading(FileDescriptor file, Cache cache = Cache::off,
+                                    std::optional<off_t> sizeAtOpen = std::nullopt);
     static StreamingFile forWriting(FileDescriptor file, Cache cache = Cache::off);
 
     StreamingFile(StreamingFile&& other) noexcept = default;
@@ -53,6 +57,7 @@ private:
     off_t m_position = 0;
     off_t m_writeBackStarted = 0;
     off_t m_dropped = 0;
+    std::optional<off_t> m_sizeAtOpen;
     std::shared_ptr<Behind> m_behind;
 };
 

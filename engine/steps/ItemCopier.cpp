@@ -80,7 +80,7 @@ ItemCopier::ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor
                [this, &readerCursor](std::size_t file) { return openSource(file, readerCursor); })
 {}
 
-Result<FileDescriptor> ItemCopier::openSource(std::size_t file, FolderCursor& cursor)
+Result<ReadAhead::Opened> ItemCopier::openSource(std::size_t file, FolderCursor& cursor)
 {
     const QVIFileInfoStruct& info = *m_files[file];
     // The tape's side is read past the page cache, as it is written.
@@ -88,12 +88,9 @@ Result<FileDescriptor> ItemCopier::openSource(std::size_t file, FolderCursor& cu
     auto source = cursor.locate(info.sourcePath).and_then([passage](const ItemPlace& place) {
         return openRegularFile(place, passage);
     });
-    if (!source)
-        return source;
-    auto metadata = QVICopyFileMetadata::read(*source, info.hasExtendedAttributes);
-    if (!metadata)
-        return failure(metadata.error());
-    m_metadata[file] = std::move(*metadata);
+    if (source)
+        m_metadata[file] =
+            QVICopyFileMetadata::read(source->file, source->status, info.hasExtendedAttributes);
     return source;
 }
 

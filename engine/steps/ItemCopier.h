@@ -34,7 +34,7 @@ public:
 private:
     using Create = std::function<Result<void>(const ItemPlace&)>;
 
-    Result<FileDescriptor> openSource(std::size_t file, FolderCursor& cursor);
+    Result<ReadAhead::Opened> openSource(std::size_t file, FolderCursor& cursor);
     Result<void> copyFolder(const QVIFileInfoStruct& info);
     Result<void> copyLink(const QVIFileInfoStruct& info);
     Result<void> copyFile(const QVIFileInfoStruct& info);

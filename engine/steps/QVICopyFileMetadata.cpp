@@ -46,12 +46,17 @@ QVICopyFileMetadata::QVICopyFileMetadata(const struct stat& status)
 Result<QVICopyFileMetadata> QVICopyFileMetadata::read(const FileDescriptor& source,
                                                       bool hasExtendedAttributes)
 {
-    return source.status().map([&](const struct stat& status) {
-        QVICopyFileMetadata metadata(status);
-        if (hasExtendedAttributes)
-            metadata.readAttributes(source.get());
-        return metadata;
-    });
+    return source.status().map(
+        [&](const struct stat& status) { return read(source, status, hasExtendedAttributes); });
+}
+
+QVICopyFileMetadata QVICopyFileMetadata::read(const FileDescriptor& source,
+                                              const struct stat& status, bool hasExtendedAttributes)
+{
+    QVICopyFileMetadata metadata(status);
+    if (hasExtendedAttributes)
+        metadata.readAttributes(source.get());
+    return metadata;
 }
 
 void QVICopyFileMetadata::readAttributes(int descriptor)

@@ -17,6 +17,9 @@ public:
 
     static Result<QVICopyFileMetadata> read(const FileDescriptor& source,
                                             bool hasExtendedAttributes);
+    /// The same, with the status that the source had when it was opened.
+    static QVICopyFileMetadata read(const FileDescriptor& source, const struct stat& status,
+                                    bool hasExtendedAttributes);
 
     /// The mode to create the copy with, so that the umask applies. Its owner can write to it.
     mode_t creationMode() const;

@@ -71,7 +71,8 @@ void ReadAhead::readFile(std::size_t file, const std::stop_token& stop)
         return;
     }
 
-    auto stream = StreamingFile::forReading(std::move(*opened));
+    auto stream =
+        StreamingFile::forReading(std::move(opened->file), Cache::off, opened->status.st_size);
     for (; buffer; buffer = takeBuffer(file, stop)) {
         auto count = stream.read({buffer.get(), kPieceSize});
         const bool isLast = !count || *count < kPieceSize;
@@ -113,19 +114,19 @@ void ReadAhead::deliver(Filled filled)
     m_pieceDelivered.notify_one();
 }
 
-Result<FileDescriptor> openRegularFile(const ItemPlace& place, Passage passage)
+Result<ReadAhead::Opened> openRegularFile(const ItemPlace& place, Passage passage)
 {
     const int direct = passage == Passage::direct ? O_DIRECT : 0;
     auto file = FileDescriptor::openAt(place.folder, place.name,
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | direct);
     if (!file)
-        return file;
+        return failure(file.error());
     const auto status = file->status();
     if (!status)
         return failure(status.error());
     if (!S_ISREG(status->st_mode))
         return posixFailure(ENOTSUP, place.name);
-    return file;
+    return ReadAhead::Opened{std::move(*file), *status};
 }
 
 } // namespace orvane

@@ -37,8 +37,14 @@ public:
         const FileDescriptor* file = nullptr;
     };
 
+    /// A file opened for reading, and its status then, which says where it ends.
+    struct Opened {
+        FileDescriptor file;
+        struct stat status {};
+    };
+
     /// Opens the file of that number. Called on the reading thread, before the file's first piece.
-    using Opener = std::function<Result<FileDescriptor>(std::size_t file)>;
+    using Opener = std::function<Result<Opened>(std::size_t file)>;
 
     ReadAhead(std::size_t fileCount, Opener open, Ending ending = Ending::closed);
 
@@ -81,7 +87,7 @@ private:
 };
 
 /// Opens an item for reading only if it is a regular file; never blocks on a FIFO or a device.
-Result<FileDescriptor> openRegularFile(const ItemPlace& place,
-                                       Passage passage = Passage::pageCache);
+Result<ReadAhead::Opened> openRegularFile(const ItemPlace& place,
+                                          Passage passage = Passage::pageCache);
 
 } // namespace orvane

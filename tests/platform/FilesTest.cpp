@@ -92,6 +92,23 @@ TEST(StreamingFile, CarriesAFileOfSeveralCacheWindowsWhole)
                     .isPosix(ENOSPC));
 }
 
+TEST(StreamingFile, EndsAReadWhereTheFileEndedAtItsOpeningUnlessItHasGrown)
+{
+    // A further read of a pipe that is still open fails at once: only the known end ends this one.
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC), 0);
+    const FileDescriptor writing(ends[1]);
+    ASSERT_TRUE(succeeded(writing.write("frame")));
+    auto piped = StreamingFile::forReading(FileDescriptor(ends[0]), Cache::on, 5);
+    std::string buffer(64, '\0');
+    EXPECT_EQ(piped.read(std::as_writable_bytes(std::span(buffer))).value(), 5U);
+
+    const TemporaryFolder folder;
+    const std::string path = folder.write("clip", "longer than it was");
+    auto grown = StreamingFile::forReading(*FileDescriptor::open(path, O_RDONLY), Cache::on, 5);
+    EXPECT_EQ(grown.read(std::as_writable_bytes(std::span(buffer))).value(), 18U);
+}
+
 /// The share of the file's pages that the page cache holds.
 double residentShare(const std::string& path)
 {

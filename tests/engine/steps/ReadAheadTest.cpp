@@ -24,8 +24,15 @@ TEST(ReadAhead, DeliversEachFileWholeAndCarriesOnAfterFaultsAndAbandonedFiles)
     const std::vector<std::string> paths{
         disk.write("a", twoPieces), disk.write("b"), disk / "missing", "/dev/zero", disk.path(),
         disk.write("c", oddSize)};
-    ReadAhead reader(paths.size(),
-                     [&](std::size_t file) { return FileDescriptor::open(paths[file], O_RDONLY); });
+    ReadAhead reader(paths.size(), [&](std::size_t file) -> Result<ReadAhead::Opened> {
+        auto descriptor = FileDescriptor::open(paths[file], O_RDONLY);
+        if (!descriptor)
+            return failure(descriptor.error());
+        ReadAhead::Opened opened{std::move(*descriptor)};
+        if (const auto status = opened.file.status())
+            opened.status = *status;
+        return opened;
+    });
 
     EXPECT_TRUE(wholeFile(reader, 0) == twoPieces);
     EXPECT_EQ(wholeFile(reader, 1), "");
