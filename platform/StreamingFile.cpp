@@ -85,8 +85,10 @@ StreamingFile StreamingFile::forReading(FileDescriptor file, Cache cache,
     // them for the medium.
     if (cache == Cache::off)
         evictFromCache(file);
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     const bool direct = isDirect(file);
+    // A direct read asks the medium for just what it is given room for: it has no read-ahead.
+    if (!direct)
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     StreamingFile stream{std::move(file), direct ? Cache::on : cache};
     stream.m_sizeAtOpen = sizeAtOpen;
     return stream;
