@@ -369,7 +369,9 @@ void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, st
     if (qEnvironmentVariable("ORVANE_BENCH_BEFORE").isEmpty())
         throw std::runtime_error("ORVANE_BENCH_BEFORE names no build to run in turn with");
     const std::array builds{namedBuild("ORVANE_BENCH_AFTER"), namedBuild("ORVANE_BENCH_BEFORE")};
-    constexpr int rounds = 5;
+    // Even, so that each goes first as often: the median of five would side with whichever went
+    // first three times, by whatever going first gives.
+    constexpr int rounds = 6;
     const test::TemporaryFolder source;
     fill(source, fileCount, fileSize);
     const auto measure = [&](const std::string& program) {
