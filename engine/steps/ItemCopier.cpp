@@ -9,10 +9,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <array>
 
 #include <sys/stat.h>
-#include <sys/syscall.h>
 
 #include <unistd.h>
 
@@ -46,19 +44,6 @@ bool isFolder(const ItemPlace& place)
     return status && S_ISDIR(status->st_mode);
 }
 
-/// Whether a folder still opens and lists, as one on a disk that has gone does not.
-bool answers(const std::string& folder)
-{
-    const auto opened = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
-    if (!opened) {
-        const int number = opened.error().code;
-        return number != ENOTCONN && number != ENODEV && number != EIO && number != ENOENT;
-    }
-    alignas(8) std::array<char, 1024> entries{};
-    return ::syscall(SYS_getdents64, opened->get(), entries.data(), entries.size()) >= 0
-           || (errno != EIO && errno != ENOTCONN && errno != ENODEV);
-}
-
 Result<FileDescriptor> openFolder(const ItemPlace& place)
 {
     return FileDescriptor::openAt(place.folder, place.name, O_RDONLY | O_DIRECTORY);
@@ -67,10 +52,8 @@ Result<FileDescriptor> openFolder(const ItemPlace& place)
 } // namespace
 
 ItemCopier::ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor& readerCursor,
-                       std::stop_token stop, PieceWritten pieceWritten,
-                       const std::vector<DiskRoot>& diskRoots)
+                       std::stop_token stop, PieceWritten pieceWritten)
     : m_record(record)
-    , m_diskRoots(diskRoots)
     , m_ends(ends)
     , m_stop(std::move(stop))
     , m_pieceWritten(std::move(pieceWritten))
@@ -83,10 +66,9 @@ ItemCopier::ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor
 Result<ReadAhead::Opened> ItemCopier::openSource(std::size_t file, FolderCursor& cursor)
 {
     const QVIFileInfoStruct& info = *m_files[file];
-    // The tape's side is read past the page cache, as it is written.
-    const Passage passage = m_ends.sourceMedium.passage;
-    auto source = cursor.locate(info.sourcePath).and_then([passage](const ItemPlace& place) {
-        return openRegularFile(place, passage);
+    const TransferEnd& end = m_ends.source();
+    auto source = cursor.locate(info.sourcePath).and_then([&end](const ItemPlace& place) {
+        return end.openForReading(place);
     });
     if (source)
         m_metadata[file] =
@@ -109,14 +91,18 @@ Result<void> ItemCopier::copy(const QVIFileInfoStruct& info)
 Result<void> ItemCopier::copyFolder(const QVIFileInfoStruct& info)
 {
     const auto metadata =
-        m_ends.source.locate(info.sourcePath).and_then(openFolder).and_then([&](auto source) {
-            return QVICopyFileMetadata::read(source, info.hasExtendedAttributes);
-        });
+        m_ends.source()
+            .root()
+            .locate(info.sourcePath)
+            .and_then(openFolder)
+            .and_then([&](auto source) {
+                return QVICopyFileMetadata::read(source, info.hasExtendedAttributes);
+            });
     if (!metadata)
         return sourceFailure(metadata.error());
 
     // Folders merge: one that is there already stays exactly as it is.
-    if (m_ends.destination.locate(info.destinationPath).map(isFolder).value_or(false))
+    if (m_ends.destination().root().locate(info.destinationPath).map(isFolder).value_or(false))
         return {};
     return createDestination(info, [&](const ItemPlace& place) -> Result<void> {
         if (::mkdirat(place.folder, place.name.c_str(), metadata->creationMode()) < 0)
@@ -130,9 +116,10 @@ Result<void> ItemCopier::copyFolder(const QVIFileInfoStruct& info)
 
 Result<void> ItemCopier::copyLink(const QVIFileInfoStruct& info)
 {
-    const auto target = m_ends.source.locate(info.sourcePath).and_then([](const ItemPlace& source) {
-        return readLink(source.name, source.folder);
-    });
+    const auto target =
+        m_ends.source().root().locate(info.sourcePath).and_then([](const ItemPlace& source) {
+            return readLink(source.name, source.folder);
+        });
     if (!target)
         return sourceFailure(target.error());
 
@@ -158,17 +145,13 @@ Result<void> ItemCopier::copyFile(const QVIFileInfoStruct& info)
 Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, ReadAhead::Piece piece)
 {
     const QVICopyFileMetadata& metadata = m_metadata[file];
-    // A tape's file system answers each write before it takes the next, so the page cache would
-    // only add a copy of every byte, and pages to drop again. A disk would want aligned writes.
-    auto pending =
-        PendingFile::create(place, metadata.creationMode(), m_ends.destinationMedium.passage);
+    auto pending = m_ends.destination().createFile(place, metadata.creationMode());
     if (!pending)
         return destinationFailure(pending.error());
     // A copy that is never read back must not pass for a duplicate later, whatever cuts it short.
     if (m_record.shouldVerify()) {
         const auto marked = copyMark::markUnverified(pending->descriptor());
-        if (!marked && m_ends.destinationMedium.requiresCopyMark
-            && !marked.error().isPosix(ENOTSUP))
+        if (!marked && m_ends.destination().requiresCopyMark() && !marked.error().isPosix(ENOTSUP))
             return destinationFailure(marked.error());
     }
 
@@ -180,15 +163,15 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
             return readFailure(*m_files[file], piece);
         if (size > remaining || (piece.isLast && size < remaining)) {
             return failure(transferErrorWithQVLErrorCode(QVLErrorCode::SourceSizeChanged,
-                                                         m_record.sourceOrigin(), kCopy));
+                                                         m_ends.source().origin(), kCopy));
         }
 
         auto written = pending->write(piece.bytes);
         if (written && piece.isLast)
             written = pending->commit(metadata);
         if (!written) {
-            if (sideIsGone(m_record.destinationOrigin(), m_files[file]->destinationPath))
-                return lostSide(m_record.destinationOrigin(), written.error().code);
+            if (m_ends.destination().isLost(m_files[file]->destinationPath))
+                return failure(m_ends.destination().lostError(written.error().code, kCopy));
             return destinationFailureAs(
                 streamError(QVLErrorCode::CouldNotWriteData, written.error().code),
                 written.error());
@@ -202,7 +185,7 @@ Result<void> ItemCopier::writeFile(const ItemPlace& place, std::size_t file, Rea
 
 Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const Create& create)
 {
-    const auto place = m_ends.destination.locateCreatingParents(info.destinationPath);
+    const auto place = m_ends.destination().root().locateCreatingParents(info.destinationPath);
     if (!place)
         return destinationFailure(place.error());
     if (!QVLDuplicateArchiver::shouldArchive(info))
@@ -210,11 +193,8 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
     if (m_ends.pieces)
         return createPiece(info, create);
 
-    const auto mark = copyMark::markOf(*place).kind;
-    const bool wasUnverified =
-        mark == copyMark::Mark::Kind::unverified
-        || (m_ends.destinationMedium.isTape && mark == copyMark::Mark::Kind::unreadable);
-    const auto oldVersion = QVLDuplicateArchiver::archive(*place, m_ends.destinationMedium.naming);
+    const bool wasUnverified = m_ends.destination().isUnverifiedCopy(copyMark::markOf(*place).kind);
+    const auto oldVersion = QVLDuplicateArchiver::archive(*place, m_ends.destination().naming());
     if (!oldVersion) {
         return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
                                                                   ErrorOrigin::Unknown, kCopy),
@@ -236,7 +216,7 @@ Result<void> ItemCopier::createDestination(const QVIFileInfoStruct& info, const 
 Result<void> ItemCopier::createPiece(const QVIFileInfoStruct& info, const Create& create)
 {
     RetrievePieces& pieces = *m_ends.pieces;
-    const auto place = m_ends.destination.locateCreatingParents(info.destinationPath);
+    const auto place = m_ends.destination().root().locateCreatingParents(info.destinationPath);
     if (!place)
         return destinationFailure(place.error());
     const bool setsAside = QVLDuplicateArchiver::shouldArchive(info);
@@ -253,7 +233,7 @@ Result<void> ItemCopier::createPiece(const QVIFileInfoStruct& info, const Create
     if (S_ISREG(info.stat.st_mode))
         return {};
     const auto placed =
-        pieces.putInPlace(*place, folderPath, setsAside, m_ends.destinationMedium.naming);
+        pieces.putInPlace(*place, folderPath, setsAside, m_ends.destination().naming());
     if (!placed) {
         pieces.discard(*place);
         return destinationFailureAs(transferErrorWithQVLErrorCode(QVLErrorCode::CouldNotKeepOldItem,
@@ -277,63 +257,27 @@ void ItemCopier::noteSetAside(const QVIFileInfoStruct& info, const std::string& 
 
 tl::unexpected<Error> ItemCopier::sourceFailure(const Error& error) const
 {
-    return failure(transferErrorWithError(error, m_record.sourceOrigin(), kCopy));
+    return failure(transferErrorWithError(error, m_ends.source().origin(), kCopy));
 }
 
 tl::unexpected<Error> ItemCopier::destinationFailure(const Error& error) const
 {
-    return failure(transferErrorWithError(error, m_record.destinationOrigin(), kCopy));
+    return failure(transferErrorWithError(error, m_ends.destination().origin(), kCopy));
 }
 
 /// A file that cannot be read fails alone. Only a side that is gone stops the transfer.
 tl::unexpected<Error> ItemCopier::readFailure(const QVIFileInfoStruct& info,
                                               const ReadAhead::Piece& piece) const
 {
-    if (sideIsGone(m_record.sourceOrigin(), info.sourcePath))
-        return lostSide(m_record.sourceOrigin(), piece.errorNumber);
+    const TransferEnd& source = m_ends.source();
+    if (source.isLost(info.sourcePath))
+        return failure(source.lostError(piece.errorNumber, kCopy));
     if (piece.fault == ReadAhead::Fault::open)
         return sourceFailure(Error::posix(piece.errorNumber));
     Error unreadable =
-        transferErrorWithQVLErrorCode(QVLErrorCode::NotReadable, m_record.sourceOrigin(), kCopy);
+        transferErrorWithQVLErrorCode(QVLErrorCode::NotReadable, source.origin(), kCopy);
     unreadable.reason = Error::posix(piece.errorNumber).description;
     return failure(std::move(unreadable));
-}
-
-/// The tape is gone when its mount is; a disk when the root of its side no longer answers, or is
-/// no longer on the device that it was on when the copy began.
-bool ItemCopier::sideIsGone(ErrorOrigin side, const std::string& path) const
-{
-    if (side == ErrorOrigin::Tape)
-        return !m_record.openTapeRoot();
-    const auto root = std::ranges::find_if(
-        m_diskRoots, [&](const DiskRoot& each) { return isAtOrBelow(path, each.path); });
-    if (root == m_diskRoots.end())
-        return false;
-    struct stat status {};
-    return !answers(root->path) || ::stat(root->path.c_str(), &status) != 0
-           || status.st_dev != root->device;
-}
-
-std::vector<DiskRoot> ItemCopier::diskRoots(const QVITransferInfo& record)
-{
-    std::vector<DiskRoot> roots;
-    for (const auto& path : TransferEnds::diskRootPaths(record)) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) == 0)
-            roots.push_back({path, status.st_dev});
-    }
-    return roots;
-}
-
-tl::unexpected<Error> ItemCopier::lostSide(ErrorOrigin side, int errorNumber) const
-{
-    if (side == ErrorOrigin::Tape)
-        return failure(transferErrorWithPosixCode(ENOTCONN, side, kCopy));
-    if (side == m_record.sourceOrigin()) {
-        return failure(transferErrorWithError(
-            streamError(QVLErrorCode::CouldNotReadData, errorNumber), side, kCopy));
-    }
-    return failure(transferErrorWithPosixCode(ENODEV, side, kCopy));
 }
 
 /// A full, lost or read-only tape keeps its own error, since the transfer acts on those.

@@ -6,12 +6,6 @@
 
 namespace orvane {
 
-/// A folder of the disk's side, and the device that holds it.
-struct DiskRoot {
-    std::string path;
-    dev_t device = 0;
-};
-
 /// Brings the items of the segment in memory to the destination, one by one and in order, while
 /// their sources are read ahead. It destroys nothing that it has not created: after a failure the
 /// destination is as it was. The copy step owns one per segment.
@@ -19,14 +13,9 @@ class ItemCopier {
 public:
     using PieceWritten = std::function<void(std::uint64_t bytes)>;
 
-    /// `readerCursor` is a second cursor on the source, for the reading thread alone. `diskRoots`
-    /// tell whether the disk's side has gone when an item fails.
+    /// `readerCursor` is a second cursor on the source, for the reading thread alone.
     ItemCopier(QVITransferInfo& record, TransferEnds& ends, FolderCursor& readerCursor,
-               std::stop_token stop, PieceWritten pieceWritten,
-               const std::vector<DiskRoot>& diskRoots);
-
-    /// The disk's roots of the transfer, as they are now.
-    static std::vector<DiskRoot> diskRoots(const QVITransferInfo& record);
+               std::stop_token stop, PieceWritten pieceWritten);
 
     /// Fails with a transfer error, or with ECANCELED when it was stopped midway.
     Result<void> copy(const QVIFileInfoStruct& info);
@@ -51,12 +40,9 @@ private:
     tl::unexpected<Error> destinationFailure(const Error& error) const;
     tl::unexpected<Error> readFailure(const QVIFileInfoStruct& info,
                                       const ReadAhead::Piece& piece) const;
-    bool sideIsGone(ErrorOrigin side, const std::string& path) const;
-    tl::unexpected<Error> lostSide(ErrorOrigin side, int errorNumber) const;
     tl::unexpected<Error> destinationFailureAs(const Error& general, const Error& cause) const;
 
     QVITransferInfo& m_record;
-    const std::vector<DiskRoot>& m_diskRoots;
     TransferEnds& m_ends;
     const std::stop_token m_stop;
     const PieceWritten m_pieceWritten;

@@ -6,7 +6,9 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
+
 #include "tapekit/drives/QVTLTODrive.h"
+#include <QScopeGuard>
 
 namespace orvane {
 
@@ -34,7 +36,8 @@ void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
 {
     updateProgressToFinishedUnitCount();
     transferInfo().completedWithTransferState(
-        QVLTransferState::FatalError, detailedLocalizedDescription(error, isWriteProtected()));
+        QVLTransferState::FatalError,
+        detailedLocalizedDescription(error, m_ends.destination().isWriteProtected()));
     transferInfo().addError(error);
     cancelWithFatalError(error.description);
 }
@@ -42,21 +45,8 @@ void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
 bool QVLCopyOperation::createDirectoryForPath(const std::string& path,
                                               const QVIFileInfoStruct* info)
 {
-    if (m_destination.isTape) {
-        const auto relative = pathRelativeTo(path, parentPath(sourceRootPath()));
-        return relative
-               && (::mkdir(joinPath(destinationRootPath(), *relative).c_str(), ACCESSPERMS) == 0
-                   || errno == EEXIST);
-    }
-    if (!info)
-        return true;
-    const int error = qvl_createIntermediateDirectories(
-        info->isDirectory ? info->destinationPath : parentPath(info->destinationPath));
-    if (error != 0) {
-        transferInfo().addError(
-            transferErrorWithPosixCode(error, ErrorOrigin::Disk, TransferAction::Copy));
-    }
-    return error == 0;
+    TransferEnds ends(transferInfo());
+    return ends.prepare() && ends.destination().createFolderForPath(path, info);
 }
 
 QString QVLCopyOperation::logDescription() const
@@ -100,8 +90,9 @@ void QVLCopyOperation::main()
 
 void QVLCopyOperation::copyFiles()
 {
-    auto ends = createRootDirectoryOnDestination();
-    auto readerCursor = ends.and_then([](const auto& open) { return open.source.duplicate(); });
+    const auto closeEnds = qScopeGuard([this] { m_ends.close(); });
+    auto readerCursor =
+        m_ends.prepare().and_then([this] { return m_ends.source().root().duplicate(); });
     if (!readerCursor) {
         const Error& error = readerCursor.error();
         // The reason of a system error is only the name that it is about.
@@ -115,19 +106,15 @@ void QVLCopyOperation::copyFiles()
     if (m_pieces) {
         // What a retrieve that was cut off left goes before this one adds to it.
         RetrievePieces::tidyCutOffRetrieves([](const QString& text) { sendLogMessage(text); });
-        ends->pieces = m_pieces.get();
+        m_ends.pieces = m_pieces.get();
     }
     sendLogMessage(logName() + " will enumerate items.");
-    m_diskRoots = ItemCopier::diskRoots(transferInfo());
     QVITransferInfo& record = transferInfo();
-    // Until the tape's index is written, what is written to it is on the volume alone.
-    if (m_destination.isTape)
-        record.drive()->setHasUnwrittenIndex(true);
     bool goesOn = true;
     for (std::size_t index = 0; goesOn && index < record.contentSegmentCount(); ++index) {
         if (!record.loadContentSegmentAtIndex(index))
             break;
-        goesOn = copySegment(*ends, *readerCursor);
+        goesOn = copySegment(*readerCursor);
         if (!record.updateContentSegment())
             break;
     }
@@ -137,49 +124,26 @@ void QVLCopyOperation::copyFiles()
     // A cancel skips the verification, so nothing that this step copied has been read back.
     if (isCancelledByUser() && record.shouldVerify())
         record.withdrawItemsNotReadBack();
-    if (m_destination.keepsWritesInMemory && !isCancelled())
-        flushDestinationDisk(*ends);
+    if (!isCancelled())
+        finishCopy();
 }
 
-Result<TransferEnds> QVLCopyOperation::createRootDirectoryOnDestination() const
+bool QVLCopyOperation::copySegment(FolderCursor& readerCursor)
 {
-    const auto rootFailure = [](Error error) {
-        error.domain = QVLErrorDomain;
-        error.reason = tr("Couldn't create a root directory on the destination.");
-        return failure(std::move(error));
-    };
-
-    // A disk's root is opened as the destination, a tape's is reached through the tape's own.
-    if (!m_destination.isTape) {
-        if (const auto created = createDirectories(destinationRootPath(), ACCESSPERMS); !created)
-            return rootFailure(created.error());
-    }
-    auto ends = TransferEnds::open(transferInfo());
-    if (ends && m_destination.isTape) {
-        if (const auto created = ends->destination.createFolder(destinationRootPath()); !created)
-            return rootFailure(created.error());
-    }
-    return ends;
-}
-
-bool QVLCopyOperation::copySegment(TransferEnds& ends, FolderCursor& readerCursor)
-{
-    if (m_isTapeFull) {
+    if (m_isDestinationFull) {
         std::ranges::for_each(transferInfo().currentSegment(),
                               [this](QVIFileInfoStruct& info) { leaveForFullTape(info); });
         return true;
     }
-    ItemCopier copier(
-        transferInfo(), ends, readerCursor, stopToken(),
-        [this](std::uint64_t bytes) {
-            incrementProgress();
-            updateProgressWithCompletedUnitCount(bytes);
-        },
-        m_diskRoots);
+    ItemCopier copier(transferInfo(), m_ends, readerCursor, stopToken(),
+                      [this](std::uint64_t bytes) {
+                          incrementProgress();
+                          updateProgressWithCompletedUnitCount(bytes);
+                      });
     for (QVIFileInfoStruct& info : transferInfo().currentSegment()) {
         if (isCancelled())
             return false;
-        if (m_isTapeFull)
+        if (m_isDestinationFull)
             leaveForFullTape(info);
         else if (info.status == FileStatus::NotReached && !copyItem(copier, info))
             return false;
@@ -201,8 +165,8 @@ bool QVLCopyOperation::copyItem(ItemCopier& copier, QVIFileInfoStruct& info)
     if (!copied) {
         info.status = fileStatusFor(copied.error());
         transferInfo().addError(copied.error());
-        m_isTapeFull = m_destination.isTape && copied.error().isPosix(ENOSPC);
-        if (m_isTapeFull)
+        m_isDestinationFull = m_ends.destination().isFull(copied.error());
+        if (m_isDestinationFull)
             sendLogMessage(logName() + " - The tape is full; no more items are written to it.");
         return !invalidatesAction(copied.error(), TransferAction::Copy);
     }
@@ -212,16 +176,17 @@ bool QVLCopyOperation::copyItem(ItemCopier& copier, QVIFileInfoStruct& info)
     return true;
 }
 
-/// Until then the copies exist only in memory, and verification would read them from there.
-void QVLCopyOperation::flushDestinationDisk(const TransferEnds& ends)
+void QVLCopyOperation::finishCopy()
 {
-    const auto flushed = ends.destination.flush();
-    if (flushed)
+    const TransferEnd& destination = m_ends.destination();
+    const auto finished = destination.finishCopy();
+    if (finished)
         return;
+    const Error& error = finished.error();
     transferInfo().addError(
-        transferErrorWithError(flushed.error(), ErrorOrigin::Disk, TransferAction::Copy));
+        transferErrorWithError(error, destination.origin(), TransferAction::Copy));
     cancelWithFatalError(
-        tr("Couldn't write the files to the destination: %1").arg(flushed.error().description));
+        tr("Couldn't write the files to the destination: %1").arg(error.description));
 }
 
 void QVLCopyOperation::incrementProgress()
@@ -229,12 +194,6 @@ void QVLCopyOperation::incrementProgress()
     if (m_stateChangeCounter <= kIncrementsWhilePreparing
         && ++m_stateChangeCounter > kIncrementsWhilePreparing)
         setState(QVLTransferState::Copying);
-}
-
-bool QVLCopyOperation::isWriteProtected() const
-{
-    const auto& drive = transferInfo().drive();
-    return m_destination.isTape && drive && drive->writeProtect();
 }
 
 void QVLCopyOperation::fail(const Error& error, const QString& detail, const QString& reason)
@@ -255,9 +214,10 @@ void QVLCopyOperation::completeRecord()
 {
     QVITransferInfo& record = transferInfo();
     if (const auto fatal = record.containsErrorThatInvalidatesAction(TransferAction::Copy)) {
-        record.completedWithTransferState(QVLTransferState::Failed,
-                                          detailedLocalizedDescription(*fatal, isWriteProtected()));
-    } else if (m_isTapeFull && !record.isSpanning() && !spanToNextTape()) {
+        record.completedWithTransferState(
+            QVLTransferState::Failed,
+            detailedLocalizedDescription(*fatal, m_ends.destination().isWriteProtected()));
+    } else if (m_isDestinationFull && !record.isSpanning() && !spanToNextTape()) {
         const std::uint64_t archived = record.transferSize().part().itemsCopied;
         record.completedWithTransferState(
             QVLTransferState::Failed,

@@ -40,29 +40,27 @@ protected:
 
 private:
     void copyFiles();
-    Result<TransferEnds> createRootDirectoryOnDestination() const;
     /// Returns whether the walk goes on.
-    bool copySegment(TransferEnds& ends, FolderCursor& readerCursor);
+    bool copySegment(FolderCursor& readerCursor);
     bool copyItem(ItemCopier& copier, QVIFileInfoStruct& info);
-    void flushDestinationDisk(const TransferEnds& ends);
+    void finishCopy();
     void incrementProgress();
     void fail(const Error& error, const QString& detail, const QString& reason);
-    bool isWriteProtected() const;
     void completeRecord();
     /// Where spanning is allowed and possible, offers the next tape for what a tape that filled
     /// early had no room for, as the plan would have. Returns whether the user took it.
     bool spanToNextTape();
-    /// The items that the full tape had no room for.
+    /// The items that the full destination had no room for.
     void leaveForFullTape(QVIFileInfoStruct& info) const;
     void logOutcome(double seconds);
 
-    const EndMedium m_destination = EndMedium::of(transferInfo().direction().destination);
+    /// Open while the items are copied.
+    TransferEnds m_ends{transferInfo()};
     QVLRateLimiter m_progressRateLimiter;
     int m_stateChangeCounter = 0;
-    /// Set at the first write that found no room: nothing more is tried on this tape.
-    bool m_isTapeFull = false;
+    /// Set at the first write that found no room: nothing more is tried there.
+    bool m_isDestinationFull = false;
     std::function<void()> m_onIsSpanningTransfer;
-    std::vector<DiskRoot> m_diskRoots;
     std::shared_ptr<RetrievePieces> m_pieces;
 };
 

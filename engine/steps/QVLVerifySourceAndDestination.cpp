@@ -59,10 +59,9 @@ void QVLVerifySourceAndDestination::main()
         return;
     setState(QVLTransferState::Verifying);
     sendInfoLog();
-    noteDiskRoots();
     QVITransferInfo& record = transferInfo();
     setProgressTotalUnitCount(2 * record.copiedBytesCount());
-    if (auto ends = TransferEnds::open(record)) {
+    if (auto ends = TransferEnds::opened(record)) {
         ends->pieces = m_pieces.get();
         verifySegments(*ends);
     } else {
@@ -106,16 +105,6 @@ bool QVLVerifySourceAndDestination::skipsVerification()
     return true;
 }
 
-void QVLVerifySourceAndDestination::noteDiskRoots()
-{
-    for (const std::string& path : TransferEnds::diskRootPaths(transferInfo())) {
-        struct stat status {};
-        m_diskRoots.emplace_back(path, ::stat(path.c_str(), &status) == 0
-                                           ? std::optional<dev_t>(status.st_dev)
-                                           : std::nullopt);
-    }
-}
-
 void QVLVerifySourceAndDestination::mainWasSkipped()
 {
     if (m_pieces)
@@ -144,7 +133,7 @@ void QVLVerifySourceAndDestination::verifyCurrentSegment(TransferEnds& ends)
 {
     auto sides = transferInfo().fetchSourceAndDestinationContent(
         [this] { return isCancelled(); }, &QVLCreateChecksumOperation::skipFile);
-    const auto marks = TapeMarks::forEnds(ends, sides.destination.size(), stepForMarks());
+    const auto marks = ends.tape().marks(ends, sides.destination.size(), stepForMarks());
     SegmentHashes hashes = hashSegment(ends, sides, *marks);
     compareSegment(ends, hashes, *marks);
 }
@@ -161,19 +150,19 @@ QVLVerifySourceAndDestination::SegmentHashes
 QVLVerifySourceAndDestination::hashSegment(TransferEnds& ends, ContentSides& sides,
                                            TapeMarks& marks)
 {
-    auto sourceObserver = observerFor(Side::source, ends.sourceMedium);
-    auto destinationObserver = observerFor(Side::destination, ends.destinationMedium);
+    auto sourceObserver = observerFor(Side::source, ends.source());
+    auto destinationObserver = observerFor(Side::destination, ends.destination());
     marks.watch(sourceObserver, destinationObserver);
 
     m_isPreprocessing = true;
     auto hashingSources = std::async(std::launch::async, [&] {
         auto secondClasses = marks.secondClassesFor(sides.source);
-        return hashSide(Side::source, std::move(sides.source), ends.source, ends.sourceMedium,
+        return hashSide(Side::source, std::move(sides.source), ends.source(),
                         std::move(sourceObserver), std::move(secondClasses));
     });
     SegmentHashes hashes;
-    hashes.destination = hashSide(Side::destination, std::move(sides.destination), ends.destination,
-                                  ends.destinationMedium, std::move(destinationObserver), {});
+    hashes.destination = hashSide(Side::destination, std::move(sides.destination),
+                                  ends.destination(), std::move(destinationObserver), {});
     hashes.source = hashingSources.get();
     if (shouldSendEndOfSegmentLog())
         sendResultsLog();
@@ -183,19 +172,19 @@ QVLVerifySourceAndDestination::hashSegment(TransferEnds& ends, ContentSides& sid
 
 std::vector<QVLChecksumResult>
 QVLVerifySourceAndDestination::hashSide(Side side, std::vector<const QVIFileInfoStruct*> fileInfos,
-                                        FolderCursor& cursor, const EndMedium& medium,
+                                        TransferEnd& end,
                                         QVLCreateChecksumOperation::Observer observer,
                                         std::vector<const ChecksumClass*> secondClasses) const
 {
     QVLCreateChecksumOperation hashing(side, transferInfo().checksumClass(), std::move(fileInfos),
-                                       std::move(observer), medium.passage,
+                                       std::move(observer), end.passage(),
                                        std::move(secondClasses));
     if (m_pieces && side == Side::destination) {
         hashing.setLocate([this](FolderCursor& on, const QVIFileInfoStruct& info) {
             return m_pieces->locatePiece(on, info.destinationPath);
         });
     }
-    return hashing.run(cursor, stopToken());
+    return hashing.run(end.root(), stopToken());
 }
 
 /// A cancel stops no comparison of copies that both sides have read, also so as not to leave
@@ -213,7 +202,7 @@ void QVLVerifySourceAndDestination::compareSegment(TransferEnds& ends, SegmentHa
             if (QVLCreateChecksumOperation::shouldVerifyFile(info)
                 && (!source.checksum || !destination.checksum))
                 return;
-            updateAndCompare(info, source, destination);
+            updateAndCompare(ends, info, source, destination);
             const bool hasPassed = QVLCreateChecksumOperation::shouldVerifyFile(info)
                                    && source.checksum && destination.checksum;
             marks.settle(info, index, hasPassed, source, destination);
@@ -224,25 +213,26 @@ void QVLVerifySourceAndDestination::compareSegment(TransferEnds& ends, SegmentHa
         });
 }
 
-/// Detail and progress follow the side that reads the tape.
-QVLCreateChecksumOperation::Observer QVLVerifySourceAndDestination::observerFor(Side side,
-                                                                                EndMedium medium)
+/// Detail and progress follow the end that the user follows.
+QVLCreateChecksumOperation::Observer
+QVLVerifySourceAndDestination::observerFor(Side side, const TransferEnd& end)
 {
-    const bool isTape = medium.isTape;
-    const auto update = [this, side, isTape](const QVIFileInfoStruct& info) {
-        if (isTape)
+    const bool isFollowed = end.showsProgress();
+    const auto update = [this, side, isFollowed](const QVIFileInfoStruct& info) {
+        if (isFollowed)
             setDetail(toQString(lastPathComponent(info.relativePath)));
         if (shouldSendResultsLogForType(side))
             sendResultsLog();
     };
-    const auto progress = [this, isTape](std::uint64_t bytes) {
-        if (isTape)
+    const auto progress = [this, isFollowed](std::uint64_t bytes) {
+        if (isFollowed)
             updateProgressWithCompletedUnitCount(bytes);
     };
     return {update, progress};
 }
 
-void QVLVerifySourceAndDestination::updateAndCompare(QVIFileInfoStruct& info,
+void QVLVerifySourceAndDestination::updateAndCompare(const TransferEnds& ends,
+                                                     QVIFileInfoStruct& info,
                                                      QVLChecksumResult& source,
                                                      QVLChecksumResult& destination)
 {
@@ -254,13 +244,13 @@ void QVLVerifySourceAndDestination::updateAndCompare(QVIFileInfoStruct& info,
     });
     if (info.status == FileStatus::NotReached) {
         transferInfo().addError(transferErrorWithQVLErrorCode(
-            QVLErrorCode::DestinationChecksum, transferInfo().destinationOrigin(), kVerify));
+            QVLErrorCode::DestinationChecksum, ends.destination().origin(), kVerify));
     }
     if (!QVLCreateChecksumOperation::shouldVerifyFile(info))
         return;
 
-    const bool hasSource = storeDigest(info, source, Side::source);
-    const bool hasDestination = storeDigest(info, destination, Side::destination);
+    const bool hasSource = storeDigest(info, source, ends.source());
+    const bool hasDestination = storeDigest(info, destination, ends.destination());
     if (!hasSource || !hasDestination
         || source.checksum->isEqualToChecksum(destination.checksum->value()))
         return;
@@ -270,10 +260,10 @@ void QVLVerifySourceAndDestination::updateAndCompare(QVIFileInfoStruct& info,
 }
 
 bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result,
-                                                Side side)
+                                                const TransferEnd& end)
 {
     QVITransferInfo& record = transferInfo();
-    const bool isSource = side == Side::source;
+    const bool isSource = end.role() == EndRole::source;
     if (result.checksum->errorCode() == 0) {
         putDigestInSlot(info, isSource ? info.kSourceDigest : info.kDestinationDigest,
                         result.checksum->value().value_or(QByteArray()));
@@ -283,12 +273,12 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
     }
 
     const auto code = static_cast<QVLErrorCode>(result.checksum->errorCode());
-    const ErrorOrigin origin = isSource ? record.sourceOrigin() : record.destinationOrigin();
+    const ErrorOrigin origin = end.origin();
     const Error cause = transferErrorWithPosixCode(result.errorNumber, origin, kVerify);
     if (invalidatesAction(cause, kVerify))
         record.addError(cause);
-    else if (auto lost = lostDiskSide(info, side, origin, result.errorNumber))
-        record.addError(*lost);
+    else if (end.isLost(isSource ? info.sourcePath : info.destinationPath))
+        record.addError(end.lostError(result.errorNumber, kVerify));
     else
         record.addError(transferErrorWithQVLErrorCode(code, origin, kVerify));
     if (info.status == FileStatus::Done)
@@ -296,52 +286,21 @@ bool QVLVerifySourceAndDestination::storeDigest(QVIFileInfoStruct& info, QVLChec
     return false;
 }
 
-/// A disk's side is gone when the folder that holds the file no longer answers, or is no longer on
-/// the device that it was on when verification began.
-std::optional<Error> QVLVerifySourceAndDestination::lostDiskSide(const QVIFileInfoStruct& info,
-                                                                 Side side, ErrorOrigin origin,
-                                                                 int errorNumber) const
-{
-    if (origin != ErrorOrigin::Disk)
-        return std::nullopt;
-    const bool isSource = side == Side::source;
-    const std::string path = isSource ? info.sourcePath : info.destinationPath;
-    const auto root = std::ranges::find_if(
-        m_diskRoots, [&](const auto& each) { return isAtOrBelow(path, each.first); });
-    if (root == m_diskRoots.end())
-        return std::nullopt;
-    struct stat status {};
-    if (root->second && ::stat(root->first.c_str(), &status) == 0 && status.st_dev == *root->second)
-        return std::nullopt;
-
-    const QVITransferInfo& record = transferInfo();
-    if (!isSource)
-        return transferErrorWithPosixCode(ENODEV, record.destinationOrigin(), kVerify);
-    Error unreadable{.domain = kGeneralErrorDomain,
-                     .code = static_cast<int>(QVLErrorCode::CouldNotReadData),
-                     .description = QVLStringFromErrorCode(QVLErrorCode::CouldNotReadData),
-                     .reason = Error::posix(errorNumber).description};
-    return transferErrorWithError(std::move(unreadable), record.sourceOrigin(), kVerify);
-}
-
 /// Without a reading back, the tape's own word is all there is to go by.
 void QVLVerifySourceAndDestination::failCopiesNeverVerified()
 {
-    auto ends = TransferEnds::open(transferInfo());
-    if (!ends || !ends->sourceMedium.isTape)
+    auto ends = TransferEnds::opened(transferInfo());
+    if (!ends)
+        return;
+    const auto marks = ends->tape().marks(*ends, 0, stepForMarks());
+    if (!marks->judgesUnreadCopies())
         return;
     ends->pieces = m_pieces.get();
-    const TapeMarks::Step marksStep = stepForMarks();
     transferInfo().modifyContent([&](QVIFileInfoStruct& info, std::size_t, bool& stop) {
         stop = isCancelled();
         if (stop || !QVLCreateChecksumOperation::shouldVerifyFile(info))
             return;
-        const auto mark = ends->source.locate(info.sourcePath).map([](const ItemPlace& place) {
-            return copyMark::markOf(place);
-        });
-        if (mark && mark->kind == copyMark::Mark::Kind::unverified)
-            TapeMarks::failNeverVerified(info, marksStep);
-        info.hasNoArchiveMark = mark && mark->kind == copyMark::Mark::Kind::none;
+        marks->judgeUnreadCopy(info);
         if (ends->pieces)
             settleCopy(info, *ends);
     });
@@ -353,8 +312,8 @@ void QVLVerifySourceAndDestination::setBadCopyAside(QVIFileInfoStruct& info,
 {
     if (transferInfo().containsErrorThatInvalidatesAction(kVerify))
         return;
-    const auto place = ends.destination.locate(info.destinationPath);
-    const auto side = ends.destinationMedium.naming;
+    const auto place = ends.destination().root().locate(info.destinationPath);
+    const auto side = ends.destination().naming();
     const auto moved = place.and_then(
         [side](const ItemPlace& item) { return QVLDuplicateArchiver::archive(item, side); });
     if (moved) {
@@ -377,12 +336,12 @@ void QVLVerifySourceAndDestination::settleCopy(QVIFileInfoStruct& info, Transfer
     // Only a whole file has a piece.
     if (!S_ISREG(info.stat.st_mode) || info.copiedSize != info.size)
         return;
-    const auto place = ends.destination.locate(info.destinationPath);
+    const auto place = ends.destination().root().locate(info.destinationPath);
     if (!place) {
         failToPutInPlace(info, place.error());
         return;
     }
-    const auto naming = ends.destinationMedium.naming;
+    const auto naming = ends.destination().naming();
     if (info.status == FileStatus::Done) {
         const auto placed =
             ends.pieces->putInPlace(*place, parentPath(info.destinationPath),

@@ -49,25 +49,22 @@ private:
 
     /// Whether the step has nothing to read back, having settled the record for that.
     bool skipsVerification();
-    void noteDiskRoots();
     void verifySegments(TransferEnds& ends);
     void verifyCurrentSegment(TransferEnds& ends);
     TapeMarks::Step stepForMarks();
     SegmentHashes hashSegment(TransferEnds& ends, ContentSides& sides, TapeMarks& marks);
     std::vector<QVLChecksumResult> hashSide(Side side,
                                             std::vector<const QVIFileInfoStruct*> fileInfos,
-                                            FolderCursor& cursor, const EndMedium& medium,
+                                            TransferEnd& end,
                                             QVLCreateChecksumOperation::Observer observer,
                                             std::vector<const ChecksumClass*> secondClasses) const;
     void compareSegment(TransferEnds& ends, SegmentHashes& hashes, TapeMarks& marks);
-    QVLCreateChecksumOperation::Observer observerFor(Side side, EndMedium medium);
-    void updateAndCompare(QVIFileInfoStruct& info, QVLChecksumResult& source,
-                          QVLChecksumResult& destination);
-    /// Stores the side's digest in the record, or else reports why there is none.
-    bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, Side side);
-    /// The error of a disk's side that went away, when that is why the file could not be read.
-    std::optional<Error> lostDiskSide(const QVIFileInfoStruct& info, Side side, ErrorOrigin origin,
-                                      int errorNumber) const;
+    QVLCreateChecksumOperation::Observer observerFor(Side side, const TransferEnd& end);
+    void updateAndCompare(const TransferEnds& ends, QVIFileInfoStruct& info,
+                          QVLChecksumResult& source, QVLChecksumResult& destination);
+    /// Stores the end's digest in the record, or else reports why there is none: an end that
+    /// went away, where that is why the file could not be read.
+    bool storeDigest(QVIFileInfoStruct& info, QVLChecksumResult& result, const TransferEnd& end);
     void failCopiesNeverVerified();
     void setBadCopyAside(QVIFileInfoStruct& info, TransferEnds& ends) const;
     /// Puts a retrieve's copy in place once it has passed, or else keeps it under a name that
@@ -82,9 +79,6 @@ private:
     bool shouldSendResultsLogForType(Side side);
     bool shouldSendEndOfSegmentLog() const;
 
-    /// The folders of the disk's side, and their devices when verification began; none for a
-    /// folder that was already gone.
-    std::vector<std::pair<std::string, std::optional<dev_t>>> m_diskRoots;
     QVLRateLimiter m_progressRateLimiter; ///< Fed by the tape's side alone.
     std::atomic<bool> m_isPreprocessing = false;
     std::atomic<std::uint64_t> m_preprocessedSourceFilesCount = 0;

@@ -36,13 +36,6 @@ void putDigestInSlot(QVIFileInfoStruct& info, std::size_t slot, const QByteArray
     std::memcpy(digest.data(), value.data(), std::min<std::size_t>(value.size(), digest.size()));
 }
 
-std::unique_ptr<TapeMarks> TapeMarks::forEnds(TransferEnds& ends, std::size_t records, Step step)
-{
-    if (ends.destinationMedium.isTape)
-        return std::make_unique<MarksOfArchive>(ends, records, std::move(step));
-    return std::make_unique<MarksOfRetrieve>(ends, std::move(step));
-}
-
 void TapeMarks::failNeverVerified(QVIFileInfoStruct& info, const Step& step)
 {
     withdrawIfDone(step.record, info);
@@ -58,7 +51,7 @@ MarksOfArchive::MarksOfArchive(TransferEnds& ends, std::size_t records, Step ste
     , m_markings(records, Marking::none)
     , m_pairs(records)
 {
-    if (auto cursor = ends.destination.duplicate())
+    if (auto cursor = ends.destination().root().duplicate())
         m_tapeForSource = std::move(*cursor);
 }
 
@@ -88,7 +81,7 @@ void MarksOfArchive::settle(QVIFileInfoStruct& info, std::size_t index, bool has
                             QVLChecksumResult&, QVLChecksumResult& destination)
 {
     if (hasPassed && m_markings[index] == Marking::none)
-        std::ignore = markVerifiedCopy(info, *destination.checksum, m_ends.destination);
+        std::ignore = markVerifiedCopy(info, *destination.checksum, m_ends.destination().root());
     else if (!hasPassed && m_markings[index] == Marking::marked)
         takeMarkBack(info);
 }
@@ -116,9 +109,10 @@ MarksOfArchive::Marking MarksOfArchive::markVerifiedCopy(const QVIFileInfoStruct
 void MarksOfArchive::takeMarkBack(const QVIFileInfoStruct& info) const
 {
     const auto taken =
-        m_ends.destination.locate(info.destinationPath).and_then([](const ItemPlace& place) {
-            return copyMark::markUnverified(place);
-        });
+        m_ends.destination()
+            .root()
+            .locate(info.destinationPath)
+            .and_then([](const ItemPlace& place) { return copyMark::markUnverified(place); });
     if (!taken) {
         m_step.log(QString("Couldn't mark '%1' as not verified: %2")
                        .arg(toQString(info.destinationPath), taken.error().description));
@@ -152,7 +146,9 @@ void MarksOfRetrieve::readArchivedMarks(const std::vector<const QVIFileInfoStruc
             break;
         if (!QVLCreateChecksumOperation::shouldVerifyFile(*sources[index]))
             continue;
-        m_marks[index] = m_ends.source.locate(sources[index]->sourcePath)
+        m_marks[index] = m_ends.source()
+                             .root()
+                             .locate(sources[index]->sourcePath)
                              .map([](const ItemPlace& place) { return copyMark::markOf(place); })
                              .value_or(copyMark::Mark{});
     }
@@ -168,9 +164,21 @@ void MarksOfRetrieve::settle(QVIFileInfoStruct& info, std::size_t index, bool ha
     holdToArchivedMark(info, source, m_marks[index]);
     if (!QVLCreateChecksumOperation::shouldVerifyFile(info))
         return;
-    std::ignore = m_ends.locateCopy(m_ends.destination, info).and_then([](const ItemPlace& place) {
-        return copyMark::removeMark(place);
-    });
+    std::ignore =
+        m_ends.locateCopy(m_ends.destination().root(), info).and_then([](const ItemPlace& place) {
+            return copyMark::removeMark(place);
+        });
+}
+
+void MarksOfRetrieve::judgeUnreadCopy(QVIFileInfoStruct& info)
+{
+    const auto mark =
+        m_ends.source().root().locate(info.sourcePath).map([](const ItemPlace& place) {
+            return copyMark::markOf(place);
+        });
+    if (mark && mark->kind == copyMark::Mark::Kind::unverified)
+        failNeverVerified(info, m_step);
+    info.hasNoArchiveMark = mark && mark->kind == copyMark::Mark::Kind::none;
 }
 
 /// Both sides agree when the tape gives back what it holds now; the checksum that the archive

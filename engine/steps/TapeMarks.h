@@ -14,22 +14,21 @@ namespace orvane {
 /// Puts a digest into one of the record's two slots, cut to the slot's size.
 void putDigestInSlot(QVIFileInfoStruct& info, std::size_t slot, const QByteArray& value);
 
+/// What the marks need of the verification step.
+struct TapeMarksStep {
+    QVITransferInfo& record;
+    std::function<void(const QString& text)> log; ///< A line after the step's name.
+    std::stop_token stop;
+};
+
 /// What the verification of one segment does with the marks that copies carry (CopyMark.h). The
-/// end that is the tape decides it: an archive marks each good copy on the tape as verified, a
+/// tape's end hands it out: an archive marks each good copy on the tape as verified, a
 /// retrieve holds each copy to the checksum that its archive verified. The verification step makes
 /// one for each segment, and calls it from its own thread, but for the observers, which run on
 /// the threads that hash the sides.
 class TapeMarks {
 public:
-    /// What the marks need of the step.
-    struct Step {
-        QVITransferInfo& record;
-        std::function<void(const QString& text)> log; ///< A line after the step's name.
-        std::stop_token stop;
-    };
-
-    /// For a segment of `records` records between the two ends.
-    static std::unique_ptr<TapeMarks> forEnds(TransferEnds& ends, std::size_t records, Step step);
+    using Step = TapeMarksStep;
 
     virtual ~TapeMarks() = default;
 
@@ -49,6 +48,11 @@ public:
     /// Once the record has been compared: `hasPassed` when both sides read it and agreed.
     virtual void settle(QVIFileInfoStruct& info, std::size_t index, bool hasPassed,
                         QVLChecksumResult& source, QVLChecksumResult& destination) = 0;
+
+    /// Whether, without a reading back, the tape still has a word on each copy.
+    virtual bool judgesUnreadCopies() const { return false; }
+    /// Where it does, settles a copy that is not read back by what the tape says of it.
+    virtual void judgeUnreadCopy(QVIFileInfoStruct& /*info*/) {}
 
     /// Fails a copy that its archive never read back. It is the only copy there is, so the retrieve
     /// still brings it back, but vouches for nothing.
@@ -104,6 +108,8 @@ public:
     secondClassesFor(const std::vector<const QVIFileInfoStruct*>& sources) override;
     void settle(QVIFileInfoStruct& info, std::size_t index, bool hasPassed,
                 QVLChecksumResult& source, QVLChecksumResult& destination) override;
+    bool judgesUnreadCopies() const override { return true; }
+    void judgeUnreadCopy(QVIFileInfoStruct& info) override;
 
 private:
     void readArchivedMarks(const std::vector<const QVIFileInfoStruct*>& sources);
