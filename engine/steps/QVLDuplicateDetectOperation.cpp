@@ -14,32 +14,24 @@ namespace orvane {
 
 namespace {
 
-/// On a tape, where every copy of ours has a mark, one that cannot be read is doubtful; on a disk
-/// it is someone else's business.
-bool isUnverifiedCopy(const std::string& path, bool isOnTape)
-{
-    using enum copyMark::Mark::Kind;
-    const auto kind = copyMark::markOf(path).kind;
-    return kind == unverified || (isOnTape && kind == unreadable);
-}
-
 /// The tape's tree is as old as its last index pass, and anyone may change a mounted tape. So the
 /// files that the source will be compared with are looked at again.
 void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& tapeFolder,
-                        const std::stop_token& stop)
+                        const TransferEnd& tape, const std::stop_token& stop)
 {
     QVTLTFSFileItem* counterpart = tapeFolder.childWithName(composedName(diskItem.name()), true);
     if (!counterpart || stop.stop_requested())
         return;
     for (const auto* child : diskItem.children())
-        refreshCounterpart(*child, *counterpart, stop);
+        refreshCounterpart(*child, *counterpart, tape, stop);
     if (counterpart->isDirectory())
         return;
 
     if (const auto status = linkStatus(counterpart->path())) {
         counterpart->setStatus(*status);
-        counterpart->setUnverifiedCopy(S_ISREG(status->st_mode)
-                                       && isUnverifiedCopy(counterpart->path(), true));
+        counterpart->setUnverifiedCopy(
+            S_ISREG(status->st_mode)
+            && tape.isUnverifiedCopy(copyMark::markOf(counterpart->path()).kind));
     } else if (status.error().isPosix(ENOENT) || status.error().isPosix(ENOTDIR))
         counterpart->setErrorNumber(status.error().code);
 }
@@ -48,7 +40,9 @@ void refreshCounterpart(const QVTLTFSFileItem& diskItem, const QVTLTFSFileItem& 
 
 bool QVLDuplicateDetectOperation::isSpanningTransfer() const
 {
-    return m_diskIsSource && transferInfo().diskFolder().rootFileItem().hasChildren();
+    // Only an archive spans.
+    return transferInfo().type() == QVLTransferType::Archive
+           && transferInfo().diskFolder().rootFileItem().hasChildren();
 }
 
 QString QVLDuplicateDetectOperation::logResults() const
@@ -56,54 +50,70 @@ QString QVLDuplicateDetectOperation::logResults() const
     return QString("Processed %1 items").arg(processedFilesCount(), 7);
 }
 
+/// The source's tree is read first, then what its items would meet at the destination, and the
+/// destination's end says which of them it holds already.
 void QVLDuplicateDetectOperation::main()
 {
     setState(QVLTransferState::ReadingDisk);
     sendInfoLog();
-    if (!(m_diskIsSource ? compareSourceWithTape() : compareTapeWithDestination()))
+    const TransferEnds ends(transferInfo());
+    const EndForms readTree{
+        .diskSource = [this] { return readSelection(); },
+        .diskDestination = [this] { return readRetrieveDestinations(); },
+        .tapeSource = [this] { return readTapeSelection(); },
+        .tapeDestination = [this] { return readArchiveDestination(); },
+    };
+    if (!ends.source().perform(readTree) || !ends.destination().perform(readTree))
+        return;
+    transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
+
+    setState(QVLTransferState::AnalyzingTransfer);
+    const EndForms findDuplicates{
+        .diskDestination = [this, &ends] { return findDuplicatesOnDisk(ends.destination()); },
+        .tapeDestination = [this, &ends] { return findDuplicatesOnTape(ends.destination()); },
+    };
+    if (!ends.destination().perform(findDuplicates))
         return;
     sendResultsLog();
     sendLogMessage(logName() + " - Finished");
 }
 
-/// An archive: the source is read from its disk, unless an earlier part of it did so already,
-/// and compared with the folder that it goes to on the tape.
-bool QVLDuplicateDetectOperation::compareSourceWithTape()
+/// An archive's source is read from its disk, unless an earlier part of it did so already.
+bool QVLDuplicateDetectOperation::readSelection()
 {
     if (!isSpanningTransfer()) {
         populateDiskFileItem(transferInfo().selection(), &QVTLTFSFileItem::name,
                              &QVLSelectionEnumerator::populateDiskFileItem);
     }
-    // The source's names say which of the tape's items it is compared with.
+    return true;
+}
+
+/// The folder of the tape that an archive goes to, where the source's names say which of its items
+/// the source is compared with.
+bool QVLDuplicateDetectOperation::readArchiveDestination()
+{
     std::vector<std::string> names;
     for (const QVTLTFSFileItem* root : selectionRoots())
         names.push_back(root->name());
     transferInfo().tapeFolder().duplicateDestinationOfArchive(std::move(names), stopToken());
-    if (isCancelled())
-        return false;
-    transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
-
-    setState(QVLTransferState::AnalyzingTransfer);
-    if (!writeOutstandingIndex())
-        return false;
-    findDuplicatesOnTape();
-    return true;
+    return !isCancelled();
 }
 
-/// A retrieve: the tape's selection is compared with what the destination's disk holds where the
-/// selected items would land.
-bool QVLDuplicateDetectOperation::compareTapeWithDestination()
+/// A retrieve's selection on the tape, which keeps what has left the tape since it was chosen.
+bool QVLDuplicateDetectOperation::readTapeSelection()
 {
     transferInfo().tapeFolder().duplicateDriveIndexAndSelection(stopToken());
     if (isCancelled())
         return false;
     keepVanishedSelection();
+    return true;
+}
+
+/// What the destination's disk holds where the selected items would land.
+bool QVLDuplicateDetectOperation::readRetrieveDestinations()
+{
     populateDiskFileItem(retrieveDestinations(), &QVTLTFSFileItem::encodedName,
                          &QVLSelectionEnumerator::populateWithExistingItems);
-    transferInfo().diskFolder().updateSourceItemCountAndSizeFromRootFileItem();
-
-    setState(QVLTransferState::AnalyzingTransfer);
-    findDuplicatesOnDisk();
     return true;
 }
 
@@ -171,20 +181,23 @@ std::vector<std::string> QVLDuplicateDetectOperation::retrieveDestinations() con
     return paths;
 }
 
-void QVLDuplicateDetectOperation::findDuplicatesOnTape()
+bool QVLDuplicateDetectOperation::findDuplicatesOnTape(const TransferEnd& tape)
 {
+    if (!writeOutstandingIndex())
+        return false;
     // What an earlier tape held says nothing about this one.
     QVTLTFSFileItem& sourceRoot = transferInfo().diskFolder().rootFileItem();
     sourceRoot.resetDuplicate();
 
     QVTLTFSFileItem* destination = transferInfo().tapeFolder().destinationFileItem();
     if (!destination)
-        return;
+        return true;
     destination->resetDuplicate();
     for (QVTLTFSFileItem* item : selectionRoots()) {
-        refreshCounterpart(*item, *destination, stopToken());
+        refreshCounterpart(*item, *destination, tape, stopToken());
         item->findDuplicatesInContentsOfTapeFileItem(*destination);
     }
+    return true;
 }
 
 std::vector<QVTLTFSFileItem*> QVLDuplicateDetectOperation::selectionRoots() const
@@ -199,12 +212,13 @@ std::vector<QVTLTFSFileItem*> QVLDuplicateDetectOperation::selectionRoots() cons
     return roots;
 }
 
-void QVLDuplicateDetectOperation::findDuplicatesOnDisk()
+bool QVLDuplicateDetectOperation::findDuplicatesOnDisk(const TransferEnd& disk)
 {
     QVTLTFSFileItem& diskRoot = transferInfo().diskFolder().rootFileItem();
     QVTLTFSFileItem& tapeRoot = transferInfo().tapeFolder().rootFileItem();
-    diskRoot.enumerateLeaves([](QVTLTFSFileItem& item, bool&) {
-        item.setUnverifiedCopy(item.isRegularFile() && isUnverifiedCopy(item.path(), false));
+    diskRoot.enumerateLeaves([&disk](QVTLTFSFileItem& item, bool&) {
+        item.setUnverifiedCopy(item.isRegularFile()
+                               && disk.isUnverifiedCopy(copyMark::markOf(item.path()).kind));
     });
     tapeRoot.resetDuplicate();
     if (transferInfo().shouldRetrieveWithFullPath())
@@ -212,6 +226,7 @@ void QVLDuplicateDetectOperation::findDuplicatesOnDisk()
     else
         tapeRoot.findDuplicatesInContentsOfDiskFileItem(diskRoot);
     tapeRoot.reverseEnumerateParentsAndSetDuplicateState();
+    return true;
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "engine/steps/QVLOperation.h"
 #include "engine/steps/QVLSelectionEnumerator.h"
+#include "engine/steps/TransferEnds.h"
 
 #include <QCoreApplication>
 
@@ -34,8 +35,10 @@ private:
     /// Files that no written index holds show on the volume, yet a failing ltfs takes them away:
     /// until the index is written they are not on the tape. Returns false when it cannot be.
     bool writeOutstandingIndex();
-    bool compareSourceWithTape();
-    bool compareTapeWithDestination();
+    bool readSelection();
+    bool readArchiveDestination();
+    bool readTapeSelection();
+    bool readRetrieveDestinations();
     using NameOfItem = const std::string& (QVTLTFSFileItem::*)() const;
     using Populate = void (QVLSelectionEnumerator::*)();
     /// Builds the disk's tree from the paths, showing each item by the name that it is given.
@@ -45,11 +48,9 @@ private:
     std::vector<std::string> retrieveDestinations() const;
     /// The archive's selected items in the source's tree, each of which lands in the destination.
     std::vector<QVTLTFSFileItem*> selectionRoots() const;
-    void findDuplicatesOnTape();
-    void findDuplicatesOnDisk();
-
-    /// Which end is the disk decides which of the two comparisons the step makes.
-    const bool m_diskIsSource = transferInfo().direction().source == Medium::disk;
+    /// Each returns whether the step goes on.
+    bool findDuplicatesOnTape(const TransferEnd& tape);
+    bool findDuplicatesOnDisk(const TransferEnd& disk);
 };
 
 } // namespace orvane

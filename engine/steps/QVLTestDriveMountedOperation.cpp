@@ -1,5 +1,7 @@
 #include "engine/steps/QVLTestDriveMountedOperation.h"
 
+#include "engine/steps/TransferEnds.h"
+
 namespace orvane {
 
 void QVLTestDriveMountedOperation::main()
@@ -14,12 +16,12 @@ void QVLTestDriveMountedOperation::main()
     transferInfo().addError(root.error());
     transferInfo().completedWithTransferState(QVLTransferState::Failed,
                                               detailedLocalizedDescription(root.error()));
-    const bool isTapeTheDestination = transferInfo().direction().destination == Medium::tape;
-    setDetail(isTapeTheDestination ? "Destination drive is not mounted"
-                                   : "Source drive is not mounted");
+    const TransferEnds ends(transferInfo());
+    setDetail(
+        ends.tape().forRole("Source drive is not mounted", "Destination drive is not mounted"));
     setState(QVLTransferState::FatalError);
-    sendLogMessage(isTapeTheDestination ? "About to Copy: Destination drive is NOT mounted"
-                                        : "About to Copy: Source drive is NOT mounted");
+    sendLogMessage(ends.tape().forRole("About to Copy: Source drive is NOT mounted",
+                                       "About to Copy: Destination drive is NOT mounted"));
 }
 
 } // namespace orvane

@@ -31,6 +31,11 @@ bool answers(const std::string& folder)
            || (errno != EIO && errno != ENOTCONN && errno != ENODEV);
 }
 
+bool performForm(const std::function<bool()>& form)
+{
+    return !form || form();
+}
+
 } // namespace
 
 TransferEnd::TransferEnd(QVITransferInfo& record, EndRole role, Traits traits)
@@ -118,6 +123,11 @@ Error DiskEnd::lostError(int errorNumber, TransferAction action) const
     return transferErrorWithError(std::move(unreadable), origin(), action);
 }
 
+bool DiskEnd::perform(const EndForms& forms) const
+{
+    return performForm(role() == EndRole::source ? forms.diskSource : forms.diskDestination);
+}
+
 TapeEnd::TapeEnd(QVITransferInfo& record, EndRole role)
     : TransferEnd(record, role,
                   {.origin = ErrorOrigin::Tape,
@@ -161,6 +171,11 @@ bool TapeEnd::isLost(const std::string& /*path*/) const
 Error TapeEnd::lostError(int /*errorNumber*/, TransferAction action) const
 {
     return transferErrorWithPosixCode(ENOTCONN, origin(), action);
+}
+
+bool TapeEnd::perform(const EndForms& forms) const
+{
+    return performForm(role() == EndRole::source ? forms.tapeSource : forms.tapeDestination);
 }
 
 std::unique_ptr<TapeMarks> TapeEnd::marks(TransferEnds& ends, std::size_t records,

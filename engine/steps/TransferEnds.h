@@ -19,6 +19,16 @@ struct TapeMarksStep;
 /// Whether an end is read from or written to.
 enum class EndRole : std::uint8_t { source, destination };
 
+/// A part of a step's work that takes a form of its own for each medium and role, such as reading
+/// the tree of what an end holds. Each end does the form that is its own; one that is not given is
+/// nothing to do there. A form returns whether the step goes on.
+struct EndForms {
+    std::function<bool()> diskSource;
+    std::function<bool()> diskDestination;
+    std::function<bool()> tapeSource;
+    std::function<bool()> tapeDestination;
+};
+
 /// One end of a transfer, the disk or the tape, held open by the step that reads or writes it. The
 /// copy and the verification act on the two ends alike: each end knows how its medium is read and
 /// written, how it fails, and what is named there.
@@ -80,6 +90,14 @@ public:
     /// Whether the user follows the transfer by this end: its name and its bytes are the progress.
     virtual bool showsProgress() const { return false; }
 
+    /// Does the form of the work that is this end's, and returns whether the step goes on.
+    virtual bool perform(const EndForms& forms) const = 0;
+    /// Of a text for each role, the one for this end's.
+    const char* forRole(const char* source, const char* destination) const
+    {
+        return m_role == EndRole::source ? source : destination;
+    }
+
 protected:
     struct Traits {
         ErrorOrigin origin = ErrorOrigin::Disk;
@@ -120,6 +138,7 @@ public:
     Result<void> finishCopy() const override;
     bool isLost(const std::string& path) const override;
     Error lostError(int errorNumber, TransferAction action) const override;
+    bool perform(const EndForms& forms) const override;
 
 private:
     struct Root {
@@ -145,6 +164,7 @@ public:
     bool isLost(const std::string& path) const override;
     Error lostError(int errorNumber, TransferAction action) const override;
     bool showsProgress() const override { return true; }
+    bool perform(const EndForms& forms) const override;
 
     /// What the verification of a segment of `records` records does with the marks of its copies.
     std::unique_ptr<TapeMarks> marks(TransferEnds& ends, std::size_t records,

@@ -1,3 +1,5 @@
+#include "engine/record/QVLDiskFolder.h"
+#include "engine/steps/QVLCopyOperation.h"
 #include "tests/engine/steps/StepsFixture.h"
 
 #include <linux/capability.h>
@@ -462,6 +464,40 @@ TEST_F(Archive, AChangedFileWithALongNameIsSetAsideUnderAShorterOne)
     EXPECT_EQ(retrieved.state, State::Success) << retrieved.log.toStdString();
     EXPECT_EQ(filesIn(destination.path()),
               (Files{{clip, "third"}, {first, "first"}, {second, "second"}}));
+}
+
+/// Folders made by path, which no transfer asks for: on the tape one at a time below the folder
+/// that the archive goes to, on a retrieve's disk with all that a record's item needs.
+TEST_F(Archive, MakesAFolderByItsPathOnTheEndThatItGoesTo)
+{
+    startWithTape();
+    const auto tape = std::make_shared<QVLDriveFolder>(rig().drive());
+    tape->replaceRootFileItemSelectionWithNewPath("Into");
+    QVITransferInfo archived(QVLTransferType::Archive, QVLDiskFolder::withPath(source.path()),
+                             tape);
+    QVLCopyOperation archiving(archived);
+    const std::string name = lastPathComponent(source.path());
+
+    EXPECT_FALSE(archiving.createDirectoryForPath(source / "Card/Day", nullptr));
+    EXPECT_TRUE(archiving.createDirectoryForPath(source.path(), nullptr));
+    EXPECT_TRUE(archiving.createDirectoryForPath(source / "Card", nullptr));
+    EXPECT_TRUE(archiving.createDirectoryForPath(source / "Card", nullptr));
+    EXPECT_TRUE(isDirectory(onTape("Into/" + name + "/Card")));
+    EXPECT_FALSE(itemExists(source / "Card"));
+
+    QVITransferInfo retrieved(QVLTransferType::Retrieve,
+                              std::make_shared<QVLDriveFolder>(rig().drive()),
+                              QVLDiskFolder::withPath(destination.path()));
+    QVLCopyOperation retrieving(retrieved);
+    QVIFileInfoStruct info{};
+    ASSERT_TRUE(info.setPaths(onTape("Card/Day/clip.mov"), destination / "Card/Day/clip.mov",
+                              "Card/Day/clip.mov"));
+
+    EXPECT_TRUE(retrieving.createDirectoryForPath(destination / "Elsewhere", nullptr));
+    EXPECT_TRUE(retrieving.createDirectoryForPath({}, &info));
+    EXPECT_TRUE(isDirectory(destination / "Card/Day"));
+    EXPECT_FALSE(itemExists(destination / "Card/Day/clip.mov"));
+    EXPECT_FALSE(itemExists(destination / "Elsewhere"));
 }
 
 } // namespace
