@@ -21,13 +21,19 @@ constexpr std::size_t kKeptErrors = 1000;
 /// A verified byte is written once and read twice.
 constexpr std::uint64_t kUnitsPerVerifiedByte = 3;
 
-const QString kDiskKind = "msdos";
-const QString kTapeKind = "lto";
-
-/// How the connect service names the medium.
-const QString& connectKindOf(Medium medium)
+/// The one of the two ends that is the tape's.
+QVLDriveFolder& tapeFolderOf(QVLFolder& source, QVLFolder& destination)
 {
-    return medium == Medium::tape ? kTapeKind : kDiskKind;
+    if (QVLDriveFolder* tape = source.tapeFolder())
+        return *tape;
+    if (QVLDriveFolder* tape = destination.tapeFolder())
+        return *tape;
+    throw std::bad_cast();
+}
+
+QVLFolder& otherEnd(const QVLFolder& end, QVLFolder& source, QVLFolder& destination)
+{
+    return &end == &source ? destination : source;
 }
 
 std::string lastOf(const QVLFolder::Paths& paths)
@@ -58,23 +64,18 @@ QVITransferInfo::QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder
     : m_type(type)
     , m_sourceFolder(std::move(sourceFolder))
     , m_destinationFolder(std::move(destinationFolder))
-    , m_tapeFolder(dynamic_cast<QVLDriveFolder&>(
-          direction().source == Medium::tape ? *m_sourceFolder : *m_destinationFolder))
-    // On a tape, the folder chosen on it.
-    , m_destinationRootPath(direction().destination == Medium::tape
-                                ? lastOf(m_destinationFolder->selectedPaths())
-                                : m_destinationFolder->path())
+    , m_tapeFolder(tapeFolderOf(*m_sourceFolder, *m_destinationFolder))
+    , m_diskFolder(otherEnd(m_tapeFolder, *m_sourceFolder, *m_destinationFolder))
+    , m_destinationRootPath(m_destinationFolder->rootPathAsDestination())
     , m_sourceName(m_sourceFolder->prettyDescription())
-    , m_prettyDestinationFolderName(direction().destination == Medium::tape
-                                        ? m_destinationFolder->prettyRootFolderName()
-                                        : m_destinationFolder->prettyDescription())
+    , m_prettyDestinationFolderName(m_destinationFolder->prettyNameAsDestination())
     , m_checksumClass(preferences::checksum())
     , m_shouldRetrieveWithFullPath(preferences::retrieveWithFullPath())
     , m_connectInfoNode(std::make_shared<QVITransferNode>(QVITransferNode::Values{
           .sourceName = m_sourceName,
           .destinationName = destinationName(),
-          .sourceKind = connectKindOf(direction().source),
-          .destinationKind = connectKindOf(direction().destination),
+          .sourceKind = m_sourceFolder->connectKind(),
+          .destinationKind = m_destinationFolder->connectKind(),
       }))
 {
     drive()->setDriveTransferType(driveTransferTypeFor(type));
@@ -87,8 +88,7 @@ QVITransferInfo::~QVITransferInfo()
 
 QVLFolder::Paths QVITransferInfo::sourceRootPaths() const
 {
-    return direction().source == Medium::disk ? m_sourceFolder->selectedPaths()
-                                              : QVLFolder::Paths{};
+    return m_sourceFolder->rootPathsAsSource();
 }
 
 QVLFolder::Paths QVITransferInfo::selection() const
@@ -129,9 +129,8 @@ Result<Directory> QVITransferInfo::openTapeRoot() const
     // Opened before it is judged, so that what was judged is what stays open.
     auto root = Directory::open(tapeMountPath());
     if (!root || !isOnLiveFuseVolume(*root) || !mountAt(tapeMountPath()))
-        return refuse(direction().destination == Medium::tape
-                          ? tr("Destination Drive is Not Mounted")
-                          : tr("Source Drive is Not Mounted"));
+        return refuse(isArchive() ? tr("Destination Drive is Not Mounted")
+                                  : tr("Source Drive is Not Mounted"));
     if (!m_tapeFolder.isCartridgeInDrive())
         return refuse(tr("Another Tape is in the Drive"));
     return root;
@@ -372,8 +371,8 @@ QVITransferInfo::containsErrorThatInvalidatesAction(TransferAction action) const
 
 QVIFileInfoStruct& QVITransferInfo::addFileItem(QVTLTFSFileItem& item)
 {
-    // The items of a disk's tree, which the next tape of a spanning archive leaves out.
-    if (direction().source == Medium::disk)
+    // The items of an archive's tree, which its next tape leaves out when it spans.
+    if (isArchive())
         m_plannedItems.push_back(&item);
 
     QVIFileInfoStruct& info = appendFileInfo();
@@ -402,7 +401,7 @@ QVIFileInfoStruct& QVITransferInfo::addFileItem(QVTLTFSFileItem& item)
 
 bool QVITransferInfo::storePaths(QVIFileInfoStruct& info, const QVTLTFSFileItem& item) const
 {
-    if (direction().source == Medium::disk) {
+    if (isArchive()) {
         const auto stored = item.encodedRelativePathToCopy().value_or(item.encodedName());
         return info.setPaths(item.path(), joinPath(m_destinationRootPath, stored),
                              item.relativePathToCopy().value_or(item.name()));
@@ -529,14 +528,13 @@ bool QVITransferInfo::shouldUnmountAfterTransfer() const
 
 bool QVITransferInfo::shouldUnloadAfterTransfer() const
 {
-    return (direction().destination == Medium::tape && continueSpanning())
+    return (isArchive() && continueSpanning())
            || (!m_moreTransfersAreQueued && ejectSetting() == preferences::kEjectEject);
 }
 
 QString QVITransferInfo::ejectSetting() const
 {
-    return direction().destination == Medium::tape ? preferences::ejectAfterArchive()
-                                                   : preferences::ejectAfterRetrieve();
+    return isArchive() ? preferences::ejectAfterArchive() : preferences::ejectAfterRetrieve();
 }
 
 void QVITransferInfo::setClarivoScore(const QString& score, double rawScore)

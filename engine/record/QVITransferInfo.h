@@ -6,8 +6,8 @@
 #include "engine/record/QVITransferNode.h"
 #include "engine/record/QVLDriveFolder.h"
 #include "engine/record/QVLTransferProgress.h"
+#include "engine/record/QVLTransferState.h"
 #include "engine/record/SpannedArchive.h"
-#include "engine/record/TransferDirection.h"
 #include "platform/Directory.h"
 #include "platform/Files.h"
 #include "tapekit/catalog/CatalogListing.h"
@@ -42,7 +42,8 @@ class QVITransferInfo : public ContentSegments {
     Q_DECLARE_TR_FUNCTIONS(QVITransferInfo)
 
 public:
-    /// The tape's side must be a QVLDriveFolder. Its drive becomes reserved for this type.
+    /// One of the two is the tape's QVLDriveFolder, and the other a disk's folder: each answers for
+    /// its own end. The drive becomes reserved for this type.
     QVITransferInfo(QVLTransferType type, std::shared_ptr<QVLFolder> sourceFolder,
                     std::shared_ptr<QVLFolder> destinationFolder);
     ~QVITransferInfo() override;
@@ -51,21 +52,17 @@ public:
 
     QVLTransferType type() const { return m_type; }
     bool isArchive() const { return m_type == QVLTransferType::Archive; }
-    TransferDirection direction() const { return TransferDirection::of(m_type); }
     const std::shared_ptr<QVLFolder>& sourceFolder() const { return m_sourceFolder; }
     const std::shared_ptr<QVLFolder>& destinationFolder() const { return m_destinationFolder; }
-    QVLFolder& diskFolder() const
-    {
-        return direction().source == Medium::disk ? *m_sourceFolder : *m_destinationFolder;
-    }
+    QVLFolder& diskFolder() const { return m_diskFolder; }
     QVLDriveFolder& tapeFolder() const { return m_tapeFolder; }
     const std::shared_ptr<QVTLTODrive>& drive() const { return m_tapeFolder.drive(); }
     /// The tape's information, as from QVTLTODrive::tapeInfo().
     QVariantMap userInfo() const { return m_tapeFolder.userInfo(); }
     /// The tape's name and barcode, which find its catalogue.
     const catalog::TapeIdentity& tape() const { return m_tapeFolder.tape(); }
-    ErrorOrigin sourceOrigin() const { return originOf(direction().source); }
-    ErrorOrigin destinationOrigin() const { return originOf(direction().destination); }
+    ErrorOrigin sourceOrigin() const { return m_sourceFolder->origin(); }
+    ErrorOrigin destinationOrigin() const { return m_destinationFolder->origin(); }
 
     const std::string& sourceRootPath() const { return m_sourceFolder->path(); }
     /// An archive's selected paths; none for a retrieve.
@@ -251,7 +248,8 @@ public:
     void setMoreTransfersAreQueued(bool areQueued) { m_moreTransfersAreQueued = areQueued; }
     bool shouldUnmountAfterTransfer() const;
     bool shouldUnloadAfterTransfer() const;
-    bool shouldUpdateMAMAfterTransfer() const { return direction().destination == Medium::tape; }
+    /// After an archive, which wrote to the tape.
+    bool shouldUpdateMAMAfterTransfer() const { return isArchive(); }
     /// Whether this transfer has unmounted the tape and ltfs has ended well.
     bool didUnmountTape() const { return m_didUnmountTape; }
     void setDidUnmountTape() { m_didUnmountTape = true; }
@@ -297,6 +295,7 @@ private:
     const std::shared_ptr<QVLFolder> m_sourceFolder;
     const std::shared_ptr<QVLFolder> m_destinationFolder;
     QVLDriveFolder& m_tapeFolder;
+    QVLFolder& m_diskFolder;
     const std::string m_destinationRootPath;
     const QString m_sourceName;
     const QString m_prettyDestinationFolderName;

@@ -24,6 +24,12 @@ public:
     QVTLTFSSelectableFileItem& rootFileItem() override;
     void calculateSize() override;
 
+    ErrorOrigin origin() const override { return ErrorOrigin::Disk; }
+    QString connectKind() const override { return "msdos"; }
+    Paths rootPathsAsSource() const override { return selectedPaths(); }
+    std::string rootPathAsDestination() const override { return path(); }
+    QString prettyNameAsDestination() const override { return prettyDescription(); }
+
 private:
     explicit QVLDiskFolder(const Paths& realPaths);
     static std::shared_ptr<QVLDiskFolder> create(Paths paths);

@@ -42,6 +42,17 @@ public:
     /// The one selected item's name, which is empty for the root; otherwise the root's own name.
     QString prettyRootFolderName() const override { return m_prettyRootFolderName; }
 
+    ErrorOrigin origin() const override { return ErrorOrigin::Tape; }
+    QString connectKind() const override { return "lto"; }
+    Paths rootPathsAsSource() const override { return {}; }
+    /// The folder chosen on the tape; none while nothing is.
+    std::string rootPathAsDestination() const override
+    {
+        return selectedPaths().empty() ? std::string() : selectedPaths().back();
+    }
+    QString prettyNameAsDestination() const override { return prettyRootFolderName(); }
+    QVLDriveFolder* tapeFolder() override { return this; }
+
     /// The private copy once there is one, else the drive's own tree.
     QVTLTFSSelectableFileItem& rootFileItem() override;
     /// The folder that an archive goes into, found by its path. Null when it is not on the tape

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/record/QVLTransferSize.h"
+#include "engine/record/TransferErrors.h"
 
 #include <QObject>
 #include <QVariant>
@@ -13,6 +14,7 @@
 
 namespace orvane {
 
+class QVLDriveFolder;
 class QVTLTFSSelectableFileItem;
 
 /// What stands for a folder's selection in the interface, which has the pictures.
@@ -46,6 +48,21 @@ public:
     virtual QVTLTFSSelectableFileItem& rootFileItem() = 0;
     /// A tape's information; empty for a disk.
     virtual QVariantMap userInfo() const { return {}; }
+
+    // As an end of a transfer
+
+    /// The side that the transfer's errors of this end are put down to.
+    virtual ErrorOrigin origin() const = 0;
+    /// How the connect service names the medium.
+    virtual QString connectKind() const = 0;
+    /// As the source: the folders that the transfer stands on, which a tape has none of.
+    virtual Paths rootPathsAsSource() const = 0;
+    /// As the destination: the root that the copies go below.
+    virtual std::string rootPathAsDestination() const = 0;
+    /// As the destination: its name for display.
+    virtual QString prettyNameAsDestination() const = 0;
+    /// The folder itself where it is a tape's; null otherwise.
+    virtual QVLDriveFolder* tapeFolder() { return nullptr; }
 
     // The selection
 
