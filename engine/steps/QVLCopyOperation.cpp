@@ -6,8 +6,8 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/ValueTransformers.h"
-
 #include "tapekit/drives/QVTLTODrive.h"
+
 #include <QScopeGuard>
 
 namespace orvane {
@@ -45,8 +45,8 @@ void QVLCopyOperation::handleLTFSCommandErrorNotification(const Error& error)
 bool QVLCopyOperation::createDirectoryForPath(const std::string& path,
                                               const QVIFileInfoStruct* info)
 {
-    TransferEnds ends(transferInfo());
-    return ends.prepare() && ends.destination().createFolderForPath(path, info);
+    // By path: neither end needs to be open for it.
+    return m_ends.destination().createFolderForPath(path, info);
 }
 
 QString QVLCopyOperation::logDescription() const

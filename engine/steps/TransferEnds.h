@@ -72,8 +72,8 @@ public:
 
     /// As the destination, before the copy: makes the root that the copies go below.
     virtual Result<void> prepareRoot() = 0;
-    /// Makes, by path, the folder that an item needs; false when it could not, with the error in
-    /// the record where there is one.
+    /// Makes, by path, the folder that an item needs, whether or not the end is open; false when
+    /// it could not, with the error in the record where there is one.
     virtual bool createFolderForPath(const std::string& path, const QVIFileInfoStruct* info) = 0;
     /// As the destination, after a copy that is read back next: makes sure that what was written
     /// is on the medium, and not only in memory.

@@ -473,6 +473,7 @@ TEST_F(Archive, MakesAFolderByItsPathOnTheEndThatItGoesTo)
     startWithTape();
     const auto tape = std::make_shared<QVLDriveFolder>(rig().drive());
     tape->replaceRootFileItemSelectionWithNewPath("Into");
+    ASSERT_TRUE(succeeded(createDirectories(onTape("Into"))));
     QVITransferInfo archived(QVLTransferType::Archive, QVLDiskFolder::withPath(source.path()),
                              tape);
     QVLCopyOperation archiving(archived);
