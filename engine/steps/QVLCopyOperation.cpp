@@ -91,8 +91,8 @@ void QVLCopyOperation::main()
 void QVLCopyOperation::copyFiles()
 {
     const auto closeEnds = qScopeGuard([this] { m_ends.close(); });
-    auto readerCursor =
-        m_ends.prepare().and_then([this] { return m_ends.source().root().duplicate(); });
+    auto readerCursor = createRootDirectoryOnDestination().and_then(
+        [this] { return m_ends.source().root().duplicate(); });
     if (!readerCursor) {
         const Error& error = readerCursor.error();
         // The reason of a system error is only the name that it is about.
@@ -126,6 +126,12 @@ void QVLCopyOperation::copyFiles()
         record.withdrawItemsNotReadBack();
     if (!isCancelled())
         finishCopy();
+}
+
+/// Opens both ends, the destination's with its root made as that end makes it.
+Result<void> QVLCopyOperation::createRootDirectoryOnDestination()
+{
+    return m_ends.prepare();
 }
 
 bool QVLCopyOperation::copySegment(FolderCursor& readerCursor)

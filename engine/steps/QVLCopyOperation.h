@@ -40,6 +40,7 @@ protected:
 
 private:
     void copyFiles();
+    Result<void> createRootDirectoryOnDestination();
     /// Returns whether the walk goes on.
     bool copySegment(FolderCursor& readerCursor);
     bool copyItem(ItemCopier& copier, QVIFileInfoStruct& info);
