@@ -39,14 +39,23 @@ void LateWarnings::logWritten(const Outcome& written, Amend amend)
     amendLocked();
 }
 
+void LateWarnings::holdUntilEnd(std::shared_ptr<const void> hold)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_record)
+        m_holds.push_back(std::move(hold));
+}
+
 void LateWarnings::end(Show show)
 {
+    std::vector<std::shared_ptr<const void>> holds;
     const std::scoped_lock lock(m_mutex);
     if (!m_record)
         return;
     m_outcome = {m_record->transferState(), m_record->stateDescription()};
     m_record = nullptr;
     m_show = std::move(show);
+    holds.swap(m_holds); // let go of once the lock is
 }
 
 void LateWarnings::amendLocked()

@@ -4,8 +4,10 @@
 #include "platform/Error.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -40,8 +42,12 @@ public:
     /// By the log step, once the log is in place and says `written`.
     void logWritten(const Outcome& written, Amend amend);
 
+    /// Keeps what holds back a part of that work, which would slow down the steps after the one
+    /// that began it, until end().
+    void holdUntilEnd(std::shared_ptr<const void> hold);
+
     /// By the record's owner, once its outcome is final and before it shows it; later warnings go
-    /// to `show`. The record may go then.
+    /// to `show`, and what was held goes on. The record may go then.
     void end(Show show);
 
 private:
@@ -53,6 +59,7 @@ private:
     std::optional<Outcome> m_written;
     Amend m_amend;
     Show m_show;
+    std::vector<std::shared_ptr<const void>> m_holds;
 };
 
 } // namespace orvane

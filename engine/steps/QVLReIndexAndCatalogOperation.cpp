@@ -55,6 +55,10 @@ void QVLReIndexAndCatalogOperation::tell(const catalog::CatalogWrite& written)
         tellVersionMissed(*written.versionMissed, state.isWhole());
     else if (written.version)
         hearOfVersion(written.version, state.isWhole());
+    // The unmount writes the tape's index, and the logs are synced to the disk: the rest of the
+    // version waits for them.
+    if (written.versionHold)
+        transferInfo().lateWarnings()->holdUntilEnd(written.versionHold);
 }
 
 /// The version goes on being copied once this step has ended, and may fail then, even once the

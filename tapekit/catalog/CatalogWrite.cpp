@@ -89,6 +89,8 @@ void CatalogWrite::merge(const CatalogWrite& other, const std::string& folder)
         versionMissed = other.versionMissed;
     if (!version)
         version = other.version;
+    if (!versionHold)
+        versionHold = other.versionHold;
 }
 
 void CatalogWrite::forgetFolder(const std::string& folder, bool withBelow)

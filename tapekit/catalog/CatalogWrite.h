@@ -63,6 +63,11 @@ public:
     /// The version that the write began and that is still in the making, to hear of its end;
     /// none when there is none.
     std::shared_ptr<VersionOutcome> version;
+    /// Holds that version's copy of the folders that the write left alone, a million links on a
+    /// full tape, until every copy of it is gone: whoever the write was for keeps it while the
+    /// work that follows goes on, whose syncs would otherwise wait for the disk to take those
+    /// links too. Empty when nothing is held.
+    std::shared_ptr<const void> versionHold;
 
     /// Whether every element was written (or taken out) as the tape has it. The version is apart.
     bool isUpToDate() const { return m_lackCount == 0; }

@@ -191,6 +191,9 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
     // The catalogue as it stands is a state of the tape only when it is whole.
     const bool isState = state().isWhole();
     CatalogWrite written;
+    // Holds the versions in the making, this one's and those that earlier writes began, while the
+    // work after this write goes on; let go of on the way out unless the result takes it.
+    auto hold = m_holds->hold();
     if (isState)
         written.versionMissed = startVersion();
     const CatalogState before = beginChange();
@@ -211,6 +214,8 @@ Result<CatalogWrite> TapeCatalog::update(const QVTLTFSFileItem& tapeRoot,
     endChange(before, updated.value_or(CatalogWrite()), madeAgain);
     if (updated && !updated->versionMissed && isState && !m_versions.empty())
         updated->version = m_versions.back()->outcome();
+    if (updated && !m_versions.empty())
+        updated->versionHold = std::move(hold);
     return updated;
 }
 
@@ -395,7 +400,7 @@ std::optional<Error> TapeCatalog::startVersion()
         return VersionCopy::start(
             std::move(where),
             [this, device](const Error& error) { m_shared.links.sawNoLinks(device, error); },
-            [use] { *use = WorkFolder::Use(); });
+            [use] { *use = WorkFolder::Use(); }, m_holds);
     });
     if (!started) {
         logFailure("Error keeping the catalogue's earlier version", started.error());

@@ -85,7 +85,8 @@ public:
     /// (updateContent()); without a catalogue, it is written whole. When no version can be made,
     /// the catalogue is written all the same. The version is in the result while it is being made,
     /// to hear of a failure that comes once this has returned; one that came before is in
-    /// versionMissed. Fails only when the folder cannot be opened.
+    /// versionMissed. The versions in the making copy only what a write settles until the result's
+    /// versionHold is let go of. Fails only when the folder cannot be opened.
     Result<CatalogWrite> update(const QVTLTFSFileItem& tapeRoot,
                                 const std::unordered_set<std::string>& changedFolders,
                                 const std::unordered_set<std::string>& rewrittenFolders,
@@ -154,6 +155,7 @@ private:
     SharedCatalogState& m_shared;
     mutable std::mutex m_stateMutex;
     StoredState m_stored;
+    const std::shared_ptr<VersionHolds> m_holds = std::make_shared<VersionHolds>();
     std::vector<std::unique_ptr<VersionCopy>> m_versions;
 };
 

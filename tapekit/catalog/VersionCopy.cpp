@@ -13,9 +13,9 @@
 namespace orvane::catalog {
 namespace {
 
-/// Fewer than write a catalogue, and at a lower priority (run()): the copy goes on while the tape
-/// unmounts, which writes the tape's whole index, and while the transfer ends, and on eight threads
-/// it took cores and the disk from both. Its first folders, which the re-index waits for, are few.
+/// Fewer than write a catalogue, and at a lower priority (run()): the copy may go on beside other
+/// work, such as the next archive's, and on eight threads it took cores and the disk from it. The
+/// folders that the re-index waits for are few, and it copies them itself.
 constexpr unsigned kThreads = 4;
 constexpr mode_t kFolderMode = 0755;
 constexpr auto kRoot = ".";
@@ -48,15 +48,50 @@ std::vector<std::string> keysOnTheWay(const std::string& relative)
 
 } // namespace
 
-VersionCopy::VersionCopy(VersionPlace place, NoLinks noLinks, Ended ended)
+std::shared_ptr<const void> VersionHolds::hold()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        ++m_holds;
+    }
+    // Holds these alive too, so that a hold may outlive the catalogue that gave it.
+    return {this, [self = shared_from_this()](const void*) { self->release(); }};
+}
+
+void VersionHolds::release()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        --m_holds;
+    }
+    m_changed.notify_all();
+}
+
+void VersionHolds::waitWhileHeld(const std::stop_token& stop, const std::atomic<bool>& urgent)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, stop, [&] { return m_holds == 0 || urgent; });
+}
+
+void VersionHolds::wake()
+{
+    // Under the lock, so that a waiter cannot look at `urgent` and then miss this.
+    const std::scoped_lock lock(m_mutex);
+    m_changed.notify_all();
+}
+
+VersionCopy::VersionCopy(VersionPlace place, NoLinks noLinks, Ended ended,
+                         std::shared_ptr<VersionHolds> holds)
     : m_place(std::move(place))
     , m_noLinks(std::move(noLinks))
     , m_onEnd(std::move(ended))
     , m_links(m_place.links)
+    , m_holds(std::move(holds))
 {}
 
 Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLinks noLinks,
-                                                        Ended ended)
+                                                        Ended ended,
+                                                        std::shared_ptr<VersionHolds> holds)
 {
     const auto catalog = linkStatus(place.catalogPath);
     if (!catalog)
@@ -78,7 +113,7 @@ Result<std::unique_ptr<VersionCopy>> VersionCopy::start(VersionPlace place, NoLi
         return failure(work.error());
 
     std::unique_ptr<VersionCopy> copy(
-        new VersionCopy(std::move(place), std::move(noLinks), std::move(ended)));
+        new VersionCopy(std::move(place), std::move(noLinks), std::move(ended), std::move(holds)));
     Folder root{.fromParent = share(*std::move(from)),
                 .toParent = share(*std::move(work)),
                 .name = kRoot,
@@ -121,12 +156,17 @@ void VersionCopy::run(const std::stop_token& stop)
 /// Copies the folder unless a settle() took it first or the copy has failed.
 void VersionCopy::take(const std::string& key, const std::stop_token& stop)
 {
+    if (m_holds)
+        m_holds->waitWhileHeld(stop, m_urgent);
     if (stop.stop_requested())
         return fail(Error::posix(ECANCELED, m_place.catalogPath));
     Folder folder;
     {
-        const std::scoped_lock lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         auto& found = m_folders.at(key);
+        // One that a settle() copies on its own thread: the folders that it finds below join the
+        // queue before this thread leaves it, which would otherwise end the copy without them.
+        m_changed.wait(lock, [&] { return found.stage != Stage::Copying || m_error; });
         if (found.stage != Stage::Queued || m_error)
             return;
         found.stage = Stage::Copying;
@@ -242,11 +282,10 @@ Result<void> VersionCopy::settle(const std::string& path, bool whole)
     return {};
 }
 
-/// Puts a folder that waits in the queue on top of it, and waits until it is copied.
+/// Copies a folder that waits in the queue here and now, or waits for the thread that copies it.
 Result<void> VersionCopy::settleOne(const std::string& key)
 {
     std::unique_lock lock(m_mutex);
-    bool asked = false;
     for (;;) {
         if (m_error)
             return failure(*m_error);
@@ -255,11 +294,13 @@ Result<void> VersionCopy::settleOne(const std::string& key)
             return {};
         if (m_ended)
             return posixFailure(ECANCELED, joinPath(m_place.catalogPath, key));
-        if (found->second.stage == Stage::Queued && !asked) {
+        if (found->second.stage == Stage::Queued) {
+            // The thread that takes it from the queue later finds it copied.
+            found->second.stage = Stage::Copying;
+            const Folder folder = found->second;
             lock.unlock();
-            m_queue.push({key});
+            copy(key, folder, {});
             lock.lock();
-            asked = true;
             continue;
         }
         m_changed.wait(lock);
@@ -287,6 +328,9 @@ Result<std::string> VersionCopy::keep()
 
 Result<std::string> VersionCopy::wait() const
 {
+    m_urgent = true;
+    if (m_holds)
+        m_holds->wake();
     m_job.wait();
     const std::scoped_lock lock(m_mutex);
     return *m_result;

@@ -1,6 +1,7 @@
 #include "tapekit/catalog/TapeCatalog.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Queues.h"
 #include "tapekit/catalog/CatalogFaults.h"
 #include "tapekit/catalog/CatalogHistory.h"
 #include "tapekit/catalog/CatalogListing.h"
@@ -181,12 +182,20 @@ TEST_F(TapeCatalogWrites, AnArchivesNewFoldersAreWrittenWholeBesideItsChangedOne
         changed.insert(at(*tape, fmt::format("New/reel {}", reel)).path());
 
     int counted = 0;
-    const auto written = catalogue().update(*tape, changed, {}, [&] { ++counted; });
+    auto written = catalogue().update(*tape, changed, {}, [&] { ++counted; });
     ASSERT_TRUE(written);
     EXPECT_EQ(written->versionMissed, std::nullopt);
     ASSERT_EQ(written->lackCount(), 1U);
     EXPECT_EQ(written->lacks().front().path, "New/reel 7/unread.dpx");
 
+    // The version is held in the making until the result lets go of its hold.
+    const std::string copy =
+        catalog::WorkFolder::pathOf(catalogue().path(), catalog::WorkFolder::Part::Versions);
+    EXPECT_TRUE(itemExists(joinPath(copy, folderName(1) + "/clip.mov")));
+    ASSERT_TRUE(written->versionHold);
+    written->versionHold.reset();
+    waitForBackgroundWork();
+    EXPECT_FALSE(itemExists(copy));
     EXPECT_EQ(theVersion(), before);
     EXPECT_EQ(counted, 23); // the two of F1, which are written anew, and the 21 of the reels
     for (const std::string path : {"F1/added.mov", "New/reel 0/frame.dpx", "New/reel 19/frame.dpx"})

@@ -39,14 +39,15 @@ protected:
     std::string catalogue() const { return root.path() + "/T"; }
     std::string history() const { return root.path() + "/T.history"; }
 
-    std::unique_ptr<catalog::VersionCopy> start(bool links)
+    std::unique_ptr<catalog::VersionCopy>
+    start(bool links, std::shared_ptr<catalog::VersionHolds> holds = nullptr)
     {
         auto copy = catalog::VersionCopy::start({.catalogPath = catalogue(),
                                                  .workPath = root.path() + "/work",
                                                  .historyPath = history(),
                                                  .stamp = "20200913122640",
                                                  .links = links},
-                                                {});
+                                                {}, {}, std::move(holds));
         EXPECT_TRUE(copy);
         return copy ? std::move(*copy) : nullptr;
     }
@@ -95,6 +96,39 @@ TEST_P(VersionCopy, TakesTheNextFreeNameAndLeavesNothingWhenStopped)
             EXPECT_EQ(elementsOf(history() + '/' + version), elementsOf(catalogue()));
         }
     }
+}
+
+TEST_P(VersionCopy, HeldCopiesOnlyWhatIsSettledUntilLetGoOrWaitedFor)
+{
+    const bool links = GetParam();
+    const Lines before = elementsOf(catalogue(), {.inodes = links});
+    const auto holds = std::make_shared<catalog::VersionHolds>();
+    auto first = holds->hold();
+    auto second = holds->hold();
+    const auto copy = start(links, holds);
+    ASSERT_TRUE(copy);
+
+    ASSERT_TRUE(succeeded(copy->settle(catalogue() + "/F3/deep", false)));
+    ASSERT_EQ(::unlink((catalogue() + "/F3/deep/clip 0.mov").c_str()), 0);
+    // The root and the folders on the way were copied, with the entries of each, and no more,
+    // also once one of the two holds is gone.
+    first.reset();
+    EXPECT_TRUE(itemExists(root.path() + "/work/F3/deep/clip 0.mov"));
+    EXPECT_TRUE(itemExists(root.path() + "/work/F4"));
+    EXPECT_FALSE(itemExists(root.path() + "/work/F4/deep"));
+    EXPECT_FALSE(copy->isDone());
+
+    second.reset();
+    const auto kept = copy->wait();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(elementsOf(*kept, {.inodes = links}), before);
+
+    // Waiting for one that is still held lets it go; one that goes while held leaves nothing.
+    const auto held = holds->hold();
+    EXPECT_TRUE(start(links, holds)->wait());
+    start(links, holds).reset();
+    EXPECT_FALSE(itemExists(root.path() + "/work"));
+    EXPECT_EQ(listDirectory(history()).value_or(Lines()).size(), 2U);
 }
 
 INSTANTIATE_TEST_SUITE_P(, VersionCopy, testing::Bool(), [](const auto& info) {
