@@ -193,6 +193,16 @@ Result<void> LogFile::replace(const std::string& path)
         [&] { return renameIntoPlace(m_path, path, Replacing::yes).map([&] { return path; }); }));
 }
 
+Result<void> LogFile::replaceForNow(const std::string& path)
+{
+    flush();
+    return settle(m_outcome.and_then([&]() -> Result<std::string> {
+        if (::rename(m_path.c_str(), path.c_str()) != 0)
+            return posixFailure(errno, path);
+        return path;
+    }));
+}
+
 void LogFile::keepAsCutOff()
 {
     flush();

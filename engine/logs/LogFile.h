@@ -49,6 +49,10 @@ public:
 
     /// Closes a draft and puts it in the place of whatever file is at `path`, as for good.
     Result<void> replace(const std::string& path);
+    /// The same without waiting for the disk, for a record whose next state may as well be lost
+    /// in a power cut: a kill leaves the old one or this one whole, but a power cut may leave the
+    /// old one, this one, or a part of this one.
+    Result<void> replaceForNow(const std::string& path);
 
     /// Closes a draft that cannot be finished and leaves it, with what it holds, for the next
     /// start to keep as cut off.

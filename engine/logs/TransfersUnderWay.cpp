@@ -62,6 +62,10 @@ QString cutOffLine(const std::map<QString, QString>& note)
         const auto found = note.find(key);
         return found != note.end() ? found->second : QString("-");
     };
+    // A stage put in place without a sync, torn by a power cut.
+    if (!note.contains("kind") || !note.contains("stage"))
+        return "Transfer Manager - Cut off when Orvane ended: a transfer whose note was not whole. "
+               "Its copies that it had not read back are not verified.";
     const bool isArchive = field("kind") == "Archive";
     const QString stage = field("stage");
     const QString what =
@@ -126,8 +130,11 @@ void TransferUnderWay::noteStage(const QString& stage)
     if (!draft)
         return systemLog("Cannot note the transfer under way: " + draft.error().toString());
     draft->append(note);
-    const auto written =
-        m_isWritten ? draft->replace(m_path) : draft->publishAs(joinPath(folder(), kNoteName));
+    // The note is on the disk for good from the start; a later stage lost in a power cut only
+    // leaves the stage before it, and the syncs would wait behind whatever the system is writing
+    // out, such as the catalogue of a million items that the tape's mount has just written.
+    const auto written = m_isWritten ? draft->replaceForNow(m_path)
+                                     : draft->publishAs(joinPath(folder(), kNoteName));
     if (!written)
         return systemLog("Cannot note the transfer under way: " + written.error().toString());
     if (!m_isWritten)

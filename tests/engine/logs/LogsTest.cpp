@@ -492,6 +492,16 @@ TEST_F(Logs, ATransferThatNeverEndedIsToldAtTheNextStartOnceAndOneThatEndedNot)
     EXPECT_TRUE(console.contains(said[0]));
     EXPECT_THAT(*listDirectory(TransferUnderWay::folder()), testing::IsEmpty());
     EXPECT_THAT(TransferUnderWay::reportTransfersCutOff(), testing::IsEmpty());
+
+    // A later stage is put in place without a sync, so a power cut may leave a part of it: that
+    // says no more than it knows.
+    for (const std::string torn : {"", "kind: Archive\nsource: Day\nta"}) {
+        writeFile(joinPath(TransferUnderWay::folder(), "transfer"), torn);
+        EXPECT_THAT(TransferUnderWay::reportTransfersCutOff(),
+                    ElementsAre("Transfer Manager - Cut off when Orvane ended: a transfer whose "
+                                "note was not whole. Its copies that it had not read back are not "
+                                "verified."));
+    }
 }
 
 TEST_F(Logs, ALogCutOffWhileItWasWrittenAgainIsKeptBesideTheWholeOneAndSaysSo)
