@@ -19,10 +19,11 @@
 //
 // `bench_transfer [N] [case...]` does an Nth of the work, to see that it runs, and only the cases
 // named: large, small, hundred (files onto a full tape), full, drive, memory, and before, which
-// archives 50,000 small files and 2 GiB in 8 files, then retrieves them, by two builds of this
-// benchmark in turn: the one that ORVANE_BENCH_AFTER names, or this one, and the one that
-// ORVANE_BENCH_BEFORE names. The targets are set for the whole. With such a build named,
-// `hundred` runs each of its archives by that build too, in turn, five rounds.
+// archives 50,000 small files and 2 GiB in 8 files, then retrieves them ("archives" or
+// "retrieves" beside it for one of the two), by two builds of this benchmark in turn: the one that
+// ORVANE_BENCH_AFTER names, or this one, and the one that ORVANE_BENCH_BEFORE names. The targets
+// are set for the whole. With such a build named, `hundred` runs each of its archives by that build
+// too, in turn, five rounds.
 
 namespace {
 
@@ -403,12 +404,14 @@ void inTurnWithTheBuildBefore(Scorecard& scorecard, const std::string& title, st
 
 /// Many small files, for a change to the work that each file costs, and a few large ones, for one
 /// to the work that each byte costs.
-void beforeAndAfter(Scorecard& scorecard, std::size_t divisor)
+void beforeAndAfter(Scorecard& scorecard, std::size_t divisor, const QStringList& only)
 {
     const std::size_t smallCount = 50'000 / divisor;
     constexpr std::size_t largeCount = 8;
     const std::size_t largeSize = 256 / divisor * kMebibyte;
     for (const bool retrieves : {false, true}) {
+        if (only.contains(retrieves ? "archives" : "retrieves"))
+            continue;
         const std::string of = retrieves ? ", retrieved" : "";
         inTurnWithTheBuildBefore(scorecard, fmt::format("{} files of 4 KiB{}", smallCount, of),
                                  smallCount, kSmallFileSize, retrieves);
@@ -450,7 +453,7 @@ int run(int argc, char** argv)
     if (wanted("memory"))
         growth(scorecard, divisor);
     if (arguments.contains("before"))
-        beforeAndAfter(scorecard, divisor);
+        beforeAndAfter(scorecard, divisor, arguments);
     return scorecard.exitStatus();
 }
 
