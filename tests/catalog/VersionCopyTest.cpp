@@ -43,7 +43,7 @@ protected:
     start(bool links, std::shared_ptr<catalog::VersionHolds> holds = nullptr)
     {
         auto copy = catalog::VersionCopy::start({.catalogPath = catalogue(),
-                                                 .workPath = root.path() + "/work",
+                                                 .workPath = root.path() + "/version",
                                                  .historyPath = history(),
                                                  .stamp = "20200913122640",
                                                  .links = links},
@@ -76,7 +76,7 @@ TEST_P(VersionCopy, KeepsWhatEachFolderHeldBeforeItWasChanged)
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, history() + "/T.20200913122640");
     EXPECT_EQ(elementsOf(*kept, {.inodes = links}), before);
-    EXPECT_FALSE(itemExists(root.path() + "/work"));
+    EXPECT_FALSE(itemExists(root.path() + "/version"));
     EXPECT_FALSE(copy->settle(root.path() + "/elsewhere", false));
 }
 
@@ -88,7 +88,7 @@ TEST_P(VersionCopy, TakesTheNextFreeNameAndLeavesNothingWhenStopped)
     auto stopped = start(GetParam());
     ASSERT_TRUE(stopped);
     stopped.reset();
-    EXPECT_FALSE(itemExists(root.path() + "/work"));
+    EXPECT_FALSE(itemExists(root.path() + "/version"));
     const auto versions = listDirectory(history()).value_or(Lines());
     EXPECT_LE(versions.size(), 3U);
     for (const std::string& version : versions) {
@@ -113,9 +113,9 @@ TEST_P(VersionCopy, HeldCopiesOnlyWhatIsSettledUntilLetGoOrWaitedFor)
     // The root and the folders on the way were copied, with the entries of each, and no more,
     // also once one of the two holds is gone.
     first.reset();
-    EXPECT_TRUE(itemExists(root.path() + "/work/F3/deep/clip 0.mov"));
-    EXPECT_TRUE(itemExists(root.path() + "/work/F4"));
-    EXPECT_FALSE(itemExists(root.path() + "/work/F4/deep"));
+    EXPECT_TRUE(itemExists(root.path() + "/version/F3/deep/clip 0.mov"));
+    EXPECT_TRUE(itemExists(root.path() + "/version/F4"));
+    EXPECT_FALSE(itemExists(root.path() + "/version/F4/deep"));
     EXPECT_FALSE(copy->isDone());
 
     second.reset();
@@ -127,7 +127,7 @@ TEST_P(VersionCopy, HeldCopiesOnlyWhatIsSettledUntilLetGoOrWaitedFor)
     const auto held = holds->hold();
     EXPECT_TRUE(start(links, holds)->wait());
     start(links, holds).reset();
-    EXPECT_FALSE(itemExists(root.path() + "/work"));
+    EXPECT_FALSE(itemExists(root.path() + "/version"));
     EXPECT_EQ(listDirectory(history()).value_or(Lines()).size(), 2U);
 }
 
